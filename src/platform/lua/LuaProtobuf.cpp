@@ -9,7 +9,6 @@
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <google/protobuf/util/json_util.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -85,7 +84,8 @@ int Encode(lua_State* L) {
     luaL_checktype(L, 2, LUA_TTABLE);
     return RunGuarded(L, [&] {
         ProtoSchemaPool& pool = LuaProtobuf::PoolOf(L);
-        const std::unique_ptr<pb::Message> message = pool.NewMessage(pool.MessageType(name));
+        pb::Arena arena;
+        pb::Message* const message = &pool.NewMessage(pool.MessageType(name), arena);
         LuaMessageEncoder(L).Encode(2, *message);
         const std::string bytes = Serialize(*message);
         lua_pushlstring(L, bytes.data(), bytes.size());
@@ -103,7 +103,8 @@ int Decode(lua_State* L) {
     }
     return RunGuarded(L, [&] {
         ProtoSchemaPool& pool = LuaProtobuf::PoolOf(L);
-        const std::unique_ptr<pb::Message> message = pool.NewMessage(pool.MessageType(name));
+        pb::Arena arena;
+        pb::Message* const message = &pool.NewMessage(pool.MessageType(name), arena);
         std::string reason;
         if (!Parse(bytes, *message, reason)) {
             return PushFailure(L, reason);
@@ -134,7 +135,8 @@ int ToJson(lua_State* L) {
     }
     return RunGuarded(L, [&] {
         ProtoSchemaPool& pool = LuaProtobuf::PoolOf(L);
-        const std::unique_ptr<pb::Message> message = pool.NewMessage(pool.MessageType(name));
+        pb::Arena arena;
+        pb::Message* const message = &pool.NewMessage(pool.MessageType(name), arena);
         std::string reason;
         if (sourceType == LUA_TTABLE) {
             LuaMessageEncoder(L).Encode(2, *message);
@@ -161,9 +163,10 @@ int FromJson(lua_State* L) {
     const std::string_view json = CheckText(L, 2);
     return RunGuarded(L, [&] {
         ProtoSchemaPool& pool = LuaProtobuf::PoolOf(L);
-        const std::unique_ptr<pb::Message> message = pool.NewMessage(pool.MessageType(name));
+        pb::Arena arena;
+        pb::Message* const message = &pool.NewMessage(pool.MessageType(name), arena);
         const pb::util::Status status =
-            pb::util::JsonStringToMessage(pb::StringPiece(json.data(), json.size()), message.get());
+            pb::util::JsonStringToMessage(pb::StringPiece(json.data(), json.size()), message);
         if (!status.ok()) {
             return PushFailure(L, "cannot read " + std::string(name) + " from JSON: " + std::string(status.message()));
         }

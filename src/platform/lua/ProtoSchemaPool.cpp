@@ -105,9 +105,9 @@ const pb::Descriptor& ProtoSchemaPool::MessageType(std::string_view fullName) co
     return *type;
 }
 
-std::unique_ptr<pb::Message> ProtoSchemaPool::NewMessage(const pb::Descriptor& type) {
+pb::Message& ProtoSchemaPool::NewMessage(const pb::Descriptor& type, pb::Arena& arena) {
     const pb::Message* prototype = factory_.GetPrototype(&type);
-    return std::unique_ptr<pb::Message>(prototype->New());
+    return *prototype->New(&arena);
 }
 
 }  // namespace slg::platform

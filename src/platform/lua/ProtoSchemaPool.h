@@ -1,11 +1,11 @@
 // ProtoSchemaPool: the message types a Lua state knows, built from registered descriptor sets.
 #pragma once
 
+#include <google/protobuf/arena.h>
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/dynamic_message.h>
 
 #include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,8 +37,9 @@ public:
     // ProtoSchemaError when no registered file defines it.
     const google::protobuf::Descriptor& MessageType(std::string_view fullName) const;
 
-    // A new, empty message of the type; the caller owns it.
-    std::unique_ptr<google::protobuf::Message> NewMessage(const google::protobuf::Descriptor& type);
+    // A new, empty message of the type, owned by the arena: one call's message tree is freed at once
+    // with the arena instead of message by message.
+    google::protobuf::Message& NewMessage(const google::protobuf::Descriptor& type, google::protobuf::Arena& arena);
 
 private:
     google::protobuf::DescriptorPool pool_;
