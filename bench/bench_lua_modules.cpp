@@ -32,7 +32,7 @@ const char* const kBuildResult = R"(
 )";
 
 class LuaBench {
-public:
+  public:
     LuaBench() : L_(luaL_newstate()) {
         luaL_openlibs(L_);
         slg::platform::PreloadLuaModules(L_);
@@ -61,7 +61,7 @@ public:
         return bytes;
     }
 
-private:
+  private:
     void Run(const std::string& code) {
         if (luaL_dostring(L_, code.c_str()) != LUA_OK) {
             throw std::runtime_error(lua_tostring(L_, -1));
@@ -114,7 +114,7 @@ BENCHMARK(BM_CppDecodeResult);
 
 // Prints the console table, then each Lua figure as a multiple of its C++ reference.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             times_[run.benchmark_name()] = run.GetAdjustedRealTime();
@@ -133,7 +133,7 @@ public:
         std::printf("CMDResult size: %zu bytes\n", Bench().Bytes().size());
     }
 
-private:
+  private:
     std::map<std::string, double> times_;
 };
 

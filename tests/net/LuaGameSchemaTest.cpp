@@ -17,7 +17,7 @@ namespace slg::test {
 namespace {
 
 class LuaGameSchemaTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::RegisterProtoDescriptorSet(lua.L(), proto::GameDescriptorSet());
         lua.Run("pb = require 'protobuf.c'");
@@ -71,7 +71,8 @@ TEST_F(LuaGameSchemaTest, CommandMessagesFromLuaMatchTheWireForm) {
     EXPECT_EQ(lua.RunForString("return pb.encode('Game.CMDMsg', {Cmd = 115, Message = {''}})"),
               std::string("\x08\x73\x12\x00", 4));
     EXPECT_EQ(lua.RunForString("return pb.encode('Game.CMDMsg', {Cmd = 'CMD_TEST', Message = {}})"), "");
-    EXPECT_EQ(lua.RunForString("return pb.encode('Game.CMDResult', {CommonMsg = {k = 'v'}})").substr(0, 2), "\xF2\x01");
+    EXPECT_EQ(lua.RunForString("return pb.encode('Game.CMDResult', {CommonMsg = {k = 'v'}})").substr(0, 2),
+              "\xF2\x01");
     EXPECT_EQ(lua.RunForString("return pb.encode('Game.CMDMsg', {Cmd = 'CMD_MapInfo'})"),
               lua.RunForString("return pb.encode('Game.CMDMsg', {Cmd = 901})"));
 }
@@ -94,7 +95,8 @@ TEST_F(LuaGameSchemaTest, JsonFormMatchesTheRuntimeAndReadsBack) {
 
     lua.SetGlobalBytes("json", expected);
     Game::Login back;
-    ASSERT_TRUE(back.ParseFromString(lua.RunForString("return pb.encode('Game.Login', pb.fromjson('Game.Login', json))")));
+    ASSERT_TRUE(back.ParseFromString(
+        lua.RunForString("return pb.encode('Game.Login', pb.fromjson('Game.Login', json))")));
     EXPECT_EQ(back.SerializeAsString(), login.SerializeAsString());
 }
 

@@ -10,7 +10,7 @@
 namespace slg::test {
 
 class LuaTestState {
-public:
+  public:
     LuaTestState();
     ~LuaTestState();
     LuaTestState(const LuaTestState&) = delete;
@@ -33,7 +33,7 @@ public:
     // Sets a global string (bytes from the C++ side, e.g. an encoded message).
     void SetGlobalBytes(const char* name, std::string_view bytes);
 
-private:
+  private:
     int Load(std::string_view code);
 
     lua_State* L_;

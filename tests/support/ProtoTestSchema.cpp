@@ -14,7 +14,7 @@ namespace {
 namespace pb = google::protobuf;
 
 class CollectingErrors final : public pb::io::ErrorCollector {
-public:
+  public:
     void AddError(int line, pb::io::ColumnNumber column, const std::string& message) override {
         text += std::to_string(line + 1) + ":" + std::to_string(column + 1) + ": " + message + "; ";
     }

@@ -11,7 +11,7 @@
 namespace slg::platform {
 
 class LuaJsonDecoder {
-public:
+  public:
     // Deeper documents are refused with an error instead of exhausting the Lua stack.
     static constexpr int kMaxDepth = 1000;
 
@@ -40,7 +40,7 @@ public:
     bool StartArray();
     bool EndArray(unsigned elementCount);
 
-private:
+  private:
     struct Container {
         bool isArray;
         lua_Integer count;

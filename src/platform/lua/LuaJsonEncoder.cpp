@@ -68,8 +68,8 @@ LuaJsonEncoder::TableLayout LuaJsonEncoder::Layout(lua_State* L, int index, bool
     const KeyShape shape = ShapeOfKeys(L, index);
     if (mark == LuaJsonMark::Array) {
         // Non-integer keys of a marked list are ignored; its length is the largest key.
-        const lua_Integer length = IsDenseEnough(shape) ? shape.largest
-                                                        : static_cast<lua_Integer>(lua_rawlen(L, index));
+        const lua_Integer length =
+            IsDenseEnough(shape) ? shape.largest : static_cast<lua_Integer>(lua_rawlen(L, index));
         return {LuaJsonTableKind::Array, length};
     }
     if (shape.count == 0) {
@@ -160,7 +160,8 @@ void LuaJsonEncoder::WriteNumber(lua_State* L, int index, Writer& writer) const 
 }
 
 template <typename Writer>
-void LuaJsonEncoder::WriteArray(lua_State* L, int index, lua_Integer length, Writer& writer, int depth) const {
+void LuaJsonEncoder::WriteArray(lua_State* L, int index, lua_Integer length, Writer& writer,
+                                int depth) const {
     writer.StartArray();
     for (lua_Integer i = 1; i <= length; ++i) {
         lua_rawgeti(L, index, i);

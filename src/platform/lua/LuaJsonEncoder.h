@@ -9,14 +9,14 @@
 namespace slg::platform {
 
 struct LuaJsonEncodeOptions {
-    bool pretty = false;               // indented output, four spaces per level
-    bool sortKeys = false;             // object members in byte order of their keys
-    bool emptyTableAsArray = false;    // an unmarked empty table becomes [] instead of {}
-    int maxDepth = 128;                // nesting beyond this is an error (it also stops cycles)
+    bool pretty = false;             // indented output, four spaces per level
+    bool sortKeys = false;           // object members in byte order of their keys
+    bool emptyTableAsArray = false;  // an unmarked empty table becomes [] instead of {}
+    int maxDepth = 128;              // nesting beyond this is an error (it also stops cycles)
 };
 
 class LuaJsonEncodeError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -26,7 +26,7 @@ public:
 enum class LuaJsonTableKind { Array, Object };
 
 class LuaJsonEncoder {
-public:
+  public:
     explicit LuaJsonEncoder(const LuaJsonEncodeOptions& options) : options_(options) {}
 
     // Encodes the value at `index`. Throws LuaJsonEncodeError for values JSON cannot carry (functions,
@@ -35,7 +35,7 @@ public:
 
     static LuaJsonTableKind TableKind(lua_State* L, int index, bool emptyTableAsArray);
 
-private:
+  private:
     struct TableLayout {
         LuaJsonTableKind kind;
         lua_Integer length;  // of an array: the number of elements to write

@@ -8,7 +8,7 @@ namespace slg::platform {
 enum class LuaJsonMark { None, Object, Array };
 
 class LuaJsonValues {
-public:
+  public:
     // The sentinel for JSON null: one light userdata, the same in every state.
     static void PushNull(lua_State* L);
     static bool IsNull(lua_State* L, int index);

@@ -16,7 +16,8 @@ namespace pb = google::protobuf;
 // A set singular field, or a repeated field with elements.
 bool IsCarried(const pb::Message& message, const pb::FieldDescriptor& field) {
     const pb::Reflection& reflection = *message.GetReflection();
-    return field.is_repeated() ? reflection.FieldSize(message, &field) > 0 : reflection.HasField(message, &field);
+    return field.is_repeated() ? reflection.FieldSize(message, &field) > 0
+                               : reflection.HasField(message, &field);
 }
 
 // Fields left out of the table when the message does not carry them: there is no default to show.
@@ -66,7 +67,8 @@ void LuaMessageDecoder::KeepUnknownFields(int tableIndex, const pb::Message& mes
     }
     std::string bytes;
     if (!unknown.SerializeToString(&bytes)) {
-        throw LuaMessageDecodeError("cannot keep the unknown fields of " + message.GetDescriptor()->full_name());
+        throw LuaMessageDecodeError("cannot keep the unknown fields of " +
+                                    message.GetDescriptor()->full_name());
     }
     LuaProtoUnknownFields::PushKey(L_);
     lua_pushlstring(L_, bytes.data(), bytes.size());
@@ -152,13 +154,16 @@ void LuaMessageDecoder::PushElement(const pb::Message& message, const pb::FieldD
             lua_pushinteger(L_, reflection.GetRepeatedInt32(message, &field, index));
             return;
         case pb::FieldDescriptor::CPPTYPE_INT64:
-            lua_pushinteger(L_, static_cast<lua_Integer>(reflection.GetRepeatedInt64(message, &field, index)));
+            lua_pushinteger(L_,
+                            static_cast<lua_Integer>(reflection.GetRepeatedInt64(message, &field, index)));
             return;
         case pb::FieldDescriptor::CPPTYPE_UINT32:
-            lua_pushinteger(L_, static_cast<lua_Integer>(reflection.GetRepeatedUInt32(message, &field, index)));
+            lua_pushinteger(L_,
+                            static_cast<lua_Integer>(reflection.GetRepeatedUInt32(message, &field, index)));
             return;
         case pb::FieldDescriptor::CPPTYPE_UINT64:
-            lua_pushinteger(L_, static_cast<lua_Integer>(reflection.GetRepeatedUInt64(message, &field, index)));
+            lua_pushinteger(L_,
+                            static_cast<lua_Integer>(reflection.GetRepeatedUInt64(message, &field, index)));
             return;
         case pb::FieldDescriptor::CPPTYPE_DOUBLE:
             lua_pushnumber(L_, reflection.GetRepeatedDouble(message, &field, index));

@@ -10,7 +10,7 @@
 namespace slg::platform {
 
 class LuaMessageDecodeError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -22,7 +22,7 @@ public:
 // negative), floats as floats, enums as names (a number without a name stays a number), bytes and
 // strings as Lua strings. Unknown fields are kept (see LuaProtoUnknownFields).
 class LuaMessageDecoder {
-public:
+  public:
     explicit LuaMessageDecoder(lua_State* L) : L_(L) {}
 
     // Pushes a new table with the message's fields.
@@ -32,11 +32,12 @@ public:
     // the table's members; defaults only fill members that are nil.
     void Fill(int tableIndex, const google::protobuf::Message& message);
 
-private:
+  private:
     void PushField(const google::protobuf::Message& message, const google::protobuf::FieldDescriptor& field);
     void PushList(const google::protobuf::Message& message, const google::protobuf::FieldDescriptor& field);
     void PushMap(const google::protobuf::Message& message, const google::protobuf::FieldDescriptor& field);
-    void PushSingular(const google::protobuf::Message& message, const google::protobuf::FieldDescriptor& field);
+    void PushSingular(const google::protobuf::Message& message,
+                      const google::protobuf::FieldDescriptor& field);
     void PushElement(const google::protobuf::Message& message, const google::protobuf::FieldDescriptor& field,
                      int index);
     void PushEnum(const google::protobuf::FieldDescriptor& field, int number);

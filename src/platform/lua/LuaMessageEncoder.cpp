@@ -22,7 +22,9 @@ constexpr double kTwoTo63 = 9223372036854775808.0;
 
 struct PathSegment {
     std::vector<std::string>& path;
-    PathSegment(std::vector<std::string>& p, std::string segment) : path(p) { path.push_back(std::move(segment)); }
+    PathSegment(std::vector<std::string>& p, std::string segment) : path(p) {
+        path.push_back(std::move(segment));
+    }
     ~PathSegment() { path.pop_back(); }
     PathSegment(const PathSegment&) = delete;
     PathSegment& operator=(const PathSegment&) = delete;
@@ -177,13 +179,15 @@ void LuaMessageEncoder::SetValue(int valueIndex, pb::Message& message, const pb:
     const pb::Reflection& reflection = *message.GetReflection();
     switch (field.cpp_type()) {
         case pb::FieldDescriptor::CPPTYPE_INT32:
-            reflection.SetInt32(&message, &field, static_cast<int32_t>(ToSigned(valueIndex, INT32_MIN, INT32_MAX, "int32")));
+            reflection.SetInt32(&message, &field,
+                                static_cast<int32_t>(ToSigned(valueIndex, INT32_MIN, INT32_MAX, "int32")));
             return;
         case pb::FieldDescriptor::CPPTYPE_INT64:
             reflection.SetInt64(&message, &field, ToSigned(valueIndex, INT64_MIN, INT64_MAX, "int64"));
             return;
         case pb::FieldDescriptor::CPPTYPE_UINT32:
-            reflection.SetUInt32(&message, &field, static_cast<uint32_t>(ToUnsigned(valueIndex, UINT32_MAX, "uint32")));
+            reflection.SetUInt32(&message, &field,
+                                 static_cast<uint32_t>(ToUnsigned(valueIndex, UINT32_MAX, "uint32")));
             return;
         case pb::FieldDescriptor::CPPTYPE_UINT64:
             reflection.SetUInt64(&message, &field, ToUnsigned(valueIndex, UINT64_MAX, "uint64"));
@@ -215,13 +219,15 @@ void LuaMessageEncoder::AddValue(int valueIndex, pb::Message& message, const pb:
     const pb::Reflection& reflection = *message.GetReflection();
     switch (field.cpp_type()) {
         case pb::FieldDescriptor::CPPTYPE_INT32:
-            reflection.AddInt32(&message, &field, static_cast<int32_t>(ToSigned(valueIndex, INT32_MIN, INT32_MAX, "int32")));
+            reflection.AddInt32(&message, &field,
+                                static_cast<int32_t>(ToSigned(valueIndex, INT32_MIN, INT32_MAX, "int32")));
             return;
         case pb::FieldDescriptor::CPPTYPE_INT64:
             reflection.AddInt64(&message, &field, ToSigned(valueIndex, INT64_MIN, INT64_MAX, "int64"));
             return;
         case pb::FieldDescriptor::CPPTYPE_UINT32:
-            reflection.AddUInt32(&message, &field, static_cast<uint32_t>(ToUnsigned(valueIndex, UINT32_MAX, "uint32")));
+            reflection.AddUInt32(&message, &field,
+                                 static_cast<uint32_t>(ToUnsigned(valueIndex, UINT32_MAX, "uint32")));
             return;
         case pb::FieldDescriptor::CPPTYPE_UINT64:
             reflection.AddUInt64(&message, &field, ToUnsigned(valueIndex, UINT64_MAX, "uint64"));

@@ -14,7 +14,7 @@ namespace slg::platform {
 
 // The text names the offending field by its path, e.g. "Game.CMDResult.Items[5].Count: ...".
 class LuaMessageEncodeError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -25,7 +25,7 @@ public:
 // numbers) for string and bytes fields, string fields of proto3 files must be valid UTF-8; tables for
 // messages, lists (1..n) for repeated fields and key/value tables for maps.
 class LuaMessageEncoder {
-public:
+  public:
     // Deeper nesting is refused: the runtime would not parse it back, and it stops cyclic tables.
     static constexpr int kMaxDepth = 100;
 
@@ -34,7 +34,7 @@ public:
     // Throws LuaMessageEncodeError; leaves the Lua stack as it found it.
     void Encode(int tableIndex, google::protobuf::Message& message);
 
-private:
+  private:
     void EncodeMessage(int tableIndex, google::protobuf::Message& message, int depth);
     void EncodeField(int valueIndex, google::protobuf::Message& message,
                      const google::protobuf::FieldDescriptor& field, int depth);

@@ -9,7 +9,7 @@ namespace slg::platform {
 // collide with it, `t.anything` never reaches it, and the JSON encoder skips it (only string keys
 // become members). Encoding the table writes the bytes back after the known fields.
 class LuaProtoUnknownFields {
-public:
+  public:
     static void PushKey(lua_State* L);
 };
 

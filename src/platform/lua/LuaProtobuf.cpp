@@ -150,7 +150,8 @@ int ToJson(lua_State* L) {
         std::string json;
         const pb::util::Status status = pb::util::MessageToJsonString(*message, &json, options);
         if (!status.ok()) {
-            return PushFailure(L, "cannot write " + std::string(name) + " as JSON: " + std::string(status.message()));
+            return PushFailure(
+                L, "cannot write " + std::string(name) + " as JSON: " + std::string(status.message()));
         }
         lua_pushlstring(L, json.data(), json.size());
         return 1;
@@ -168,7 +169,8 @@ int FromJson(lua_State* L) {
         const pb::util::Status status =
             pb::util::JsonStringToMessage(pb::StringPiece(json.data(), json.size()), message);
         if (!status.ok()) {
-            return PushFailure(L, "cannot read " + std::string(name) + " from JSON: " + std::string(status.message()));
+            return PushFailure(
+                L, "cannot read " + std::string(name) + " from JSON: " + std::string(status.message()));
         }
         LuaMessageDecoder(L).Push(*message);
         return 1;

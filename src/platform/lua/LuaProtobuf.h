@@ -12,7 +12,7 @@ namespace slg::platform {
 int luaopen_protobuf_c(lua_State* L);
 
 class LuaProtobuf {
-public:
+  public:
     // The state's schema pool, made on first use and released with the state.
     static ProtoSchemaPool& PoolOf(lua_State* L);
 };

@@ -137,9 +137,8 @@ int IsArray(lua_State* L) {
 }
 
 const luaL_Reg kFunctions[] = {
-    {"encode", Encode},     {"decode", Decode},   {"load", Load},
-    {"dump", Dump},         {"object", Object},   {"array", Array},
-    {"isobject", IsObject}, {"isarray", IsArray}, {nullptr, nullptr},
+    {"encode", Encode}, {"decode", Decode},     {"load", Load},       {"dump", Dump},     {"object", Object},
+    {"array", Array},   {"isobject", IsObject}, {"isarray", IsArray}, {nullptr, nullptr},
 };
 
 }  // namespace

@@ -13,9 +13,10 @@ namespace pb = google::protobuf;
 
 // Gathers the pool's complaints about one file into a single readable text.
 class CollectingErrors final : public pb::DescriptorPool::ErrorCollector {
-public:
-    void AddError(const std::string& filename, const std::string& elementName, const pb::Message* /*descriptor*/,
-                  ErrorLocation /*location*/, const std::string& message) override {
+  public:
+    void AddError(const std::string& filename, const std::string& elementName,
+                  const pb::Message* /*descriptor*/, ErrorLocation /*location*/,
+                  const std::string& message) override {
         if (!text_.empty()) {
             text_ += "; ";
         }
@@ -23,7 +24,7 @@ public:
     }
     const std::string& Text() const { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 

@@ -13,7 +13,7 @@
 namespace slg::platform {
 
 class ProtoSchemaError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -21,7 +21,7 @@ public:
 // was registered with them. Messages made here are dynamic messages of the pool's factory; the pool
 // outlives them because it lives as long as the state.
 class ProtoSchemaPool {
-public:
+  public:
     ProtoSchemaPool();
     ProtoSchemaPool(const ProtoSchemaPool&) = delete;
     ProtoSchemaPool& operator=(const ProtoSchemaPool&) = delete;
@@ -39,9 +39,10 @@ public:
 
     // A new, empty message of the type, owned by the arena: one call's message tree is freed at once
     // with the arena instead of message by message.
-    google::protobuf::Message& NewMessage(const google::protobuf::Descriptor& type, google::protobuf::Arena& arena);
+    google::protobuf::Message& NewMessage(const google::protobuf::Descriptor& type,
+                                          google::protobuf::Arena& arena);
 
-private:
+  private:
     google::protobuf::DescriptorPool pool_;
     google::protobuf::DynamicMessageFactory factory_;
     std::map<std::string, std::string> registered_;  // file name -> its definition's bytes

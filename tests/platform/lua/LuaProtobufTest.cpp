@@ -38,7 +38,7 @@ message Scalars {
 
 // The same schema on the C++ side: an independent pool from the same descriptor set.
 class CppProbe {
-public:
+  public:
     explicit CppProbe(const std::string& setBytes) : factory_(&pool_) {
         pb::FileDescriptorSet set;
         set.ParseFromString(setBytes);
@@ -62,17 +62,16 @@ public:
         return message->SerializeAsString();
     }
 
-private:
+  private:
     std::unique_ptr<pb::Message> New(const std::string& type) {
-        return std::unique_ptr<pb::Message>(
-            factory_.GetPrototype(pool_.FindMessageTypeByName(type))->New());
+        return std::unique_ptr<pb::Message>(factory_.GetPrototype(pool_.FindMessageTypeByName(type))->New());
     }
     pb::DescriptorPool pool_;
     pb::DynamicMessageFactory factory_;
 };
 
 class LuaProtobufTest : public ::testing::Test {
-protected:
+  protected:
     LuaProtobufTest() : set(DescriptorSetFromSources({{"probe.proto", kProbeProto}})), cpp(set) {}
 
     void SetUp() override {
@@ -104,7 +103,8 @@ TEST_F(LuaProtobufTest, EncodesEveryFieldKindAsTheRuntimeReadsIt) {
         {"{i64 = '9007199254740993', u64 = '18446744073709551615', i32 = 3.0}",
          "i32: 3\ni64: 9007199254740993\nu64: 18446744073709551615\n"},
         {"{s = '中文', by = '\\0\\255'}", "s: \"\\344\\270\\255\\346\\226\\207\"\nby: \"\\000\\377\"\n"},
-        {"{color = 'BLUE', colors = {'GREEN', 2, 9}}", "color: BLUE\ncolors: GREEN\ncolors: BLUE\ncolors: 9\n"},
+        {"{color = 'BLUE', colors = {'GREEN', 2, 9}}",
+         "color: BLUE\ncolors: GREEN\ncolors: BLUE\ncolors: 9\n"},
         {"{inner = {v = 1, child = {v = 2}}, inners = {{v = 3}, {}}}",
          "inner {\n  v: 1\n  child {\n    v: 2\n  }\n}\ninners {\n  v: 3\n}\ninners {\n}\n"},
         {"{by_name = {b = 2, a = 1}, by_id = {[7] = {v = 70}}, by_flag = {[true] = 'yes'}}",
@@ -112,7 +112,8 @@ TEST_F(LuaProtobufTest, EncodesEveryFieldKindAsTheRuntimeReadsIt) {
          "by_id {\n  key: 7\n  value {\n    v: 70\n  }\n}\nby_flag {\n  key: true\n  value: \"yes\"\n}\n"},
         {"{number = 0, maybe = 0, packed = {1, -1}}", "number: 0\nmaybe: 0\npacked: 1\npacked: -1\n"},
         // Defaults are not written; unknown members and the JSON null sentinel are ignored.
-        {"{i32 = 0, s = '', b = false, color = 'RED', extra = 'ignored', inner = require('rapidjson').null}", ""},
+        {"{i32 = 0, s = '', b = false, color = 'RED', extra = 'ignored', inner = require('rapidjson').null}",
+         ""},
     };
     for (const EncodeCase& c : cases) {
         EXPECT_EQ(cpp.Text("probe.Scalars", LuaEncode(c.table)), c.text) << c.table;
@@ -142,7 +143,8 @@ TEST_F(LuaProtobufTest, TypeMismatchesRaiseErrorsNamingTheField) {
         {"{by_id = {k = {}}}", "probe.Scalars.by_id[k]: integer expected, got string 'k'"},
     };
     for (const MismatchCase& c : cases) {
-        const std::string error = lua.RunForError(std::string("return pb.encode('probe.Scalars', ") + c.table + ")");
+        const std::string error =
+            lua.RunForError(std::string("return pb.encode('probe.Scalars', ") + c.table + ")");
         EXPECT_NE(error.find(c.error), std::string::npos) << c.table << " gave: " << error;
     }
     EXPECT_NE(lua.RunForError("return pb.encode('probe.Nope', {})").find("unknown message type 'probe.Nope'"),
@@ -163,7 +165,8 @@ TEST_F(LuaProtobufTest, DecodesValuesExactlyWithEnumNamesAndDefaults) {
     EXPECT_EQ(lua.RunForInteger("return m.u64"), -1);
     EXPECT_TRUE(lua.RunForBool("return m.fl == 0.25 and math.type(m.fl) == 'float' and m.by == '\\0\\255'"));
     EXPECT_EQ(lua.RunForString("return m.s"), "中文");
-    EXPECT_EQ(lua.RunForString("return m.color .. ' ' .. m.colors[1] .. ' ' .. math.type(m.colors[2]) .. m.colors[2]"),
+    EXPECT_EQ(lua.RunForString(
+                  "return m.color .. ' ' .. m.colors[1] .. ' ' .. math.type(m.colors[2]) .. m.colors[2]"),
               "BLUE GREEN integer9");
     EXPECT_TRUE(lua.RunForBool(R"(return m.inner.v == 1 and m.inner.child == nil and #m.inners == 2
         and m.inners[1].v == 2 and m.inners[2].v == 0 and m.by_name.a == -3 and m.by_id[5].v == 50
@@ -186,20 +189,28 @@ TEST_F(LuaProtobufTest, DecodeAndEncodeRoundTripKeepsUnknownFields) {
     ASSERT_EQ(cpp.Text("probe.Scalars", withUnknown),
               "i32: 1\ninner {\n  v: 2\n  9: 7\n}\n99: 42\n100: \"\\000\\001\"\n");
     lua.SetGlobalBytes("bytes", withUnknown);
-    EXPECT_EQ(lua.RunForString("return pb.encode('probe.Scalars', pb.decode('probe.Scalars', bytes))"), withUnknown);
-    EXPECT_EQ(lua.RunForString("local m = pb.decode('probe.Scalars', bytes) m.i32 = 3 return pb.encode('probe.Scalars', m)"),
-              std::string("\x08\x03", 2) + nestedInner + unknownTail);
+    EXPECT_EQ(lua.RunForString("return pb.encode('probe.Scalars', pb.decode('probe.Scalars', bytes))"),
+              withUnknown);
+    EXPECT_EQ(
+        lua.RunForString(
+            "local m = pb.decode('probe.Scalars', bytes) m.i32 = 3 return pb.encode('probe.Scalars', m)"),
+        std::string("\x08\x03", 2) + nestedInner + unknownTail);
     // The kept bytes are no member a script sees by name or a JSON encoder writes.
-    EXPECT_EQ(lua.RunForString("return require('rapidjson').encode(pb.decode('probe.Inner', '\\72\\7'))"), R"({"v":0})");
+    EXPECT_EQ(lua.RunForString("return require('rapidjson').encode(pb.decode('probe.Inner', '\\72\\7'))"),
+              R"({"v":0})");
 }
 
 TEST_F(LuaProtobufTest, BadBytesGiveNilAndAReason) {
-    for (const std::string& bytes : {std::string("\x08", 1), std::string("\x0a\x05" "ab", 4), std::string("\xff\xff\xff", 3),
-                                    std::string("\x72\x01\xff", 3)}) {
+    for (const std::string& bytes : {std::string("\x08", 1),
+                                     std::string("\x0a\x05"
+                                                 "ab",
+                                                 4),
+                                     std::string("\xff\xff\xff", 3), std::string("\x72\x01\xff", 3)}) {
         lua.SetGlobalBytes("bytes", bytes);
         ASSERT_EQ(lua.Run("return pb.decode('probe.Scalars', bytes)"), 2);
         EXPECT_TRUE(lua_isnil(lua.L(), 1));
-        EXPECT_NE(std::string(lua_tostring(lua.L(), 2)).find("cannot decode probe.Scalars"), std::string::npos);
+        EXPECT_NE(std::string(lua_tostring(lua.L(), 2)).find("cannot decode probe.Scalars"),
+                  std::string::npos);
     }
 }
 
@@ -214,9 +225,12 @@ TEST_F(LuaProtobufTest, DecodeIntoATableReplacesCarriedFieldsOnly) {
 }
 
 TEST_F(LuaProtobufTest, JsonFormBothWays) {
-    lua.SetGlobalBytes("bytes", cpp.FromText("probe.Scalars", "i64: 9007199254740993 color: GREEN by_name { key: \"a\" value: 1 }"));
+    lua.SetGlobalBytes(
+        "bytes",
+        cpp.FromText("probe.Scalars", "i64: 9007199254740993 color: GREEN by_name { key: \"a\" value: 1 }"));
     const std::string fromBytes = lua.RunForString("return pb.tojson('probe.Scalars', bytes)");
-    const std::string fromTable = lua.RunForString("return pb.tojson('probe.Scalars', pb.decode('probe.Scalars', bytes))");
+    const std::string fromTable =
+        lua.RunForString("return pb.tojson('probe.Scalars', pb.decode('probe.Scalars', bytes))");
     EXPECT_EQ(fromBytes, fromTable);
     // Schema field names, defaults written, 64-bit integers as texts (the protobuf JSON mapping).
     EXPECT_NE(fromBytes.find(R"("i64":"9007199254740993")"), std::string::npos) << fromBytes;
@@ -225,29 +239,35 @@ TEST_F(LuaProtobufTest, JsonFormBothWays) {
     EXPECT_NE(fromBytes.find(R"("i32":0)"), std::string::npos) << fromBytes;
 
     lua.SetGlobalBytes("json", fromBytes);
-    EXPECT_EQ(lua.RunForString("return pb.encode('probe.Scalars', assert(pb.fromjson('probe.Scalars', json)))"),
-              cpp.FromText("probe.Scalars", "i64: 9007199254740993 color: GREEN by_name { key: \"a\" value: 1 }"));
-    EXPECT_NE(lua.RunForString("return pb.tojson('probe.Inner', {v = 1}, {pretty = true})").find('\n'), std::string::npos);
+    EXPECT_EQ(
+        lua.RunForString("return pb.encode('probe.Scalars', assert(pb.fromjson('probe.Scalars', json)))"),
+        cpp.FromText("probe.Scalars", "i64: 9007199254740993 color: GREEN by_name { key: \"a\" value: 1 }"));
+    EXPECT_NE(lua.RunForString("return pb.tojson('probe.Inner', {v = 1}, {pretty = true})").find('\n'),
+              std::string::npos);
 
     ASSERT_EQ(lua.Run("return pb.fromjson('probe.Scalars', '{\"i32\": \"x\"}')"), 2);
     EXPECT_TRUE(lua_isnil(lua.L(), 1));
-    EXPECT_NE(std::string(lua_tostring(lua.L(), 2)).find("cannot read probe.Scalars from JSON"), std::string::npos);
+    EXPECT_NE(std::string(lua_tostring(lua.L(), 2)).find("cannot read probe.Scalars from JSON"),
+              std::string::npos);
 }
 
 const char* const kBaseProto = R"(syntax = "proto3"; package dep; message Base { int32 id = 1; })";
-const char* const kUserProto = R"(syntax = "proto3"; package dep; import "base.proto"; message User { Base base = 1; })";
+const char* const kUserProto =
+    R"(syntax = "proto3"; package dep; import "base.proto"; message User { Base base = 1; })";
 
 TEST(LuaProtobufRegistrationTest, RegistersInAnyOrderIgnoresDuplicatesAndRefusesConflicts) {
     LuaTestState lua;
     // Dependent file first: the pool still builds it after its dependency.
-    const std::string both = DescriptorSetFromSources({{"user.proto", kUserProto}, {"base.proto", kBaseProto}});
+    const std::string both =
+        DescriptorSetFromSources({{"user.proto", kUserProto}, {"base.proto", kBaseProto}});
     platform::RegisterProtoDescriptorSet(lua.L(), both);
     platform::RegisterProtoDescriptorSet(lua.L(), both);
     lua.Run("pb = require 'protobuf.c'");
-    EXPECT_EQ(lua.RunForString("return pb.encode('.dep.User', {base = {id = 1}})"), std::string("\x0a\x02\x08\x01", 4));
+    EXPECT_EQ(lua.RunForString("return pb.encode('.dep.User', {base = {id = 1}})"),
+              std::string("\x0a\x02\x08\x01", 4));
 
-    const std::string conflicting =
-        DescriptorSetFromSources({{"base.proto", R"(syntax = "proto3"; package dep; message Base { string id = 1; })"}});
+    const std::string conflicting = DescriptorSetFromSources(
+        {{"base.proto", R"(syntax = "proto3"; package dep; message Base { string id = 1; })"}});
     EXPECT_THROW(platform::RegisterProtoDescriptorSet(lua.L(), conflicting), platform::ProtoSchemaError);
     lua.SetGlobalBytes("conflicting", conflicting);
     EXPECT_NE(lua.RunForError("pb.register(conflicting)").find("already registered with other contents"),
@@ -255,17 +275,20 @@ TEST(LuaProtobufRegistrationTest, RegistersInAnyOrderIgnoresDuplicatesAndRefuses
 
     LuaTestState fresh;
     fresh.SetGlobalBytes("user_only", DescriptorSetFromSources({{"user.proto", kUserProto}}));
-    EXPECT_NE(fresh.RunForError("require('protobuf.c').register(user_only)").find("missing dependency base.proto"),
-              std::string::npos);
-    EXPECT_NE(fresh.RunForError("require('protobuf.c').register('garbage')").find("not a serialized FileDescriptorSet"),
+    EXPECT_NE(
+        fresh.RunForError("require('protobuf.c').register(user_only)").find("missing dependency base.proto"),
+        std::string::npos);
+    EXPECT_NE(fresh.RunForError("require('protobuf.c').register('garbage')")
+                  .find("not a serialized FileDescriptorSet"),
               std::string::npos);
 }
 
 TEST(LuaModulesTest, AllThreeModulesLoadThroughRequire) {
     LuaTestState lua;
-    EXPECT_EQ(lua.RunForString("return type(package.preload['lpeg']) .. type(package.preload['rapidjson']) .. "
-                               "type(package.preload['protobuf.c'])"),
-              "functionfunctionfunction");
+    EXPECT_EQ(
+        lua.RunForString("return type(package.preload['lpeg']) .. type(package.preload['rapidjson']) .. "
+                         "type(package.preload['protobuf.c'])"),
+        "functionfunctionfunction");
     EXPECT_EQ(lua.RunForString("return require('lpeg').version()"), "1.0.2");
     // A pattern with captures: comma-separated numbers into a list.
     EXPECT_EQ(lua.RunForString(R"(

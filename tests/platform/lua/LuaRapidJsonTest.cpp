@@ -11,7 +11,7 @@ namespace slg::test {
 namespace {
 
 class LuaRapidJsonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { lua.Run("json = require 'rapidjson'"); }
 
     std::string Encode(const std::string& luaValue, const std::string& options = "nil") {
