@@ -7,6 +7,7 @@
 
 #include <google/protobuf/descriptor.pb.h>
 #include <google/protobuf/dynamic_message.h>
+#include <google/protobuf/stubs/logging.h>
 #include <google/protobuf/text_format.h>
 
 #include <gtest/gtest.h>
@@ -201,6 +202,8 @@ TEST_F(LuaProtobufTest, DecodeAndEncodeRoundTripKeepsUnknownFields) {
 }
 
 TEST_F(LuaProtobufTest, BadBytesGiveNilAndAReason) {
+    // The runtime logs the invalid UTF-8 case itself; the result is what matters here.
+    const google::protobuf::LogSilencer quiet;
     for (const std::string& bytes : {std::string("\x08", 1),
                                      std::string("\x0a\x05"
                                                  "ab",
