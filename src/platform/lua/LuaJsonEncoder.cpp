@@ -72,7 +72,7 @@ LuaJsonEncoder::TableLayout LuaJsonEncoder::Layout(lua_State* L, int index, bool
             IsDenseEnough(shape) ? shape.largest : static_cast<lua_Integer>(lua_rawlen(L, index));
         return {LuaJsonTableKind::Array, length};
     }
-    if (shape.count == 0) {
+    if (shape.count == 0 && shape.onlyPositiveIntegers) {  // no keys at all
         return {emptyTableAsArray ? LuaJsonTableKind::Array : LuaJsonTableKind::Object, 0};
     }
     if (!shape.onlyPositiveIntegers || !IsDenseEnough(shape)) {

@@ -33,6 +33,7 @@ TEST_F(LuaRapidJsonTest, EncodesValuesByTheCommonRules) {
         {"{a = 1}", "nil", R"({"a":1})"},
         {"{}", "nil", "{}"},
         {"{}", "{empty_table_as_array = true}", "[]"},
+        {"{a = 1}", "{empty_table_as_array = true}", R"({"a":1})"},
         {"json.array()", "nil", "[]"},
         {"json.object({})", "{empty_table_as_array = true}", "{}"},
         {"{1.5, 2.0, 3}", "nil", "[1.5,2.0,3]"},
