@@ -94,15 +94,16 @@ size_t Texture2D::Offset(int x, int y) const {
     return (static_cast<size_t>(y) * width_ + x) * 4;
 }
 
-std::array<uint8_t, 4> Texture2D::GetPixel32(int x, int y) const {
-    if (pixels_.empty()) return {0, 0, 0, 0};
+Color32 Texture2D::GetPixel32(int x, int y) const {
+    if (pixels_.empty()) return {};
     const size_t at = Offset(x, y);
     return {pixels_[at], pixels_[at + 1], pixels_[at + 2], pixels_[at + 3]};
 }
 
-void Texture2D::SetPixel32(int x, int y, std::array<uint8_t, 4> rgba) {
+void Texture2D::SetPixel32(int x, int y, Color32 color) {
     if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    std::copy(rgba.begin(), rgba.end(), pixels_.begin() + static_cast<std::ptrdiff_t>(Offset(x, y)));
+    const size_t at = Offset(x, y);
+    pixels_[at] = color.r, pixels_[at + 1] = color.g, pixels_[at + 2] = color.b, pixels_[at + 3] = color.a;
 }
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {

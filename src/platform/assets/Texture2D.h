@@ -1,13 +1,13 @@
 // Texture2D: a CPU-side texture, an RGBA pixel array decoded from PNG or JPEG.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/assets/Asset.h"
+#include "platform/core/Color32.h"
 
 namespace slg::platform {
 
@@ -36,8 +36,10 @@ public:
 
     // Rows from the bottom row up, four bytes per pixel (r, g, b, a); (0, 0) is the lower left corner.
     const std::vector<uint8_t>& GetRawTextureData() const { return pixels_; }
-    std::array<uint8_t, 4> GetPixel32(int x, int y) const;
-    void SetPixel32(int x, int y, std::array<uint8_t, 4> rgba);
+    // Coordinates outside the texture are clamped to its edge (the engine's clamp addressing).
+    Color32 GetPixel32(int x, int y) const;
+    // Writes outside the texture are ignored.
+    void SetPixel32(int x, int y, Color32 color);
 
     // Replaces size and pixels from PNG/JPEG bytes; false (texture unchanged) when they are no image.
     bool LoadImage(const std::vector<uint8_t>& bytes);
