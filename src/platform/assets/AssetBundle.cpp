@@ -141,6 +141,11 @@ const AssetBundle::ObjectGroup& AssetBundle::LoadEntry(const std::string& entryN
     return groups_.emplace(entryName, std::move(group)).first->second;
 }
 
+std::vector<uint8_t> AssetBundle::ReadEntryBytes(const std::string& entryName) const {
+    if (IsDestroyed() || !archive_) throw AssetError("bundle " + name() + " is unloaded");
+    return archive_->Read(entryName);
+}
+
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     if (IsDestroyed()) return;
     std::map<std::string, ObjectGroup> groups = std::move(groups_);

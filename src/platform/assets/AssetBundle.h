@@ -70,6 +70,9 @@ public:
     // decoded (the packer checks content this way). LoadAsset logs such errors and gives none instead.
     const ObjectGroup& LoadEntry(const std::string& entryName);
 
+    // An entry's stored bytes, undecoded; throws AssetError for a missing or damaged entry.
+    std::vector<uint8_t> ReadEntryBytes(const std::string& entryName) const;
+
     // The entry groups decoded so far (the asset store walks them when unloading unused assets).
     std::map<std::string, ObjectGroup>& loadedGroups() { return groups_; }
 
