@@ -66,6 +66,7 @@ bool ABUpdater::IsNotNewer(const std::string& kept, const std::string& candidate
 
 void ABUpdater::CleanTempFiles() {
     Log::Info("清理临时文件");
+    StagingFolderPath();  // refuses a curTemp that is no staging folder
     UpdateFolders::DeleteFilesIn(curTemp);
 }
 

@@ -228,6 +228,10 @@ void ABUpdaterBase::dealHotResInfo() {
     totalSize = 0;
     subSize = 0;
     for (const auto& [name, offered] : dicServerList) {
+        if (!UpdateFolders::IsPlainFileName(name)) {
+            Log::Warning("Hotupdate not planning a name that is not a plain file name: " + Printable(name));
+            continue;
+        }
         if (dicDownLoadedList.Contains(name)) continue;
         const FileInfo* installed = dicLocalList.Find(name);
         if (installed != nullptr && installed->md5 == offered.md5) continue;
@@ -250,7 +254,7 @@ void ABUpdaterBase::DeleteUnplannedStagedFiles() const {
     for (const auto& name : dicDownLoadedList.Keys()) keep.insert(name);
     keep.insert(toUpdateKeys.begin(), toUpdateKeys.end());
 
-    const std::string folder = UpdateFolders::FolderPath(curTemp);
+    const std::string folder = StagingFolderPath();
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return;
     std::vector<std::string> unplanned;
@@ -279,9 +283,21 @@ bool ABUpdaterBase::CheckIsMissObb() {
 
 // ---------------------------------------------------------------- helpers
 
-std::string ABUpdaterBase::StagedPath(std::string_view name) const { return UpdateFolders::FilePath(curTemp, name); }
+std::string ABUpdaterBase::StagingFolderPath() const {
+    // curTemp is reachable from the scripts; staging anywhere but the two staging folders would write
+    // over the installed version or outside the update folders.
+    if (!UpdateFolders::IsStagingFolder(curTemp)) {
+        throw std::invalid_argument("not a staging folder: \"" + curTemp + "\"");
+    }
+    return UpdateFolders::FolderPath(curTemp);
+}
 
-void ABUpdaterBase::EnsureStagingFolder() const { DurableFile::CreateFolder(UpdateFolders::FolderPath(curTemp)); }
+std::string ABUpdaterBase::StagedPath(std::string_view name) const {
+    StagingFolderPath();
+    return UpdateFolders::FilePath(curTemp, name);
+}
+
+void ABUpdaterBase::EnsureStagingFolder() const { DurableFile::CreateFolder(StagingFolderPath()); }
 
 std::vector<std::string> ABUpdaterBase::SplitListLines(std::string_view text) {
     std::vector<std::string> pieces;

@@ -92,6 +92,7 @@ protected:
     // A file of the staging folder; throws std::invalid_argument for a curTemp other than the two
     // staging folders or for a name that is not a plain file name.
     std::string StagedPath(std::string_view name) const;
+    std::string StagingFolderPath() const;
     std::string DownloadListPath() const { return StagedPath(UpdateFolders::DownloadListFile); }
 
     // The progress list's reading rule: split at CR LF, empty pieces dropped.

@@ -32,6 +32,8 @@ bool UpdateFolders::IsKnownFolder(std::string_view folder) {
     return folder == Update || folder == Temp || folder == Temp2;
 }
 
+bool UpdateFolders::IsStagingFolder(std::string_view folder) { return folder == Temp || folder == Temp2; }
+
 bool UpdateFolders::IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     return std::none_of(name.begin(), name.end(), [](char c) {

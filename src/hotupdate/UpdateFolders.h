@@ -20,6 +20,8 @@ public:
 
     // True for "/update/", "/temp/" and "/temp2/" only.
     static bool IsKnownFolder(std::string_view folder);
+    // True for the staging folders "/temp/" and "/temp2/" only.
+    static bool IsStagingFolder(std::string_view folder);
 
     // Names come from manifests and progress lists, i.e. from the network. A plain file name is
     // non-empty, not "." or "..", and has no path separator, drive colon or control character, so it
