@@ -3,6 +3,11 @@
 
 namespace slg::platform {
 
+int Asset::NextInstanceID() {
+    static int next = 0;
+    return ++next;
+}
+
 void Asset::Destroy() {
     if (destroyed_) return;
     destroyed_ = true;

@@ -8,13 +8,16 @@ namespace slg::platform {
 
 class Asset {
 public:
-    explicit Asset(std::string name) : name_(std::move(name)) {}
+    explicit Asset(std::string name) : name_(std::move(name)), instanceID_(NextInstanceID()) {}
     virtual ~Asset() = default;
     Asset(const Asset&) = delete;
     Asset& operator=(const Asset&) = delete;
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+
+    // Unique per object of the process and increasing in creation order.
+    int instanceID() const { return instanceID_; }
 
     // The type's name as scripts and log texts show it ("Texture2D", "Sprite", ...).
     virtual const char* TypeName() const = 0;
@@ -33,7 +36,10 @@ protected:
     virtual void ReleaseData() {}
 
 private:
+    static int NextInstanceID();
+
     std::string name_;
+    int instanceID_;
     bool destroyed_ = false;
 };
 

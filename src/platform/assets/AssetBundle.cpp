@@ -113,7 +113,9 @@ AssetBundle::ObjectGroup AssetBundle::AllObjects() {
 }
 
 const AssetBundle::ObjectGroup* AssetBundle::TryLoadEntry(const std::string& entryName) {
-    if (failedEntries_.contains(entryName)) return nullptr;
+    // An entry being decoded is skipped by name lookups it makes itself (an atlas looking for the
+    // texture of its own name), not counted as failed.
+    if (failedEntries_.contains(entryName) || decoding_.contains(entryName)) return nullptr;
     try {
         return &LoadEntry(entryName);
     } catch (const AssetError& error) {

@@ -25,6 +25,15 @@ std::vector<std::string> NameList(const rapidjson::Value& entry, const char* key
 }
 }  // namespace
 
+std::string AssetBundleManifest::PlatformBundleName(RuntimePlatform platform) {
+    switch (platform) {
+        case RuntimePlatform::Android: return "Android";
+        case RuntimePlatform::IPhonePlayer: return "IOS";
+        case RuntimePlatform::Desktop: break;
+    }
+    return "StandaloneWindows";
+}
+
 std::shared_ptr<AssetBundleManifest> AssetBundleManifest::Decode(const std::string& name,
                                                                  const std::vector<uint8_t>& bytes) {
     const std::string label = "manifest " + name;

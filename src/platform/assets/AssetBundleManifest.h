@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/assets/Asset.h"
+#include "platform/runtime/Application.h"
 
 namespace slg::platform {
 
@@ -14,6 +15,10 @@ class AssetBundleManifest : public Asset {
 public:
     // The entry name the packer writes into the platform bundle; its asset name is "AssetBundleManifest".
     static constexpr const char* kEntryName = "AssetBundleManifest.manifest";
+
+    // The bundle that holds the manifest, named after the platform, also the resource server's folder:
+    // "Android", "IOS" or "StandaloneWindows".
+    static std::string PlatformBundleName(RuntimePlatform platform);
 
     explicit AssetBundleManifest(std::string name = "AssetBundleManifest") : Asset(std::move(name)) {}
 

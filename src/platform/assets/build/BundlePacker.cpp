@@ -95,12 +95,7 @@ std::set<std::string> PreviouslyWritten(const fs::path& folder) {
 }  // namespace
 
 std::string BundlePacker::PlatformBundleName(RuntimePlatform platform) {
-    switch (platform) {
-        case RuntimePlatform::Android: return "Android";
-        case RuntimePlatform::IPhonePlayer: return "IOS";
-        case RuntimePlatform::Desktop: break;
-    }
-    return "StandaloneWindows";
+    return AssetBundleManifest::PlatformBundleName(platform);
 }
 
 BundlePacker::Layout BundlePacker::ParseLayout(const std::string& name) {
