@@ -14,7 +14,7 @@ namespace {
 
 // The local services listen here unless told otherwise; all four endpoints point at the same
 // start-up check server so every channel reaches it.
-constexpr std::string_view kLocalServices = "http://127.0.0.1:8765";
+constexpr std::string_view kLocalServices = "http://127.0.0.1:18080";
 
 StartupSettings& CurrentSlot() {
     static StartupSettings settings = StartupSettings::Defaults();
