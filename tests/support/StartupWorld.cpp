@@ -3,7 +3,12 @@
 
 #include <filesystem>
 
+#include "assets/AB.h"
+#include "assets/AssetBundleHelper.h"
 #include "luahost/LuaHelp.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/Singleton.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/sdk/NativeSdk.h"
 #include "shell/HUD.h"
@@ -75,7 +80,16 @@ int StartupWorld::CountContaining(const std::string& part) const {
     return count;
 }
 
+void StartupWorld::PackagedBundle(const std::string& name, const std::map<std::string, Bytes>& entries) const {
+    WriteBundle(folder_.Path() / "packaged" / name, entries);
+}
+
 void StartupWorld::ResetProcessValues() {
+    AB::UnloadAll();
+    AB::listPfAB.clear();
+    platform::Singleton<AssetBundleHelper>::Reset();
+    platform::AssetBundle::UnloadAllAssetBundles(true);
+    platform::Resources::UnloadUnusedAssets();
     Para::UpdateUrl.clear();
     Para::UpdateUrl_B.clear();
     Para::MaintainUrl.clear();

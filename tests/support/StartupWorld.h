@@ -3,6 +3,7 @@
 // process-wide start-up values back at their initial state, and a record of every log line.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
+#include "support/AssetFiles.h"
 #include "support/ScratchFolder.h"
 
 namespace slg::test {
@@ -32,6 +34,9 @@ public:
     std::string PackagedPath() const;
     // Writes the packaged "version.txt".
     void SetPackagedVersion(const std::string& version) const;
+
+    // Writes a packaged bundle (zip with these entries) for the asset facade to find.
+    void PackagedBundle(const std::string& name, const std::map<std::string, Bytes>& entries) const;
 
     platform::ManualClock& Clock() { return *clock_; }
 
