@@ -265,14 +265,14 @@ Value LuaClassBinder::BoxToValue(const LuaBox* box) {
     return {};
 }
 
-void* LuaClassBinder::InstancePointer(LuaBox* box, const ClassInfo& owner, const std::string& what) {
+void* LuaClassBinder::InstancePointer(LuaBox* box, const ClassInfo& owner, std::string_view member) {
     switch (box->binding->kind()) {
     case LuaBoxKind::Object: {
         auto* objectBox = static_cast<LuaObjectBox*>(box);
         Object* object = objectBox->handle.Resolve();
         if (!object)
-            throw std::runtime_error(fmt::format("{}: the {} has been destroyed (it tests as null; check with IsNull)",
-                                                 what, box->binding->name()));
+            throw std::runtime_error(fmt::format("{}.{}: the {} has been destroyed (it tests as null; check with IsNull)",
+                                                 box->binding->name(), member, box->binding->name()));
         if (objectBox->castOwner == &owner) return objectBox->castPointer;
         void* pointer = owner.InstancePointer(Value(object));
         objectBox->castOwner = &owner;

@@ -41,8 +41,8 @@ public:
     // What a box holds as a Value (a destroyed object reads as none).
     static Value BoxToValue(const LuaBox* box);
     // The instance inside a box as a pointer to `owner` (a class of the box's lineage). Throws
-    // std::runtime_error naming `what` when the object has been destroyed.
-    static void* InstancePointer(LuaBox* box, const ClassInfo& owner, const std::string& what);
+    // std::runtime_error naming the member ("Class.member") when the object has been destroyed.
+    static void* InstancePointer(LuaBox* box, const ClassInfo& owner, std::string_view member);
     // An object box whose object is gone, or nil.
     static bool IsNull(lua_State* L, int index);
 

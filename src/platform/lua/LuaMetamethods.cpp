@@ -50,7 +50,7 @@ const ClassInfo& OwnerOf(const LuaMemberSlot& slot) {
 void ReadMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSlot& slot) {
     LuaBox* box = LuaClassBinder::ToBox(L, 1);
     if (!box) throw std::runtime_error(fmt::format("{} needs a {} instance", Qualified(binding, slot.name), binding.name()));
-    void* self = LuaClassBinder::InstancePointer(box, OwnerOf(slot), Qualified(binding, slot.name));
+    void* self = LuaClassBinder::InstancePointer(box, OwnerOf(slot), slot.name);
     if (slot.field) {
         LuaValues::Push(L, slot.field->get(self));
         return;
@@ -129,7 +129,7 @@ int LuaMetamethods::InstanceNewIndex(lua_State* L) {
     return RunGuarded(L, [&]() -> int {
         LuaBox* box = LuaClassBinder::ToBox(L, 1);
         if (!box) throw std::runtime_error(fmt::format("{} needs a {} instance", Qualified(binding, slot.name), binding.name()));
-        void* self = LuaClassBinder::InstancePointer(box, OwnerOf(slot), Qualified(binding, slot.name));
+        void* self = LuaClassBinder::InstancePointer(box, OwnerOf(slot), slot.name);
         WriteMember(L, binding, slot, self, 3);
         return 0;
     });
@@ -221,7 +221,7 @@ int LuaMetamethods::CallMethodSet(lua_State* L) {
             if (!self->binding->IsA(method.owner))
                 throw std::runtime_error(fmt::format("{}.{} needs a {} instance but self is a {}", set.binding->name(),
                                                      set.name, method.owner->name(), self->binding->name()));
-            instance = LuaClassBinder::InstancePointer(self, *method.owner, Qualified(*set.binding, set.name));
+            instance = LuaClassBinder::InstancePointer(self, *method.owner, set.name);
         }
         Value result;
         try {
