@@ -9,6 +9,7 @@
 
 #include "platform/runtime/Log.h"
 #include "platform/tween/DOTween.h"
+#include "platform/tween/DOVirtual.h"
 #include "platform/tween/TweenManager.h"
 
 namespace slg::platform::testing {
