@@ -261,7 +261,8 @@ void TweenManager::ReleaseDespawned() {
             t->ReleaseReferences();
             if (!t->isRecyclable) continue;
             const int limit = t->tweenType == TweenType::Sequence ? s.maxSequences : s.maxTweeners;
-            auto& pool = s.pools[std::type_index(typeid(*t))];
+            const TweenObject& object = *t;
+            auto& pool = s.pools[std::type_index(typeid(object))];
             if (static_cast<int>(pool.size()) < limit) pool.push_back(std::move(t));
         }
     }
