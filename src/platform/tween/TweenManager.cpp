@@ -38,6 +38,8 @@ struct ManagerState {
     int liveTweeners = 0;
     int liveSequences = 0;
     int safeModeCaptures = 0;
+    // Some root entries are dead or nested; the list is compacted once the current call is done.
+    bool needsCompaction = false;
 };
 
 ManagerState& State() {
@@ -45,14 +47,12 @@ ManagerState& State() {
     return state;
 }
 
-void EraseFromActive(TweenObject& t) {
-    auto& active = State().active;
-    for (size_t i = active.size(); i-- > 0;) {
-        if (active[i].get() == &t) {
-            active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
-            return;
-        }
-    }
+// Drops killed and nested tweens from the root list in one pass (never during the update walk).
+void CompactActive() {
+    auto& s = State();
+    if (!s.needsCompaction || s.isUpdateLoop) return;
+    s.needsCompaction = false;
+    std::erase_if(s.active, [](const std::shared_ptr<TweenObject>& t) { return !t->active || t->isSequenced; });
 }
 
 std::string Describe(const TweenObject& t) {
@@ -69,7 +69,10 @@ class TweenManager::OperationScope {
 public:
     OperationScope() { ++State().operationDepth; }
     ~OperationScope() {
-        if (--State().operationDepth == 0) ReleaseDespawned();
+        if (--State().operationDepth == 0) {
+            CompactActive();
+            ReleaseDespawned();
+        }
     }
     OperationScope(const OperationScope&) = delete;
     OperationScope& operator=(const OperationScope&) = delete;
@@ -166,7 +169,8 @@ void TweenManager::FinishUpdateLoop() {
     std::vector<std::shared_ptr<TweenObject>> kills;
     kills.swap(s.killList);
     for (auto& t : kills) Despawn(*t, false);
-    std::erase_if(s.active, [](const std::shared_ptr<TweenObject>& t) { return !t->active || t->isSequenced; });
+    s.needsCompaction = true;
+    CompactActive();
 }
 
 void TweenManager::MarkForKilling(TweenObject& t) {
@@ -221,7 +225,7 @@ void TweenManager::Register(std::shared_ptr<TweenObject> tween) {
 
 void TweenManager::Adopt(TweenObject& nested) {
     nested.isSequenced = true;
-    if (!State().isUpdateLoop) EraseFromActive(nested);
+    State().needsCompaction = true;
 }
 
 void TweenManager::KillNow(TweenObject& t) {
@@ -241,7 +245,7 @@ void TweenManager::Despawn(TweenObject& t, bool modifyActiveLists) {
     t.isPlaying = false;
     --(t.tweenType == TweenType::Sequence ? s.liveSequences : s.liveTweeners);
     s.pendingRelease.push_back(t.shared_from_this());
-    if (modifyActiveLists && !t.isSequenced && !s.isUpdateLoop) EraseFromActive(t);
+    if (modifyActiveLists && !t.isSequenced) s.needsCompaction = true;
     if (!t.killedBySafeMode) TweenObject::Fire(t, t.onKill);
     if (t.tweenType == TweenType::Sequence) {
         for (auto& entry : static_cast<SequenceObject&>(t).entries) {
@@ -422,7 +426,6 @@ void TweenManager::PurgeAll() {
         for (auto& t : ActiveRoots()) {
             if (t->active) KillNow(*t);
         }
-        if (!s.isUpdateLoop) s.active.clear();
     }
     ClearPools();
     s.maxTweeners = DOTween::kDefaultMaxTweeners;

@@ -376,6 +376,26 @@ TEST_F(TweenerTest, CallbacksMayKillAndCreateTweensDuringTheFrame) {
     EXPECT_EQ(c, 0.5f);
 }
 
+TEST_F(TweenerTest, NewTweensTakeTheLibraryDefaults) {
+    DOTween::defaultEaseType = Ease::InQuad;
+    DOTween::defaultLoopType = LoopType::Yoyo;
+    DOTween::defaultAutoKill = false;
+    DOTween::defaultAutoPlay = false;
+    float v = 0.0f;
+    auto t = FloatTween(v, 8.0f, 1.0f).SetLoops(2);
+    Step(0.5f);
+    EXPECT_EQ(v, 0.0f) << "not auto-played";
+    t.Play();
+    Step(0.5f);
+    EXPECT_EQ(v, 2.0f) << "in-quad at half time";
+    Step(1.0f);
+    EXPECT_EQ(v, 2.0f) << "on its way back";
+    Step(0.5f);
+    EXPECT_EQ(v, 0.0f) << "yoyo back to the start";
+    EXPECT_TRUE(t.IsActive()) << "not auto-killed";
+    EXPECT_EQ(DOTween::Sequence().SetAutoKill(true).AppendInterval(1.0f).Duration(), 1.0f);
+}
+
 TEST_F(TweenerTest, RecyclingReusesOnlyTweensNobodyHolds) {
     DOTween::Init(true);
     float v = 0.0f;
