@@ -45,7 +45,8 @@ void BM_PlainLoop(benchmark::State& state) {
     std::vector<PlainTween> tweens;
     tweens.reserve(kTweens);
     for (int i = 0; i < kTweens; ++i) {
-        tweens.push_back({&values[static_cast<size_t>(i)], 0.0f, 1.0f + static_cast<float>(i % 7), 0.5f + static_cast<float>(i % 5), 0.0f});
+        tweens.push_back({&values[static_cast<size_t>(i)], 0.0f, 1.0f + static_cast<float>(i % 7),
+                          0.5f + static_cast<float>(i % 5), 0.0f});
     }
     for (auto _ : state) {
         PlainStep(tweens, kFrame);
@@ -80,7 +81,7 @@ BENCHMARK(BM_TweenManagerUpdate);
 
 // Remembers each benchmark's time per iteration so main can print the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
     auto plain = reporter.times.find("BM_PlainLoop");
     auto tween = reporter.times.find("BM_TweenManagerUpdate");
     if (plain != reporter.times.end() && tween != reporter.times.end() && plain->second > 0) {
-        std::printf("tween step / plain loop, %d tweens per frame: %.2fx\n", kTweens, tween->second / plain->second);
+        std::printf("tween step / plain loop, %d tweens per frame: %.2fx\n", kTweens,
+                    tween->second / plain->second);
     }
     benchmark::Shutdown();
     return 0;

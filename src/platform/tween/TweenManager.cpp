@@ -52,7 +52,8 @@ void CompactActive() {
     auto& s = State();
     if (!s.needsCompaction || s.isUpdateLoop) return;
     s.needsCompaction = false;
-    std::erase_if(s.active, [](const std::shared_ptr<TweenObject>& t) { return !t->active || t->isSequenced; });
+    std::erase_if(s.active,
+                  [](const std::shared_ptr<TweenObject>& t) { return !t->active || t->isSequenced; });
 }
 
 std::string Describe(const TweenObject& t) {
@@ -66,7 +67,7 @@ std::string Describe(const TweenObject& t) {
 
 // Keeps despawned tweens' references until the outermost library call has returned.
 class TweenManager::OperationScope {
-public:
+  public:
     OperationScope() { ++State().operationDepth; }
     ~OperationScope() {
         if (--State().operationDepth == 0) {
@@ -214,10 +215,11 @@ void TweenManager::Register(std::shared_ptr<TweenObject> tween) {
         }
         s.maxTweeners = std::max(s.maxTweeners, s.maxSequences);
         s.active.reserve(static_cast<size_t>(s.maxTweeners + s.maxSequences));
-        LogWarning(fmt::format(
-            "Max Tweens reached: capacity has automatically been increased from {}/{} to {}/{}. Consider using "
-            "DOTween::SetTweensCapacity to set correct values and avoid hiccups.",
-            oldTweeners, oldSequences, s.maxTweeners, s.maxSequences));
+        LogWarning(
+            fmt::format("Max Tweens reached: capacity has automatically been increased from {}/{} to {}/{}. "
+                        "Consider using "
+                        "DOTween::SetTweensCapacity to set correct values and avoid hiccups.",
+                        oldTweeners, oldSequences, s.maxTweeners, s.maxSequences));
     }
     ++live;
     s.active.push_back(std::move(tween));
@@ -278,7 +280,8 @@ void TweenManager::ReleaseDespawned() {
 bool TweenManager::Complete(TweenObject& t, bool withCallbacks) {
     if (t.loops == -1 || t.isComplete) return false;
     OperationScope scope;
-    const bool mustDie = TweenObject::DoGoto(t, t.duration, t.loops, withCallbacks ? UpdateMode::Update : UpdateMode::Goto);
+    const bool mustDie =
+        TweenObject::DoGoto(t, t.duration, t.loops, withCallbacks ? UpdateMode::Update : UpdateMode::Goto);
     t.isPlaying = false;
     if (t.autoKill || (mustDie && t.killedBySafeMode)) KillNow(t);
     return true;
@@ -318,7 +321,8 @@ void TweenManager::ForceInit(TweenObject& t, bool isSequenced) {
 
 bool TweenManager::Play(TweenObject& t) {
     if (t.isPlaying) return false;
-    const bool canRun = (!t.isBackwards && !t.isComplete) || (t.isBackwards && (t.completedLoops > 0 || t.position > 0));
+    const bool canRun =
+        (!t.isBackwards && !t.isComplete) || (t.isBackwards && (t.completedLoops > 0 || t.position > 0));
     if (!canRun) return false;
     OperationScope scope;
     t.isPlaying = true;
@@ -410,7 +414,9 @@ std::vector<std::shared_ptr<TweenObject>> TweenManager::Matching(const TweenKey&
     return found;
 }
 
-std::vector<std::shared_ptr<TweenObject>> TweenManager::ActiveRoots() { return Matching(TweenKey()); }
+std::vector<std::shared_ptr<TweenObject>> TweenManager::ActiveRoots() {
+    return Matching(TweenKey());
+}
 
 void TweenManager::KillAll(bool complete) {
     OperationScope scope;
@@ -433,7 +439,9 @@ void TweenManager::PurgeAll() {
     s.safeModeCaptures = 0;
 }
 
-void TweenManager::ClearPools() { State().pools.clear(); }
+void TweenManager::ClearPools() {
+    State().pools.clear();
+}
 
 size_t TweenManager::PooledTweens() {
     size_t total = 0;
@@ -456,26 +464,41 @@ void TweenManager::SetCapacities(int tweeners, int sequences) {
     }
 }
 
-int TweenManager::MaxTweeners() { return State().maxTweeners; }
-int TweenManager::MaxSequences() { return State().maxSequences; }
-int TweenManager::LiveTweeners() { return State().liveTweeners; }
-int TweenManager::LiveSequences() { return State().liveSequences; }
-bool TweenManager::IsUpdateLoop() { return State().isUpdateLoop; }
+int TweenManager::MaxTweeners() {
+    return State().maxTweeners;
+}
+int TweenManager::MaxSequences() {
+    return State().maxSequences;
+}
+int TweenManager::LiveTweeners() {
+    return State().liveTweeners;
+}
+int TweenManager::LiveSequences() {
+    return State().liveSequences;
+}
+bool TweenManager::IsUpdateLoop() {
+    return State().isUpdateLoop;
+}
 
 // --- safe mode and logging -----------------------------------------------------------------------
 
-bool TweenManager::SafeMode() { return DOTween::useSafeMode; }
+bool TweenManager::SafeMode() {
+    return DOTween::useSafeMode;
+}
 
 bool TweenManager::SafeModeKill(TweenObject& t, const std::string& reason) {
     auto& s = State();
     t.killedBySafeMode = true;
     if (s.safeModeCaptures++ == 0) {
-        LogWarning(fmt::format("Safe mode stopped a {}: {}. Later cases are counted, not logged.", Describe(t), reason));
+        LogWarning(fmt::format("Safe mode stopped a {}: {}. Later cases are counted, not logged.",
+                               Describe(t), reason));
     }
     return true;
 }
 
-int TweenManager::SafeModeCaptures() { return State().safeModeCaptures; }
+int TweenManager::SafeModeCaptures() {
+    return State().safeModeCaptures;
+}
 
 void TweenManager::InvokeCallback(const TweenObject& t, const TweenCallback& callback) {
     OperationScope scope;
@@ -486,9 +509,11 @@ void TweenManager::InvokeCallback(const TweenObject& t, const TweenCallback& cal
     try {
         callback();
     } catch (const std::exception& e) {
-        LogWarning(fmt::format("An error inside a callback of a {} was caught by safe mode: {}", Describe(t), e.what()));
+        LogWarning(fmt::format("An error inside a callback of a {} was caught by safe mode: {}", Describe(t),
+                               e.what()));
     } catch (...) {
-        LogWarning(fmt::format("An unknown error inside a callback of a {} was caught by safe mode", Describe(t)));
+        LogWarning(
+            fmt::format("An unknown error inside a callback of a {} was caught by safe mode", Describe(t)));
     }
 }
 

@@ -20,7 +20,7 @@ namespace slg::platform {
 
 // A tween touched an object that has been destroyed.
 class TweenTargetDestroyed : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -48,14 +48,16 @@ Tweener DOScaleX(Transform* target, float endValue, float duration);
 Tweener DOScaleY(Transform* target, float endValue, float duration);
 Tweener DOScaleZ(Transform* target, float endValue, float duration);
 // Euler angles in degrees; Fast takes the shortest way round.
-Tweener DORotate(Transform* target, const Vector3& endValue, float duration, RotateMode mode = RotateMode::Fast);
-Tweener DOLocalRotate(Transform* target, const Vector3& endValue, float duration, RotateMode mode = RotateMode::Fast);
+Tweener DORotate(Transform* target, const Vector3& endValue, float duration,
+                 RotateMode mode = RotateMode::Fast);
+Tweener DOLocalRotate(Transform* target, const Vector3& endValue, float duration,
+                      RotateMode mode = RotateMode::Fast);
 
 // --- jumps, punches, shakes ----------------------------------------------------------------------
 Sequence DOJump(Transform* target, const Vector3& endValue, float jumpPower, int numJumps, float duration,
                 bool snapping = false);
-Sequence DOLocalJump(Transform* target, const Vector3& endValue, float jumpPower, int numJumps, float duration,
-                     bool snapping = false);
+Sequence DOLocalJump(Transform* target, const Vector3& endValue, float jumpPower, int numJumps,
+                     float duration, bool snapping = false);
 // Punches and shakes work on local values and end exactly where they began. A duration <= 0 makes no
 // tween (a none handle) and logs a warning.
 Tweener DOPunchPosition(Transform* target, const Vector3& punch, float duration, int vibrato = 10,
@@ -76,13 +78,13 @@ Tweener DOShakeAnchorPos(RectTransform* target, float duration, float strength =
 // --- colours of anything that has one ------------------------------------------------------------
 // owner is the object whose life the colour shares (an image, a label, a material holder); the
 // getter and setter reach the colour. The owner is the tween's target.
-Tweener DOColor(Object* owner, std::function<Color()> getter, std::function<void(Color)> setter, const Color& endValue,
-                float duration);
-Tweener DOFade(Object* owner, std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha,
-               float duration);
+Tweener DOColor(Object* owner, std::function<Color()> getter, std::function<void(Color)> setter,
+                const Color& endValue, float duration);
+Tweener DOFade(Object* owner, std::function<Color()> getter, std::function<void(Color)> setter,
+               float endAlpha, float duration);
 // For plain alpha values (a canvas group's alpha).
-Tweener DOFade(Object* owner, std::function<float()> getter, std::function<void(float)> setter, float endAlpha,
-               float duration);
+Tweener DOFade(Object* owner, std::function<float()> getter, std::function<void(float)> setter,
+               float endAlpha, float duration);
 
 // --- controlling an object's tweens --------------------------------------------------------------
 // Kills, completes, pauses or plays every tween whose target is the object; returns how many.

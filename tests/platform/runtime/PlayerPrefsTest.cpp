@@ -22,11 +22,10 @@ using slg::platform::PrefsDatabase;
 namespace {
 
 class PlayerPrefsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("slg_prefs_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() / ("slg_prefs_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
         Application::SetPersistentDataPath(root_.string());
@@ -98,10 +97,8 @@ TEST_F(PlayerPrefsTest, ReadingInAnotherKindGivesTheReadersDefault) {
     };
     // Implicit defaults ("", 0, 0, 0.0) and given ones ("d", -1, -2, -3.5) for every stored kind.
     const Case cases[] = {
-        {"text", "12", 0, 0, 0.0f},
-        {"int", "", 12, 12, 0.0f},
-        {"float", "", 0, 0, 12.0f},
-        {"wide", "", 0, int64_t{1} << 40, 0.0f},
+        {"text", "12", 0, 0, 0.0f}, {"int", "", 12, 12, 0.0f},
+        {"float", "", 0, 0, 12.0f}, {"wide", "", 0, int64_t{1} << 40, 0.0f},
         {"absent", "", 0, 0, 0.0f},
     };
     for (const auto& c : cases) {
@@ -134,7 +131,8 @@ TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAllAreDurable) {
 
     PlayerPrefs::DeleteAll();
     PlayerPrefs::Close();
-    for (const char* key : {"SDK_AccountId", "CHK_UPDATE_CNT", "f"}) EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+    for (const char* key : {"SDK_AccountId", "CHK_UPDATE_CNT", "f"})
+        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
     PlayerPrefs::SetInt("after", 3);
     EXPECT_EQ(PlayerPrefs::GetInt("after"), 3);
 }
@@ -210,7 +208,8 @@ TEST_P(PlayerPrefsKillTest, AcknowledgedWritesSurviveSigkill) {
     const int count = PlayerPrefs::GetInt("count");
     EXPECT_GE(count, acknowledged);
     for (int i = 0; i < count; ++i) {
-        EXPECT_EQ(PlayerPrefs::GetString("key" + std::to_string(i)), "value " + std::to_string(i) + " 值") << i;
+        EXPECT_EQ(PlayerPrefs::GetString("key" + std::to_string(i)), "value " + std::to_string(i) + " 值")
+            << i;
     }
 }
 

@@ -18,12 +18,12 @@ namespace {
 
 // Something with a colour, as an image or a label has.
 class Tint : public Component {
-public:
+  public:
     Color color{1.0f, 0.5f, 0.25f, 1.0f};
 };
 
 class TweenShortcutsTest : public slg::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         DOTween::Clear(true);
@@ -40,7 +40,8 @@ protected:
     Transform* transform() const { return object_->transform(); }
     // Runs frames of 1/30 s until nothing tweens any more (at most 10 s).
     static void RunOut() {
-        for (int i = 0; i < 300 && DOTween::TotalActiveTweens() > 0; ++i) TweenManager::Update(1.0f / 30.0f, 1.0f / 30.0f);
+        for (int i = 0; i < 300 && DOTween::TotalActiveTweens() > 0; ++i)
+            TweenManager::Update(1.0f / 30.0f, 1.0f / 30.0f);
     }
     static void ExpectExactly(const Vector3& actual, const Vector3& expected, const std::string& what) {
         EXPECT_EQ(actual.x, expected.x) << what;
@@ -62,26 +63,56 @@ TEST_F(TweenShortcutsTest, TransformShortcutsLandExactlyOnTheirEndValues) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {"DOLocalMove", [](Transform* t) { DOLocalMove(t, {0.3f, -0.7f, 5.1f}, 0.5f); },
-         [](Transform* t) { return t->localPosition(); }, {0.3f, -0.7f, 5.1f}},
-        {"DOLocalMoveY keeps x and z", [](Transform* t) { DOLocalMoveY(t, 9.9f, 0.5f); },
-         [](Transform* t) { return t->localPosition(); }, {1.0f, 9.9f, 3.0f}},
-        {"DOMove is in world space", [](Transform* t) { DOMove(t, {12.5f, 1.0f, 0.0f}, 0.5f); },
-         [](Transform* t) { return t->localPosition(); }, {2.5f, 1.0f, 0.0f}},
-        {"DOMoveX", [](Transform* t) { DOMoveX(t, 20.0f, 0.4f); }, [](Transform* t) { return t->position(); },
+        {"DOLocalMove",
+         [](Transform* t) {
+             DOLocalMove(t, {0.3f, -0.7f, 5.1f}, 0.5f);
+         },
+         [](Transform* t) { return t->localPosition(); },
+         {0.3f, -0.7f, 5.1f}},
+        {"DOLocalMoveY keeps x and z",
+         [](Transform* t) { DOLocalMoveY(t, 9.9f, 0.5f); },
+         [](Transform* t) { return t->localPosition(); },
+         {1.0f, 9.9f, 3.0f}},
+        {"DOMove is in world space",
+         [](Transform* t) {
+             DOMove(t, {12.5f, 1.0f, 0.0f}, 0.5f);
+         },
+         [](Transform* t) { return t->localPosition(); },
+         {2.5f, 1.0f, 0.0f}},
+        {"DOMoveX",
+         [](Transform* t) { DOMoveX(t, 20.0f, 0.4f); },
+         [](Transform* t) { return t->position(); },
          {20.0f, 2.0f, 3.0f}},
-        {"DOScale uniform", [](Transform* t) { DOScale(t, 0.85f, 0.05f); }, [](Transform* t) { return t->localScale(); },
+        {"DOScale uniform",
+         [](Transform* t) { DOScale(t, 0.85f, 0.05f); },
+         [](Transform* t) { return t->localScale(); },
          {0.85f, 0.85f, 0.85f}},
-        {"DOScaleX", [](Transform* t) { DOScaleX(t, 1.1f, 0.3f); }, [](Transform* t) { return t->localScale(); },
+        {"DOScaleX",
+         [](Transform* t) { DOScaleX(t, 1.1f, 0.3f); },
+         [](Transform* t) { return t->localScale(); },
          {1.1f, 1.0f, 1.0f}},
-        {"DOPunchScale comes back", [](Transform* t) { DOPunchScale(t, {0.1f, 0.1f, 1.0f}, 0.1f, 10, 0.5f); },
-         [](Transform* t) { return t->localScale(); }, {1.0f, 1.0f, 1.0f}},
-        {"DOPunchPosition comes back", [](Transform* t) { DOPunchPosition(t, {0.0f, 3.0f, 0.0f}, 0.6f); },
-         [](Transform* t) { return t->localPosition(); }, {1.0f, 2.0f, 3.0f}},
-        {"DOShakePosition comes back", [](Transform* t) { DOShakePosition(t, 0.5f, 2.0f); },
-         [](Transform* t) { return t->localPosition(); }, {1.0f, 2.0f, 3.0f}},
-        {"DOLocalJump lands", [](Transform* t) { DOLocalJump(t, {4.0f, 0.5f, -1.0f}, 2.0f, 2, 0.8f); },
-         [](Transform* t) { return t->localPosition(); }, {4.0f, 0.5f, -1.0f}},
+        {"DOPunchScale comes back",
+         [](Transform* t) {
+             DOPunchScale(t, {0.1f, 0.1f, 1.0f}, 0.1f, 10, 0.5f);
+         },
+         [](Transform* t) { return t->localScale(); },
+         {1.0f, 1.0f, 1.0f}},
+        {"DOPunchPosition comes back",
+         [](Transform* t) {
+             DOPunchPosition(t, {0.0f, 3.0f, 0.0f}, 0.6f);
+         },
+         [](Transform* t) { return t->localPosition(); },
+         {1.0f, 2.0f, 3.0f}},
+        {"DOShakePosition comes back",
+         [](Transform* t) { DOShakePosition(t, 0.5f, 2.0f); },
+         [](Transform* t) { return t->localPosition(); },
+         {1.0f, 2.0f, 3.0f}},
+        {"DOLocalJump lands",
+         [](Transform* t) {
+             DOLocalJump(t, {4.0f, 0.5f, -1.0f}, 2.0f, 2, 0.8f);
+         },
+         [](Transform* t) { return t->localPosition(); },
+         {4.0f, 0.5f, -1.0f}},
     };
     for (const auto& c : cases) {
         transform()->SetLocalPosition({1.0f, 2.0f, 3.0f});
@@ -99,18 +130,21 @@ TEST_F(TweenShortcutsTest, RotationsTakeTheShortWayUnlessToldOtherwise) {
     EXPECT_NEAR(Quaternion::Angle(transform()->localRotation(), Quaternion::identity), 0.0f, 0.05f)
         << "halfway from 10 to -10 degrees is 0";
     RunOut();
-    EXPECT_NEAR(Quaternion::Angle(transform()->localRotation(), Quaternion::Euler(0.0f, 350.0f, 0.0f)), 0.0f, 0.05f);
+    EXPECT_NEAR(Quaternion::Angle(transform()->localRotation(), Quaternion::Euler(0.0f, 350.0f, 0.0f)), 0.0f,
+                0.05f);
 
     transform()->SetLocalEulerAngles(Vector3::zero);
     DOLocalRotate(transform(), {0.0f, 270.0f, 0.0f}, 1.0f, RotateMode::FastBeyond360).SetEase(Ease::Linear);
     TweenManager::Update(0.5f, 0.5f);
-    EXPECT_NEAR(Quaternion::Angle(transform()->localRotation(), Quaternion::Euler(0.0f, 135.0f, 0.0f)), 0.0f, 0.05f);
+    EXPECT_NEAR(Quaternion::Angle(transform()->localRotation(), Quaternion::Euler(0.0f, 135.0f, 0.0f)), 0.0f,
+                0.05f);
     RunOut();
 
     parent_->transform()->SetRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
     DORotate(transform(), {0.0f, 45.0f, 0.0f}, 0.3f);
     RunOut();
-    EXPECT_NEAR(Quaternion::Angle(transform()->rotation(), Quaternion::Euler(0.0f, 45.0f, 0.0f)), 0.0f, 0.05f);
+    EXPECT_NEAR(Quaternion::Angle(transform()->rotation(), Quaternion::Euler(0.0f, 45.0f, 0.0f)), 0.0f,
+                0.05f);
 }
 
 TEST_F(TweenShortcutsTest, RectangleShortcutsMoveTheAnchoredPosition) {
@@ -134,12 +168,14 @@ TEST_F(TweenShortcutsTest, RectangleShortcutsMoveTheAnchoredPosition) {
 
 TEST_F(TweenShortcutsTest, ColoursFadeOnTheirOwner) {
     auto* tint = object_->AddComponent<Tint>();
-    DOFade(tint, [tint] { return tint->color; }, [tint](Color c) { tint->color = c; }, 0.0f, 0.25f);
+    DOFade(
+        tint, [tint] { return tint->color; }, [tint](Color c) { tint->color = c; }, 0.0f, 0.25f);
     RunOut();
     EXPECT_EQ(tint->color.a, 0.0f);
     EXPECT_EQ(tint->color.g, 0.5f) << "a fade leaves the colour";
-    DOColor(tint, [tint] { return tint->color; }, [tint](Color c) { tint->color = c; }, Color(0.1f, 0.2f, 0.3f, 0.4f),
-            0.25f);
+    DOColor(
+        tint, [tint] { return tint->color; }, [tint](Color c) { tint->color = c; },
+        Color(0.1f, 0.2f, 0.3f, 0.4f), 0.25f);
     RunOut();
     EXPECT_EQ(tint->color.b, 0.3f);
     EXPECT_EQ(tint->color.a, 0.4f);
@@ -151,7 +187,9 @@ TEST_F(TweenShortcutsTest, DestroyingTheObjectStopsItsTweensInSafeMode) {
     DOLocalMove(transform(), {5.0f, 5.0f, 5.0f}, 1.0f).OnComplete(count).OnKill(count);
     DOLocalJump(transform(), {0.0f, 0.0f, 9.0f}, 1.0f, 1, 1.0f).OnComplete(count).OnKill(count);
     auto* tint = object_->AddComponent<Tint>();
-    DOFade(tint, [tint] { return tint->color; }, [tint](Color c) { tint->color = c; }, 0.0f, 1.0f).OnKill(count);
+    DOFade(
+        tint, [tint] { return tint->color; }, [tint](Color c) { tint->color = c; }, 0.0f, 1.0f)
+        .OnKill(count);
     TweenManager::Update(0.1f, 0.1f);
     EXPECT_EQ(DOTween::TotalActiveTweens(), 3);
 
