@@ -12,6 +12,7 @@
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using slg::platform::Application;
@@ -22,22 +23,19 @@ using slg::platform::PrefsDatabase;
 namespace {
 
 class PlayerPrefsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("slg_prefs_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        root_ = folder_.path();
         Application::SetPersistentDataPath(root_.string());
         PlayerPrefs::Close();
     }
     void TearDown() override {
         PlayerPrefs::Close();
         Application::ResetForTests();
-        fs::remove_all(root_);
     }
     std::string DbPath() const { return (root_ / PlayerPrefs::kFileName).string(); }
 
+    slg::test::TempDir folder_;
     fs::path root_;
 };
 
