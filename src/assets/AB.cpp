@@ -2,6 +2,7 @@
 #include "assets/AB.h"
 
 #include "platform/assets/AssetName.h"
+#include "platform/scene/SceneManager.h"
 
 namespace slg {
 
@@ -133,7 +134,12 @@ void AB::LoadScene(const std::string& sceneName) {
     } else {
         platform::Singleton<AssetBundleHelper>::Instance().GetAB(lower);
     }
-    // The scene manager call joins once scenes can be loaded by name.
+    // A scene that neither the packaged set nor a loaded bundle offers is reported, like a missing asset.
+    try {
+        platform::SceneManager::LoadScene(sceneName);
+    } catch (const platform::SceneLoadError& error) {
+        platform::Log::Error("Scene '" + sceneName + "' couldn't be loaded: " + error.what());
+    }
 }
 
 }  // namespace slg

@@ -3,12 +3,7 @@
 
 namespace slg::platform {
 
-int Asset::NextInstanceID() {
-    static int next = 0;
-    return ++next;
-}
-
-void Asset::Destroy() {
+void Asset::DestroyAsset() {
     if (destroyed_) return;
     destroyed_ = true;
     ReleaseData();

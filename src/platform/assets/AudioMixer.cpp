@@ -88,7 +88,7 @@ std::vector<const Asset*> AudioMixer::References() const {
 }
 
 void AudioMixer::ReleaseData() {
-    for (const auto& group : groups_) group->Destroy();
+    for (const auto& group : groups_) group->DestroyAsset();
     groups_.clear();
     parameters_.clear();
 }

@@ -63,7 +63,7 @@ bool AnyMarked(const Resources::ObjectGroup& group, const std::set<const Asset*>
 }
 
 size_t DestroyGroup(Resources::ObjectGroup& group) {
-    for (auto& object : group) object->Destroy();
+    for (auto& object : group) object->DestroyAsset();
     const size_t count = group.size();
     group.clear();
     return count;

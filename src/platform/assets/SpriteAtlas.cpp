@@ -56,7 +56,7 @@ std::vector<const Asset*> SpriteAtlas::References() const {
 }
 
 void SpriteAtlas::ReleaseData() {
-    for (const auto& sprite : sprites_) sprite->Destroy();
+    for (const auto& sprite : sprites_) sprite->DestroyAsset();
     sprites_.clear();
     texture_.reset();
 }
