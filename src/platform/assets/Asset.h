@@ -1,6 +1,7 @@
 // Asset: the base of every object a bundle hands out (textures, fonts, templates, the bundle itself).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace slg::platform {
 // An engine object, so a Ref<T> names it and scripts see it like any other object. Assets are owned
 // through shared pointers (the asset store and AssetRef holders); the memory, and with it every Ref,
 // goes when the last holder lets go.
-class Asset : public Object {
+class Asset : public Object, public std::enable_shared_from_this<Asset> {
 public:
     explicit Asset(std::string name) : Object(std::move(name)) {}
 

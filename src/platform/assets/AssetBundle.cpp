@@ -1,6 +1,9 @@
 // AssetBundle: the process's loaded bundles, lazy entry decoding and the two ways to unload.
 #include "platform/assets/AssetBundle.h"
 
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -221,5 +224,22 @@ void AssetBundle::ReleaseData() {
     byLowerName_.clear();
     failedEntries_.clear();
 }
+
+namespace {
+const Reflect::Registrar registerAssetBundle([] {
+    Reflect::Class<AssetBundle>("AssetBundle")
+        .Base<Asset>()
+        .Method("LoadAsset", [](AssetBundle& b, const std::string& name) { return b.LoadAsset(name); })
+        .Method("LoadAllAssets", [](AssetBundle& b) { return b.LoadAllAssets<Asset>(); })
+        .Method("LoadAssetWithSubAssets", [](AssetBundle& b, const std::string& name) { return b.LoadAssetWithSubAssets<Asset>(name); })
+        .Method("GetAllAssetNames", &AssetBundle::GetAllAssetNames)
+        .Method("GetAllScenePaths", &AssetBundle::GetAllScenePaths)
+        .Method("Contains", &AssetBundle::Contains)
+        .Method("Unload", &AssetBundle::Unload)
+        .StaticMethod("LoadFromFile", &AssetBundle::LoadFromFile)
+        .StaticMethod("GetAllLoadedAssetBundles", &AssetBundle::GetAllLoadedAssetBundles)
+        .StaticMethod("UnloadAllAssetBundles", &AssetBundle::UnloadAllAssetBundles);
+});
+}  // namespace
 
 }  // namespace slg::platform

@@ -1,6 +1,9 @@
 // SpriteAtlas: the sprite list of an atlas file.
 #include "platform/assets/SpriteAtlas.h"
 
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetJson.h"
 
@@ -60,5 +63,16 @@ void SpriteAtlas::ReleaseData() {
     sprites_.clear();
     texture_.reset();
 }
+
+namespace {
+const Reflect::Registrar registerSpriteAtlas([] {
+    Reflect::Class<SpriteAtlas>("SpriteAtlas")
+        .Base<Asset>()
+        .Property("spriteCount", &SpriteAtlas::spriteCount)
+        .Property("texture", &SpriteAtlas::texture)
+        .Method("GetSprite", &SpriteAtlas::GetSprite)
+        .Method("GetSprites", &SpriteAtlas::GetSprites);
+});
+}  // namespace
 
 }  // namespace slg::platform

@@ -1,8 +1,13 @@
 // TemplateAsset: the template is built once, when its entry is first asked for.
 #include "platform/assets/TemplateAsset.h"
 
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+
 #include "platform/assets/AssetError.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/TemplateReader.h"
+#include "platform/scene/Transform.h"
 
 namespace slg::platform {
 
@@ -20,5 +25,16 @@ std::shared_ptr<TemplateAsset> TemplateAsset::Decode(const std::string& name, co
 SceneObject* TemplateAsset::Instantiate(Transform* parent, bool worldPositionStays) const {
     return template_ ? template_->Instantiate(parent, worldPositionStays) : nullptr;
 }
+
+namespace {
+const Reflect::Registrar registerTemplateAsset([] {
+    Reflect::Class<TemplateAsset>("TemplateAsset")
+        .Base<Asset>()
+        .Property("root", &TemplateAsset::root)
+        .Method("Instantiate", [](const TemplateAsset& t) { return t.Instantiate(); })
+        .Method("Instantiate", [](const TemplateAsset& t, Transform* parent) { return t.Instantiate(parent); })
+        .Method("Instantiate", [](const TemplateAsset& t, Transform* parent, bool stays) { return t.Instantiate(parent, stays); });
+});
+}  // namespace
 
 }  // namespace slg::platform
