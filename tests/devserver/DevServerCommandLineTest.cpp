@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "../platform/net/HttpTestSupport.h"
+#include "support/HttpRecorder.h"
 #include "support/ScratchFolder.h"
 
 namespace slg::devserver {

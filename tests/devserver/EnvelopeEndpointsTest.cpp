@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include "../platform/net/HttpTestSupport.h"
+#include "support/HttpRecorder.h"
 #include "devserver/AnswerBook.h"
 #include "startup/HttpEnvelope.h"
 #include "support/LocalServices.h"

@@ -2,7 +2,7 @@
 // abort handling is tested with it in test_platform_net).
 #include <gtest/gtest.h>
 
-#include "../platform/net/HttpTestSupport.h"
+#include "support/HttpRecorder.h"
 #include "support/LocalServices.h"
 #include "support/ScratchFolder.h"
 

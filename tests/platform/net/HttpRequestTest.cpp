@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "HttpTestSupport.h"
+#include "support/HttpRecorder.h"
 #include "platform/codec/Md5.h"
 #include "support/LocalServices.h"
 #include "support/SilentListener.h"
