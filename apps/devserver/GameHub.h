@@ -30,7 +30,7 @@ struct ReceivedCommand {
 };
 
 class GameHub {
-public:
+  public:
     struct Reaction {
         std::vector<std::string> frames;
         std::optional<std::pair<std::uint16_t, std::string>> close;
@@ -38,10 +38,10 @@ public:
 
     // --- controls ---
     void SetScript(GameScript script);
-    void SetAnswer(std::int32_t cmd, std::vector<GameFrameSpec> frames);
-    void SetOnConnect(std::vector<GameFrameSpec> frames);
+    void SetAnswer(std::int32_t cmd, std::vector<ScriptedFrame> frames);
+    void SetOnConnect(std::vector<ScriptedFrame> frames);
     // Sends to every open connection; returns how many got it.
-    std::size_t PushFrame(const GameFrameSpec& frame);
+    std::size_t PushFrame(const ScriptedFrame& frame);
     std::size_t PushRawFrame(std::string frame);
     std::size_t CloseAll(std::uint16_t code, std::string reason);
 
@@ -63,7 +63,7 @@ public:
     // Server shutdown: every connection is dropped and no new one is taken.
     void DropAll();
 
-private:
+  private:
     std::vector<std::shared_ptr<GameConnection>> Open() const;
 
     mutable std::mutex mutex_;
