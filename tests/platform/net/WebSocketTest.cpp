@@ -267,6 +267,18 @@ TEST_F(WebSocketTest, ScriptedFramesArriveOnConnectAndOnPush) {
     EXPECT_EQ(slg::GameFrame::ReadType(log.events[4].data), 33);
 }
 
+TEST_F(WebSocketTest, ScriptCanSilenceTheHeartbeatAnswer) {
+    services.Game().SetAnswer(115, {});
+    auto socket = OpenSocket();
+    socket->SendBinary(CommandFrame(115, {""}));
+    socket->SendBinary(CommandFrame(131, {}));
+    ASSERT_TRUE(PumpUntil([&] { return log.Count("binary") == 1; }));
+    test::PumpFor(50ms);
+    EXPECT_EQ(log.Count("binary"), 1u);  // only the echo of 131
+    EXPECT_EQ(slg::GameFrame::ReadType(log.Last("binary")->data), 32);
+    EXPECT_EQ(services.Game().Commands().size(), 2u);
+}
+
 TEST_F(WebSocketTest, SendingBeforeOpenIsDropped) {
     auto socket = WebSocket::Create(services.WebSocketUrl());
     log.Attach(*socket);
