@@ -256,3 +256,12 @@ TEST_F(SchedulingTest, QuitEndsTheLoopAfterTheFrameAndSendsQuitOnce) {
     EXPECT_EQ(quitCalls, 1) << "sent once only";
     EXPECT_FALSE(q) << "shutdown destroys every object";
 }
+
+TEST_F(SchedulingTest, AFailingMainThreadTaskDoesNotDropTheOthers) {
+    std::vector<std::string> ran;
+    MainThreadQueue::Main().Post([] { throw std::runtime_error("completion failed"); });
+    MainThreadQueue::Main().Post([&] { ran.push_back("second"); });
+    Step();
+    EXPECT_EQ(ran, (Strings{"second"}));
+    EXPECT_EQ(log_->Messages(LogType::Exception), (Strings{"completion failed"}));
+}
