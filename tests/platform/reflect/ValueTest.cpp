@@ -17,7 +17,8 @@ class ValueTest : public slg::test::EngineFixture {};
 
 TEST_F(ValueTest, ReadsConvertOnlyWithoutLoss) {
     EXPECT_EQ(Value(uint32_t{4000000000}).AsInt(), 4000000000);
-    EXPECT_THROW(Value(std::numeric_limits<uint64_t>::max()), ReflectError);
+    uint64_t tooBig = std::numeric_limits<uint64_t>::max();
+    EXPECT_THROW(Value{tooBig}, ReflectError);
     EXPECT_EQ(Value(3.0).AsInt(), 3);
     EXPECT_THROW(Value(3.5).AsInt(), ReflectError);
     EXPECT_THROW(Value(1e300).AsInt(), ReflectError);
