@@ -5,8 +5,8 @@
 //   Name()              -> the type's name in messages.
 // Covered: bool, every integer type (range-checked, int64 exact), float/double, std::string, the math
 // types, enums (by value or by registered name), Value itself, Ref<T> and T* for engine objects,
-// std::vector, string-keyed std::map/unordered_map, std::optional (nil when empty), std::function (both directions), and any other
-// copyable class as a boxed instance (registered plain classes).
+// std::vector, string-keyed std::map/unordered_map, std::optional (nil when empty), std::function
+// (both directions), and any other copyable class as a boxed instance (registered plain classes).
 #pragma once
 
 #include <cmath>
