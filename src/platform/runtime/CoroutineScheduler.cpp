@@ -23,8 +23,8 @@ uint64_t& NextId() {
 }  // namespace
 
 std::map<uint64_t, CoroutineScheduler::Entry>& CoroutineScheduler::Entries() {
-    static std::map<uint64_t, Entry> entries;
-    return entries;
+    static auto* entries = new std::map<uint64_t, Entry>();  // outlives objects freed during teardown
+    return *entries;
 }
 
 void CoroutineScheduler::SetPhase(FramePhase phase) { CurrentPhase() = phase; }
@@ -93,8 +93,8 @@ bool CoroutineScheduler::IsDue(const Entry& entry, FramePhase phase) {
     switch (wait.kind) {
         case WaitKind::None:
         case WaitKind::NextFrame: return true;
-        case WaitKind::ScaledSeconds: return Time::timeAsDouble() >= entry.until;
-        case WaitKind::RealSeconds: return Time::realtimeSinceStartupAsDouble() >= entry.until;
+        case WaitKind::ScaledSeconds: return Time::timeAsDouble() + Time::kDueTolerance >= entry.until;
+        case WaitKind::RealSeconds: return Time::realtimeSinceStartupAsDouble() + Time::kDueTolerance >= entry.until;
         case WaitKind::Until: return !wait.condition || wait.condition();
         case WaitKind::While: return !wait.condition || !wait.condition();
         case WaitKind::Coroutine: return !Entries().count(wait.coroutine);

@@ -1,13 +1,14 @@
 // DestroyQueue: deferred destruction.
 #include "platform/scene/DestroyQueue.h"
 
+#include "platform/runtime/Time.h"
 #include "platform/scene/Object.h"
 
 namespace slg::platform {
 
 std::vector<DestroyQueue::Entry>& DestroyQueue::Entries() {
-    static std::vector<Entry> entries;
-    return entries;
+    static auto* entries = new std::vector<Entry>();  // outlives objects freed during teardown
+    return *entries;
 }
 
 void DestroyQueue::Enqueue(Object* object, double dueTime) {
@@ -24,7 +25,7 @@ void DestroyQueue::Flush(double now) {
         std::vector<Entry> later;
         for (auto& e : entries) {
             if (!e.object) continue;
-            if (e.dueTime <= now) due.push_back(e);
+            if (e.dueTime <= now + Time::kDueTolerance) due.push_back(e);
             else later.push_back(e);
         }
         entries.swap(later);

@@ -1,4 +1,4 @@
-// GameFrameSpec: one frame the game server sends: a CMDResult built from a few fields, or raw payload
+// ScriptedFrame: one frame the game server sends: a CMDResult built from a few fields, or raw payload
 // bytes, under a frame type.
 //
 // JSON form (game script files):
@@ -6,6 +6,8 @@
 //   {"type": 9, "payloadBase64": "CGQ="}
 // "type" defaults to 32; in a command's answer "cmd" defaults to that command and "msgTime" to now.
 #pragma once
+
+#include <rapidjson/document.h>
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +17,7 @@
 
 namespace slg::devserver {
 
-struct GameFrameSpec {
+struct ScriptedFrame {
     std::int32_t type = 32;
     std::optional<std::string> rawPayload;
     std::optional<std::int32_t> cmd;
@@ -26,9 +28,10 @@ struct GameFrameSpec {
     // The whole frame: type, payload, Adler-32.
     std::string EncodeFrame(std::int32_t defaultCmd, std::int64_t nowMillis) const;
 
-    static GameFrameSpec Raw(std::int32_t type, std::string payload);
-    // Throws std::invalid_argument for a malformed JSON object.
-    static GameFrameSpec FromJson(const std::string& json);
+    static ScriptedFrame Raw(std::int32_t type, std::string payload);
+    // Throw std::invalid_argument for a malformed JSON object.
+    static ScriptedFrame FromJson(const std::string& json);
+    static ScriptedFrame FromJsonValue(const rapidjson::Value& value);
 };
 
 }  // namespace slg::devserver
