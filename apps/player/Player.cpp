@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "luahost/LuaScriptRunner.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Engine.h"
@@ -80,6 +81,7 @@ bool Player::Configure() {
 
 int Player::Run() {
     if (!Configure()) return kExitLoadFailure;
+    if (options_.luaFile) return RunLuaFile();
     try {
         SceneManager::LoadScene(kStartScene);
     } catch (const std::exception& e) {
@@ -89,6 +91,12 @@ int Player::Run() {
     int status = Loop();
     Engine::Shutdown();
     return status == kExitOk ? Application::ExitCode() : status;
+}
+
+int Player::RunLuaFile() {
+    int status = LuaScriptRunner::RunFile(*options_.luaFile, options_.luaArgs, std::cerr);
+    Engine::Shutdown();
+    return status == LuaScriptRunner::kExitOk ? kExitOk : kExitScriptError;
 }
 
 int Player::Loop() {

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace slg {
 
@@ -17,6 +18,9 @@ struct PlayerOptions {
     double seconds = 0.0;
     // 0 runs frames as fast as possible.
     int fps = 30;
+    // --lua FILE [ARGS]: run this Lua file (with these arguments) instead of the start scene.
+    std::optional<std::string> luaFile;
+    std::vector<std::string> luaArgs;
 };
 
 }  // namespace slg

@@ -21,8 +21,12 @@ int main(int argc, char** argv) {
     app.add_option("--fps", options.fps, "frames per second (0: as fast as possible)")
         ->check(CLI::Range(0, 1000))
         ->capture_default_str();
+    std::string luaFile;
+    auto* luaOption = app.add_option("--lua", luaFile, "run this Lua file in a fully set up Lua state and exit with its status");
+    app.add_option("args", options.luaArgs, "arguments for the --lua file (after -- when they start with '-')");
     try {
         app.parse(argc, argv);
+        if (!options.luaArgs.empty() && !*luaOption) throw CLI::ValidationError("args", "arguments are only taken with --lua");
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
         return code == 0 ? 0 : slg::Player::kExitBadOption;
@@ -30,5 +34,6 @@ int main(int argc, char** argv) {
     if (*settingsOption) options.settingsFile = settings;
     if (*dataOption) options.dataFolder = data;
     if (*packagedOption) options.packagedFolder = packaged;
+    if (*luaOption) options.luaFile = luaFile;
     return slg::Player(std::move(options)).Run();
 }

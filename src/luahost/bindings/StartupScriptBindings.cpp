@@ -132,17 +132,14 @@ void RegisterHUD() {
         .StaticMethod("SDKCall", [](const std::string& message) { HUD::Instance().SDKCall(message); });
 }
 
-}  // namespace
-
-extern const bool kStartupScriptBindings;
-const bool kStartupScriptBindings = [] {
+const platform::Reflect::Registrar registerStartupScriptBindings([] {
     RegisterGUtils();
     RegisterLD();
     RegisterLuaHelp();
     RegisterHOTDefine();
     RegisterPara();
     RegisterHUD();
-    return true;
-}();
+});
 
+}  // namespace
 }  // namespace slg
