@@ -31,7 +31,14 @@ bool ReadFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
 }  // namespace
 
 AssetBundle::AssetBundle(std::string bundleName, std::unique_ptr<BundleArchive> archive)
-    : Asset(std::move(bundleName)), archive_(std::move(archive)) {}
+    : Asset(std::move(bundleName)), archive_(std::move(archive)) {
+    for (const auto& entry : archive_->EntryNames()) {
+        const std::string full = AssetName::ToLower(entry);
+        const std::string stem = AssetName::ToLower(AssetName::Stem(entry));
+        byLowerName_[full].push_back(entry);
+        if (stem != full) byLowerName_[stem].push_back(entry);
+    }
+}
 
 AssetRef<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) {
     std::vector<uint8_t> bytes;
@@ -86,12 +93,15 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
 bool AssetBundle::Contains(const std::string& assetName) const { return !MatchingEntries(assetName).empty(); }
 
 std::vector<std::string> AssetBundle::MatchingEntries(const std::string& assetName) const {
+    if (!archive_ || assetName.empty()) return {};
+    auto found = byLowerName_.find(AssetName::ToLower(assetName));
+    if (found == byLowerName_.end()) return {};
+    if (found->second.size() < 2) return found->second;
+    // An entry can be listed under its full name and, for another entry, as a stem ("a.png" and
+    // "a.png.txt"): answer in archive order without repeats.
     std::vector<std::string> entries;
-    if (!archive_ || assetName.empty()) return entries;
     for (const auto& entry : archive_->EntryNames()) {
-        if (AssetName::EqualsIgnoreCase(entry, assetName) || AssetName::EqualsIgnoreCase(AssetName::Stem(entry), assetName)) {
-            entries.push_back(entry);
-        }
+        if (std::find(found->second.begin(), found->second.end(), entry) != found->second.end()) entries.push_back(entry);
     }
     return entries;
 }
@@ -170,6 +180,7 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
 
 void AssetBundle::ReleaseData() {
     archive_.reset();
+    byLowerName_.clear();
     failedEntries_.clear();
 }
 

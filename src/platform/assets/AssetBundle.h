@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/assets/AssetRef.h"
@@ -97,6 +98,9 @@ private:
     }
 
     std::unique_ptr<BundleArchive> archive_;
+    // Lower-case entry name and lower-case name without extension -> entries, in archive order; asset
+    // lookups by name are the facade's hot path and bundles hold thousands of templates.
+    std::unordered_map<std::string, std::vector<std::string>> byLowerName_;
     std::map<std::string, ObjectGroup> groups_;
     std::set<std::string> failedEntries_;
     std::set<std::string> decoding_;  // entries being decoded, to refuse reference cycles
