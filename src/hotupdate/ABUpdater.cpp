@@ -2,6 +2,7 @@
 #include "hotupdate/ABUpdater.h"
 
 #include "hotupdate/DurableFile.h"
+#include "hotupdate/StagedFilesMover.h"
 #include "platform/runtime/Log.h"
 
 #include <exception>
@@ -23,10 +24,20 @@ ABUpdater& ABUpdater::Instance() {
 ABUpdater::ABUpdater() { curTemp = std::string(UpdateFolders::Temp); }
 
 void ABUpdater::DelectOldVersion() {
+    // First of all, before any version is compared or any bundle loaded: an apply cut short by a crash
+    // is completed, so the installed version is whole again.
+    FinishStartedApply();
     // Without packaged resources the update folder holds the only copy of them: keep everything.
     if (CheckIsMissObb()) return;
     DiscardStaleStagedDownload();
     DiscardStaleInstalledUpdate();
+}
+
+void ABUpdater::FinishStartedApply() {
+    if (!StagedFilesMover::HasStartedApply(UpdateFolders::Temp)) return;
+    auto version = DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Temp, UpdateFolders::VersionFile));
+    Log::Info("Hotupdate finishing the interrupted apply of version " + Printable(version.value_or("")));
+    StagedFilesMover::MoveIntoUpdate(UpdateFolders::Temp);
 }
 
 void ABUpdater::DiscardStaleStagedDownload() {

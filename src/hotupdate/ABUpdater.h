@@ -27,6 +27,8 @@ public:
     void createNeedsDir();
 
 private:
+    // Completes an apply that a crash interrupted (StagedFilesMover::HasStartedApply).
+    void FinishStartedApply();
     void DiscardStaleStagedDownload();
     void DiscardStaleInstalledUpdate();
     // !isNewVersion(kept, candidate); a version that cannot be computed makes the candidate stale.
