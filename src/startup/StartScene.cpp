@@ -235,6 +235,8 @@ void StartScene::LoadBackGround() {
 
 // ---------------------------------------------------------------- registration
 
+void StartScene::EnsureRegistered() {}
+
 namespace {
 
 const platform::Reflect::Registrar registerStartScene([] {

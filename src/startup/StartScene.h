@@ -76,6 +76,10 @@ public:
     void TestD();
     void LoadBackGround();
 
+    // Programs that only load the start scene by name call this once, so the controller (and its
+    // registration under the name "StartScene") is linked in.
+    static void EnsureRegistered();
+
     // The error forwarder on the engine's log: errors and exceptions become "CLI_Exception" tracking
     // points, at most 10 per process.
     static void OnLogMessage(const std::string& message, const std::string& stackTrace, platform::LogType type);
