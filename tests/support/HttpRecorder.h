@@ -1,4 +1,5 @@
-// HttpTestSupport: runs an HttpRequest to its end on the main thread and records every callback.
+// HttpRecorder: records every callback of an HttpRequest (and on which thread it ran), and runs a
+// request to its end on the main thread.
 #pragma once
 
 #include <cstdint>
