@@ -18,7 +18,8 @@ void LimitNestedLoops(TweenObject& tween) {
     if (tween.loops == -1) {
         tween.loops = INT_MAX;
         TweenManager::LogWarning(
-            "Infinite loops aren't allowed inside a Sequence (only on the Sequence itself) and will be changed to "
+            "Infinite loops aren't allowed inside a Sequence (only on the Sequence itself) and will be "
+            "changed to "
             "INT_MAX");
     }
 }
@@ -103,21 +104,25 @@ bool SequenceObject::Startup() {
     return true;
 }
 
-bool SequenceObject::ApplyTween(float prevPosition, int prevCompletedLoops, int, bool, UpdateMode updateMode) {
-    if (TweenManager::SafeMode() && TargetIsGone()) return TweenManager::SafeModeKill(*this, "its target was destroyed");
+bool SequenceObject::ApplyTween(float prevPosition, int prevCompletedLoops, int, bool,
+                                UpdateMode updateMode) {
+    if (TweenManager::SafeMode() && TargetIsGone())
+        return TweenManager::SafeModeKill(*this, "its target was destroyed");
     interrupted_ = false;
     expectedCompletedLoops_ = completedLoops;
     expectedPosition_ = position;
     // Everything of a zero-length sequence sits at its start.
     if (duration <= 0) return Walk(0.0f, 0.0f, updateMode, true);
-    if (updateMode == UpdateMode::Update) return PlayThroughLoops(prevPosition, prevCompletedLoops, updateMode);
+    if (updateMode == UpdateMode::Update)
+        return PlayThroughLoops(prevPosition, prevCompletedLoops, updateMode);
     return JumpBetween(prevPosition, prevCompletedLoops, updateMode);
 }
 
 float SequenceObject::TimelinePosition(float local, bool inverse) const {
     float eased = local;
     if (easeType != Ease::Linear) {
-        eased = duration * EaseManager::Evaluate(easeType, local, duration, easeOvershootOrAmplitude, easePeriod);
+        eased =
+            duration * EaseManager::Evaluate(easeType, local, duration, easeOvershootOrAmplitude, easePeriod);
     }
     return inverse ? duration - eased : eased;
 }
@@ -131,14 +136,16 @@ bool SequenceObject::PlayThroughLoops(float prevPosition, int prevCompletedLoops
     const double d = duration;
     const double before = prevAtLoopEnd ? prevCompletedLoops * d : prevCompletedLoops * d + prevPosition;
     const double after = nowAtLoopEnd ? completedLoops * d : completedLoops * d + position;
-    const LoopPoint end = nowAtLoopEnd ? LoopPoint{completedLoops - 1LL, duration} : LoopPoint{completedLoops, position};
+    const LoopPoint end =
+        nowAtLoopEnd ? LoopPoint{completedLoops - 1LL, duration} : LoopPoint{completedLoops, position};
     if (after > before) {
-        const LoopPoint start = prevAtLoopEnd ? LoopPoint{prevCompletedLoops, 0.0f} : LoopPoint{prevCompletedLoops, prevPosition};
+        const LoopPoint start =
+            prevAtLoopEnd ? LoopPoint{prevCompletedLoops, 0.0f} : LoopPoint{prevCompletedLoops, prevPosition};
         return PlayForwardThroughLoops(start, end, updateMode);
     }
     if (after < before) {
-        const LoopPoint start =
-            prevAtLoopEnd ? LoopPoint{prevCompletedLoops - 1LL, duration} : LoopPoint{prevCompletedLoops, prevPosition};
+        const LoopPoint start = prevAtLoopEnd ? LoopPoint{prevCompletedLoops - 1LL, duration}
+                                              : LoopPoint{prevCompletedLoops, prevPosition};
         return PlayBackwardThroughLoops(start, end, updateMode);
     }
     return false;
@@ -149,8 +156,8 @@ bool SequenceObject::PlayForwardThroughLoops(LoopPoint from, LoopPoint to, Updat
         bool skipped = false;
         if (loop > from.loop && to.loop - loop > kMaxReplayedLoops) {
             // Too many whole loops in one step: go straight to the last one's start.
-            if (Walk(TimelinePosition(duration, IsInverseLoop(loop - 1)), TimelinePosition(0.0f, IsInverseLoop(to.loop)),
-                     UpdateMode::Goto, false)) {
+            if (Walk(TimelinePosition(duration, IsInverseLoop(loop - 1)),
+                     TimelinePosition(0.0f, IsInverseLoop(to.loop)), UpdateMode::Goto, false)) {
                 return true;
             }
             loop = to.loop;
@@ -165,7 +172,8 @@ bool SequenceObject::PlayForwardThroughLoops(LoopPoint from, LoopPoint to, Updat
         }
         const bool inverse = IsInverseLoop(loop);
         const bool includeStart = begins && (loop == 0 || loopType != LoopType::Yoyo);
-        if (Walk(TimelinePosition(startLocal, inverse), TimelinePosition(endLocal, inverse), updateMode, includeStart)) {
+        if (Walk(TimelinePosition(startLocal, inverse), TimelinePosition(endLocal, inverse), updateMode,
+                 includeStart)) {
             return true;
         }
         if (interrupted_) return !active;
@@ -177,8 +185,8 @@ bool SequenceObject::PlayBackwardThroughLoops(LoopPoint from, LoopPoint to, Upda
     for (long long loop = from.loop; loop >= to.loop; --loop) {
         bool skipped = false;
         if (loop < from.loop && loop - to.loop > kMaxReplayedLoops) {
-            if (Walk(TimelinePosition(0.0f, IsInverseLoop(loop + 1)), TimelinePosition(duration, IsInverseLoop(to.loop)),
-                     UpdateMode::Goto, false)) {
+            if (Walk(TimelinePosition(0.0f, IsInverseLoop(loop + 1)),
+                     TimelinePosition(duration, IsInverseLoop(to.loop)), UpdateMode::Goto, false)) {
                 return true;
             }
             loop = to.loop;
@@ -192,7 +200,9 @@ bool SequenceObject::PlayBackwardThroughLoops(LoopPoint from, LoopPoint to, Upda
             if (interrupted_) return !active;
         }
         const bool inverse = IsInverseLoop(loop);
-        if (Walk(TimelinePosition(startLocal, inverse), TimelinePosition(endLocal, inverse), updateMode, false)) return true;
+        if (Walk(TimelinePosition(startLocal, inverse), TimelinePosition(endLocal, inverse), updateMode,
+                 false))
+            return true;
         if (interrupted_) return !active;
     }
     return false;
@@ -201,7 +211,8 @@ bool SequenceObject::PlayBackwardThroughLoops(LoopPoint from, LoopPoint to, Upda
 bool SequenceObject::JumpBetween(float prevPosition, int prevCompletedLoops, UpdateMode updateMode) {
     auto timelineOf = [this](int loops, float local) {
         const bool atLoopEnd = local >= duration && loops > 0;
-        return atLoopEnd ? TimelinePosition(duration, IsInverseLoop(loops - 1)) : TimelinePosition(local, IsInverseLoop(loops));
+        return atLoopEnd ? TimelinePosition(duration, IsInverseLoop(loops - 1))
+                         : TimelinePosition(local, IsInverseLoop(loops));
     };
     const float from = timelineOf(prevCompletedLoops, prevPosition);
     const float to = timelineOf(completedLoops, position);
@@ -277,7 +288,8 @@ bool SequenceObject::WalkBackwards(float fromPos, float toPos, UpdateMode update
         // Never started going forwards, so there is nothing to undo.
         if (!nested->startupDone) continue;
         nested->isBackwards = true;
-        if (TweenManager::Goto(*nested, std::max(0.0f, toPos - entry.position), false, updateMode)) DropEntry(i);
+        if (TweenManager::Goto(*nested, std::max(0.0f, toPos - entry.position), false, updateMode))
+            DropEntry(i);
         if (disturbed()) return !active;
     }
     return false;

@@ -11,7 +11,7 @@
 namespace slg::platform {
 
 class SequenceObject final : public TweenObject {
-public:
+  public:
     // One thing on the timeline: a nested tween, or (tween empty) a callback at one instant.
     struct Entry {
         std::shared_ptr<TweenObject> tween;
@@ -34,12 +34,12 @@ public:
     void PrependInterval(float interval);
 
     bool Startup() override;
-    bool ApplyTween(float prevPosition, int prevCompletedLoops, int newCompletedSteps, bool useInversePosition,
-                    UpdateMode updateMode) override;
+    bool ApplyTween(float prevPosition, int prevCompletedLoops, int newCompletedSteps,
+                    bool useInversePosition, UpdateMode updateMode) override;
     void ReleaseReferences() override;
     void ResetForReuse() override;
 
-private:
+  private:
     // Where a move starts or ends: which loop, and how far into it (0..duration).
     struct LoopPoint {
         long long loop = 0;

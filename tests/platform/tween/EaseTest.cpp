@@ -61,11 +61,11 @@ const EasePoint kPoints[] = {
 };
 
 const Ease kAllEases[] = {
-    Ease::Linear,     Ease::InSine,    Ease::OutSine,      Ease::InOutSine,  Ease::InQuad,    Ease::OutQuad,
-    Ease::InOutQuad,  Ease::InCubic,   Ease::OutCubic,     Ease::InOutCubic, Ease::InQuart,   Ease::OutQuart,
-    Ease::InOutQuart, Ease::InQuint,   Ease::OutQuint,     Ease::InOutQuint, Ease::InExpo,    Ease::OutExpo,
-    Ease::InOutExpo,  Ease::InCirc,    Ease::OutCirc,      Ease::InOutCirc,  Ease::InElastic, Ease::OutElastic,
-    Ease::InOutElastic, Ease::InBack,  Ease::OutBack,      Ease::InOutBack,  Ease::InBounce,  Ease::OutBounce,
+    Ease::Linear,       Ease::InSine,  Ease::OutSine,  Ease::InOutSine,  Ease::InQuad,    Ease::OutQuad,
+    Ease::InOutQuad,    Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::InQuart,   Ease::OutQuart,
+    Ease::InOutQuart,   Ease::InQuint, Ease::OutQuint, Ease::InOutQuint, Ease::InExpo,    Ease::OutExpo,
+    Ease::InOutExpo,    Ease::InCirc,  Ease::OutCirc,  Ease::InOutCirc,  Ease::InElastic, Ease::OutElastic,
+    Ease::InOutElastic, Ease::InBack,  Ease::OutBack,  Ease::InOutBack,  Ease::InBounce,  Ease::OutBounce,
     Ease::InOutBounce,
 };
 
@@ -86,8 +86,8 @@ TEST(EaseTest, EveryCurveStartsAtZeroEndsExactlyAtOneAndScalesWithTheDuration) {
         EXPECT_EQ(EaseManager::Evaluate(ease, 3.0f, 2.5f), 1.0f);
         // The default elastic period is a share of the duration, so every curve keeps its shape.
         for (float fraction : {0.1f, 0.37f, 0.5f, 0.81f}) {
-            EXPECT_NEAR(EaseManager::Evaluate(ease, fraction * 4.0f, 4.0f), EaseManager::Evaluate(ease, fraction, 1.0f),
-                        2e-5)
+            EXPECT_NEAR(EaseManager::Evaluate(ease, fraction * 4.0f, 4.0f),
+                        EaseManager::Evaluate(ease, fraction, 1.0f), 2e-5)
                 << fraction;
         }
     }

@@ -11,7 +11,7 @@ namespace slg::platform::testing {
 namespace {
 
 class PunchJumpShakeTest : public TweenFixture {
-protected:
+  protected:
     Vector3 position{1.25f, -0.5f, 3.0f};
     std::function<Vector3()> Getter() {
         return [this] { return position; };
@@ -57,7 +57,8 @@ TEST_F(PunchJumpShakeTest, APunchSwingsOutAndReturnsExactlyToItsStart) {
         }
         EXPECT_EQ(completes, 1);
         ExpectAt(start);
-        EXPECT_NEAR(furthest, c.punch.magnitude(), c.punch.magnitude() * 0.05f) << "the first swing goes the full way";
+        EXPECT_NEAR(furthest, c.punch.magnitude(), c.punch.magnitude() * 0.05f)
+            << "the first swing goes the full way";
         if (c.elasticity == 0.0f) {
             EXPECT_GE(furthestBack, -1e-5f) << "no swing back without elasticity";
         }
@@ -70,7 +71,9 @@ TEST_F(PunchJumpShakeTest, AShakeStaysWithinItsStrengthAndEndsWhereItBegan) {
     const Vector3 start = position;
     for (bool ignoreZ : {true, false}) {
         bool done = false;
-        DOTween::Shake(Getter(), Setter(), 0.8f, 0.5f, 12, 90.0f, ignoreZ).OnComplete([&done] { done = true; });
+        DOTween::Shake(Getter(), Setter(), 0.8f, 0.5f, 12, 90.0f, ignoreZ).OnComplete([&done] {
+            done = true;
+        });
         bool moved = false;
         while (!done) {
             Step(1.0f / 60.0f);
@@ -102,9 +105,10 @@ TEST_F(PunchJumpShakeTest, AJumpHopsToItsPowerAndLandsExactlyOnTheEnd) {
         SCOPED_TRACE(c.jumps);
         position = {1.25f, -0.5f, 3.0f};
         int completes = 0;
-        Sequence s = DOTween::Jump(Getter(), Setter(), c.end, c.power, c.jumps, 1.2f).OnComplete([&completes] {
-            ++completes;
-        });
+        Sequence s =
+            DOTween::Jump(Getter(), Setter(), c.end, c.power, c.jumps, 1.2f).OnComplete([&completes] {
+                ++completes;
+            });
         if (c.relative) s.SetRelative();
         float highest = -1e9f;
         int landings = 0;

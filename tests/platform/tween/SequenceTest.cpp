@@ -8,7 +8,7 @@ namespace slg::platform::testing {
 namespace {
 
 class SequenceTest : public TweenFixture {
-protected:
+  protected:
     static Tweener Linear(float& value, float end, float duration) {
         return DOTween::To<float>([&value] { return value; }, [&value](float v) { value = v; }, end, duration)
             .SetEase(Ease::Linear);
@@ -20,11 +20,11 @@ protected:
 TEST_F(SequenceTest, AppendJoinAndInsertPlaceTweensOnTheTimeline) {
     float a = 0, b = 0, c = 0, d = 0, e = 0;
     Sequence s = DOTween::Sequence();
-    s.Append(Linear(a, 1.0f, 1.0f))                   // 0 .. 1
-        .Join(Linear(b, 1.0f, 0.5f))                  // 0 .. 0.5
-        .Append(Linear(c, 0.7f, 1.0f).SetDelay(0.5f)) // 1.5 .. 2.5 (its delay is empty time)
-        .Join(Linear(e, 0.3f, 0.25f))                 // 1.5 .. 1.75
-        .Insert(0.25f, Linear(d, 1.0f, 0.5f))         // 0.25 .. 0.75
+    s.Append(Linear(a, 1.0f, 1.0f))                    // 0 .. 1
+        .Join(Linear(b, 1.0f, 0.5f))                   // 0 .. 0.5
+        .Append(Linear(c, 0.7f, 1.0f).SetDelay(0.5f))  // 1.5 .. 2.5 (its delay is empty time)
+        .Join(Linear(e, 0.3f, 0.25f))                  // 1.5 .. 1.75
+        .Insert(0.25f, Linear(d, 1.0f, 0.5f))          // 0.25 .. 0.75
         .OnComplete(Record("complete"))
         .OnKill(Record("kill"));
     EXPECT_EQ(s.Duration(), 2.5f);
@@ -34,10 +34,8 @@ TEST_F(SequenceTest, AppendJoinAndInsertPlaceTweensOnTheTimeline) {
         float a, b, c, d, e;
     };
     const Frame frames[] = {
-        {0.25f, 0.25f, 0.5f, 0.0f, 0.0f, 0.0f},
-        {0.25f, 0.5f, 1.0f, 0.0f, 0.5f, 0.0f},
-        {0.5f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f},
-        {0.625f, 1.0f, 1.0f, 0.0875f, 1.0f, 0.15f},
+        {0.25f, 0.25f, 0.5f, 0.0f, 0.0f, 0.0f}, {0.25f, 0.5f, 1.0f, 0.0f, 0.5f, 0.0f},
+        {0.5f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f},   {0.625f, 1.0f, 1.0f, 0.0875f, 1.0f, 0.15f},
         {2.0f, 1.0f, 1.0f, 0.7f, 1.0f, 0.3f},
     };
     for (const auto& f : frames) {
@@ -95,12 +93,9 @@ TEST_F(SequenceTest, LoopsReplayTheTimelineAndFireEachLoopsCallbacks) {
         float atEnd;
     };
     const Case cases[] = {
-        {LoopType::Restart, 0.25f, 5.0f, 10.0f},
-        {LoopType::Restart, 0.3f, 5.0f, 10.0f},
-        {LoopType::Yoyo, 0.25f, 5.0f, 10.0f},
-        {LoopType::Yoyo, 0.3f, 5.0f, 10.0f},
-        {LoopType::Incremental, 0.25f, 15.0f, 30.0f},
-        {LoopType::Restart, 3.5f, -1.0f, 10.0f},
+        {LoopType::Restart, 0.25f, 5.0f, 10.0f},      {LoopType::Restart, 0.3f, 5.0f, 10.0f},
+        {LoopType::Yoyo, 0.25f, 5.0f, 10.0f},         {LoopType::Yoyo, 0.3f, 5.0f, 10.0f},
+        {LoopType::Incremental, 0.25f, 15.0f, 30.0f}, {LoopType::Restart, 3.5f, -1.0f, 10.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "loop type " << static_cast<int>(c.type) << " dt " << c.dt);
@@ -120,7 +115,9 @@ TEST_F(SequenceTest, LoopsReplayTheTimelineAndFireEachLoopsCallbacks) {
             elapsed += c.dt;
             if (!checkedMiddle && c.at1_5s >= 0 && elapsed >= 1.5f - 1e-4f) {
                 checkedMiddle = true;
-                EXPECT_NEAR(v, c.at1_5s + (c.type == LoopType::Yoyo ? -10.0f * (elapsed - 1.5f) : 10.0f * (elapsed - 1.5f)),
+                EXPECT_NEAR(v,
+                            c.at1_5s + (c.type == LoopType::Yoyo ? -10.0f * (elapsed - 1.5f)
+                                                                 : 10.0f * (elapsed - 1.5f)),
                             1e-4);
             }
         }
@@ -136,9 +133,14 @@ TEST_F(SequenceTest, LoopsReplayTheTimelineAndFireEachLoopsCallbacks) {
 
 TEST_F(SequenceTest, NestedSequencesRunInsideTheirParent) {
     float a = 0, b = 0, c = 0;
-    Sequence inner = DOTween::Sequence().Append(Linear(a, 1.0f, 0.5f)).Append(Linear(b, 1.0f, 0.5f))
+    Sequence inner = DOTween::Sequence()
+                         .Append(Linear(a, 1.0f, 0.5f))
+                         .Append(Linear(b, 1.0f, 0.5f))
                          .OnComplete(Record("inner complete"));
-    Sequence outer = DOTween::Sequence().AppendInterval(0.5f).Append(inner).Append(Linear(c, 1.0f, 0.5f))
+    Sequence outer = DOTween::Sequence()
+                         .AppendInterval(0.5f)
+                         .Append(inner)
+                         .Append(Linear(c, 1.0f, 0.5f))
                          .OnComplete(Record("outer complete"));
     EXPECT_EQ(outer.Duration(), 2.0f);
     EXPECT_EQ(DOTween::TotalActiveTweens(), 1) << "nested tweens are not roots";
@@ -160,13 +162,18 @@ TEST_F(SequenceTest, NestedSequencesRunInsideTheirParent) {
 
 TEST_F(SequenceTest, KillCompleteRewindAndRestartOfASequence) {
     float a = 0, b = 0;
-    Sequence s = DOTween::Sequence().Append(Linear(a, 1.0f, 1.0f)).Append(Linear(b, 2.0f, 1.0f))
-                     .AppendCallback(Record("callback")).SetAutoKill(false).OnComplete(Record("complete"));
+    Sequence s = DOTween::Sequence()
+                     .Append(Linear(a, 1.0f, 1.0f))
+                     .Append(Linear(b, 2.0f, 1.0f))
+                     .AppendCallback(Record("callback"))
+                     .SetAutoKill(false)
+                     .OnComplete(Record("complete"));
     Step(0.5f);
     s.Complete();
     EXPECT_EQ(a, 1.0f);
     EXPECT_EQ(b, 2.0f);
-    EXPECT_EQ(events, (std::vector<std::string>{"complete"})) << "jumping to the end skips inserted callbacks";
+    EXPECT_EQ(events, (std::vector<std::string>{"complete"}))
+        << "jumping to the end skips inserted callbacks";
     s.Rewind();
     EXPECT_EQ(a, 0.0f);
     EXPECT_EQ(b, 0.0f);
@@ -179,7 +186,9 @@ TEST_F(SequenceTest, KillCompleteRewindAndRestartOfASequence) {
     EXPECT_FALSE(s.IsActive());
 
     float c = 0;
-    Sequence t = DOTween::Sequence().Append(Linear(c, 1.0f, 1.0f)).OnComplete(Record("t complete"))
+    Sequence t = DOTween::Sequence()
+                     .Append(Linear(c, 1.0f, 1.0f))
+                     .OnComplete(Record("t complete"))
                      .OnKill(Record("t kill"));
     Step(0.25f);
     t.Kill();
@@ -191,10 +200,11 @@ TEST_F(SequenceTest, KillCompleteRewindAndRestartOfASequence) {
 TEST_F(SequenceTest, ANestedTweenOfADestroyedTargetLeavesAndTheSequenceGoesOn) {
     bool alive = true;
     float a = 0, b = 0;
-    Sequence s = DOTween::Sequence()
-                     .Append(Linear(a, 1.0f, 1.0f).SetTarget(&a, [&alive] { return alive; }).OnKill(Record("a kill")))
-                     .Join(Linear(b, 1.0f, 1.0f))
-                     .OnComplete(Record("complete"));
+    Sequence s =
+        DOTween::Sequence()
+            .Append(Linear(a, 1.0f, 1.0f).SetTarget(&a, [&alive] { return alive; }).OnKill(Record("a kill")))
+            .Join(Linear(b, 1.0f, 1.0f))
+            .OnComplete(Record("complete"));
     Step(0.5f);
     alive = false;
     Step(0.25f);
@@ -208,7 +218,9 @@ TEST_F(SequenceTest, ANestedTweenOfADestroyedTargetLeavesAndTheSequenceGoesOn) {
     // A sequence whose own target is gone stops as a whole.
     bool seqAlive = true;
     float c = 0;
-    Sequence t = DOTween::Sequence().Append(Linear(c, 1.0f, 1.0f)).SetTarget(&c, [&seqAlive] { return seqAlive; })
+    Sequence t = DOTween::Sequence()
+                     .Append(Linear(c, 1.0f, 1.0f))
+                     .SetTarget(&c, [&seqAlive] { return seqAlive; })
                      .OnKill(Record("t kill"));
     Step(0.5f);
     seqAlive = false;
@@ -228,7 +240,8 @@ TEST_F(SequenceTest, BuildingIsRefusedOnceStartedOrWithTweensAlreadyNested) {
     s.Append(Linear(b, 1.0f, 1.0f));  // started
     EXPECT_EQ(s.Duration(), 1.0f);
     EXPECT_EQ(warnings.size(), 3u);
-    EXPECT_EQ(DOTween::TotalActiveTweens(), 2) << "the refused tween still runs on its own; the empty sequence dies";
+    EXPECT_EQ(DOTween::TotalActiveTweens(), 2)
+        << "the refused tween still runs on its own; the empty sequence dies";
 }
 
 TEST_F(SequenceTest, EmptySequenceWithoutCallbacksIsDroppedAndDelayedCallRunsOnce) {

@@ -15,7 +15,7 @@
 namespace slg::platform::testing {
 
 class TweenFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         DOTween::Clear(true);
         Log::SetConsole(false);
@@ -47,7 +47,7 @@ protected:
     std::vector<std::string> events;
     std::vector<std::string> warnings;
 
-private:
+  private:
     Log::HandlerId logHandler_ = 0;
 };
 

@@ -12,16 +12,18 @@ namespace slg::platform::testing {
 namespace {
 
 class TweenerTest : public TweenFixture {
-protected:
+  protected:
     Tweener FloatTween(float& value, float end, float duration) {
-        return DOTween::To<float>([&value] { return value; }, [&value](float v) { value = v; }, end, duration);
+        return DOTween::To<float>([&value] { return value; }, [&value](float v) { value = v; }, end,
+                                  duration);
     }
 };
 
 template <TweenValue T>
 void ExpectSameComponents(const T& actual, const T& expected) {
     for (int i = 0; i < TweenValueTraits<T>::kCount; ++i) {
-        EXPECT_EQ(TweenValueTraits<T>::Get(actual, i), TweenValueTraits<T>::Get(expected, i)) << "component " << i;
+        EXPECT_EQ(TweenValueTraits<T>::Get(actual, i), TweenValueTraits<T>::Get(expected, i))
+            << "component " << i;
     }
 }
 
@@ -108,7 +110,10 @@ TEST_F(TweenerTest, LoopsRestartYoyoAndIncrementAsAsked) {
 
 TEST_F(TweenerTest, InfiniteLoopsNeverCompleteUntilKilled) {
     float v = 0.0f;
-    auto t = FloatTween(v, 4.0f, 0.5f).SetEase(Ease::Linear).SetLoops(-1).OnStepComplete(Record("step"))
+    auto t = FloatTween(v, 4.0f, 0.5f)
+                 .SetEase(Ease::Linear)
+                 .SetLoops(-1)
+                 .OnStepComplete(Record("step"))
                  .OnComplete(Record("complete"));
     Step(0.125f, 41);
     EXPECT_EQ(Count("step"), 10);
@@ -167,10 +172,16 @@ TEST_F(TweenerTest, IndependentTweensRunOnUnscaledTimeAndTimeScalesMultiply) {
 
 TEST_F(TweenerTest, KillStopsWhereItIsAndKillWithCompleteLandsOnTheEnd) {
     float a = 0.0f;
-    auto ta = FloatTween(a, 10.0f, 1.0f).SetEase(Ease::Linear).OnComplete(Record("a complete")).OnKill(Record("a kill"));
+    auto ta = FloatTween(a, 10.0f, 1.0f)
+                  .SetEase(Ease::Linear)
+                  .OnComplete(Record("a complete"))
+                  .OnKill(Record("a kill"));
     float b = 0.0f;
     int target = 0;
-    FloatTween(b, 10.0f, 1.0f).SetTarget(&target).OnStart(Record("b start")).OnComplete(Record("b complete"))
+    FloatTween(b, 10.0f, 1.0f)
+        .SetTarget(&target)
+        .OnStart(Record("b start"))
+        .OnComplete(Record("b complete"))
         .OnKill(Record("b kill"));
     Step(0.5f);
     ta.Kill();
@@ -228,8 +239,13 @@ TEST_F(TweenerTest, RelativeAndFromTweens) {
 
 TEST_F(TweenerTest, PausePlayGotoRewindRestartAndComplete) {
     float v = 0.0f;
-    auto t = FloatTween(v, 10.0f, 2.0f).SetEase(Ease::Linear).SetAutoKill(false).OnStart(Record("start"))
-                 .OnPause(Record("pause")).OnPlay(Record("play")).OnRewind(Record("rewind"))
+    auto t = FloatTween(v, 10.0f, 2.0f)
+                 .SetEase(Ease::Linear)
+                 .SetAutoKill(false)
+                 .OnStart(Record("start"))
+                 .OnPause(Record("pause"))
+                 .OnPlay(Record("play"))
+                 .OnRewind(Record("rewind"))
                  .OnComplete(Record("complete"));
     Step(0.5f);
     t.Pause();
@@ -262,7 +278,10 @@ TEST_F(TweenerTest, PausePlayGotoRewindRestartAndComplete) {
     // Going to the end of an auto-kill tween completes and kills it without ever starting it.
     events.clear();
     float w = 0.0f;
-    auto u = FloatTween(w, 1.0f, 1.0f).OnStart(Record("start")).OnComplete(Record("complete")).OnKill(Record("kill"));
+    auto u = FloatTween(w, 1.0f, 1.0f)
+                 .OnStart(Record("start"))
+                 .OnComplete(Record("complete"))
+                 .OnKill(Record("kill"));
     u.Goto(5.0f);
     EXPECT_EQ(w, 1.0f);
     EXPECT_FALSE(u.IsActive());
@@ -273,9 +292,14 @@ TEST_F(TweenerTest, SafeModeStopsTweensOfDestroyedTargetsQuietlyAndLogsOnce) {
     bool alive = true;
     float a = 0.0f;
     float b = 0.0f;
-    auto ta = FloatTween(a, 1.0f, 1.0f).SetTarget(&a, [&alive] { return alive; }).OnUpdate(Record("a update"))
-                  .OnComplete(Record("a complete")).OnKill(Record("a kill"));
-    auto tb = FloatTween(b, 1.0f, 1.0f).SetTarget(&b, [&alive] { return alive; }).SetDelay(5.0f)
+    auto ta = FloatTween(a, 1.0f, 1.0f)
+                  .SetTarget(&a, [&alive] { return alive; })
+                  .OnUpdate(Record("a update"))
+                  .OnComplete(Record("a complete"))
+                  .OnKill(Record("a kill"));
+    auto tb = FloatTween(b, 1.0f, 1.0f)
+                  .SetTarget(&b, [&alive] { return alive; })
+                  .SetDelay(5.0f)
                   .OnKill(Record("b kill"));
     Step(0.25f);
     const float before = a;
@@ -291,7 +315,8 @@ TEST_F(TweenerTest, SafeModeStopsTweensOfDestroyedTargetsQuietlyAndLogsOnce) {
 
     // A setter that throws (the object behind it is gone) is stopped the same way.
     float c = 0.0f;
-    auto tc = DOTween::To<float>([&c] { return c; }, [](float) { throw std::runtime_error("object destroyed"); }, 1.0f, 1.0f);
+    auto tc = DOTween::To<float>([&c] { return c; },
+                                 [](float) { throw std::runtime_error("object destroyed"); }, 1.0f, 1.0f);
     Step(0.25f);
     EXPECT_FALSE(tc.IsActive());
     EXPECT_EQ(DOTween::SafeModeCaptures(), 3);
@@ -374,6 +399,26 @@ TEST_F(TweenerTest, CallbacksMayKillAndCreateTweensDuringTheFrame) {
     EXPECT_EQ(c, 0.0f) << "a tween made during a frame starts on the next";
     Step(0.5f);
     EXPECT_EQ(c, 0.5f);
+}
+
+TEST_F(TweenerTest, NewTweensTakeTheLibraryDefaults) {
+    DOTween::defaultEaseType = Ease::InQuad;
+    DOTween::defaultLoopType = LoopType::Yoyo;
+    DOTween::defaultAutoKill = false;
+    DOTween::defaultAutoPlay = false;
+    float v = 0.0f;
+    auto t = FloatTween(v, 8.0f, 1.0f).SetLoops(2);
+    Step(0.5f);
+    EXPECT_EQ(v, 0.0f) << "not auto-played";
+    t.Play();
+    Step(0.5f);
+    EXPECT_EQ(v, 2.0f) << "in-quad at half time";
+    Step(1.0f);
+    EXPECT_EQ(v, 2.0f) << "on its way back";
+    Step(0.5f);
+    EXPECT_EQ(v, 0.0f) << "yoyo back to the start";
+    EXPECT_TRUE(t.IsActive()) << "not auto-killed";
+    EXPECT_EQ(DOTween::Sequence().SetAutoKill(true).AppendInterval(1.0f).Duration(), 1.0f);
 }
 
 TEST_F(TweenerTest, RecyclingReusesOnlyTweensNobodyHolds) {
