@@ -214,6 +214,8 @@ SceneObject* StartScene::ShowDialog(const std::string& name) {
     return HUD::Instance().ShowLayer(AB::GetAsset<platform::TemplateAsset>("pf", name));
 }
 
+void StartScene::onBtnUpdate() { StartHotUpdate(); }
+
 void StartScene::onBtnLogin() { GoStart(); }
 void StartScene::onBtnWorld() { AB::LoadScene("WorldScene"); }
 void StartScene::onBtnCity() { AB::LoadScene("CityScene"); }
@@ -272,6 +274,7 @@ const platform::Reflect::Registrar registerStartScene([] {
         .Method("GetURLDataFailed", &StartScene::GetURLDataFailed)
         .Method("OnLoadingChange", &StartScene::OnLoadingChange)
         .Method("OnLoadUIHide", &StartScene::OnLoadUIHide)
+        .Method("onBtnUpdate", &StartScene::onBtnUpdate)
         .Method("onBtnLogin", &StartScene::onBtnLogin)
         .Method("onBtnWorld", &StartScene::onBtnWorld)
         .Method("onBtnCity", &StartScene::onBtnCity)

@@ -66,6 +66,7 @@ public:
     void OnLoadUIHide();
 
     // Debug buttons.
+    void onBtnUpdate();
     void onBtnLogin();
     void onBtnWorld();
     void onBtnCity();
@@ -111,8 +112,10 @@ private:
     // Fetches a dialog template of bundle "pf" and shows it through the HUD; none without template.
     platform::SceneObject* ShowDialog(const std::string& name);
     void EnterLogin();
+    void StartHotUpdate();
 
     std::string requestUrl_;  // the endpoint URL of the request in flight
+    int cycleFailures_ = 0;   // failed requests of the current cycle
     static inline platform::Log::HandlerId forwarder_ = 0;
 };
 
