@@ -9,6 +9,7 @@
 #include <mutex>
 #include <pthread.h>
 
+#include "devserver/AnswerBook.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevServerSettings.h"
 
@@ -73,6 +74,9 @@ std::optional<DevServerConfig> DevServerCommandLine::Parse(const std::vector<std
         for (const auto& entry : platformAnswers) {
             const auto equals = entry.find('=');
             if (equals == std::string::npos) throw std::runtime_error("--platform-answer needs PATH=FILE");
+            if (!AnswerBook::IsPlatformPath(entry.substr(0, equals))) {
+                throw std::runtime_error("--platform-answer: not a platform service path: " + entry.substr(0, equals));
+            }
             config.platformAnswers.emplace_back(entry.substr(0, equals),
                                                 ReadWholeFile(entry.substr(equals + 1), "platform answer"));
         }

@@ -7,6 +7,8 @@
 // "type" defaults to 32; in a command's answer "cmd" defaults to that command and "msgTime" to now.
 #pragma once
 
+#include <rapidjson/document.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,8 +29,9 @@ struct GameFrameSpec {
     std::string EncodeFrame(std::int32_t defaultCmd, std::int64_t nowMillis) const;
 
     static GameFrameSpec Raw(std::int32_t type, std::string payload);
-    // Throws std::invalid_argument for a malformed JSON object.
+    // Throw std::invalid_argument for a malformed JSON object.
     static GameFrameSpec FromJson(const std::string& json);
+    static GameFrameSpec FromJsonValue(const rapidjson::Value& value);
 };
 
 }  // namespace slg::devserver

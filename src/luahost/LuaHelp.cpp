@@ -172,6 +172,8 @@ std::string LuaHelp::UrlEncode(std::string_view res) {
     return out;
 }
 
+void LuaHelp::TestHotFix() const { Log::Info("TestHotFix"); }
+
 std::string LuaHelp::MD5EnCode(std::string_view message) { return Para::GetMD5Hash(message); }
 
 std::string LuaHelp::RandString(int len) {

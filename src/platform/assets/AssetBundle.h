@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/assets/AssetRef.h"
@@ -59,6 +60,9 @@ public:
 
     // The entry names, as stored.
     std::vector<std::string> GetAllAssetNames() const;
+    // The scene entries ("LoginScene.scene"); while the bundle is loaded the scene manager can load
+    // each of them by its name without extension.
+    std::vector<std::string> GetAllScenePaths() const;
     bool Contains(const std::string& assetName) const;
 
     // Unloads the bundle: it reads as none from then on. With `unloadAllLoadedObjects` every asset
@@ -82,6 +86,8 @@ protected:
     void ReleaseData() override;
 
 private:
+    void RegisterScenes();
+    void UnregisterScenes();
     std::vector<std::string> MatchingEntries(const std::string& assetName) const;
     ObjectGroup MatchingObjects(const std::string& assetName);
     ObjectGroup AllObjects();
@@ -97,9 +103,13 @@ private:
     }
 
     std::unique_ptr<BundleArchive> archive_;
+    // Lower-case entry name and lower-case name without extension -> entries, in archive order; asset
+    // lookups by name are the facade's hot path and bundles hold thousands of templates.
+    std::unordered_map<std::string, std::vector<std::string>> byLowerName_;
     std::map<std::string, ObjectGroup> groups_;
     std::set<std::string> failedEntries_;
     std::set<std::string> decoding_;  // entries being decoded, to refuse reference cycles
+    std::set<std::string> sceneNames_;
 };
 
 }  // namespace slg::platform

@@ -98,15 +98,20 @@ void HttpTransfer::Configure(const HttpRequest& request) {
         if (!headers.Has("Cache-Control")) headers.Add("Cache-Control", "no-cache");
         if (!headers.Has("Pragma")) headers.Add("Pragma", "no-cache");
     }
-    // Bodies go out at once; waiting for "100 Continue" only costs a round trip.
-    if (!headers.Has("Expect")) headers.Add("Expect", "");
-    for (const auto& [name, value] : headers.Fields()) {
-        // "Name;" is libcurl's spelling of a field with an empty value ("Name:" would remove it).
-        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    auto append = [this](const std::string& line) {
         curl_slist* grown = curl_slist_append(headerList_, line.c_str());
         if (grown == nullptr) throw std::runtime_error("out of memory for request headers");
         headerList_ = grown;
+    };
+    for (const auto& [name, value] : headers.Fields()) {
+        // "Name;" is libcurl's spelling of a field with an empty value ("Name:" would remove it).
+        append(value.empty() ? name + ";" : name + ": " + value);
     }
+    // Bodies go out at once; waiting for "100 Continue" only costs a round trip. ("Expect:" removes
+    // the field libcurl would add.)
+    if (!headers.Has("Expect")) append("Expect:");
+    // A body goes out with the type its caller named, or with none (libcurl would add a form type).
+    if (request.Method() == HttpMethod::Post && !headers.Has("Content-Type")) append("Content-Type:");
     curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
 
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &HttpTransfer::WriteThunk);

@@ -25,7 +25,9 @@ PrefsState& State() {
     return state;
 }
 
-std::string DefaultPath() { return Application::persistentDataPath() + "/" + PlayerPrefs::kFileName; }
+std::string DefaultPath() {
+    return Application::persistentDataPath() + "/" + PlayerPrefs::kFileName;
+}
 
 void OpenAt(PrefsState& state, const std::string& path) {
     state.database.reset();
@@ -83,7 +85,8 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
-    return WithDatabase([&](PrefsDatabase& db) { return db.ReadString(key).value_or(std::string(defaultValue)); });
+    return WithDatabase(
+        [&](PrefsDatabase& db) { return db.ReadString(key).value_or(std::string(defaultValue)); });
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
@@ -93,7 +96,8 @@ void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
 int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {
     return WithDatabase([&](PrefsDatabase& db) {
         std::optional<int64_t> stored = db.ReadInteger(key);
-        if (!stored || *stored < std::numeric_limits<int32_t>::min() || *stored > std::numeric_limits<int32_t>::max()) {
+        if (!stored || *stored < std::numeric_limits<int32_t>::min() ||
+            *stored > std::numeric_limits<int32_t>::max()) {
             return defaultValue;
         }
         return static_cast<int32_t>(*stored);

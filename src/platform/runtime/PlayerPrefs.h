@@ -13,7 +13,7 @@
 namespace slg::platform {
 
 class PlayerPrefs {
-public:
+  public:
     static constexpr const char* kFileName = "prefs.sqlite";
 
     // Pins the store to the database at path (created when missing, parent folder too).

@@ -29,7 +29,7 @@ constexpr int kBusyTimeoutMillis = 5000;
 
 // Leaves a statement ready for its next use whatever path the caller leaves by.
 class StatementReset {
-public:
+  public:
     explicit StatementReset(sqlite3_stmt* statement) : statement_(statement) {}
     ~StatementReset() {
         sqlite3_reset(statement_);
@@ -38,7 +38,7 @@ public:
     StatementReset(const StatementReset&) = delete;
     StatementReset& operator=(const StatementReset&) = delete;
 
-private:
+  private:
     sqlite3_stmt* statement_;
 };
 
@@ -73,7 +73,9 @@ PrefsDatabase::PrefsDatabase(std::string path) : path_(std::move(path)) {
     }
 }
 
-PrefsDatabase::~PrefsDatabase() { Release(); }
+PrefsDatabase::~PrefsDatabase() {
+    Release();
+}
 
 void PrefsDatabase::Release() {
     for (sqlite3_stmt* statement : {upsert_, select_, exists_, delete_}) sqlite3_finalize(statement);
@@ -167,6 +169,8 @@ void PrefsDatabase::Delete(std::string_view key) {
     if (sqlite3_step(delete_) != SQLITE_DONE) Fail("deleting a preference");
 }
 
-void PrefsDatabase::DeleteAll() { Execute("DELETE FROM prefs"); }
+void PrefsDatabase::DeleteAll() {
+    Execute("DELETE FROM prefs");
+}
 
 }  // namespace slg::platform

@@ -16,7 +16,7 @@ namespace slg::platform {
 
 // Raised when the preferences file cannot be opened, read or written.
 class PlayerPrefsException : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -24,7 +24,7 @@ public:
 enum class PrefKind : int { String = 1, Integer = 2, Float = 3 };
 
 class PrefsDatabase {
-public:
+  public:
     // Opens (creating when missing) the database at path. Throws PlayerPrefsException.
     explicit PrefsDatabase(std::string path);
     ~PrefsDatabase();
@@ -47,7 +47,7 @@ public:
     void Delete(std::string_view key);
     void DeleteAll();
 
-private:
+  private:
     void Release();
     void Execute(const char* sql);
     sqlite3_stmt* Prepare(const char* sql);

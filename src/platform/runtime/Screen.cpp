@@ -42,11 +42,16 @@ bool IsLandscape(ScreenOrientation o) {
 
 bool IsAllowed(const ScreenState& s, ScreenOrientation o) {
     switch (o) {
-        case ScreenOrientation::Portrait: return s.allowPortrait;
-        case ScreenOrientation::PortraitUpsideDown: return s.allowPortraitUpsideDown;
-        case ScreenOrientation::LandscapeLeft: return s.allowLandscapeLeft;
-        case ScreenOrientation::LandscapeRight: return s.allowLandscapeRight;
-        default: return false;
+        case ScreenOrientation::Portrait:
+            return s.allowPortrait;
+        case ScreenOrientation::PortraitUpsideDown:
+            return s.allowPortraitUpsideDown;
+        case ScreenOrientation::LandscapeLeft:
+            return s.allowLandscapeLeft;
+        case ScreenOrientation::LandscapeRight:
+            return s.allowLandscapeRight;
+        default:
+            return false;
     }
 }
 
@@ -54,40 +59,56 @@ bool IsAllowed(const ScreenState& s, ScreenOrientation o) {
 // counter-clockwise: the natural top edge ends up on the left, the natural left edge at the bottom.
 Rect ToOrientation(const Rect& r, ScreenOrientation o, float W, float H) {
     switch (o) {
-        case ScreenOrientation::PortraitUpsideDown: return {W - r.x - r.width, H - r.y - r.height, r.width, r.height};
-        case ScreenOrientation::LandscapeLeft: return {H - r.y - r.height, r.x, r.height, r.width};
-        case ScreenOrientation::LandscapeRight: return {r.y, W - r.x - r.width, r.height, r.width};
-        default: return r;
+        case ScreenOrientation::PortraitUpsideDown:
+            return {W - r.x - r.width, H - r.y - r.height, r.width, r.height};
+        case ScreenOrientation::LandscapeLeft:
+            return {H - r.y - r.height, r.x, r.height, r.width};
+        case ScreenOrientation::LandscapeRight:
+            return {r.y, W - r.x - r.width, r.height, r.width};
+        default:
+            return r;
     }
 }
 
 Rect ToNatural(const Rect& r, ScreenOrientation o, float W, float H) {
     switch (o) {
-        case ScreenOrientation::PortraitUpsideDown: return {W - r.x - r.width, H - r.y - r.height, r.width, r.height};
-        case ScreenOrientation::LandscapeLeft: return {r.y, H - r.x - r.width, r.height, r.width};
-        case ScreenOrientation::LandscapeRight: return {W - r.y - r.height, r.x, r.height, r.width};
-        default: return r;
+        case ScreenOrientation::PortraitUpsideDown:
+            return {W - r.x - r.width, H - r.y - r.height, r.width, r.height};
+        case ScreenOrientation::LandscapeLeft:
+            return {r.y, H - r.x - r.width, r.height, r.width};
+        case ScreenOrientation::LandscapeRight:
+            return {W - r.y - r.height, r.x, r.height, r.width};
+        default:
+            return r;
     }
 }
 
 Rect Shown(const ScreenState& s, const Rect& natural) {
-    return ToOrientation(natural, s.current, static_cast<float>(s.naturalWidth), static_cast<float>(s.naturalHeight));
+    return ToOrientation(natural, s.current, static_cast<float>(s.naturalWidth),
+                         static_cast<float>(s.naturalHeight));
 }
 
 Rect Stored(const ScreenState& s, const Rect& shown) {
-    return ToNatural(shown, s.current, static_cast<float>(s.naturalWidth), static_cast<float>(s.naturalHeight));
+    return ToNatural(shown, s.current, static_cast<float>(s.naturalWidth),
+                     static_cast<float>(s.naturalHeight));
 }
 
 }  // namespace
 
 const char* ScreenOrientationName(ScreenOrientation orientation) {
     switch (orientation) {
-        case ScreenOrientation::Portrait: return "Portrait";
-        case ScreenOrientation::PortraitUpsideDown: return "PortraitUpsideDown";
-        case ScreenOrientation::LandscapeLeft: return "LandscapeLeft";
-        case ScreenOrientation::LandscapeRight: return "LandscapeRight";
-        case ScreenOrientation::AutoRotation: return "AutoRotation";
-        case ScreenOrientation::Unknown: break;
+        case ScreenOrientation::Portrait:
+            return "Portrait";
+        case ScreenOrientation::PortraitUpsideDown:
+            return "PortraitUpsideDown";
+        case ScreenOrientation::LandscapeLeft:
+            return "LandscapeLeft";
+        case ScreenOrientation::LandscapeRight:
+            return "LandscapeRight";
+        case ScreenOrientation::AutoRotation:
+            return "AutoRotation";
+        case ScreenOrientation::Unknown:
+            break;
     }
     return "Unknown";
 }
@@ -114,11 +135,19 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
     s.fullScreen = fullScreen;
 }
 
-float Screen::dpi() { return State().dpi; }
-void Screen::SetDpi(float dpi) { State().dpi = dpi; }
+float Screen::dpi() {
+    return State().dpi;
+}
+void Screen::SetDpi(float dpi) {
+    State().dpi = dpi;
+}
 
-ScreenOrientation Screen::orientation() { return State().current; }
-ScreenOrientation Screen::requestedOrientation() { return State().requested; }
+ScreenOrientation Screen::orientation() {
+    return State().current;
+}
+ScreenOrientation Screen::requestedOrientation() {
+    return State().requested;
+}
 
 void Screen::SetOrientation(ScreenOrientation orientation) {
     auto& s = State();
@@ -138,14 +167,30 @@ void Screen::SimulateDeviceOrientation(ScreenOrientation orientation) {
     if (s.requested == ScreenOrientation::AutoRotation && IsAllowed(s, orientation)) s.current = orientation;
 }
 
-bool Screen::autorotateToPortrait() { return State().allowPortrait; }
-bool Screen::autorotateToPortraitUpsideDown() { return State().allowPortraitUpsideDown; }
-bool Screen::autorotateToLandscapeLeft() { return State().allowLandscapeLeft; }
-bool Screen::autorotateToLandscapeRight() { return State().allowLandscapeRight; }
-void Screen::SetAutorotateToPortrait(bool allowed) { State().allowPortrait = allowed; }
-void Screen::SetAutorotateToPortraitUpsideDown(bool allowed) { State().allowPortraitUpsideDown = allowed; }
-void Screen::SetAutorotateToLandscapeLeft(bool allowed) { State().allowLandscapeLeft = allowed; }
-void Screen::SetAutorotateToLandscapeRight(bool allowed) { State().allowLandscapeRight = allowed; }
+bool Screen::autorotateToPortrait() {
+    return State().allowPortrait;
+}
+bool Screen::autorotateToPortraitUpsideDown() {
+    return State().allowPortraitUpsideDown;
+}
+bool Screen::autorotateToLandscapeLeft() {
+    return State().allowLandscapeLeft;
+}
+bool Screen::autorotateToLandscapeRight() {
+    return State().allowLandscapeRight;
+}
+void Screen::SetAutorotateToPortrait(bool allowed) {
+    State().allowPortrait = allowed;
+}
+void Screen::SetAutorotateToPortraitUpsideDown(bool allowed) {
+    State().allowPortraitUpsideDown = allowed;
+}
+void Screen::SetAutorotateToLandscapeLeft(bool allowed) {
+    State().allowLandscapeLeft = allowed;
+}
+void Screen::SetAutorotateToLandscapeRight(bool allowed) {
+    State().allowLandscapeRight = allowed;
+}
 
 Rect Screen::safeArea() {
     const auto& s = State();
@@ -158,7 +203,9 @@ void Screen::SetSafeArea(const Rect& area) {
     s.naturalSafeArea = Stored(s, area);
 }
 
-void Screen::ClearSafeArea() { State().naturalSafeArea.reset(); }
+void Screen::ClearSafeArea() {
+    State().naturalSafeArea.reset();
+}
 
 std::vector<Rect> Screen::cutouts() {
     const auto& s = State();
@@ -174,12 +221,22 @@ void Screen::SetCutouts(const std::vector<Rect>& cutouts) {
     for (const Rect& r : cutouts) s.naturalCutouts.push_back(Stored(s, r));
 }
 
-int Screen::sleepTimeout() { return State().sleepTimeout; }
-void Screen::SetSleepTimeout(int timeout) { State().sleepTimeout = timeout; }
+int Screen::sleepTimeout() {
+    return State().sleepTimeout;
+}
+void Screen::SetSleepTimeout(int timeout) {
+    State().sleepTimeout = timeout;
+}
 
-bool Screen::fullScreen() { return State().fullScreen; }
-void Screen::SetFullScreen(bool fullScreen) { State().fullScreen = fullScreen; }
+bool Screen::fullScreen() {
+    return State().fullScreen;
+}
+void Screen::SetFullScreen(bool fullScreen) {
+    State().fullScreen = fullScreen;
+}
 
-void Screen::ResetForTests() { State() = ScreenState{}; }
+void Screen::ResetForTests() {
+    State() = ScreenState{};
+}
 
 }  // namespace slg::platform

@@ -31,7 +31,7 @@ struct SleepTimeout {
 };
 
 class Screen {
-public:
+  public:
     // Pixel size in the current orientation.
     static int width();
     static int height();

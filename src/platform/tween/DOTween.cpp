@@ -18,7 +18,9 @@ std::mt19937& Random() {
     return generator;
 }
 
-float RandomRange(float min, float max) { return std::uniform_real_distribution<float>(min, max)(Random()); }
+float RandomRange(float min, float max) {
+    return std::uniform_real_distribution<float>(min, max)(Random());
+}
 
 Vector3 Vector3FromAngle(float degrees, float magnitude) {
     const float radians = degrees * 0.0174532924f;
@@ -32,7 +34,8 @@ std::vector<float> LegDurations(int legs, float duration, bool growing) {
     float sum = 0.0f;
     for (int i = 0; i < legs; ++i) {
         const float fraction = static_cast<float>(i + 1) / static_cast<float>(legs);
-        durations[static_cast<size_t>(i)] = growing ? duration * fraction : duration / static_cast<float>(legs);
+        durations[static_cast<size_t>(i)] =
+            growing ? duration * fraction : duration / static_cast<float>(legs);
         sum += durations[static_cast<size_t>(i)];
     }
     const float scale = duration / sum;
@@ -40,7 +43,9 @@ std::vector<float> LegDurations(int legs, float duration, bool growing) {
     return durations;
 }
 
-int LegCount(int vibrato, float duration) { return std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration)); }
+int LegCount(int vibrato, float duration) {
+    return std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration));
+}
 
 // Runs operation on each matching tween still alive when its turn comes (an earlier one's callbacks
 // may have killed it); counts those it affected.
@@ -101,9 +106,16 @@ Tweener DOTween::ToAxis(std::function<Vector3()> getter, std::function<void(Vect
                         float duration, AxisConstraint axis) {
     Vector3 end;
     switch (axis) {
-        case AxisConstraint::Y: end.y = endValue; break;
-        case AxisConstraint::Z: end.z = endValue; break;
-        default: end.x = endValue; axis = AxisConstraint::X; break;
+        case AxisConstraint::Y:
+            end.y = endValue;
+            break;
+        case AxisConstraint::Z:
+            end.z = endValue;
+            break;
+        default:
+            end.x = endValue;
+            axis = AxisConstraint::X;
+            break;
     }
     return To<Vector3>(std::move(getter), std::move(setter), end, duration).SetOptions(axis);
 }
@@ -121,8 +133,8 @@ Tweener DOTween::NewPathTweener(std::function<Vector3()> getter, std::function<v
     return Tweener(std::move(t));
 }
 
-Tweener DOTween::Punch(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 direction,
-                       float duration, int vibrato, float elasticity) {
+Tweener DOTween::Punch(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+                       Vector3 direction, float duration, int vibrato, float elasticity) {
     if (duration <= 0.0f) {
         TweenManager::LogWarning("Punch: duration can't be 0, no tween was made");
         return {};
@@ -142,8 +154,8 @@ Tweener DOTween::Punch(std::function<Vector3()> getter, std::function<void(Vecto
         }
         strength -= decay;
     }
-    return NewPathTweener(std::move(getter), std::move(setter), std::move(points), LegDurations(legs, duration, true),
-                          duration, Ease::OutQuad);
+    return NewPathTweener(std::move(getter), std::move(setter), std::move(points),
+                          LegDurations(legs, duration, true), duration, Ease::OutQuad);
 }
 
 Tweener DOTween::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
@@ -161,7 +173,8 @@ Tweener DOTween::Shake(std::function<Vector3()> getter, std::function<void(Vecto
     for (int i = 0; i < legs - 1; ++i) {
         if (i > 0) angle = angle - 180.0f + RandomRange(-randomness, randomness);
         Vector3 point = Vector3FromAngle(angle, magnitude);
-        if (!ignoreZAxis) point = Quaternion::AngleAxis(RandomRange(-randomness, randomness), Vector3::up) * point;
+        if (!ignoreZAxis)
+            point = Quaternion::AngleAxis(RandomRange(-randomness, randomness), Vector3::up) * point;
         points[static_cast<size_t>(i)] = point;
         if (fadeOut) magnitude -= decay;
     }
@@ -170,7 +183,8 @@ Tweener DOTween::Shake(std::function<Vector3()> getter, std::function<void(Vecto
 }
 
 platform::Sequence DOTween::Jump(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                                 Vector3 endValue, float jumpPower, int numJumps, float duration, bool snapping) {
+                                 Vector3 endValue, float jumpPower, int numJumps, float duration,
+                                 bool snapping) {
     if (!getter || !setter) throw std::invalid_argument("DOTween::Jump needs a getter and a setter");
     numJumps = std::max(numJumps, 1);
     struct JumpState {
@@ -181,7 +195,8 @@ platform::Sequence DOTween::Jump(std::function<Vector3()> getter, std::function<
     auto state = std::make_shared<JumpState>();
 
     // The height: a relative yoyo of the jump power, once up and once down per jump.
-    Tweener hops = To<Vector3>(getter, setter, Vector3(0.0f, jumpPower, 0.0f), duration / static_cast<float>(numJumps * 2))
+    Tweener hops = To<Vector3>(getter, setter, Vector3(0.0f, jumpPower, 0.0f),
+                               duration / static_cast<float>(numJumps * 2))
                        .SetOptions(AxisConstraint::Y, snapping)
                        .SetEase(Ease::OutQuad)
                        .SetRelative()
@@ -209,7 +224,8 @@ platform::Sequence DOTween::Jump(std::function<Vector3()> getter, std::function<
         if (hopsObject->isComplete) {
             position.y = relative ? state->startY + endValue.y : endValue.y;
         } else {
-            position.y += DOVirtual::EasedValue(0.0f, state->offsetY, hopsObject->ElapsedPercentage(true), Ease::OutQuad);
+            position.y += DOVirtual::EasedValue(0.0f, state->offsetY, hopsObject->ElapsedPercentage(true),
+                                                Ease::OutQuad);
             if (snapping) position.y = std::nearbyint(position.y);
         }
         setter(position);
@@ -229,7 +245,9 @@ platform::Sequence DOTween::Sequence() {
     return platform::Sequence(std::move(s));
 }
 
-void DOTween::SetRandomSeed(uint32_t seed) { Random().seed(seed); }
+void DOTween::SetRandomSeed(uint32_t seed) {
+    Random().seed(seed);
+}
 
 int DOTween::Kill(const TweenKey& targetOrId, bool complete) {
     return ForMatching(targetOrId, [complete](TweenObject& t) {
@@ -238,37 +256,52 @@ int DOTween::Kill(const TweenKey& targetOrId, bool complete) {
     });
 }
 
-int DOTween::KillAll(bool complete) { return Kill(TweenKey(), complete); }
-
-int DOTween::Complete(const TweenKey& targetOrId, bool withCallbacks) {
-    return ForMatching(targetOrId, [withCallbacks](TweenObject& t) { return TweenManager::Complete(t, withCallbacks); });
+int DOTween::KillAll(bool complete) {
+    return Kill(TweenKey(), complete);
 }
 
-int DOTween::CompleteAll(bool withCallbacks) { return Complete(TweenKey(), withCallbacks); }
+int DOTween::Complete(const TweenKey& targetOrId, bool withCallbacks) {
+    return ForMatching(targetOrId,
+                       [withCallbacks](TweenObject& t) { return TweenManager::Complete(t, withCallbacks); });
+}
+
+int DOTween::CompleteAll(bool withCallbacks) {
+    return Complete(TweenKey(), withCallbacks);
+}
 
 int DOTween::Pause(const TweenKey& targetOrId) {
     return ForMatching(targetOrId, [](TweenObject& t) { return TweenManager::Pause(t); });
 }
 
-int DOTween::PauseAll() { return Pause(TweenKey()); }
+int DOTween::PauseAll() {
+    return Pause(TweenKey());
+}
 
 int DOTween::Play(const TweenKey& targetOrId) {
     return ForMatching(targetOrId, [](TweenObject& t) { return TweenManager::Play(t); });
 }
 
-int DOTween::PlayAll() { return Play(TweenKey()); }
+int DOTween::PlayAll() {
+    return Play(TweenKey());
+}
 
 int DOTween::Restart(const TweenKey& targetOrId, bool includeDelay) {
-    return ForMatching(targetOrId, [includeDelay](TweenObject& t) { return TweenManager::Restart(t, includeDelay, -1.0f); });
+    return ForMatching(
+        targetOrId, [includeDelay](TweenObject& t) { return TweenManager::Restart(t, includeDelay, -1.0f); });
 }
 
-int DOTween::RestartAll(bool includeDelay) { return Restart(TweenKey(), includeDelay); }
+int DOTween::RestartAll(bool includeDelay) {
+    return Restart(TweenKey(), includeDelay);
+}
 
 int DOTween::Rewind(const TweenKey& targetOrId, bool includeDelay) {
-    return ForMatching(targetOrId, [includeDelay](TweenObject& t) { return TweenManager::Rewind(t, includeDelay); });
+    return ForMatching(targetOrId,
+                       [includeDelay](TweenObject& t) { return TweenManager::Rewind(t, includeDelay); });
 }
 
-int DOTween::RewindAll(bool includeDelay) { return Rewind(TweenKey(), includeDelay); }
+int DOTween::RewindAll(bool includeDelay) {
+    return Rewind(TweenKey(), includeDelay);
+}
 
 int DOTween::TogglePause(const TweenKey& targetOrId) {
     return ForMatching(targetOrId, [](TweenObject& t) {
@@ -283,7 +316,9 @@ bool DOTween::IsTweening(const TweenKey& targetOrId, bool alsoCheckIfIsPlaying) 
     return false;
 }
 
-int DOTween::TotalActiveTweens() { return static_cast<int>(TweenManager::ActiveRoots().size()); }
+int DOTween::TotalActiveTweens() {
+    return static_cast<int>(TweenManager::ActiveRoots().size());
+}
 
 int DOTween::TotalPlayingTweens() {
     int playing = 0;
@@ -291,7 +326,9 @@ int DOTween::TotalPlayingTweens() {
     return playing;
 }
 
-std::vector<Tween> DOTween::TweensById(const TweenKey& id, bool playingOnly) { return Collect(id, true, playingOnly); }
+std::vector<Tween> DOTween::TweensById(const TweenKey& id, bool playingOnly) {
+    return Collect(id, true, playingOnly);
+}
 
 std::vector<Tween> DOTween::TweensByTarget(const TweenKey& target, bool playingOnly) {
     return Collect(target, false, playingOnly);
@@ -328,6 +365,8 @@ void DOTween::Clear(bool destroy) {
     defaultLoopType = LoopType::Restart;
 }
 
-void DOTween::ClearCachedTweens() { TweenManager::ClearPools(); }
+void DOTween::ClearCachedTweens() {
+    TweenManager::ClearPools();
+}
 
 }  // namespace slg::platform

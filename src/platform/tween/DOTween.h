@@ -25,7 +25,7 @@ struct DOTweenInit {
 };
 
 class DOTween {
-public:
+  public:
     static constexpr int kDefaultMaxTweeners = 200;
     static constexpr int kDefaultMaxSequences = 50;
 
@@ -58,8 +58,8 @@ public:
     // returns when the tween starts to endValue over duration seconds. Throws std::invalid_argument
     // for an empty getter or setter.
     template <TweenValue T>
-    static Tweener To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
-                      T endValue, float duration) {
+    static Tweener To(std::type_identity_t<std::function<T()>> getter,
+                      std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration) {
         if (!getter || !setter) throw std::invalid_argument("DOTween::To needs a getter and a setter");
         auto t = NewTweener<TweenerObject<T>>(duration);
         t->getter = std::move(getter);
@@ -71,17 +71,17 @@ public:
     static Tweener ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha,
                            float duration);
     // Tweens one component of a vector.
-    static Tweener ToAxis(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float endValue,
-                          float duration, AxisConstraint axis = AxisConstraint::X);
+    static Tweener ToAxis(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+                          float endValue, float duration, AxisConstraint axis = AxisConstraint::X);
     // A punch: a blow in direction that swings back and forth vibrato times a second, each swing
     // elasticity (0..1) times the last, and comes to rest exactly where it started.
-    static Tweener Punch(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 direction,
-                         float duration, int vibrato = 10, float elasticity = 1.0f);
+    static Tweener Punch(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+                         Vector3 direction, float duration, int vibrato = 10, float elasticity = 1.0f);
     // A shake of strength units, vibrato moves a second at angles randomness degrees apart (0..180),
     // fading out when asked; ends exactly where it started.
     static Tweener Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
-                         float strength = 3.0f, int vibrato = 10, float randomness = 90.0f, bool ignoreZAxis = true,
-                         bool fadeOut = true);
+                         float strength = 3.0f, int vibrato = 10, float randomness = 90.0f,
+                         bool ignoreZAxis = true, bool fadeOut = true);
     // numJumps hops of jumpPower height that land on endValue after duration seconds.
     static platform::Sequence Jump(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
                                    Vector3 endValue, float jumpPower, int numJumps, float duration,
@@ -121,7 +121,7 @@ public:
     // How many tweens safe mode has stopped since the last Clear.
     static int SafeModeCaptures() { return TweenManager::SafeModeCaptures(); }
 
-private:
+  private:
     template <typename T>
     static std::shared_ptr<T> NewTweener(float duration) {
         auto t = TweenManager::Spawn<T>();

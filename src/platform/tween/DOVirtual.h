@@ -9,7 +9,7 @@
 namespace slg::platform {
 
 class DOVirtual {
-public:
+  public:
     // Tweens from..to over duration and hands every new value to onVirtualUpdate.
     static Tweener Float(float from, float to, float duration, std::function<void(float)> onVirtualUpdate);
     static Tweener Int(int from, int to, float duration, std::function<void(int)> onVirtualUpdate);
@@ -18,7 +18,8 @@ public:
     // The value between from and to at a fraction 0..1 of the way along the ease.
     static float EasedValue(float from, float to, float lifetimePercentage, Ease ease);
     static float EasedValue(float from, float to, float lifetimePercentage, Ease ease, float overshoot);
-    static float EasedValue(float from, float to, float lifetimePercentage, Ease ease, float amplitude, float period);
+    static float EasedValue(float from, float to, float lifetimePercentage, Ease ease, float amplitude,
+                            float period);
 };
 
 }  // namespace slg::platform

@@ -25,7 +25,9 @@ float BounceOut(float time, float duration) {
     return 7.5625f * time * time + 0.984375f;
 }
 
-float BounceIn(float time, float duration) { return 1.0f - BounceOut(duration - time, duration); }
+float BounceIn(float time, float duration) {
+    return 1.0f - BounceOut(duration - time, duration);
+}
 
 float BounceInOut(float time, float duration) {
     if (time < duration * 0.5f) return BounceIn(time * 2.0f, duration) * 0.5f;
@@ -53,7 +55,8 @@ float OutElastic(float time, float duration, float amplitude, float period) {
     if ((time /= duration) == 1.0f) return 1.0f;
     if (period == 0.0f) period = duration * 0.3f;
     float s = ElasticShift(amplitude, period);
-    return amplitude * std::pow(2.0f, -10.0f * time) * std::sin((time * duration - s) * kTwoPi / period) + 1.0f;
+    return amplitude * std::pow(2.0f, -10.0f * time) * std::sin((time * duration - s) * kTwoPi / period) +
+           1.0f;
 }
 
 float InOutElastic(float time, float duration, float amplitude, float period) {
@@ -62,15 +65,19 @@ float InOutElastic(float time, float duration, float amplitude, float period) {
     float s = ElasticShift(amplitude, period);
     if (time < 1.0f) {
         time -= 1.0f;
-        return -0.5f * (amplitude * std::pow(2.0f, 10.0f * time) * std::sin((time * duration - s) * kTwoPi / period));
+        return -0.5f *
+               (amplitude * std::pow(2.0f, 10.0f * time) * std::sin((time * duration - s) * kTwoPi / period));
     }
     time -= 1.0f;
-    return amplitude * std::pow(2.0f, -10.0f * time) * std::sin((time * duration - s) * kTwoPi / period) * 0.5f + 1.0f;
+    return amplitude * std::pow(2.0f, -10.0f * time) * std::sin((time * duration - s) * kTwoPi / period) *
+               0.5f +
+           1.0f;
 }
 
 float InOutBack(float time, float duration, float overshoot) {
     overshoot *= 1.525f;
-    if ((time /= duration * 0.5f) < 1.0f) return 0.5f * (time * time * ((overshoot + 1.0f) * time - overshoot));
+    if ((time /= duration * 0.5f) < 1.0f)
+        return 0.5f * (time * time * ((overshoot + 1.0f) * time - overshoot));
     time -= 2.0f;
     return 0.5f * (time * time * ((overshoot + 1.0f) * time + overshoot) + 2.0f);
 }
@@ -78,58 +85,94 @@ float InOutBack(float time, float duration, float overshoot) {
 float Interior(Ease ease, float time, float duration, float overshoot, float period) {
     switch (ease) {
         case Ease::Unset:
-        case Ease::Linear: return time / duration;
-        case Ease::InSine: return -std::cos(time / duration * kPiOver2) + 1.0f;
-        case Ease::OutSine: return std::sin(time / duration * kPiOver2);
-        case Ease::InOutSine: return -0.5f * (static_cast<float>(std::cos(kPi * time / duration)) - 1.0f);
-        case Ease::InQuad: time /= duration; return time * time;
-        case Ease::OutQuad: time /= duration; return -time * (time - 2.0f);
+        case Ease::Linear:
+            return time / duration;
+        case Ease::InSine:
+            return -std::cos(time / duration * kPiOver2) + 1.0f;
+        case Ease::OutSine:
+            return std::sin(time / duration * kPiOver2);
+        case Ease::InOutSine:
+            return -0.5f * (static_cast<float>(std::cos(kPi * time / duration)) - 1.0f);
+        case Ease::InQuad:
+            time /= duration;
+            return time * time;
+        case Ease::OutQuad:
+            time /= duration;
+            return -time * (time - 2.0f);
         case Ease::InOutQuad:
             if ((time /= duration * 0.5f) < 1.0f) return 0.5f * time * time;
             time -= 1.0f;
             return -0.5f * (time * (time - 2.0f) - 1.0f);
-        case Ease::InCubic: time /= duration; return time * time * time;
-        case Ease::OutCubic: time = time / duration - 1.0f; return time * time * time + 1.0f;
+        case Ease::InCubic:
+            time /= duration;
+            return time * time * time;
+        case Ease::OutCubic:
+            time = time / duration - 1.0f;
+            return time * time * time + 1.0f;
         case Ease::InOutCubic:
             if ((time /= duration * 0.5f) < 1.0f) return 0.5f * time * time * time;
             time -= 2.0f;
             return 0.5f * (time * time * time + 2.0f);
-        case Ease::InQuart: time /= duration; return time * time * time * time;
-        case Ease::OutQuart: time = time / duration - 1.0f; return -(time * time * time * time - 1.0f);
+        case Ease::InQuart:
+            time /= duration;
+            return time * time * time * time;
+        case Ease::OutQuart:
+            time = time / duration - 1.0f;
+            return -(time * time * time * time - 1.0f);
         case Ease::InOutQuart:
             if ((time /= duration * 0.5f) < 1.0f) return 0.5f * time * time * time * time;
             time -= 2.0f;
             return -0.5f * (time * time * time * time - 2.0f);
-        case Ease::InQuint: time /= duration; return time * time * time * time * time;
-        case Ease::OutQuint: time = time / duration - 1.0f; return time * time * time * time * time + 1.0f;
+        case Ease::InQuint:
+            time /= duration;
+            return time * time * time * time * time;
+        case Ease::OutQuint:
+            time = time / duration - 1.0f;
+            return time * time * time * time * time + 1.0f;
         case Ease::InOutQuint:
             if ((time /= duration * 0.5f) < 1.0f) return 0.5f * time * time * time * time * time;
             time -= 2.0f;
             return 0.5f * (time * time * time * time * time + 2.0f);
-        case Ease::InExpo: return std::pow(2.0f, 10.0f * (time / duration - 1.0f));
-        case Ease::OutExpo: return -std::pow(2.0f, -10.0f * time / duration) + 1.0f;
+        case Ease::InExpo:
+            return std::pow(2.0f, 10.0f * (time / duration - 1.0f));
+        case Ease::OutExpo:
+            return -std::pow(2.0f, -10.0f * time / duration) + 1.0f;
         case Ease::InOutExpo:
             if ((time /= duration * 0.5f) < 1.0f) return 0.5f * std::pow(2.0f, 10.0f * (time - 1.0f));
             time -= 1.0f;
             return 0.5f * (-std::pow(2.0f, -10.0f * time) + 2.0f);
-        case Ease::InCirc: time /= duration; return -(std::sqrt(1.0f - time * time) - 1.0f);
-        case Ease::OutCirc: time = time / duration - 1.0f; return std::sqrt(1.0f - time * time);
+        case Ease::InCirc:
+            time /= duration;
+            return -(std::sqrt(1.0f - time * time) - 1.0f);
+        case Ease::OutCirc:
+            time = time / duration - 1.0f;
+            return std::sqrt(1.0f - time * time);
         case Ease::InOutCirc:
             if ((time /= duration * 0.5f) < 1.0f) return -0.5f * (std::sqrt(1.0f - time * time) - 1.0f);
             time -= 2.0f;
             return 0.5f * (std::sqrt(1.0f - time * time) + 1.0f);
-        case Ease::InElastic: return InElastic(time, duration, overshoot, period);
-        case Ease::OutElastic: return OutElastic(time, duration, overshoot, period);
-        case Ease::InOutElastic: return InOutElastic(time, duration, overshoot, period);
-        case Ease::InBack: time /= duration; return time * time * ((overshoot + 1.0f) * time - overshoot);
+        case Ease::InElastic:
+            return InElastic(time, duration, overshoot, period);
+        case Ease::OutElastic:
+            return OutElastic(time, duration, overshoot, period);
+        case Ease::InOutElastic:
+            return InOutElastic(time, duration, overshoot, period);
+        case Ease::InBack:
+            time /= duration;
+            return time * time * ((overshoot + 1.0f) * time - overshoot);
         case Ease::OutBack:
             time = time / duration - 1.0f;
             return time * time * ((overshoot + 1.0f) * time + overshoot) + 1.0f;
-        case Ease::InOutBack: return InOutBack(time, duration, overshoot);
-        case Ease::InBounce: return BounceIn(time, duration);
-        case Ease::OutBounce: return BounceOut(time, duration);
-        case Ease::InOutBounce: return BounceInOut(time, duration);
-        case Ease::InternalZero: return 1.0f;
+        case Ease::InOutBack:
+            return InOutBack(time, duration, overshoot);
+        case Ease::InBounce:
+            return BounceIn(time, duration);
+        case Ease::OutBounce:
+            return BounceOut(time, duration);
+        case Ease::InOutBounce:
+            return BounceInOut(time, duration);
+        case Ease::InternalZero:
+            return 1.0f;
     }
     return time / duration;
 }
@@ -138,11 +181,11 @@ float Interior(Ease ease, float time, float duration, float overshoot, float per
 
 const char* EaseName(Ease ease) {
     static const char* const kNames[] = {
-        "Unset",     "Linear",     "InSine",       "OutSine",   "InOutSine",  "InQuad",       "OutQuad",
-        "InOutQuad", "InCubic",    "OutCubic",     "InOutCubic", "InQuart",   "OutQuart",     "InOutQuart",
-        "InQuint",   "OutQuint",   "InOutQuint",   "InExpo",    "OutExpo",    "InOutExpo",    "InCirc",
-        "OutCirc",   "InOutCirc",  "InElastic",    "OutElastic", "InOutElastic", "InBack",    "OutBack",
-        "InOutBack", "InBounce",   "OutBounce",    "InOutBounce", "InternalZero"};
+        "Unset",     "Linear",    "InSine",     "OutSine",     "InOutSine",    "InQuad",    "OutQuad",
+        "InOutQuad", "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",      "OutQuart",  "InOutQuart",
+        "InQuint",   "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",      "InOutExpo", "InCirc",
+        "OutCirc",   "InOutCirc", "InElastic",  "OutElastic",  "InOutElastic", "InBack",    "OutBack",
+        "InOutBack", "InBounce",  "OutBounce",  "InOutBounce", "InternalZero"};
     static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(Ease::InternalZero) + 1);
     auto index = static_cast<size_t>(ease);
     return index < sizeof(kNames) / sizeof(kNames[0]) ? kNames[index] : "Unknown";

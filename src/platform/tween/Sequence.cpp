@@ -11,9 +11,10 @@ bool Sequence::CanBuild(const char* operation) const {
         return false;
     }
     if (object_->creationLocked) {
-        TweenManager::LogWarning(std::string(operation) +
-                                 ": the Sequence has started and is now locked, you can only add elements to a "
-                                 "Sequence before it starts");
+        TweenManager::LogWarning(
+            std::string(operation) +
+            ": the Sequence has started and is now locked, you can only add elements to a "
+            "Sequence before it starts");
         return false;
     }
     return true;
@@ -22,11 +23,13 @@ bool Sequence::CanBuild(const char* operation) const {
 bool Sequence::CanAdd(const Tween& tween, const char* operation) const {
     if (!CanBuild(operation)) return false;
     if (!tween || !tween.object()->active) {
-        TweenManager::LogWarning(std::string(operation) + ": a none or killed tween can't be added to a Sequence");
+        TweenManager::LogWarning(std::string(operation) +
+                                 ": a none or killed tween can't be added to a Sequence");
         return false;
     }
     if (tween.object()->isSequenced) {
-        TweenManager::LogWarning(std::string(operation) + ": this tween has already been added to a Sequence");
+        TweenManager::LogWarning(std::string(operation) +
+                                 ": this tween has already been added to a Sequence");
         return false;
     }
     if (tween.object() == object_.get()) {
@@ -67,7 +70,8 @@ Sequence& Sequence::PrependInterval(float interval) {
 }
 
 Sequence& Sequence::AppendCallback(TweenCallback callback) {
-    if (callback && CanBuild("AppendCallback")) sequence()->InsertCallback(sequence()->duration, std::move(callback));
+    if (callback && CanBuild("AppendCallback"))
+        sequence()->InsertCallback(sequence()->duration, std::move(callback));
     return *this;
 }
 

@@ -9,7 +9,7 @@
 namespace slg::platform {
 
 class Sequence : public TweenHandle<Sequence> {
-public:
+  public:
     Sequence() = default;
     explicit Sequence(std::shared_ptr<SequenceObject> object) : TweenHandle(std::move(object)) {}
 
@@ -29,7 +29,7 @@ public:
 
     SequenceObject* sequence() const { return static_cast<SequenceObject*>(object_.get()); }
 
-private:
+  private:
     // The sequence is live and unstarted, and the tween is live, not nested and not this sequence.
     bool CanAdd(const Tween& tween, const char* operation) const;
     bool CanBuild(const char* operation) const;

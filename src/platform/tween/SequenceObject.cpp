@@ -18,15 +18,20 @@ void LimitNestedLoops(TweenObject& tween) {
     if (tween.loops == -1) {
         tween.loops = INT_MAX;
         TweenManager::LogWarning(
-            "Infinite loops aren't allowed inside a Sequence (only on the Sequence itself) and will be changed to "
+            "Infinite loops aren't allowed inside a Sequence (only on the Sequence itself) and will be "
+            "changed to "
             "INT_MAX");
     }
 }
+
+// Beyond this many whole loops in one step, the loops in between are skipped, not replayed.
+constexpr long long kMaxReplayedLoops = 1000;
 
 }  // namespace
 
 void SequenceObject::Insert(float atPosition, std::shared_ptr<TweenObject> tween) {
     TweenManager::Adopt(*tween);
+    atPosition = std::max(atPosition, 0.0f);
     // A nested tween's delay becomes empty time before it on the timeline.
     atPosition += tween->delay;
     lastTweenInsertTime = atPosition;
@@ -47,6 +52,7 @@ void SequenceObject::Insert(float atPosition, std::shared_ptr<TweenObject> tween
 }
 
 void SequenceObject::InsertCallback(float atPosition, TweenCallback callback) {
+    atPosition = std::max(atPosition, 0.0f);
     lastTweenInsertTime = atPosition;
     Entry entry;
     entry.callback = std::move(callback);
@@ -98,117 +104,151 @@ bool SequenceObject::Startup() {
     return true;
 }
 
-bool SequenceObject::ApplyTween(float prevPosition, int prevCompletedLoops, int newCompletedSteps,
-                                bool useInversePosition, UpdateMode updateMode) {
-    if (TweenManager::SafeMode() && TargetIsGone()) return TweenManager::SafeModeKill(*this, "its target was destroyed");
+bool SequenceObject::ApplyTween(float prevPosition, int prevCompletedLoops, int, bool,
+                                UpdateMode updateMode) {
+    if (TweenManager::SafeMode() && TargetIsGone())
+        return TweenManager::SafeModeKill(*this, "its target was destroyed");
+    interrupted_ = false;
+    expectedCompletedLoops_ = completedLoops;
+    expectedPosition_ = position;
+    // Everything of a zero-length sequence sits at its start.
+    if (duration <= 0) return Walk(0.0f, 0.0f, updateMode, true);
+    if (updateMode == UpdateMode::Update)
+        return PlayThroughLoops(prevPosition, prevCompletedLoops, updateMode);
+    return JumpBetween(prevPosition, prevCompletedLoops, updateMode);
+}
 
-    // The sequence's own ease bends its timeline.
-    float prevPos = prevPosition;
-    float newPos = position;
+float SequenceObject::TimelinePosition(float local, bool inverse) const {
+    float eased = local;
     if (easeType != Ease::Linear) {
-        prevPos = duration * EaseManager::Evaluate(easeType, prevPos, duration, easeOvershootOrAmplitude, easePeriod);
-        newPos = duration * EaseManager::Evaluate(easeType, newPos, duration, easeOvershootOrAmplitude, easePeriod);
+        eased =
+            duration * EaseManager::Evaluate(easeType, local, duration, easeOvershootOrAmplitude, easePeriod);
     }
-
-    float from = 0.0f;
-    float to = 0.0f;
-    bool prevPosIsInverse = loopType == LoopType::Yoyo &&
-                            (prevPos < duration ? prevCompletedLoops % 2 != 0 : prevCompletedLoops % 2 == 0);
-    if (isBackwards) prevPosIsInverse = !prevPosIsInverse;
-
-    if (newCompletedSteps > 0) {
-        const int expectedCompletedLoops = completedLoops;
-        const float expectedPosition = position;
-        from = prevPos;
-        if (updateMode == UpdateMode::Update) {
-            // Replay every loop finished since the last step, so each loop's callbacks fire.
-            for (int cyclesDone = 0; cyclesDone < newCompletedSteps; ++cyclesDone) {
-                if (cyclesDone > 0) {
-                    from = to;
-                    // A restarting loop begins again from the start of the timeline (an incremental one
-                    // carries on from where the last ended, which is where its nested tweens already are).
-                    if (loopType == LoopType::Restart) ApplyInternalCycle(duration, 0.0f, UpdateMode::Goto, false, false, false);
-                    if (loopType != LoopType::Yoyo) from = 0.0f;
-                } else if (prevPosIsInverse && !isBackwards) {
-                    from = duration - from;
-                }
-                to = prevPosIsInverse ? 0.0f : duration;
-                if (ApplyInternalCycle(from, to, updateMode, useInversePosition, prevPosIsInverse, true)) return true;
-                if (loopType == LoopType::Yoyo) prevPosIsInverse = !prevPosIsInverse;
-            }
-            // A callback moved the sequence elsewhere: that move stands.
-            if (expectedCompletedLoops != completedLoops ||
-                std::fabs(expectedPosition - position) > std::numeric_limits<float>::denorm_min()) {
-                return !active;
-            }
-            // The replay has already reached the end.
-            if (isComplete) return false;
-        } else {
-            if (loopType == LoopType::Yoyo && newCompletedSteps % 2 != 0) {
-                prevPosIsInverse = !prevPosIsInverse;
-                prevPos = duration - prevPos;
-            }
-            newCompletedSteps = 0;
-        }
-    }
-
-    if (newCompletedSteps > 0 && !isComplete) {
-        from = useInversePosition ? duration : 0.0f;
-        if (loopType == LoopType::Restart && to > 0) ApplyInternalCycle(duration, 0.0f, UpdateMode::Goto, false, false, false);
-    } else {
-        from = useInversePosition ? duration - prevPos : prevPos;
-    }
-    return ApplyInternalCycle(from, useInversePosition ? duration - newPos : newPos, updateMode, useInversePosition,
-                              prevPosIsInverse, false);
+    return inverse ? duration - eased : eased;
 }
 
-bool SequenceObject::ApplyInternalCycle(float fromPos, float toPos, UpdateMode updateMode, bool useInverse,
-                                        bool prevPosIsInverse, bool multiCycleStep) {
-    if (toPos < fromPos) return CycleBackwards(fromPos, toPos, updateMode, useInverse, prevPosIsInverse, multiCycleStep);
-    return CycleForwards(fromPos, toPos, updateMode, useInverse, prevPosIsInverse, multiCycleStep);
-}
-
-bool SequenceObject::CycleBackwards(float fromPos, float toPos, UpdateMode updateMode, bool useInverse,
-                                    bool prevPosIsInverse, bool multiCycleStep) {
-    for (size_t i = entries.size(); i-- > 0;) {
-        if (!active) return true;  // killed by a callback
-        Entry& entry = entries[i];
-        if (entry.endPosition < toPos || entry.position > fromPos) continue;
-        if (!entry.tween) {
-            if (updateMode == UpdateMode::Update && prevPosIsInverse) TweenObject::Fire(*this, entry.callback);
-            continue;
-        }
-        std::shared_ptr<TweenObject> nested = entry.tween;
-        // Never started going forwards, so there is nothing to undo.
-        if (!nested->startupDone) continue;
-        const float gotoPos = std::max(0.0f, toPos - entry.position);
-        nested->isBackwards = true;
-        if (TweenManager::Goto(*nested, gotoPos, false, updateMode)) {
-            DropEntry(i);
-            continue;
-        }
-        if (multiCycleStep && nested->tweenType == TweenType::Sequence) {
-            SettleNestedSequence(*nested, useInverse, prevPosIsInverse);
-        }
+// A state (completed loops k, position p) with p at the duration and k > 0 is the end of loop k - 1:
+// a frame that lands exactly on a loop's end leaves everything at its end values, and the next loop
+// begins (restarting loops rewind then) only once time moves on.
+bool SequenceObject::PlayThroughLoops(float prevPosition, int prevCompletedLoops, UpdateMode updateMode) {
+    const bool prevAtLoopEnd = prevPosition >= duration && prevCompletedLoops > 0;
+    const bool nowAtLoopEnd = position >= duration && completedLoops > 0;
+    const double d = duration;
+    const double before = prevAtLoopEnd ? prevCompletedLoops * d : prevCompletedLoops * d + prevPosition;
+    const double after = nowAtLoopEnd ? completedLoops * d : completedLoops * d + position;
+    const LoopPoint end =
+        nowAtLoopEnd ? LoopPoint{completedLoops - 1LL, duration} : LoopPoint{completedLoops, position};
+    if (after > before) {
+        const LoopPoint start =
+            prevAtLoopEnd ? LoopPoint{prevCompletedLoops, 0.0f} : LoopPoint{prevCompletedLoops, prevPosition};
+        return PlayForwardThroughLoops(start, end, updateMode);
+    }
+    if (after < before) {
+        const LoopPoint start = prevAtLoopEnd ? LoopPoint{prevCompletedLoops - 1LL, duration}
+                                              : LoopPoint{prevCompletedLoops, prevPosition};
+        return PlayBackwardThroughLoops(start, end, updateMode);
     }
     return false;
 }
 
-bool SequenceObject::CycleForwards(float fromPos, float toPos, UpdateMode updateMode, bool useInverse,
-                                   bool prevPosIsInverse, bool multiCycleStep) {
+bool SequenceObject::PlayForwardThroughLoops(LoopPoint from, LoopPoint to, UpdateMode updateMode) {
+    for (long long loop = from.loop; loop <= to.loop; ++loop) {
+        bool skipped = false;
+        if (loop > from.loop && to.loop - loop > kMaxReplayedLoops) {
+            // Too many whole loops in one step: go straight to the last one's start.
+            if (Walk(TimelinePosition(duration, IsInverseLoop(loop - 1)),
+                     TimelinePosition(0.0f, IsInverseLoop(to.loop)), UpdateMode::Goto, false)) {
+                return true;
+            }
+            loop = to.loop;
+            skipped = true;
+        }
+        const float startLocal = loop == from.loop ? from.local : 0.0f;
+        const float endLocal = loop == to.loop ? to.local : duration;
+        const bool begins = startLocal <= 0.0f;
+        if (begins && loop > 0 && loopType == LoopType::Restart && !skipped) {
+            if (Walk(duration, 0.0f, UpdateMode::Goto, false)) return true;
+            if (interrupted_) return !active;
+        }
+        const bool inverse = IsInverseLoop(loop);
+        const bool includeStart = begins && (loop == 0 || loopType != LoopType::Yoyo);
+        if (Walk(TimelinePosition(startLocal, inverse), TimelinePosition(endLocal, inverse), updateMode,
+                 includeStart)) {
+            return true;
+        }
+        if (interrupted_) return !active;
+    }
+    return false;
+}
+
+bool SequenceObject::PlayBackwardThroughLoops(LoopPoint from, LoopPoint to, UpdateMode updateMode) {
+    for (long long loop = from.loop; loop >= to.loop; --loop) {
+        bool skipped = false;
+        if (loop < from.loop && loop - to.loop > kMaxReplayedLoops) {
+            if (Walk(TimelinePosition(0.0f, IsInverseLoop(loop + 1)),
+                     TimelinePosition(duration, IsInverseLoop(to.loop)), UpdateMode::Goto, false)) {
+                return true;
+            }
+            loop = to.loop;
+            skipped = true;
+        }
+        const float startLocal = loop == from.loop ? from.local : duration;
+        const float endLocal = loop == to.loop ? to.local : 0.0f;
+        // Backing into an earlier restarting loop: everything goes to that loop's end first.
+        if (loop < from.loop && loopType == LoopType::Restart && !skipped) {
+            if (Walk(0.0f, duration, UpdateMode::Goto, false)) return true;
+            if (interrupted_) return !active;
+        }
+        const bool inverse = IsInverseLoop(loop);
+        if (Walk(TimelinePosition(startLocal, inverse), TimelinePosition(endLocal, inverse), updateMode,
+                 false))
+            return true;
+        if (interrupted_) return !active;
+    }
+    return false;
+}
+
+bool SequenceObject::JumpBetween(float prevPosition, int prevCompletedLoops, UpdateMode updateMode) {
+    auto timelineOf = [this](int loops, float local) {
+        const bool atLoopEnd = local >= duration && loops > 0;
+        return atLoopEnd ? TimelinePosition(duration, IsInverseLoop(loops - 1))
+                         : TimelinePosition(local, IsInverseLoop(loops));
+    };
+    const float from = timelineOf(prevCompletedLoops, prevPosition);
+    const float to = timelineOf(completedLoops, position);
+    if (loopType == LoopType::Incremental && prevCompletedLoops != completedLoops) {
+        // Every entry's value depends on the loop count: touch them all.
+        if (Walk(from, 0.0f, updateMode, false) || interrupted_) return !active;
+        if (Walk(0.0f, duration, updateMode, false) || interrupted_) return !active;
+        return Walk(duration, to, updateMode, false);
+    }
+    return Walk(from, to, updateMode, false);
+}
+
+bool SequenceObject::Walk(float fromPos, float toPos, UpdateMode updateMode, bool includeStart) {
+    if (toPos < fromPos) return WalkBackwards(fromPos, toPos, updateMode);
+    return WalkForwards(fromPos, toPos, updateMode, includeStart);
+}
+
+bool SequenceObject::WalkForwards(float fromPos, float toPos, UpdateMode updateMode, bool includeStart) {
+    auto disturbed = [this] {
+        interrupted_ = !active || completedLoops != expectedCompletedLoops_ || position != expectedPosition_;
+        return interrupted_;
+    };
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (!active) return true;  // killed by a callback
+        if (!active) return true;
         Entry& entry = entries[i];
-        if (entry.position > toPos || (entry.position > 0 && entry.endPosition <= fromPos) ||
-            (entry.position <= 0 && entry.endPosition < fromPos)) {
+        if (!entry.tween) {
+            const bool reached = (entry.position > fromPos && entry.position <= toPos) ||
+                                 (includeStart && entry.position == fromPos);
+            if (updateMode == UpdateMode::Update && reached) {
+                TweenObject::Fire(*this, entry.callback);
+                if (disturbed()) return !active;
+            }
             continue;
         }
-        if (!entry.tween) {
-            if (updateMode == UpdateMode::Update) {
-                const bool fire = (!isBackwards && !useInverse && !prevPosIsInverse) ||
-                                  (isBackwards && useInverse && !prevPosIsInverse);
-                if (fire) TweenObject::Fire(*this, entry.callback);
-            }
+        if (entry.position > toPos || (entry.position > 0 && entry.endPosition <= fromPos) ||
+            (entry.position <= 0 && entry.endPosition < fromPos)) {
             continue;
         }
         std::shared_ptr<TweenObject> nested = entry.tween;
@@ -222,25 +262,37 @@ bool SequenceObject::CycleForwards(float fromPos, float toPos, UpdateMode update
         if (TweenManager::Goto(*nested, gotoPos, false, updateMode)) {
             DropEntry(i);
             --i;
-            continue;
         }
-        if (multiCycleStep && nested->tweenType == TweenType::Sequence) {
-            SettleNestedSequence(*nested, useInverse, prevPosIsInverse);
-        }
+        if (disturbed()) return !active;
     }
     return false;
 }
 
-void SequenceObject::SettleNestedSequence(TweenObject& nested, bool useInverse, bool prevPosIsInverse) const {
-    if (position <= 0 && completedLoops == 0) {
-        nested.position = 0;
-        return;
+bool SequenceObject::WalkBackwards(float fromPos, float toPos, UpdateMode updateMode) {
+    auto disturbed = [this] {
+        interrupted_ = !active || completedLoops != expectedCompletedLoops_ || position != expectedPosition_;
+        return interrupted_;
+    };
+    for (size_t i = entries.size(); i-- > 0;) {
+        if (!active) return true;
+        Entry& entry = entries[i];
+        if (!entry.tween) {
+            if (updateMode == UpdateMode::Update && entry.position < fromPos && entry.position >= toPos) {
+                TweenObject::Fire(*this, entry.callback);
+                if (disturbed()) return !active;
+            }
+            continue;
+        }
+        if (entry.endPosition < toPos || entry.position > fromPos) continue;
+        std::shared_ptr<TweenObject> nested = entry.tween;
+        // Never started going forwards, so there is nothing to undo.
+        if (!nested->startupDone) continue;
+        nested->isBackwards = true;
+        if (TweenManager::Goto(*nested, std::max(0.0f, toPos - entry.position), false, updateMode))
+            DropEntry(i);
+        if (disturbed()) return !active;
     }
-    bool toZero = completedLoops == 0 || (isBackwards && (completedLoops < loops || loops == -1));
-    if (nested.isBackwards) toZero = !toZero;
-    if (useInverse) toZero = !toZero;
-    if (isBackwards && !useInverse && !prevPosIsInverse) toZero = !toZero;
-    nested.position = toZero ? 0.0f : nested.duration;
+    return false;
 }
 
 void SequenceObject::DropEntry(size_t index) {

@@ -11,7 +11,7 @@
 namespace slg::platform {
 
 class SequenceObject final : public TweenObject {
-public:
+  public:
     // One thing on the timeline: a nested tween, or (tween empty) a callback at one instant.
     struct Entry {
         std::shared_ptr<TweenObject> tween;
@@ -34,24 +34,40 @@ public:
     void PrependInterval(float interval);
 
     bool Startup() override;
-    bool ApplyTween(float prevPosition, int prevCompletedLoops, int newCompletedSteps, bool useInversePosition,
-                    UpdateMode updateMode) override;
+    bool ApplyTween(float prevPosition, int prevCompletedLoops, int newCompletedSteps,
+                    bool useInversePosition, UpdateMode updateMode) override;
     void ReleaseReferences() override;
     void ResetForReuse() override;
 
-private:
+  private:
+    // Where a move starts or ends: which loop, and how far into it (0..duration).
+    struct LoopPoint {
+        long long loop = 0;
+        float local = 0.0f;
+    };
+
     bool HasAnyCallback() const;
-    // Moves every entry between two timeline positions (backwards when to < from).
-    bool ApplyInternalCycle(float fromPos, float toPos, UpdateMode updateMode, bool useInverse, bool prevPosIsInverse,
-                            bool multiCycleStep);
-    bool CycleBackwards(float fromPos, float toPos, UpdateMode updateMode, bool useInverse, bool prevPosIsInverse,
-                        bool multiCycleStep);
-    bool CycleForwards(float fromPos, float toPos, UpdateMode updateMode, bool useInverse, bool prevPosIsInverse,
-                       bool multiCycleStep);
-    // After a multi-loop step, puts a nested sequence at the end its parent's direction implies.
-    void SettleNestedSequence(TweenObject& nested, bool useInverse, bool prevPosIsInverse) const;
+    // The sequence's own ease bends the local position; inverse loops (yoyo) run the timeline backwards.
+    float TimelinePosition(float local, bool inverse) const;
+    bool IsInverseLoop(long long loop) const { return loopType == LoopType::Yoyo && loop % 2 != 0; }
+    // Moves through each loop between two states in turn, so every loop's callbacks fire.
+    bool PlayThroughLoops(float prevPosition, int prevCompletedLoops, UpdateMode updateMode);
+    bool PlayForwardThroughLoops(LoopPoint from, LoopPoint to, UpdateMode updateMode);
+    bool PlayBackwardThroughLoops(LoopPoint from, LoopPoint to, UpdateMode updateMode);
+    // One direct move between two states (Goto, Complete, Rewind): values only, no inserted callbacks.
+    bool JumpBetween(float prevPosition, int prevCompletedLoops, UpdateMode updateMode);
+    // Moves every entry between two timeline positions. A callback fires when the move reaches or
+    // passes it (and, with includeStart, when it sits right where the move begins).
+    bool Walk(float fromPos, float toPos, UpdateMode updateMode, bool includeStart);
+    bool WalkForwards(float fromPos, float toPos, UpdateMode updateMode, bool includeStart);
+    bool WalkBackwards(float fromPos, float toPos, UpdateMode updateMode);
     // A nested tween that asked to be killed (its target is gone) leaves the timeline.
     void DropEntry(size_t index);
+
+    // Set by the walks when a callback moved or killed the sequence: the rest of the move is dropped.
+    bool interrupted_ = false;
+    int expectedCompletedLoops_ = 0;
+    float expectedPosition_ = 0.0f;
 };
 
 }  // namespace slg::platform

@@ -9,7 +9,7 @@ class Tweener;
 class Sequence;
 
 class Tween : public TweenHandle<Tween> {
-public:
+  public:
     Tween() = default;
     Tween(const Tweener& tweener);    // NOLINT(google-explicit-constructor): every tweener is a tween
     Tween(const Sequence& sequence);  // NOLINT(google-explicit-constructor): every sequence is a tween

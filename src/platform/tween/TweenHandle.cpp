@@ -145,11 +145,11 @@ Self& TweenHandle<Self>::SetTimeScale(float timeScale) {
     return self();
 }
 
-#define SLG_TWEEN_CALLBACK_SETTER(Name, field)                     \
-    template <typename Self>                                       \
-    Self& TweenHandle<Self>::Name(TweenCallback callback) {        \
+#define SLG_TWEEN_CALLBACK_SETTER(Name, field)                       \
+    template <typename Self>                                         \
+    Self& TweenHandle<Self>::Name(TweenCallback callback) {          \
         if (TweenObject* t = Live()) t->field = std::move(callback); \
-        return self();                                             \
+        return self();                                               \
     }
 SLG_TWEEN_CALLBACK_SETTER(OnStart, onStart)
 SLG_TWEEN_CALLBACK_SETTER(OnPlay, onPlay)
@@ -226,7 +226,8 @@ void TweenHandle<Self>::Goto(float to, bool andPlay) {
 
 template <typename Self>
 void TweenHandle<Self>::GotoWithCallbacks(float to, bool andPlay) {
-    if (TweenObject* t = Controllable("GotoWithCallbacks")) TweenManager::GotoAndKillIfDone(*t, to, andPlay, true);
+    if (TweenObject* t = Controllable("GotoWithCallbacks"))
+        TweenManager::GotoAndKillIfDone(*t, to, andPlay, true);
 }
 
 template <typename Self>

@@ -15,7 +15,7 @@ namespace slg::platform {
 
 template <typename Self>
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
 
     explicit operator bool() const { return object_ != nullptr; }
@@ -87,7 +87,7 @@ public:
     TweenKey Id() const;
     TweenKey Target() const;
 
-protected:
+  protected:
     explicit TweenHandle(std::shared_ptr<TweenObject> object) : object_(std::move(object)) {}
     Self& self() { return static_cast<Self&>(*this); }
     // Live, for settings.

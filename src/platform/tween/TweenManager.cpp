@@ -38,6 +38,8 @@ struct ManagerState {
     int liveTweeners = 0;
     int liveSequences = 0;
     int safeModeCaptures = 0;
+    // Some root entries are dead or nested; the list is compacted once the current call is done.
+    bool needsCompaction = false;
 };
 
 ManagerState& State() {
@@ -45,14 +47,13 @@ ManagerState& State() {
     return state;
 }
 
-void EraseFromActive(TweenObject& t) {
-    auto& active = State().active;
-    for (size_t i = active.size(); i-- > 0;) {
-        if (active[i].get() == &t) {
-            active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
-            return;
-        }
-    }
+// Drops killed and nested tweens from the root list in one pass (never during the update walk).
+void CompactActive() {
+    auto& s = State();
+    if (!s.needsCompaction || s.isUpdateLoop) return;
+    s.needsCompaction = false;
+    std::erase_if(s.active,
+                  [](const std::shared_ptr<TweenObject>& t) { return !t->active || t->isSequenced; });
 }
 
 std::string Describe(const TweenObject& t) {
@@ -66,10 +67,13 @@ std::string Describe(const TweenObject& t) {
 
 // Keeps despawned tweens' references until the outermost library call has returned.
 class TweenManager::OperationScope {
-public:
+  public:
     OperationScope() { ++State().operationDepth; }
     ~OperationScope() {
-        if (--State().operationDepth == 0) ReleaseDespawned();
+        if (--State().operationDepth == 0) {
+            CompactActive();
+            ReleaseDespawned();
+        }
     }
     OperationScope(const OperationScope&) = delete;
     OperationScope& operator=(const OperationScope&) = delete;
@@ -166,7 +170,8 @@ void TweenManager::FinishUpdateLoop() {
     std::vector<std::shared_ptr<TweenObject>> kills;
     kills.swap(s.killList);
     for (auto& t : kills) Despawn(*t, false);
-    std::erase_if(s.active, [](const std::shared_ptr<TweenObject>& t) { return !t->active || t->isSequenced; });
+    s.needsCompaction = true;
+    CompactActive();
 }
 
 void TweenManager::MarkForKilling(TweenObject& t) {
@@ -210,10 +215,11 @@ void TweenManager::Register(std::shared_ptr<TweenObject> tween) {
         }
         s.maxTweeners = std::max(s.maxTweeners, s.maxSequences);
         s.active.reserve(static_cast<size_t>(s.maxTweeners + s.maxSequences));
-        LogWarning(fmt::format(
-            "Max Tweens reached: capacity has automatically been increased from {}/{} to {}/{}. Consider using "
-            "DOTween::SetTweensCapacity to set correct values and avoid hiccups.",
-            oldTweeners, oldSequences, s.maxTweeners, s.maxSequences));
+        LogWarning(
+            fmt::format("Max Tweens reached: capacity has automatically been increased from {}/{} to {}/{}. "
+                        "Consider using "
+                        "DOTween::SetTweensCapacity to set correct values and avoid hiccups.",
+                        oldTweeners, oldSequences, s.maxTweeners, s.maxSequences));
     }
     ++live;
     s.active.push_back(std::move(tween));
@@ -221,7 +227,7 @@ void TweenManager::Register(std::shared_ptr<TweenObject> tween) {
 
 void TweenManager::Adopt(TweenObject& nested) {
     nested.isSequenced = true;
-    if (!State().isUpdateLoop) EraseFromActive(nested);
+    State().needsCompaction = true;
 }
 
 void TweenManager::KillNow(TweenObject& t) {
@@ -241,7 +247,7 @@ void TweenManager::Despawn(TweenObject& t, bool modifyActiveLists) {
     t.isPlaying = false;
     --(t.tweenType == TweenType::Sequence ? s.liveSequences : s.liveTweeners);
     s.pendingRelease.push_back(t.shared_from_this());
-    if (modifyActiveLists && !t.isSequenced && !s.isUpdateLoop) EraseFromActive(t);
+    if (modifyActiveLists && !t.isSequenced) s.needsCompaction = true;
     if (!t.killedBySafeMode) TweenObject::Fire(t, t.onKill);
     if (t.tweenType == TweenType::Sequence) {
         for (auto& entry : static_cast<SequenceObject&>(t).entries) {
@@ -261,7 +267,8 @@ void TweenManager::ReleaseDespawned() {
             t->ReleaseReferences();
             if (!t->isRecyclable) continue;
             const int limit = t->tweenType == TweenType::Sequence ? s.maxSequences : s.maxTweeners;
-            auto& pool = s.pools[std::type_index(typeid(*t))];
+            const TweenObject& object = *t;
+            auto& pool = s.pools[std::type_index(typeid(object))];
             if (static_cast<int>(pool.size()) < limit) pool.push_back(std::move(t));
         }
     }
@@ -273,7 +280,8 @@ void TweenManager::ReleaseDespawned() {
 bool TweenManager::Complete(TweenObject& t, bool withCallbacks) {
     if (t.loops == -1 || t.isComplete) return false;
     OperationScope scope;
-    const bool mustDie = TweenObject::DoGoto(t, t.duration, t.loops, withCallbacks ? UpdateMode::Update : UpdateMode::Goto);
+    const bool mustDie =
+        TweenObject::DoGoto(t, t.duration, t.loops, withCallbacks ? UpdateMode::Update : UpdateMode::Goto);
     t.isPlaying = false;
     if (t.autoKill || (mustDie && t.killedBySafeMode)) KillNow(t);
     return true;
@@ -313,7 +321,8 @@ void TweenManager::ForceInit(TweenObject& t, bool isSequenced) {
 
 bool TweenManager::Play(TweenObject& t) {
     if (t.isPlaying) return false;
-    const bool canRun = (!t.isBackwards && !t.isComplete) || (t.isBackwards && (t.completedLoops > 0 || t.position > 0));
+    const bool canRun =
+        (!t.isBackwards && !t.isComplete) || (t.isBackwards && (t.completedLoops > 0 || t.position > 0));
     if (!canRun) return false;
     OperationScope scope;
     t.isPlaying = true;
@@ -405,7 +414,9 @@ std::vector<std::shared_ptr<TweenObject>> TweenManager::Matching(const TweenKey&
     return found;
 }
 
-std::vector<std::shared_ptr<TweenObject>> TweenManager::ActiveRoots() { return Matching(TweenKey()); }
+std::vector<std::shared_ptr<TweenObject>> TweenManager::ActiveRoots() {
+    return Matching(TweenKey());
+}
 
 void TweenManager::KillAll(bool complete) {
     OperationScope scope;
@@ -421,7 +432,6 @@ void TweenManager::PurgeAll() {
         for (auto& t : ActiveRoots()) {
             if (t->active) KillNow(*t);
         }
-        if (!s.isUpdateLoop) s.active.clear();
     }
     ClearPools();
     s.maxTweeners = DOTween::kDefaultMaxTweeners;
@@ -429,7 +439,9 @@ void TweenManager::PurgeAll() {
     s.safeModeCaptures = 0;
 }
 
-void TweenManager::ClearPools() { State().pools.clear(); }
+void TweenManager::ClearPools() {
+    State().pools.clear();
+}
 
 size_t TweenManager::PooledTweens() {
     size_t total = 0;
@@ -452,26 +464,41 @@ void TweenManager::SetCapacities(int tweeners, int sequences) {
     }
 }
 
-int TweenManager::MaxTweeners() { return State().maxTweeners; }
-int TweenManager::MaxSequences() { return State().maxSequences; }
-int TweenManager::LiveTweeners() { return State().liveTweeners; }
-int TweenManager::LiveSequences() { return State().liveSequences; }
-bool TweenManager::IsUpdateLoop() { return State().isUpdateLoop; }
+int TweenManager::MaxTweeners() {
+    return State().maxTweeners;
+}
+int TweenManager::MaxSequences() {
+    return State().maxSequences;
+}
+int TweenManager::LiveTweeners() {
+    return State().liveTweeners;
+}
+int TweenManager::LiveSequences() {
+    return State().liveSequences;
+}
+bool TweenManager::IsUpdateLoop() {
+    return State().isUpdateLoop;
+}
 
 // --- safe mode and logging -----------------------------------------------------------------------
 
-bool TweenManager::SafeMode() { return DOTween::useSafeMode; }
+bool TweenManager::SafeMode() {
+    return DOTween::useSafeMode;
+}
 
 bool TweenManager::SafeModeKill(TweenObject& t, const std::string& reason) {
     auto& s = State();
     t.killedBySafeMode = true;
     if (s.safeModeCaptures++ == 0) {
-        LogWarning(fmt::format("Safe mode stopped a {}: {}. Later cases are counted, not logged.", Describe(t), reason));
+        LogWarning(fmt::format("Safe mode stopped a {}: {}. Later cases are counted, not logged.",
+                               Describe(t), reason));
     }
     return true;
 }
 
-int TweenManager::SafeModeCaptures() { return State().safeModeCaptures; }
+int TweenManager::SafeModeCaptures() {
+    return State().safeModeCaptures;
+}
 
 void TweenManager::InvokeCallback(const TweenObject& t, const TweenCallback& callback) {
     OperationScope scope;
@@ -482,9 +509,11 @@ void TweenManager::InvokeCallback(const TweenObject& t, const TweenCallback& cal
     try {
         callback();
     } catch (const std::exception& e) {
-        LogWarning(fmt::format("An error inside a callback of a {} was caught by safe mode: {}", Describe(t), e.what()));
+        LogWarning(fmt::format("An error inside a callback of a {} was caught by safe mode: {}", Describe(t),
+                               e.what()));
     } catch (...) {
-        LogWarning(fmt::format("An unknown error inside a callback of a {} was caught by safe mode", Describe(t)));
+        LogWarning(
+            fmt::format("An unknown error inside a callback of a {} was caught by safe mode", Describe(t)));
     }
 }
 

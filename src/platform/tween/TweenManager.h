@@ -20,7 +20,7 @@
 namespace slg::platform {
 
 class TweenManager {
-public:
+  public:
     // Steps every playing root tween: scaledDelta for normal tweens, unscaledDelta for those set to
     // independent update (both multiplied by DOTween::timeScale and each tween's own time scale).
     static void Update(float scaledDelta, float unscaledDelta);
@@ -85,7 +85,7 @@ public:
     static void LogWarning(const std::string& message);
     static void LogVerbose(const std::string& message);
 
-private:
+  private:
     class OperationScope;
     static std::shared_ptr<TweenObject> TakeFromPool(std::type_index type);
     static void Register(std::shared_ptr<TweenObject> tween);

@@ -101,7 +101,8 @@ bool TweenObject::DoGoto(TweenObject& t, float toPosition, int toCompletedLoops,
                                     : (toPosition <= 0 && !wasRewinded ? 1 : 0);
             if (wasComplete) newCompletedSteps--;
         } else {
-            newCompletedSteps = t.completedLoops > prevCompletedLoops ? t.completedLoops - prevCompletedLoops : 0;
+            newCompletedSteps =
+                t.completedLoops > prevCompletedLoops ? t.completedLoops - prevCompletedLoops : 0;
         }
     } else if (t.tweenType == TweenType::Sequence) {
         newCompletedSteps = prevCompletedLoops - toCompletedLoops;
@@ -129,7 +130,8 @@ bool TweenObject::DoGoto(TweenObject& t, float toPosition, int toCompletedLoops,
         t.loopType == LoopType::Yoyo &&
         (t.position < t.duration ? t.completedLoops % 2 != 0 : t.completedLoops % 2 == 0);
 
-    if (t.ApplyTween(prevPosition, prevCompletedLoops, newCompletedSteps, useInversePosition, updateMode)) return true;
+    if (t.ApplyTween(prevPosition, prevCompletedLoops, newCompletedSteps, useInversePosition, updateMode))
+        return true;
 
     if (updateMode != UpdateMode::IgnoreOnUpdate) Fire(t, t.onUpdate);
     if (t.position <= 0 && t.completedLoops <= 0 && !wasRewinded) Fire(t, t.onRewind);

@@ -16,7 +16,7 @@ namespace slg::platform {
 class SequenceObject;
 
 class TweenObject : public std::enable_shared_from_this<TweenObject> {
-public:
+  public:
     explicit TweenObject(TweenType type) : tweenType(type) {}
     virtual ~TweenObject() = default;
     TweenObject(const TweenObject&) = delete;

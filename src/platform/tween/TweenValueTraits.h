@@ -64,17 +64,27 @@ struct TweenValueTraits<Color> {
     static Scalar Get(const Color& c, int i) { return c[i]; }
     static void Set(Color& c, int i, Scalar s) {
         switch (i) {
-            case 0: c.r = s; break;
-            case 1: c.g = s; break;
-            case 2: c.b = s; break;
-            default: c.a = s; break;
+            case 0:
+                c.r = s;
+                break;
+            case 1:
+                c.g = s;
+                break;
+            case 2:
+                c.b = s;
+                break;
+            default:
+                c.a = s;
+                break;
         }
     }
 };
 
 // The types a tween can drive.
 template <typename T>
-concept TweenValue = requires { TweenValueTraits<T>::kCount; };
+concept TweenValue = requires {
+    TweenValueTraits<T>::kCount;
+};
 
 // Component-wise helpers over the traits.
 template <TweenValue T>
@@ -84,11 +94,16 @@ struct TweenMath {
 
     static bool Drives(AxisConstraint axis, int component) {
         switch (axis) {
-            case AxisConstraint::X: return component == 0;
-            case AxisConstraint::Y: return component == 1;
-            case AxisConstraint::Z: return component == 2;
-            case AxisConstraint::W: return component == 3;
-            case AxisConstraint::None: break;
+            case AxisConstraint::X:
+                return component == 0;
+            case AxisConstraint::Y:
+                return component == 1;
+            case AxisConstraint::Z:
+                return component == 2;
+            case AxisConstraint::W:
+                return component == 3;
+            case AxisConstraint::None:
+                break;
         }
         return true;
     }
@@ -102,7 +117,8 @@ struct TweenMath {
     // a + b * times, component-wise.
     static T AddScaled(const T& a, const T& b, Scalar times) {
         T out = a;
-        for (int i = 0; i < Traits::kCount; ++i) Traits::Set(out, i, Traits::Get(a, i) + Traits::Get(b, i) * times);
+        for (int i = 0; i < Traits::kCount; ++i)
+            Traits::Set(out, i, Traits::Get(a, i) + Traits::Get(b, i) * times);
         return out;
     }
 
@@ -117,12 +133,13 @@ struct TweenMath {
 
     // base with its driven components replaced by the eased value. At factor 1 the end value is
     // assigned as given rather than summed, so a finished tween lands exactly on it.
-    static T Compose(const T& base, const T& start, const T& change, const T& end, float factor, AxisConstraint axis,
-                     bool snapping) {
+    static T Compose(const T& base, const T& start, const T& change, const T& end, float factor,
+                     AxisConstraint axis, bool snapping) {
         T out = base;
         for (int i = 0; i < Traits::kCount; ++i) {
             if (!Drives(axis, i)) continue;
-            Scalar v = factor == 1.0f ? Traits::Get(end, i) : Traits::Get(start, i) + Traits::Get(change, i) * factor;
+            Scalar v = factor == 1.0f ? Traits::Get(end, i)
+                                      : Traits::Get(start, i) + Traits::Get(change, i) * factor;
             if (snapping) v = std::nearbyint(v);
             Traits::Set(out, i, v);
         }

@@ -8,7 +8,7 @@
 namespace slg::platform {
 
 class Tweener : public TweenHandle<Tweener> {
-public:
+  public:
     Tweener() = default;
     explicit Tweener(std::shared_ptr<TweenerBase> object) : TweenHandle(std::move(object)) {}
 

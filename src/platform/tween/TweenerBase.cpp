@@ -11,7 +11,8 @@ namespace slg::platform {
 bool TweenerBase::Startup() {
     startupDone = true;
     if (TweenManager::SafeMode()) {
-        if (TargetIsGone()) return !TweenManager::SafeModeKill(*this, "its target was destroyed before it started");
+        if (TargetIsGone())
+            return !TweenManager::SafeModeKill(*this, "its target was destroyed before it started");
         try {
             PrepareValues();
         } catch (const std::exception& e) {

@@ -8,7 +8,7 @@
 namespace slg::platform {
 
 class TweenerBase : public TweenObject {
-public:
+  public:
     TweenerBase() : TweenObject(TweenType::Tweener) {}
 
     bool isFrom = false;
@@ -26,11 +26,11 @@ public:
     virtual void SetFrom(bool relative) = 0;
 
     bool Startup() final;
-    bool ApplyTween(float prevPosition, int prevCompletedLoops, int newCompletedSteps, bool useInversePosition,
-                    UpdateMode updateMode) final;
+    bool ApplyTween(float prevPosition, int prevCompletedLoops, int newCompletedSteps,
+                    bool useInversePosition, UpdateMode updateMode) final;
     void ResetForReuse() override;
 
-protected:
+  protected:
     // Reads the start value when needed and derives the end and change values.
     virtual void PrepareValues() = 0;
     // Writes the value for a position inside the current loop.

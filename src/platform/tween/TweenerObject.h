@@ -12,7 +12,7 @@ namespace slg::platform {
 
 template <TweenValue T>
 class TweenerObject final : public TweenerBase {
-public:
+  public:
     using Math = TweenMath<T>;
     using Getter = std::function<T()>;
     using Setter = std::function<void(T)>;
@@ -44,7 +44,7 @@ public:
         startValue = endValue = changeValue = T{};
     }
 
-protected:
+  protected:
     void PrepareValues() override {
         if (!hasManuallySetStartValue) startValue = getter();
         if (isRelative) endValue = Math::Add(startValue, endValue);
@@ -61,13 +61,14 @@ protected:
             start = Math::AddScaled(start, changeValue, static_cast<typename Math::Scalar>(steps));
             end = Math::AddScaled(end, changeValue, static_cast<typename Math::Scalar>(steps));
         }
-        const float factor = EaseManager::Evaluate(easeType, loopPosition, duration, easeOvershootOrAmplitude, easePeriod);
+        const float factor =
+            EaseManager::Evaluate(easeType, loopPosition, duration, easeOvershootOrAmplitude, easePeriod);
         // A constrained tween leaves the other components wherever the target has them now.
         const T base = axisConstraint == AxisConstraint::None ? startValue : getter();
         setter(Math::Compose(base, start, changeValue, end, factor, axisConstraint, snapping));
     }
 
-private:
+  private:
     // Euler angles: turn at most 180 degrees about each axis.
     void TakeShortestTurn() {
         using Traits = TweenValueTraits<T>;

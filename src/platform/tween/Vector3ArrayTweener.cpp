@@ -42,7 +42,8 @@ void Vector3ArrayTweener::Evaluate(float loopPosition) {
         end += loopShift;
     }
     const Vector3 base = axisConstraint == AxisConstraint::None ? start : getter();
-    setter(TweenMath<Vector3>::Compose(base, start, changeValues_[at], end, factor, axisConstraint, snapping));
+    setter(
+        TweenMath<Vector3>::Compose(base, start, changeValues_[at], end, factor, axisConstraint, snapping));
 }
 
 void Vector3ArrayTweener::ReleaseReferences() {

@@ -12,7 +12,7 @@
 namespace slg::platform {
 
 class Vector3ArrayTweener final : public TweenerBase {
-public:
+  public:
     using Getter = std::function<Vector3()>;
     using Setter = std::function<void(Vector3)>;
 
@@ -29,11 +29,11 @@ public:
     void ReleaseReferences() override;
     void ResetForReuse() override;
 
-protected:
+  protected:
     void PrepareValues() override;
     void Evaluate(float loopPosition) override;
 
-private:
+  private:
     std::vector<Vector3> startValues_;
     std::vector<Vector3> changeValues_;
 };

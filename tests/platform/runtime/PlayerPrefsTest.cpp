@@ -12,6 +12,7 @@
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using slg::platform::Application;
@@ -24,21 +25,17 @@ namespace {
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("slg_prefs_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        root_ = folder_.path();
         Application::SetPersistentDataPath(root_.string());
         PlayerPrefs::Close();
     }
     void TearDown() override {
         PlayerPrefs::Close();
         Application::ResetForTests();
-        fs::remove_all(root_);
     }
     std::string DbPath() const { return (root_ / PlayerPrefs::kFileName).string(); }
 
+    slg::test::TempDir folder_;
     fs::path root_;
 };
 
@@ -98,10 +95,8 @@ TEST_F(PlayerPrefsTest, ReadingInAnotherKindGivesTheReadersDefault) {
     };
     // Implicit defaults ("", 0, 0, 0.0) and given ones ("d", -1, -2, -3.5) for every stored kind.
     const Case cases[] = {
-        {"text", "12", 0, 0, 0.0f},
-        {"int", "", 12, 12, 0.0f},
-        {"float", "", 0, 0, 12.0f},
-        {"wide", "", 0, int64_t{1} << 40, 0.0f},
+        {"text", "12", 0, 0, 0.0f}, {"int", "", 12, 12, 0.0f},
+        {"float", "", 0, 0, 12.0f}, {"wide", "", 0, int64_t{1} << 40, 0.0f},
         {"absent", "", 0, 0, 0.0f},
     };
     for (const auto& c : cases) {
@@ -134,7 +129,8 @@ TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAllAreDurable) {
 
     PlayerPrefs::DeleteAll();
     PlayerPrefs::Close();
-    for (const char* key : {"SDK_AccountId", "CHK_UPDATE_CNT", "f"}) EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+    for (const char* key : {"SDK_AccountId", "CHK_UPDATE_CNT", "f"})
+        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
     PlayerPrefs::SetInt("after", 3);
     EXPECT_EQ(PlayerPrefs::GetInt("after"), 3);
 }
@@ -210,7 +206,8 @@ TEST_P(PlayerPrefsKillTest, AcknowledgedWritesSurviveSigkill) {
     const int count = PlayerPrefs::GetInt("count");
     EXPECT_GE(count, acknowledged);
     for (int i = 0; i < count; ++i) {
-        EXPECT_EQ(PlayerPrefs::GetString("key" + std::to_string(i)), "value " + std::to_string(i) + " 值") << i;
+        EXPECT_EQ(PlayerPrefs::GetString("key" + std::to_string(i)), "value " + std::to_string(i) + " 值")
+            << i;
     }
 }
 

@@ -13,7 +13,7 @@ using slg::platform::SleepTimeout;
 namespace {
 
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Screen::ResetForTests(); }
     void TearDown() override { Screen::ResetForTests(); }
 };
@@ -44,7 +44,8 @@ TEST_F(ScreenTest, StartsAsALandscapeDisplayAndKeepsWhatIsSet) {
     ExpectRect(Screen::safeArea(), Rect(0, 0, 1920, 1080), "safe area follows the size when unset");
     EXPECT_THROW(Screen::SetResolution(0, 1080), std::invalid_argument);
     EXPECT_EQ(Screen::width(), 1920);
-    EXPECT_STREQ(slg::platform::ScreenOrientationName(ScreenOrientation::PortraitUpsideDown), "PortraitUpsideDown");
+    EXPECT_STREQ(slg::platform::ScreenOrientationName(ScreenOrientation::PortraitUpsideDown),
+                 "PortraitUpsideDown");
     EXPECT_STREQ(slg::platform::ScreenOrientationName(ScreenOrientation::AutoRotation), "AutoRotation");
 }
 
