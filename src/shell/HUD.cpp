@@ -1,5 +1,7 @@
 // HUD: the single instance, layer copies and its calls into the scripts.
 #include "shell/HUD.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/reflect/ClassBuilder.h"
 
 #include "platform/core/Singleton.h"
 #include "platform/scene/SceneObject.h"
@@ -19,5 +21,18 @@ void HUD::SDKCall(const std::string& strMsg) {
     // The scripts' callback lives in the Lua state; without one there is no bound function to call.
     (void)strMsg;
 }
+
+namespace {
+// The scripts' view of the flags and of the layer copies.
+const platform::Reflect::Registrar registerHUD([] {
+    platform::Reflect::Class<HUD>("HUD")
+        .StaticField("isFirstLoading", &HUD::isFirstLoading)
+        .StaticField("isMaintainRefresh", &HUD::isMaintainRefresh)
+        .StaticMethod("ShowLayer", [](const platform::AssetRef<platform::TemplateAsset>& layer) {
+            return HUD::Instance().ShowLayer(layer);
+        })
+        .StaticMethod("SDKCall", [](const std::string& message) { HUD::Instance().SDKCall(message); });
+});
+}  // namespace
 
 }  // namespace slg

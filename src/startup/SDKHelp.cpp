@@ -30,6 +30,8 @@ void SDKHelp::SDKCall(const std::string& para) {
     HUD::Instance().SDKCall(para);
 }
 
+void SDKHelp::EnsureRegistered() {}
+
 namespace {
 const platform::Reflect::Registrar registerSDKHelp([] {
     platform::Reflect::Class<SDKHelp>("SDKHelp")

@@ -16,6 +16,9 @@ public:
 
     void SDKCall(const std::string& para);
 
+    // Links the component and its registration into programs that only name it in scene files.
+    static void EnsureRegistered();
+
     // Whether a message is one the iOS bridge handles itself ("onSdkCallCsLogin", "onSdkCallCsUpload").
     static bool IsIosBridgeCommand(const std::string& para);
 };

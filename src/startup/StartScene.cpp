@@ -27,6 +27,7 @@
 #include "startup/HOTDefine.h"
 #include "startup/LD.h"
 #include "startup/SDKData.h"
+#include "startup/SDKHelp.h"
 
 namespace slg {
 
@@ -244,7 +245,10 @@ void StartScene::LoadBackGround() {
 
 // ---------------------------------------------------------------- registration
 
-void StartScene::EnsureRegistered() {}
+void StartScene::EnsureRegistered() {
+    HOTDefine::EnsureRegistered();
+    SDKHelp::EnsureRegistered();
+}
 
 namespace {
 

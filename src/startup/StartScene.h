@@ -77,8 +77,9 @@ public:
     void TestD();
     void LoadBackGround();
 
-    // Programs that only load the start scene by name call this once, so the controller (and its
-    // registration under the name "StartScene") is linked in.
+    // Programs that only load the start scene by name call this once, so the controller and the
+    // start-up classes that scripts and scenes reach only by name (with their registrations) are
+    // linked in.
     static void EnsureRegistered();
 
     // The error forwarder on the engine's log: errors and exceptions become "CLI_Exception" tracking
