@@ -8,6 +8,9 @@
 
 #include "LoopbackServices.h"
 #include "hotupdate/ABUpdater.h"
+#include "luahost/NoticeMsg.h"
+#include "platform/assets/AssetBundleManifest.h"
+#include "platform/sdk/NativeSdk.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Screen.h"
 #include "platform/scene/SceneManager.h"
@@ -385,6 +388,75 @@ TEST_F(StartSceneTest, ASecondStartInOneProcessSkipsTheOncePerProcessSteps) {
     EXPECT_EQ(LD::GetItem("SDK_CPID"), "google");
     EXPECT_EQ(LD::GetItem("SDK_Login"), "True");
     EXPECT_EQ(UploadsOf("TP_ifcheckHotResp").size(), 2u);
+}
+
+TEST_F(StartSceneTest, LoadingPanelOpensWithPlatformLoginAndClosesWhenThePromptIsAccepted) {
+    primary.Answers().SetStartupAnswer(R"({"maintain":{"remain":30}})");  // stays in the scene
+    LD::SetItem("CHK_UPDATE_CNT", 0);
+    SceneObject* panel = SceneObject::Create("Loading");
+    panel->SetActive(false);
+    StartScene* controller = Launch();
+    controller->goLoad = panel;
+    // No settings asset in this build: the defaults have LoginSDK set.
+    ASSERT_TRUE(RunUntil([&] { return Exists("TipMaintain(Clone)"); }));
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(NoticeMsg::SignalListenerCount(NoticeMsg::kUpdatePromptAccepted), 1u);
+    NoticeMsg::Emit2(NoticeMsg::kUpdatePromptAccepted);
+    EXPECT_FALSE(panel->activeSelf());
+
+    platform::Object::Destroy(controller->gameObject());
+    Engine::StepFrame(0.02);
+    EXPECT_EQ(NoticeMsg::SignalListenerCount(NoticeMsg::kUpdatePromptAccepted), 0u);
+    EXPECT_EQ(NoticeMsg::SignalListenerCount(NoticeMsg::kManifestReceived), 0u);
+    EXPECT_EQ(NoticeMsg::SignalListenerCount(NoticeMsg::kHotUpdateApplied), 0u);
+}
+
+TEST_F(StartSceneTest, AndroidChecksThePackagedResourcesFirst) {
+    struct Case {
+        const char* name;
+        bool packagedBundle;
+        bool downloadedPackage;
+        bool proceeds;
+    } cases[] = {
+        {"packaged resources present", true, false, true},
+        {"downloaded resource package", false, true, true},
+        {"neither", false, false, false},
+    };
+    for (const auto& c : cases) {
+        Engine::ResetForTests();
+        platform::Application::SetPersistentDataPath(world.PersistentPath());
+        platform::Application::SetStreamingAssetsPath(world.PackagedPath());
+        platform::Application::SetPlatform(platform::RuntimePlatform::Android);
+        platform::NativeSdk::Reset();
+        platform::Log::SetFilter(platform::LogType::Log);
+        primary.Requests().Clear();
+        primary.Answers().SetStartupAnswer(R"({"maintain":{"remain":30}})");
+        LD::SetItem("CHK_UPDATE_CNT", 0);
+        std::filesystem::remove(world.PackagedPath() + "/Android");
+        std::filesystem::remove(world.PersistentPath() + "/update/obb.txt");
+        if (c.packagedBundle) {
+            world.PackagedBundle("Android", {{platform::AssetBundleManifest::kEntryName,
+                                              platform::AssetBundleManifest().Encode()}});
+        }
+        if (c.downloadedPackage) test::WriteFile(world.PersistentPath() + "/update/obb.txt", std::string("1"));
+        SceneObject* panel = SceneObject::Create("ResFileCheck");
+        panel->SetActive(false);
+        StartScene* controller = Launch();
+        controller->goResFileCheck = panel;
+        if (c.proceeds) {
+            ASSERT_TRUE(RunUntil([&] { return Exists("TipMaintain(Clone)"); })) << c.name;
+        } else {
+            RunFor(milliseconds(100));
+        }
+        EXPECT_EQ(Checks(primary), c.proceeds ? 1u : 0u) << c.name;
+        EXPECT_EQ(panel->activeSelf(), !c.proceeds) << c.name;
+        std::vector<std::string> uploads;
+        for (const auto& command : platform::NativeSdk::Commands()) uploads.push_back(command.param);
+        const std::string obbCheck = R"({"cmd":"upload","tag":"TP_obb_check","msg":"FALSE"})";
+        EXPECT_EQ(std::count(uploads.begin(), uploads.end(), obbCheck), c.proceeds ? 0 : 1) << c.name;
+        // Without a settings asset the log level is "off": a phone logs only errors and exceptions.
+        EXPECT_EQ(platform::Log::Filter(), platform::LogType::Error) << c.name;
+    }
 }
 
 }  // namespace
