@@ -33,6 +33,9 @@ TEST_F(ValueTest, ReadsConvertOnlyWithoutLoss) {
     EXPECT_TRUE(FromValue<Color32>(Value(Value::List{Value(1), Value(2), Value(3), Value(4)})) == Color32(1, 2, 3, 4));
     EXPECT_THROW(FromValue<Color32>(Value(Value::List{Value(1), Value(2), Value(3), Value(300)})), ReflectError);
     EXPECT_TRUE(FromValue<Vector2>(Value(Value::Map{{"x", Value(1)}, {"y", Value(2)}})) == Vector2(1, 2));
+    EXPECT_EQ(FromValue<std::optional<int>>(Value()), std::nullopt);
+    EXPECT_EQ(FromValue<std::optional<int>>(Value(4)), 4);
+    EXPECT_TRUE(ToValue(std::optional<std::string>()).isNil());
 }
 
 TEST_F(ValueTest, ListsAndMapsAreSharedAndCompareByContent) {
