@@ -3,7 +3,10 @@
 #include "platform/reflect/Reflect.h"
 #include "platform/reflect/ClassBuilder.h"
 
+#include "luahost/LuaBehaviour.h"
 #include "platform/core/Singleton.h"
+#include "platform/lua/LuaState.h"
+#include "platform/lua/LuaTable.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Template.h"
 
@@ -18,8 +21,15 @@ platform::SceneObject* HUD::ShowLayer(const platform::AssetRef<platform::Templat
 }
 
 void HUD::SDKCall(const std::string& strMsg) {
-    // The scripts' callback lives in the Lua state; without one there is no bound function to call.
-    (void)strMsg;
+    // The scripts' callback lives in the Lua state; without a state, a "mal" table or its function
+    // there is nothing bound to call. A Lua error of the callback reaches the caller.
+    if (!LuaBehaviour::HasLuaEnv()) return;
+    const auto state = LuaBehaviour::luaEnv();
+    if (!state || state->disposed()) return;
+    const platform::LuaTable mal = state->Globals().GetTable("mal");
+    if (!mal) return;
+    const platform::LuaFunction callback = mal.GetFunction("sdkCallBack");
+    if (callback) callback.Call(strMsg);
 }
 
 namespace {

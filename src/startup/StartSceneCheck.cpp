@@ -5,6 +5,8 @@
 #include "assets/AB.h"
 #include "assets/AssetBundleHelper.h"
 #include "hotupdate/ABUpdater.h"
+#include "hotupdate/PreABUpdater.h"
+#include "luahost/LuaInitGlobal.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/NoticeMsg.h"
 #include "platform/core/Singleton.h"
@@ -171,6 +173,7 @@ void StartScene::StartLoad() {
     }
     if (Application::platform() == RuntimePlatform::Desktop) platform::Screen::SetResolution(1280, 720, false);
     ABUpdater::Instance().Init();
+    PreABUpdater::Instance().Init();
     NoticeMsg::On2(NoticeMsg::kHotUpdateApplied, NoticeMsg::SignalListener::Bind(this, &StartScene::OnHotUpdateFinish));
     if (Para::UpdateUrl.empty()) {
         if (ShowMaintainTip()) return;
@@ -188,7 +191,10 @@ void StartScene::StartHotUpdate() {
     });
 }
 
-void StartScene::EnterLogin() { AB::LoadScene("LoginScene"); }
+void StartScene::EnterLogin() {
+    LuaInitGlobal::InitLua(true);
+    AB::LoadScene("LoginScene");
+}
 
 void StartScene::showHotUpdateState(bool isSuc) {
     if (isSuc) return;

@@ -8,7 +8,9 @@
 
 #include "LoopbackServices.h"
 #include "hotupdate/ABUpdater.h"
+#include "luahost/LuaBehaviour.h"
 #include "luahost/NoticeMsg.h"
+#include "platform/lua/LuaState.h"
 #include "platform/assets/AssetBundleManifest.h"
 #include "platform/sdk/NativeSdk.h"
 #include "platform/runtime/Engine.h"
@@ -28,6 +30,13 @@ using platform::SceneObject;
 using std::chrono::milliseconds;
 
 constexpr const char* kCheckPath = "/g/slg/chk.jsp";
+
+constexpr const char* kLuaMain = R"(
+LuaMain = {}
+function LuaMain:new(o) o = o or {}; setmetatable(o, {__index = LuaMain}); return o end
+function LuaMain:LoadPB() end
+function LuaMain:LoadManager() scriptsStarted = true end
+)";
 
 struct Upload {
     std::string tag;
@@ -49,6 +58,9 @@ protected:
         // The login scene the start-up hands over to; its marker object shows that it was loaded.
         test::WriteFile(world.PackagedPath() + "/Scenes/LoginScene.scene",
                         std::string(R"({"objects":[{"name":"LoginMarker"}]})"));
+        // The scripts the login hands over to: their main object records that it was started.
+        test::WriteBundle(std::filesystem::path(world.PersistentPath()) / "update" / "script",
+                          {{"LuaMain.lua", test::ToBytes(kLuaMain)}});
         // Both resource servers offer the installed version: nothing to download.
         primary.ServeFile("StandaloneWindows/version.txt", "1.0.0.1");
         backup.ServeFile("StandaloneWindows/version.txt", "1.0.0.1");
@@ -116,6 +128,10 @@ TEST_F(StartSceneTest, FirstStartDrawsAndStoresTheEndpointThenRunsTheWholeSequen
     EXPECT_EQ(platform::Screen::sleepTimeout(), platform::SleepTimeout::NeverSleep);
     EXPECT_TRUE(world.Logged("Current SDK Channel ==== Google"));
     EXPECT_FALSE(world.Logged("没有获取到热更新信息， 登录游戏"));  // no "url": no hot update at all
+    // The scripts were started before the login scene.
+    ASSERT_TRUE(LuaBehaviour::HasLuaEnv());
+    EXPECT_TRUE(LuaBehaviour::luaEnv()->GetGlobal("scriptsStarted").AsBool());
+    EXPECT_TRUE(world.Logged("Init Lua end =============="));
 
     const auto uploads = Uploads();
     ASSERT_GE(uploads.size(), 2u);
