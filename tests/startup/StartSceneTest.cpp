@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <set>
+
 #include "LoopbackServices.h"
 #include "hotupdate/ABUpdater.h"
 #include "luahost/LuaBehaviour.h"
@@ -17,6 +19,9 @@
 #include "platform/runtime/Screen.h"
 #include "platform/scene/SceneManager.h"
 #include "shell/HUD.h"
+#include "shell/config/CSVHelper.h"
+#include "shell/config/LANG.h"
+#include "platform/core/Singleton.h"
 #include "startup/LD.h"
 #include "startup/Para.h"
 #include "startup/StartupSettings.h"
@@ -473,6 +478,55 @@ TEST_F(StartSceneTest, AndroidChecksThePackagedResourcesFirst) {
         // Without a settings asset the log level is "off": a phone logs only errors and exceptions.
         EXPECT_EQ(platform::Log::Filter(), platform::LogType::Error) << c.name;
     }
+}
+
+TEST_F(StartSceneTest, LanguageAndConstantsComeFromTheCsvBundle) {
+    const std::string language =
+        "Id,CNText,TCText,ENText\nstring,string,string,string\n80013487,加载中,載入中,Loading\n"
+        "80013500,提示一,提示一繁,Tip one\n";
+    const std::string constants =
+        "Id,ConstantFunction,ConstantEffect,ConstantIcon\nstring,int,string,string\n"
+        "LoadingTextNumber,0,80013500;80013501;80013502,\n";
+    world.PackagedBundle("csv", {{"LanguageConfig.csv", test::ToBytes(language)},
+                                 {"ConstantConfig.csv", test::ToBytes(constants)}});
+    struct Case {
+        platform::SystemLanguage system;
+        const char* stored;  // K_LanguageType before the start, "" for none
+        const char* column;
+        const char* caption;
+    } cases[] = {
+        {platform::SystemLanguage::ChineseTraditional, "", "TCText", "載入中"},
+        {platform::SystemLanguage::ChineseSimplified, "", "CNText", "加载中"},
+        {platform::SystemLanguage::Japanese, "", "ENText", "Loading"},
+        {platform::SystemLanguage::ChineseSimplified, "ENText", "ENText", "Loading"},  // the player's choice stays
+    };
+    for (const auto& c : cases) {
+        Engine::ResetForTests();
+        platform::Application::SetPersistentDataPath(world.PersistentPath());
+        platform::Application::SetStreamingAssetsPath(world.PackagedPath());
+        platform::Application::SetSystemLanguage(c.system);
+        primary.Answers().SetStartupAnswer(R"({"maintain":{"remain":30}})");
+        LD::SetItem("CHK_UPDATE_CNT", 0);
+        LD::SetItem("K_LanguageType", c.stored);
+        Launch();
+        ASSERT_TRUE(RunUntil([&] { return Exists("TipMaintain(Clone)"); }));
+        EXPECT_EQ(LD::GetItem("K_LanguageType"), c.column);
+        EXPECT_EQ(LANG::strCurCode, c.column);
+        EXPECT_EQ(StartScene::LoadingCaption(), c.caption);
+        EXPECT_EQ(StartScene::LoadTipKeys(), (std::vector<std::string>{"80013500", "80013501", "80013502"}));
+    }
+    platform::Singleton<CSVHelper>::Instance().C_LanguageConfig.clear();
+    EXPECT_EQ(StartScene::LoadingCaption(), "Loading  ");  // no language table: two spaces
+}
+
+TEST(StartSceneTips, TheFirstTipShowsOnlyWhenItIsTheOnlyOne) {
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(StartScene::PickLoadTip(0), 0);
+        EXPECT_EQ(StartScene::PickLoadTip(1), 0);
+    }
+    std::set<int> seen;
+    for (int i = 0; i < 400; ++i) seen.insert(StartScene::PickLoadTip(3));
+    EXPECT_EQ(seen, (std::set<int>{1, 2}));
 }
 
 }  // namespace
