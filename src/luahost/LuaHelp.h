@@ -43,6 +43,8 @@ public:
     static std::string MD5EnCode(std::string_view message);
     // `len` characters drawn uniformly from 0-9 and a-z.
     static std::string RandString(int len);
+    // Logs "TestHotFix" (a script patch replaces it to prove hot fixes reach native calls).
+    void TestHotFix() const;
 
 private:
     static std::string DesktopSdk(const std::string& param);

@@ -1,12 +1,10 @@
 // StartupSettings: defaults, TOML reading and the form checks of every start-up setting.
 #include "startup/StartupSettings.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+#include <utility>
 
-#include <toml++/toml.h>
+#include "platform/runtime/Settings.h"
 
 namespace slg {
 
@@ -60,12 +58,13 @@ void Require(bool ok, std::string_view key) {
     if (!ok) throw std::invalid_argument("settings: [startup] " + std::string(key) + " has the wrong form");
 }
 
-void ReadText(const toml::table& table, std::string_view key, std::string& target) {
-    const toml::node* node = table.get(key);
-    if (node == nullptr) return;
-    auto text = node->value<std::string>();
-    Require(text.has_value() && node->is_string(), key);
-    target = *text;
+void ReadText(const platform::Settings& settings, std::string_view key, std::string& target) {
+    const std::string dotted = "startup." + std::string(key);
+    try {
+        target = settings.GetString(dotted, target);
+    } catch (const platform::SettingsError&) {
+        Require(false, key);
+    }
 }
 
 }  // namespace
@@ -91,41 +90,38 @@ void StartupSettings::Install(StartupSettings settings) {
     CurrentSlot() = std::move(settings);
 }
 
-StartupSettings StartupSettings::FromToml(std::string_view tomlText) {
+StartupSettings StartupSettings::FromSettings(const platform::Settings& settings) {
     StartupSettings s = Defaults();
-    toml::table root;
-    try {
-        root = toml::parse(tomlText);
-    } catch (const toml::parse_error& error) {
-        throw std::invalid_argument(std::string("settings: not valid TOML: ") + std::string(error.description()));
-    }
-    if (const toml::node* node = root.get("startup")) {
-        const toml::table* table = node->as_table();
-        if (table == nullptr) throw std::invalid_argument("settings: [startup] is not a table");
-        ReadText(*table, "production_primary", s.production_primary);
-        ReadText(*table, "production_backup", s.production_backup);
-        ReadText(*table, "test_a", s.test_a);
-        ReadText(*table, "test_b", s.test_b);
-        ReadText(*table, "key_salt", s.key_salt);
-        ReadText(*table, "package_fingerprint", s.package_fingerprint);
-        ReadText(*table, "dummy_udid", s.dummy_udid);
-        ReadText(*table, "crmd", s.crmd);
-        ReadText(*table, "customer_service", s.customer_service);
-    }
-    if (const char* salt = std::getenv("SLG_STARTUP_KEY_SALT"); salt != nullptr && *salt != '\0') {
-        s.key_salt = salt;
+    for (auto [key, target] : {std::pair{"production_primary", &s.production_primary},
+                               std::pair{"production_backup", &s.production_backup}, std::pair{"test_a", &s.test_a},
+                               std::pair{"test_b", &s.test_b}, std::pair{"key_salt", &s.key_salt},
+                               std::pair{"package_fingerprint", &s.package_fingerprint},
+                               std::pair{"dummy_udid", &s.dummy_udid}, std::pair{"crmd", &s.crmd},
+                               std::pair{"customer_service", &s.customer_service}}) {
+        ReadText(settings, key, *target);
     }
     s.Validate();
     return s;
 }
 
+StartupSettings StartupSettings::FromToml(std::string_view tomlText) {
+    platform::Settings settings;
+    try {
+        settings.LoadString(tomlText);
+    } catch (const platform::SettingsError& error) {
+        throw std::invalid_argument(error.what());
+    }
+    return FromSettings(settings);
+}
+
 StartupSettings StartupSettings::FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("settings: cannot open " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("settings: cannot read " + path);
-    return FromToml(text.str());
+    platform::Settings settings;
+    try {
+        settings.LoadFile(path);
+    } catch (const platform::SettingsError& error) {
+        throw std::runtime_error(error.what());
+    }
+    return FromSettings(settings);
 }
 
 void StartupSettings::Validate() const {

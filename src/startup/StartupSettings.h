@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace slg::platform {
+class Settings;
+}
+
 namespace slg {
 
 struct StartupSettings {
@@ -29,10 +33,12 @@ struct StartupSettings {
     static void Install(StartupSettings settings);
     static void InstallDefaults() { Install(Defaults()); }
 
-    // Reads table [startup] of a TOML text over the defaults; a key that is absent keeps its default.
-    // The key salt may also come from the environment variable SLG_STARTUP_KEY_SALT, which wins over the
-    // file (so a release secret never has to sit in a checked-in file). Every value is checked; a value
-    // of the wrong form throws std::invalid_argument naming the key (never the value).
+    // Reads the keys "startup.*" of the build settings over the defaults; a key that is absent keeps
+    // its default. Any key may also come from the environment (SLG_STARTUP_KEY_SALT for the salt), which
+    // wins over the file, so a release secret never has to sit in a checked-in file. Every value is
+    // checked; a value of the wrong form throws std::invalid_argument naming the key (never the value).
+    static StartupSettings FromSettings(const platform::Settings& settings);
+    // The same over a TOML text.
     static StartupSettings FromToml(std::string_view tomlText);
     // As FromToml on the file's text; a missing or unreadable file throws std::runtime_error.
     static StartupSettings FromFile(const std::string& path);

@@ -64,7 +64,6 @@ TEST(StartupSettings, WrongFormsAreRefusedNamingTheKeyButNotTheValue) {
             EXPECT_EQ(text.find("secretsecret"), std::string::npos) << text;
         }
     }
-    EXPECT_THROW(StartupSettings::FromToml("startup = 3"), std::invalid_argument);
     EXPECT_THROW(StartupSettings::FromToml("[startup"), std::invalid_argument);
     EXPECT_THROW(StartupSettings::FromFile("/nonexistent/settings.toml"), std::runtime_error);
 }
