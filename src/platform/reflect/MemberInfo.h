@@ -1,0 +1,60 @@
+// Member descriptors kept by a ClassInfo: the type of a field or parameter, fields, properties
+// (including static fields and properties) and methods (including static methods and constructors).
+// Accessors take the instance as void* already cast to the declaring class (ClassInfo does that).
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/reflect/Value.h"
+
+namespace slg::platform {
+
+class ClassInfo;
+
+// The C++ type behind a field, parameter or return value.
+struct TypeRef {
+    std::type_index type = typeid(void);
+    const char* (*name)() = nullptr;
+    int (*score)(const Value&) = nullptr;  // kExact / kConvertible / kNoMatch
+};
+
+struct FieldInfo {
+    std::string name;
+    TypeRef type;
+    const ClassInfo* owner = nullptr;
+    std::function<Value(void* self)> get;
+    std::function<void(void* self, const Value& value)> set;
+    // Copied by Instantiate and written by templates.
+    bool serialized = true;
+};
+
+struct PropertyInfo {
+    std::string name;
+    TypeRef type;
+    const ClassInfo* owner = nullptr;
+    bool isStatic = false;
+    std::function<Value(void* self)> get;                     // empty: write-only
+    std::function<void(void* self, const Value& value)> set;  // empty: read-only
+    bool canRead() const { return static_cast<bool>(get); }
+    bool canWrite() const { return static_cast<bool>(set); }
+};
+
+struct MethodInfo {
+    std::string name;
+    std::vector<TypeRef> parameters;
+    TypeRef returnType;
+    const ClassInfo* owner = nullptr;
+    bool isStatic = false;
+    std::function<Value(void* self, std::span<const Value> arguments)> invoke;
+
+    // Sum of the parameters' scores, or kNoMatch (-1) when the count differs or one does not fit.
+    int Score(std::span<const Value> arguments) const;
+    // "Name(int32, string) -> bool", for messages.
+    std::string Signature() const;
+};
+
+}  // namespace slg::platform

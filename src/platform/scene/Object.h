@@ -1,0 +1,51 @@
+// Object: base of every engine object (scene objects and components): a name, an instance id and a
+// slot in the handle table so weak references (Ref<T>) can tell when it is gone.
+#pragma once
+
+#include <string>
+
+#include "platform/scene/ObjectHandle.h"
+
+namespace slg::platform {
+
+class Transform;
+
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    // A component reads as its scene object's name.
+    virtual const std::string& name() const { return name_; }
+    virtual void SetName(std::string name) { name_ = std::move(name); }
+    // Unique for the life of the process; never reused.
+    int GetInstanceID() const { return instanceId_; }
+    ObjectHandle handle() const { return handle_; }
+    // True once Destroy was asked for (the object lives until the end of the frame).
+    bool IsDestroyRequested() const { return destroyRequested_; }
+
+    // Destroys a scene object (with its children) or a component at the end of the frame, or after
+    // `delay` seconds of scaled time. Refs keep resolving until then.
+    static void Destroy(Object* object, float delay = 0.0f);
+    // Destroys now: callbacks run and the memory is freed before this returns.
+    static void DestroyImmediate(Object* object);
+    // Moves a root object (or the root object of a component) into the scene that survives scene
+    // loads; a non-root object is refused with a warning.
+    static void DontDestroyOnLoad(Object* object);
+
+    // Number of live objects (leak checks in tests).
+    static size_t LiveCount();
+
+protected:
+    explicit Object(std::string name = {});
+
+private:
+    friend class DestroyQueue;
+    std::string name_;
+    int instanceId_;
+    ObjectHandle handle_;
+    bool destroyRequested_ = false;
+};
+
+}  // namespace slg::platform
