@@ -1,2 +1,34 @@
-// slg-player entry point (grows into the full player).
-int main() { return 0; }
+// slg-player entry point: the command line (kept in this one file: CLI11 is slow to compile), then
+// the Player does the work.
+#include <CLI/CLI.hpp>
+
+#include "Player.h"
+
+int main(int argc, char** argv) {
+    slg::PlayerOptions options;
+    CLI::App app{"slg-player: runs the packaged start scene and everything after it"};
+    std::string settings;
+    std::string data;
+    std::string packaged;
+    auto* settingsOption = app.add_option("--settings", settings, "settings file (default: settings.toml of the source tree or the current folder)");
+    app.add_option("--platform", options.platform, "platform code path to run: desktop, android or ios")
+        ->check(CLI::IsMember({"desktop", "android", "ios"}))
+        ->capture_default_str();
+    auto* dataOption = app.add_option("--data", data, "persistent data folder (default: player.data setting, else ./player-data)");
+    auto* packagedOption = app.add_option("--packaged", packaged, "packaged resources folder (default: demo/packaged)");
+    app.add_option("--frames", options.frames, "stop after N frames (0: no limit)")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", options.seconds, "stop after S seconds of real time (0: no limit)")->check(CLI::NonNegativeNumber);
+    app.add_option("--fps", options.fps, "frames per second (0: as fast as possible)")
+        ->check(CLI::Range(0, 1000))
+        ->capture_default_str();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = app.exit(e);
+        return code == 0 ? 0 : slg::Player::kExitBadOption;
+    }
+    if (*settingsOption) options.settingsFile = settings;
+    if (*dataOption) options.dataFolder = data;
+    if (*packagedOption) options.packagedFolder = packaged;
+    return slg::Player(std::move(options)).Run();
+}

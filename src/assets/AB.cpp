@@ -2,6 +2,9 @@
 #include "assets/AB.h"
 
 #include "platform/assets/AssetName.h"
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/scene/SceneManager.h"
 
 namespace slg {
 
@@ -133,7 +136,51 @@ void AB::LoadScene(const std::string& sceneName) {
     } else {
         platform::Singleton<AssetBundleHelper>::Instance().GetAB(lower);
     }
-    // The scene manager call joins once scenes can be loaded by name.
+    // A scene that neither the packaged set nor a loaded bundle offers is reported, like a missing asset.
+    try {
+        platform::SceneManager::LoadScene(sceneName);
+    } catch (const platform::SceneLoadError& error) {
+        platform::Log::Error("Scene '" + sceneName + "' couldn't be loaded: " + error.what());
+    }
 }
+
+namespace {
+using Bundle = const std::string&;
+// The facade as scripts see it: every operation, the template list and the sprite caches.
+const platform::Reflect::Registrar registerAB([] {
+    using platform::Value;
+    auto spriteMap = [](const std::optional<AB::SpriteMap>& sprites) {
+        return sprites ? platform::ValueTraits<AB::SpriteMap>::ToValue(*sprites) : Value();
+    };
+    platform::Reflect::Class<AB>("AB")
+        .StaticField("listPfAB", &AB::listPfAB)
+        .StaticField("TPCache", &AB::TPCache)
+        .StaticField("SoCache", &AB::SoCache)
+        .StaticField("ABCache", &AB::ABCache)
+        .StaticMethod("InitPfList", &AB::InitPfList)
+        .StaticMethod("AddPfCell", &AB::AddPfCell)
+        .StaticMethod("GetAssetText", &AB::GetAssetText)
+        .StaticMethod("GetAssetScriptObj", &AB::GetAssetScriptObj)
+        .StaticMethod("GetAssetSceneObject", &AB::GetAssetSceneObject)
+        .StaticMethod("GetAssetSprite", &AB::GetAssetSprite)
+        .StaticMethod("GetAssetMaterial", &AB::GetAssetMaterial)
+        .StaticMethod("GetAssetTexture", &AB::GetAssetTexture)
+        .StaticMethod("GetAssetMesh", &AB::GetAssetMesh)
+        .StaticMethod("GetSkeletonAsset", &AB::GetSkeletonAsset)
+        .StaticMethod("GetFont", &AB::GetFont)
+        .StaticMethod("GetAssetTPSprite", &AB::GetAssetTPSprite)
+        .StaticMethod("GetAssetAtlasSprite", &AB::GetAssetAtlasSprite)
+        .StaticMethod("GetAssetMiniSprite", &AB::GetAssetMiniSprite)
+        .StaticMethod("GetAssetTPSpriteList",
+                      [spriteMap](Bundle b, Bundle a) { return spriteMap(AB::GetAssetTPSpriteList(b, a)); })
+        .StaticMethod("GetAssetSoSpriteList", [spriteMap](Bundle b, Bundle a, bool force) {
+            return spriteMap(AB::GetAssetSoSpriteList(b, a, force));
+        })
+        .StaticMethod("GetAssetTPSprite2", &AB::GetAssetTPSprite2)
+        .StaticMethod("UnloadAll", &AB::UnloadAll)
+        .StaticMethod("UnloadSoCache", &AB::UnloadSoCache)
+        .StaticMethod("LoadScene", &AB::LoadScene);
+});
+}  // namespace
 
 }  // namespace slg

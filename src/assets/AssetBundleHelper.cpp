@@ -7,8 +7,11 @@
 #include "assets/AB.h"
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetName.h"
+#include "platform/assets/AssetRefTraits.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/Singleton.h"
 #include "platform/runtime/Application.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/runtime/Log.h"
 
 namespace slg {
@@ -135,5 +138,26 @@ bool AssetBundleHelper::CheckLocalRes() {
         return false;
     }
 }
+
+namespace {
+// The loader as scripts see it: its single instance's fields and operations, reached by class name.
+const platform::Reflect::Registrar registerAssetBundleHelper([] {
+    auto self = []() -> AssetBundleHelper& { return platform::Singleton<AssetBundleHelper>::Instance(); };
+    platform::Reflect::Class<AssetBundleHelper>("AssetBundleHelper")
+        .StaticProperty("dir", [self] { return self().dir; })
+        .StaticProperty("manifest", [self] { return self().manifest; })
+        .StaticProperty("strIphoneAssetPath", [self] { return self().strIphoneAssetPath; },
+                        [self](const std::string& path) { self().strIphoneAssetPath = path; })
+        .StaticProperty("assetNameMap", [self] { return self().assetNameMap; },
+                        [self](const std::map<std::string, std::string>& names) { self().assetNameMap = names; })
+        .StaticProperty("assetBundleMap", [self] { return self().assetBundleMap; })
+        .StaticMethod("Init", [self] { self().Init(); })
+        .StaticMethod("GetAB", [self](const std::string& name) { return self().GetAB(name); })
+        .StaticMethod("UnloadAB", [self](const std::string& name, bool force) { self().UnloadAB(name, force); })
+        .StaticMethod("CleanAB", [self](bool releaseObj) { self().CleanAB(releaseObj); })
+        .StaticMethod("CheckLocalRes", [self] { return self().CheckLocalRes(); })
+        .StaticMethod("LoadABFromCache", [self](const std::string& name) { return self().LoadABFromCache(name); });
+});
+}  // namespace
 
 }  // namespace slg

@@ -5,11 +5,15 @@
 #include <memory>
 
 #include "platform/core/Vector3.h"
+#include "platform/scene/SceneObject.h"
 
 namespace slg {
 
 class SceneObjectExtern {
 public:
+    // Destroys every child of the object; the engine removes them at the end of the frame.
+    static void RemoveAllChildren(platform::SceneObject* object);
+
     // A copy of the vector (scripts hold vectors by reference and need a detached one).
     static platform::Vector3 Clone(const platform::Vector3& vector) { return vector; }
 

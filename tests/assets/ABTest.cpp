@@ -3,6 +3,9 @@
 
 #include "AssetShellFixture.h"
 #include "platform/assets/SpriteAtlas.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
 
 namespace slg {
 namespace {
@@ -13,7 +16,7 @@ using platform::TemplateAsset;
 
 using ABTest = AssetShellFixture;
 
-test::Bytes Template(const std::string& name) { return test::ToBytes(R"({"name": ")" + name + R"(", "objects": []})"); }
+test::Bytes Template(const std::string& name) { return test::ToBytes(R"({"name": ")" + name + R"("})"); }
 
 TEST_F(ABTest, InitPfListHasTheTemplateBundlesInOrderOnce) {
     AB::AddPfCell("pf_login");
@@ -149,15 +152,22 @@ TEST_F(ABSpriteTest, CleanABEmptiesTheCaches) {
 }
 
 TEST_F(ABTest, LoadSceneLoadsTheSceneBundleExceptForThePackagedScenes) {
-    Packaged("loginscene", {{"LoginScene.scene", test::ToBytes(R"({"name": "LoginScene", "objects": []})")}});
+    Packaged("loginscene", {{"LoginScene.scene", test::ToBytes(R"({"name": "LoginScene", "objects": [{"name": "LoginRoot"}]})")}});
     AB::LoadScene("LoginScene");
     EXPECT_EQ(MapNames(), (std::vector<std::string>{"loginscene"}));
     EXPECT_TRUE(AssetBundle::FindLoaded("loginscene"));
+    EXPECT_EQ(platform::SceneManager::PendingLoad(), std::optional<std::string>("LoginScene"));
+    Step();
+    EXPECT_EQ(platform::SceneManager::GetActiveScene().name(), "LoginScene");
+    EXPECT_NE(platform::SceneObject::Find("LoginRoot"), nullptr);
     AB::LoadScene("CleanScene");
     AB::LoadScene("StartScene");
     EXPECT_EQ(MapNames(), (std::vector<std::string>{"loginscene"}));
     EXPECT_TRUE(Logged(LogType::Log, "[场景跳转] 此场景不需要加载AB,cleanscene"));
     EXPECT_TRUE(Logged(LogType::Log, "[场景跳转] 此场景不需要加载AB,startscene"));
+    // Neither scene is packaged in this folder: reported, not thrown.
+    EXPECT_EQ(logs.back().first, LogType::Error);
+    EXPECT_NE(logs.back().second.find("Scene 'StartScene' couldn't be loaded"), std::string::npos);
 }
 
 }  // namespace

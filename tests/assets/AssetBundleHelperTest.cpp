@@ -43,7 +43,7 @@ TEST_F(AssetBundleHelperTest, DependenciesLoadFirstAndOnlyOnce) {
     ASSERT_TRUE(b);
     auto a = AssetBundle::FindLoaded("a");
     ASSERT_TRUE(a);
-    EXPECT_LT(a->instanceID(), b->instanceID());
+    EXPECT_LT(a->GetInstanceID(), b->GetInstanceID());
     EXPECT_EQ(MapNames(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(Helper().GetAB("b"), b);
     EXPECT_EQ(AssetBundle::GetAllLoadedAssetBundles().size(), 2u);
@@ -105,7 +105,7 @@ TEST_F(AssetBundleHelperTest, CleanABUnloadsEverythingAndTheNextGetLoadsAgain) {
     ASSERT_TRUE(Helper().manifest);
     auto again = Helper().GetAB("b");
     ASSERT_TRUE(again);
-    EXPECT_GT(again->instanceID(), b.shared()->instanceID());
+    EXPECT_GT(again->GetInstanceID(), b.shared()->GetInstanceID());
     EXPECT_EQ(again->LoadAsset<TextAsset>("t")->text(), "b");
     EXPECT_TRUE(AssetBundle::FindLoaded("a"));
 }

@@ -14,14 +14,16 @@
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Log.h"
 #include "support/AssetFiles.h"
+#include "support/EngineFixture.h"
 
 namespace slg {
 
-class AssetShellFixture : public ::testing::Test {
+class AssetShellFixture : public test::EngineFixture {
 protected:
     using Entries = std::map<std::string, test::Bytes>;
 
     void SetUp() override {
+        test::EngineFixture::SetUp();
         platform::Application::ResetForTests();
         platform::Application::SetPlatform(platform::RuntimePlatform::Android);
         platform::Application::SetPersistentDataPath((temp / "data").string());
@@ -43,6 +45,7 @@ protected:
         platform::AssetBundle::UnloadAllAssetBundles(true);
         platform::Resources::UnloadUnusedAssets();
         platform::Application::ResetForTests();
+        test::EngineFixture::TearDown();
     }
 
     AssetBundleHelper& Helper() { return platform::Singleton<AssetBundleHelper>::Instance(); }

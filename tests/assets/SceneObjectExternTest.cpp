@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "support/EngineFixture.h"
 
 namespace slg {
 namespace {
@@ -30,6 +36,34 @@ TEST(SceneObjectExtern, CloneDetachesAndGetLeavesTheMapAlone) {
     EXPECT_EQ(SceneObjectExtern::Get(names, 5), "five");
     EXPECT_EQ(SceneObjectExtern::Get(names, 6), "");
     EXPECT_EQ(names.size(), 1u);
+}
+
+}  // namespace
+}  // namespace slg
+
+namespace slg {
+namespace {
+
+using RemoveAllChildrenTest = test::EngineFixture;
+
+TEST_F(RemoveAllChildrenTest, ChildrenGoAtTheEndOfTheFrameTheObjectStays) {
+    platform::SceneObject* parent = platform::SceneObject::Create("List");
+    platform::Ref<platform::SceneObject> kept(parent);
+    std::vector<platform::Ref<platform::SceneObject>> children;
+    for (const char* name : {"a", "b", "c"}) {
+        platform::SceneObject* child = platform::SceneObject::Create(name);
+        child->transform()->SetParent(parent->transform(), false);
+        platform::SceneObject::Create("grandchild")->transform()->SetParent(child->transform(), false);
+        children.emplace_back(child);
+    }
+    SceneObjectExtern::RemoveAllChildren(parent);
+    EXPECT_EQ(parent->transform()->childCount(), 3);  // still there until the frame ends
+    Step();
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(parent->transform()->childCount(), 0);
+    for (const auto& child : children) EXPECT_FALSE(child);
+    EXPECT_EQ(platform::SceneObject::Find("grandchild"), nullptr);
+    SceneObjectExtern::RemoveAllChildren(nullptr);  // nothing to do
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/TemplateAsset.h"
 #include "platform/assets/TextAsset.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "support/AssetFiles.h"
 
 namespace slg::platform {
@@ -76,7 +78,7 @@ void WriteContent(const fs::path& root) {
                     std::string(R"({"sprites": [{"name": "a", "rect": [0, 0, 32, 32]}, {"name": "b", "rect": [32, 0, 32, 32]}]})"));
     test::WriteFile(root / "common/photo.jpg", test::ReadFile(root / "common/Common_Icons.png"));
     test::WriteFile(root / "ui/Icons.mat", std::string(R"({"shader": "UI/Default", "textures": {"_MainTex": "common:Common_Icons"}})"));
-    test::WriteFile(root / "ui/Panel.prefab", std::string(R"({"name": "Panel", "objects": []})"));
+    test::WriteFile(root / "ui/Panel.prefab", std::string(R"({"name": "Panel", "transform": {"type": "RectTransform"}, "children": [{"name": "Title"}]})"));
     test::WriteFile(root / "ui/Quad.mesh", std::string(R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0,1,2]})"));
     test::WriteFile(root / "late/init.lua", std::string("return 42\n"));
     test::WriteFile(root / "loginscene/LoginScene.scene", std::string(R"({"name": "LoginScene", "objects": []})"));
@@ -127,7 +129,10 @@ TEST_F(PackTest, EveryAssetTypeLoadsBackFromThePackedBundles) {
     EXPECT_EQ(common->LoadAsset<Texture2D>("photo")->GetPixel32(5, 5), Color32(0xCC, 0x88, 0x44, 0xFF));
     EXPECT_EQ(ui->LoadAsset<Material>("Icons")->mainTexture(), common->LoadAsset<Texture2D>("Common_Icons"));
     EXPECT_EQ(ui->LoadAsset<Mesh>("Quad")->vertexCount(), 3);
-    EXPECT_TRUE(ui->LoadAsset<TemplateAsset>("Panel"));
+    auto panel = ui->LoadAsset<TemplateAsset>("Panel");
+    ASSERT_TRUE(panel);
+    ASSERT_NE(panel->root(), nullptr);
+    EXPECT_EQ(panel->root()->transform()->childCount(), 1);
     EXPECT_EQ(load("late")->LoadAsset<TextAsset>("init")->text(), "return 42\n");
     EXPECT_TRUE(load("loginscene")->LoadAsset<SceneAsset>("LoginScene"));
     auto data = load("data");

@@ -1,17 +1,24 @@
 // Asset: destruction marks the asset gone before its payload is released.
 #include "platform/assets/Asset.h"
 
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+
 namespace slg::platform {
 
-int Asset::NextInstanceID() {
-    static int next = 0;
-    return ++next;
-}
-
-void Asset::Destroy() {
+void Asset::DestroyAsset() {
     if (destroyed_) return;
     destroyed_ = true;
     ReleaseData();
 }
+
+namespace {
+const Reflect::Registrar registerAsset([] {
+    Reflect::Class<Asset>("Asset")
+        .Base<Object>()
+        .Method("IsDestroyed", &Asset::IsDestroyed)
+        .Property("typeName", [](const Asset& a) { return std::string(a.TypeName()); });
+});
+}  // namespace
 
 }  // namespace slg::platform

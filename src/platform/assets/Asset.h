@@ -1,30 +1,27 @@
 // Asset: the base of every object a bundle hands out (textures, fonts, templates, the bundle itself).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/scene/Object.h"
+
 namespace slg::platform {
 
-class Asset {
+// An engine object, so a Ref<T> names it and scripts see it like any other object. Assets are owned
+// through shared pointers (the asset store and AssetRef holders); the memory, and with it every Ref,
+// goes when the last holder lets go.
+class Asset : public Object, public std::enable_shared_from_this<Asset> {
 public:
-    explicit Asset(std::string name) : name_(std::move(name)), instanceID_(NextInstanceID()) {}
-    virtual ~Asset() = default;
-    Asset(const Asset&) = delete;
-    Asset& operator=(const Asset&) = delete;
-
-    const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
-
-    // Unique per object of the process and increasing in creation order.
-    int instanceID() const { return instanceID_; }
+    explicit Asset(std::string name) : Object(std::move(name)) {}
 
     // The type's name as scripts and log texts show it ("Texture2D", "Sprite", ...).
     virtual const char* TypeName() const = 0;
 
     // Destroying an asset frees what it holds at once; every AssetRef to it reads as none from then on,
     // even while some holder still keeps the memory alive.
-    void Destroy();
+    void DestroyAsset();
     bool IsDestroyed() const { return destroyed_; }
 
     // The other assets this one keeps alive (a sprite its texture, a material its textures). Unloading
@@ -32,14 +29,10 @@ public:
     virtual std::vector<const Asset*> References() const { return {}; }
 
 protected:
-    // Frees the asset's payload; called once by Destroy.
+    // Frees the asset's payload; called once by DestroyAsset.
     virtual void ReleaseData() {}
 
 private:
-    static int NextInstanceID();
-
-    std::string name_;
-    int instanceID_;
     bool destroyed_ = false;
 };
 

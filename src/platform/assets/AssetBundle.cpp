@@ -1,6 +1,9 @@
 // AssetBundle: the process's loaded bundles, lazy entry decoding and the two ways to unload.
 #include "platform/assets/AssetBundle.h"
 
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,7 @@
 #include "platform/assets/AssetName.h"
 #include "platform/assets/Resources.h"
 #include "platform/runtime/Log.h"
+#include "platform/scene/SceneManager.h"
 
 namespace slg::platform {
 
@@ -58,6 +62,7 @@ AssetRef<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> bytes, co
     auto archive = BundleArchive::FromBytes(std::move(bytes), bundleName);
     auto bundle = std::make_shared<AssetBundle>(bundleName, std::move(archive));
     Loaded()[bundleName] = bundle;
+    bundle->RegisterScenes();
     return AssetRef<AssetBundle>(bundle);
 }
 
@@ -88,6 +93,39 @@ AssetRef<Asset> AssetBundle::LoadAsset(const std::string& assetName) {
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
     return archive_ ? archive_->EntryNames() : std::vector<std::string>{};
+}
+
+std::vector<std::string> AssetBundle::GetAllScenePaths() const {
+    std::vector<std::string> scenes;
+    for (const auto& entry : GetAllAssetNames()) {
+        if (AssetDecoder::KindOf(entry) == AssetDecoder::Kind::Scene) scenes.push_back(entry);
+    }
+    return scenes;
+}
+
+void AssetBundle::RegisterScenes() {
+    for (const auto& entry : GetAllScenePaths()) {
+        const std::string scene = AssetName::Stem(entry);
+        if (!SceneManager::IsValidSceneName(scene)) {
+            Log::Warning("AssetBundle " + name() + ": scene " + entry + " has a name the scene manager refuses");
+            continue;
+        }
+        // The source looks the bundle up when the scene loads, so an unloaded bundle is never touched.
+        SceneManager::RegisterSource(scene, [bundleName = name(), entry]() -> std::string {
+            AssetRef<AssetBundle> bundle = FindLoaded(bundleName);
+            if (!bundle) throw SceneLoadError("the bundle " + bundleName + " of scene " + entry + " is not loaded");
+            const std::vector<uint8_t> bytes = bundle->ReadEntryBytes(entry);
+            size_t start = 0;
+            if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) start = 3;
+            return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
+        });
+        sceneNames_.insert(scene);
+    }
+}
+
+void AssetBundle::UnregisterScenes() {
+    for (const auto& scene : sceneNames_) SceneManager::UnregisterSource(scene);
+    sceneNames_.clear();
 }
 
 bool AssetBundle::Contains(const std::string& assetName) const { return !MatchingEntries(assetName).empty(); }
@@ -164,7 +202,7 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     groups_.clear();
     if (unloadAllLoadedObjects) {
         for (auto& [entry, group] : groups) {
-            for (auto& object : group) object->Destroy();
+            for (auto& object : group) object->DestroyAsset();
         }
     } else {
         for (auto& [entry, group] : groups) Resources::KeepLoose(std::move(group));
@@ -175,7 +213,10 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
         keepAlive = self->second;
         Loaded().erase(self);
     }
-    Destroy();
+    UnregisterScenes();
+    // Another loaded bundle may hold a scene of the same name; it answers for it again.
+    for (const auto& [other, bundle] : Loaded()) bundle->RegisterScenes();
+    DestroyAsset();
 }
 
 void AssetBundle::ReleaseData() {
@@ -183,5 +224,22 @@ void AssetBundle::ReleaseData() {
     byLowerName_.clear();
     failedEntries_.clear();
 }
+
+namespace {
+const Reflect::Registrar registerAssetBundle([] {
+    Reflect::Class<AssetBundle>("AssetBundle")
+        .Base<Asset>()
+        .Method("LoadAsset", [](AssetBundle& b, const std::string& name) { return b.LoadAsset(name); })
+        .Method("LoadAllAssets", [](AssetBundle& b) { return b.LoadAllAssets<Asset>(); })
+        .Method("LoadAssetWithSubAssets", [](AssetBundle& b, const std::string& name) { return b.LoadAssetWithSubAssets<Asset>(name); })
+        .Method("GetAllAssetNames", &AssetBundle::GetAllAssetNames)
+        .Method("GetAllScenePaths", &AssetBundle::GetAllScenePaths)
+        .Method("Contains", &AssetBundle::Contains)
+        .Method("Unload", &AssetBundle::Unload)
+        .StaticMethod("LoadFromFile", &AssetBundle::LoadFromFile)
+        .StaticMethod("GetAllLoadedAssetBundles", &AssetBundle::GetAllLoadedAssetBundles)
+        .StaticMethod("UnloadAllAssetBundles", &AssetBundle::UnloadAllAssetBundles);
+});
+}  // namespace
 
 }  // namespace slg::platform

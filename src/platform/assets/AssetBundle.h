@@ -60,6 +60,9 @@ public:
 
     // The entry names, as stored.
     std::vector<std::string> GetAllAssetNames() const;
+    // The scene entries ("LoginScene.scene"); while the bundle is loaded the scene manager can load
+    // each of them by its name without extension.
+    std::vector<std::string> GetAllScenePaths() const;
     bool Contains(const std::string& assetName) const;
 
     // Unloads the bundle: it reads as none from then on. With `unloadAllLoadedObjects` every asset
@@ -83,6 +86,8 @@ protected:
     void ReleaseData() override;
 
 private:
+    void RegisterScenes();
+    void UnregisterScenes();
     std::vector<std::string> MatchingEntries(const std::string& assetName) const;
     ObjectGroup MatchingObjects(const std::string& assetName);
     ObjectGroup AllObjects();
@@ -104,6 +109,7 @@ private:
     std::map<std::string, ObjectGroup> groups_;
     std::set<std::string> failedEntries_;
     std::set<std::string> decoding_;  // entries being decoded, to refuse reference cycles
+    std::set<std::string> sceneNames_;
 };
 
 }  // namespace slg::platform

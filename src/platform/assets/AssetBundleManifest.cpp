@@ -1,6 +1,9 @@
 // AssetBundleManifest: JSON form of the dependency lists, validated as it is read.
 #include "platform/assets/AssetBundleManifest.h"
 
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
@@ -108,5 +111,15 @@ std::vector<std::string> AssetBundleManifest::GetAllDependencies(const std::stri
     auto found = bundles_.find(bundle);
     return found == bundles_.end() ? std::vector<std::string>{} : found->second.all;
 }
+
+namespace {
+const Reflect::Registrar registerAssetBundleManifest([] {
+    Reflect::Class<AssetBundleManifest>("AssetBundleManifest")
+        .Base<Asset>()
+        .Method("GetAllAssetBundles", &AssetBundleManifest::GetAllAssetBundles)
+        .Method("GetAllDependencies", &AssetBundleManifest::GetAllDependencies)
+        .Method("GetDirectDependencies", &AssetBundleManifest::GetDirectDependencies);
+});
+}  // namespace
 
 }  // namespace slg::platform

@@ -1,6 +1,9 @@
 // AudioClip: RIFF chunk walking for WAVE, Ogg page walking (with CRC checks) for Vorbis.
 #include "platform/assets/AudioClip.h"
 
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+
 #include <array>
 #include <cstring>
 
@@ -132,5 +135,16 @@ std::shared_ptr<AudioClip> AudioClip::DecodeOgg(const std::string& name, std::ve
     return std::shared_ptr<AudioClip>(
         new AudioClip(name, std::move(bytes), Encoding::OggVorbis, lastGranule, channels, frequency));
 }
+
+namespace {
+const Reflect::Registrar registerAudioClip([] {
+    Reflect::Class<AudioClip>("AudioClip")
+        .Base<Asset>()
+        .Property("length", &AudioClip::length)
+        .Property("samples", &AudioClip::samples)
+        .Property("channels", &AudioClip::channels)
+        .Property("frequency", &AudioClip::frequency);
+});
+}  // namespace
 
 }  // namespace slg::platform

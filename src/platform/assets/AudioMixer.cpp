@@ -1,6 +1,9 @@
 // AudioMixer: groups in definition order, parameters by name.
 #include "platform/assets/AudioMixer.h"
 
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetJson.h"
 
@@ -88,9 +91,27 @@ std::vector<const Asset*> AudioMixer::References() const {
 }
 
 void AudioMixer::ReleaseData() {
-    for (const auto& group : groups_) group->Destroy();
+    for (const auto& group : groups_) group->DestroyAsset();
     groups_.clear();
     parameters_.clear();
 }
+
+namespace {
+const Reflect::Registrar registerAudioMixer([] {
+    Reflect::Class<AudioMixerGroup>("AudioMixerGroup")
+        .Base<Asset>()
+        .Property("path", [](const AudioMixerGroup& g) { return g.path(); });
+    Reflect::Class<AudioMixer>("AudioMixer")
+        .Base<Asset>()
+        .Method("FindMatchingGroups", &AudioMixer::FindMatchingGroups)
+        .Method("SetFloat", &AudioMixer::SetFloat)
+        .Method("ClearFloat", &AudioMixer::ClearFloat)
+        // Scripts get the value, or nil for a parameter the mixer does not expose.
+        .Method("GetFloat", [](const AudioMixer& m, const std::string& parameter) {
+            float value = 0.0f;
+            return m.GetFloat(parameter, value) ? Value(static_cast<double>(value)) : Value();
+        });
+});
+}  // namespace
 
 }  // namespace slg::platform

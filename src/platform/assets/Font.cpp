@@ -1,6 +1,9 @@
 // Font: a memory face over the asset's own bytes.
 #include "platform/assets/Font.h"
 
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -51,5 +54,16 @@ float Font::GetAdvance(char32_t codepoint, int pixelSize) const {
     if (FT_Load_Glyph(face_, glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return 0.0f;
     return static_cast<float>(face_->glyph->advance.x) / 64.0f;
 }
+
+namespace {
+const Reflect::Registrar registerFont([] {
+    Reflect::Class<Font>("Font")
+        .Base<Asset>()
+        .Property("familyName", &Font::familyName)
+        .Property("lineHeight", &Font::lineHeight)
+        .Method("HasCharacter", [](const Font& f, int64_t codepoint) { return f.HasCharacter(static_cast<char32_t>(codepoint)); })
+        .Method("GetAdvance", [](const Font& f, int64_t codepoint, int size) { return f.GetAdvance(static_cast<char32_t>(codepoint), size); });
+});
+}  // namespace
 
 }  // namespace slg::platform

@@ -1,6 +1,9 @@
 // Material: parameter tables by name; unknown names read as the shader's zero defaults.
 #include "platform/assets/Material.h"
 
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetJson.h"
 
@@ -123,5 +126,29 @@ void Material::ReleaseData() {
     colors_.clear();
     textures_.clear();
 }
+
+namespace {
+const Reflect::Registrar registerMaterial([] {
+    Reflect::Class<Material>("Material")
+        .Base<Asset>()
+        .Property("shader", [](const Material& m) { return m.shader(); }, [](Material& m, const std::string& s) { m.SetShader(s); })
+        .Property("mainTexture", &Material::mainTexture, [](Material& m, const AssetRef<Texture2D>& t) { m.SetTexture(Material::kMainTex, t); })
+        .Property("mainTextureOffset", &Material::mainTextureOffset, &Material::SetMainTextureOffset)
+        .Property("mainTextureScale", &Material::mainTextureScale, &Material::SetMainTextureScale)
+        .Method("HasProperty", &Material::HasProperty)
+        .Method("GetFloat", &Material::GetFloat)
+        .Method("SetFloat", &Material::SetFloat)
+        .Method("GetVector", &Material::GetVector)
+        .Method("SetVector", &Material::SetVector)
+        .Method("GetColor", &Material::GetColor)
+        .Method("SetColor", &Material::SetColor)
+        .Method("GetTexture", &Material::GetTexture)
+        .Method("SetTexture", &Material::SetTexture)
+        .Method("GetTextureOffset", &Material::GetTextureOffset)
+        .Method("SetTextureOffset", &Material::SetTextureOffset)
+        .Method("GetTextureScale", &Material::GetTextureScale)
+        .Method("SetTextureScale", &Material::SetTextureScale);
+});
+}  // namespace
 
 }  // namespace slg::platform

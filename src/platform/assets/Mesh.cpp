@@ -1,6 +1,9 @@
 // Mesh: per-vertex lists kept in step with the vertices; bounds follow the vertices.
 #include "platform/assets/Mesh.h"
 
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetJson.h"
 
@@ -136,5 +139,20 @@ void Mesh::Clear() {
     subMeshes_.assign(1, {});
     bounds_ = Bounds();
 }
+
+namespace {
+const Reflect::Registrar registerMesh([] {
+    Reflect::Class<Mesh>("Mesh")
+        .Base<Asset>()
+        .Property("vertexCount", &Mesh::vertexCount)
+        .Property("subMeshCount", &Mesh::subMeshCount)
+        .Property("vertices", [](const Mesh& m) { return m.vertices(); })
+        .Property("uv", [](const Mesh& m) { return m.uv(); })
+        .Property("triangles", &Mesh::triangles)
+        .Property("bounds", [](const Mesh& m) { return m.bounds(); })
+        .Method("GetTriangles", [](const Mesh& m, int subMesh) { return m.GetTriangles(subMesh); })
+        .Method("RecalculateBounds", &Mesh::RecalculateBounds);
+});
+}  // namespace
 
 }  // namespace slg::platform

@@ -1,6 +1,9 @@
 // Resources: mark from the assets held outside the store, sweep the groups nothing reached.
 #include "platform/assets/Resources.h"
 
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+
 #include <map>
 #include <set>
 
@@ -63,7 +66,7 @@ bool AnyMarked(const Resources::ObjectGroup& group, const std::set<const Asset*>
 }
 
 size_t DestroyGroup(Resources::ObjectGroup& group) {
-    for (auto& object : group) object->Destroy();
+    for (auto& object : group) object->DestroyAsset();
     const size_t count = group.size();
     group.clear();
     return count;
@@ -106,5 +109,12 @@ size_t Resources::LooseObjectCount() {
     for (const auto& group : Loose()) count += group.size();
     return count;
 }
+
+namespace {
+const Reflect::Registrar registerResources([] {
+    Reflect::Class<Resources>("Resources")
+        .StaticMethod("UnloadUnusedAssets", [] { return static_cast<int64_t>(Resources::UnloadUnusedAssets()); });
+});
+}  // namespace
 
 }  // namespace slg::platform

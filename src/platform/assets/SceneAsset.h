@@ -1,4 +1,5 @@
-// SceneAsset: a ".scene" entry, the JSON description of a whole scene, loaded by name.
+// SceneAsset: a ".scene" entry, the description of a whole scene; a loaded bundle offers its scenes
+// to the scene manager by name.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,11 @@ namespace slg::platform {
 
 class SceneAsset : public Asset {
 public:
-    // Keeps the description after checking it is a JSON object; throws AssetError otherwise.
+    // Keeps the description after checking its outline (an object with an "objects" list); the scene
+    // manager reads the objects when the scene loads. Throws AssetError otherwise.
     static std::shared_ptr<SceneAsset> Decode(const std::string& name, const std::vector<uint8_t>& bytes);
+    // The same outline check on its own (the packer uses it).
+    static void CheckOutline(const std::string& name, const std::vector<uint8_t>& bytes);
 
     SceneAsset(std::string name, std::string json) : Asset(std::move(name)), json_(std::move(json)) {}
     const char* TypeName() const override { return "SceneAsset"; }

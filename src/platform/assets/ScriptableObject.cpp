@@ -1,6 +1,9 @@
 // ScriptableObject: the settings asset reader; the fields belong to the registered class.
 #include "platform/assets/ScriptableObject.h"
 
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetJson.h"
 #include "platform/assets/ScriptableObjectRegistry.h"
@@ -21,5 +24,14 @@ std::shared_ptr<ScriptableObject> ScriptableObject::Decode(const std::string& na
     object->ReadFields(fields ? *fields : kNoFields, label);
     return object;
 }
+
+namespace {
+const Reflect::Registrar registerScriptableObject([] {
+    Reflect::Class<ScriptableObject>("ScriptableObject")
+        .Base<Asset>()
+        .Property("typeName", [](const ScriptableObject& o) { return o.typeName(); })
+        .Property("fieldsJson", [](const ScriptableObject& o) { return o.fieldsJson(); });
+});
+}  // namespace
 
 }  // namespace slg::platform

@@ -1,6 +1,9 @@
 // SkeletonData: a reader for the parts of the JSON skeleton format the game asks about.
 #include "platform/assets/SkeletonData.h"
 
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+
 #include <algorithm>
 
 #include "platform/assets/AssetError.h"
@@ -91,5 +94,23 @@ void SkeletonData::ReleaseData() {
     animations_.clear();
     events_.clear();
 }
+
+namespace {
+const Reflect::Registrar registerSkeletonData([] {
+    Reflect::Class<SkeletonData>("SkeletonData")
+        .Base<Asset>()
+        .Property("skeletonName", [](const SkeletonData& d) { return d.skeletonName(); })
+        .Method("GetAnimationNames", [](const SkeletonData& d) {
+            std::vector<std::string> names;
+            for (const auto& animation : d.animations()) names.push_back(animation.name);
+            return names;
+        })
+        // The animation's duration in seconds, or nil when the skeleton has no such animation.
+        .Method("GetDuration", [](const SkeletonData& d, const std::string& animation) {
+            const auto* found = d.FindAnimation(animation);
+            return found ? Value(static_cast<double>(found->duration)) : Value();
+        });
+});
+}  // namespace
 
 }  // namespace slg::platform

@@ -1,6 +1,9 @@
 // Sprite: geometry derived from the rect, pivot and scale.
 #include "platform/assets/Sprite.h"
 
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+
 #include "platform/assets/AssetError.h"
 
 namespace slg::platform {
@@ -45,5 +48,19 @@ std::vector<const Asset*> Sprite::References() const {
     if (!texture_) return {};
     return {texture_.get()};
 }
+
+namespace {
+const Reflect::Registrar registerSprite([] {
+    Reflect::Class<Sprite>("Sprite")
+        .Base<Asset>()
+        .Property("texture", &Sprite::texture)
+        .Property("rect", [](const Sprite& s) { return s.rect(); })
+        .Property("pivot", &Sprite::pivot)
+        .Property("pixelsPerUnit", &Sprite::pixelsPerUnit)
+        .Property("border", [](const Sprite& s) { return s.border(); })
+        .Property("bounds", &Sprite::bounds)
+        .Property("uvRect", &Sprite::uvRect);
+});
+}  // namespace
 
 }  // namespace slg::platform

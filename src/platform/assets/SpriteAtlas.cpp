@@ -1,6 +1,9 @@
 // SpriteAtlas: the sprite list of an atlas file.
 #include "platform/assets/SpriteAtlas.h"
 
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetJson.h"
 
@@ -56,9 +59,20 @@ std::vector<const Asset*> SpriteAtlas::References() const {
 }
 
 void SpriteAtlas::ReleaseData() {
-    for (const auto& sprite : sprites_) sprite->Destroy();
+    for (const auto& sprite : sprites_) sprite->DestroyAsset();
     sprites_.clear();
     texture_.reset();
 }
+
+namespace {
+const Reflect::Registrar registerSpriteAtlas([] {
+    Reflect::Class<SpriteAtlas>("SpriteAtlas")
+        .Base<Asset>()
+        .Property("spriteCount", &SpriteAtlas::spriteCount)
+        .Property("texture", &SpriteAtlas::texture)
+        .Method("GetSprite", &SpriteAtlas::GetSprite)
+        .Method("GetSprites", &SpriteAtlas::GetSprites);
+});
+}  // namespace
 
 }  // namespace slg::platform

@@ -1,4 +1,4 @@
-// TemplateAsset: a ".prefab" entry, the JSON description of an object tree to instantiate.
+// TemplateAsset: a ".prefab" entry, a loaded template (object tree) that instantiates into the scene.
 #pragma once
 
 #include <cstdint>
@@ -7,25 +7,36 @@
 #include <vector>
 
 #include "platform/assets/Asset.h"
+#include "platform/scene/Template.h"
 
 namespace slg::platform {
 
+class SceneObject;
+class Transform;
+
 class TemplateAsset : public Asset {
 public:
-    // Keeps the description after checking it is a JSON object; throws AssetError otherwise.
+    // Builds the template from its description (the template format); throws AssetError when the
+    // description cannot be read, naming the place in it.
     static std::shared_ptr<TemplateAsset> Decode(const std::string& name, const std::vector<uint8_t>& bytes);
 
-    TemplateAsset(std::string name, std::string json) : Asset(std::move(name)), json_(std::move(json)) {}
+    TemplateAsset(std::string name, std::shared_ptr<Template> content)
+        : Asset(std::move(name)), template_(std::move(content)) {}
     const char* TypeName() const override { return "GameObject"; }
 
-    // The description as JSON text.
-    const std::string& json() const { return json_; }
+    // The template's content, outside any scene; nullptr once the asset is destroyed.
+    SceneObject* root() const { return template_ ? template_->root() : nullptr; }
+    const std::shared_ptr<Template>& content() const { return template_; }
+    // A live copy under `parent` or at the root of the active scene; nullptr once destroyed.
+    SceneObject* Instantiate(Transform* parent = nullptr, bool worldPositionStays = false) const;
+    // The description written back (the template format).
+    std::string json() const { return template_ ? template_->ToJson() : std::string(); }
 
 protected:
-    void ReleaseData() override { std::string().swap(json_); }
+    void ReleaseData() override { template_.reset(); }
 
 private:
-    std::string json_;
+    std::shared_ptr<Template> template_;
 };
 
 }  // namespace slg::platform

@@ -1,6 +1,9 @@
 // Texture2D: stb decodes and encodes; pixels are stored bottom row first like the engine's textures.
 #include "platform/assets/Texture2D.h"
 
+#include "platform/assets/AssetRefTraits.h"
+#include "platform/reflect/Reflect.h"
+
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
@@ -126,5 +129,24 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
 }
 
 void Texture2D::ReleaseData() { std::vector<uint8_t>().swap(pixels_); }
+
+namespace {
+const Reflect::Registrar registerTexture2D([] {
+    Reflect::Class<Texture2D>("Texture2D")
+        .Base<Asset>()
+        .Property("width", &Texture2D::width)
+        .Property("height", &Texture2D::height)
+        .Property("mipmapCount", &Texture2D::mipmapCount)
+        .Method("GetPixel32", &Texture2D::GetPixel32)
+        .Method("SetPixel32", &Texture2D::SetPixel32)
+        .Method("EncodeToPNG", [](const Texture2D& t) {
+            const auto png = t.EncodeToPNG();
+            return std::string(png.begin(), png.end());
+        })
+        .Method("LoadImage", [](Texture2D& t, const std::string& bytes) {
+            return t.LoadImage(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        });
+});
+}  // namespace
 
 }  // namespace slg::platform

@@ -88,6 +88,10 @@ const ClassInfo* Reflect::ClassOf(const Object* object) {
     return best;
 }
 
+const ClassInfo* Reflect::ExactClassOf(const Object* object) {
+    return object ? FindClass(std::type_index(typeid(*object))) : nullptr;
+}
+
 const ClassInfo* Reflect::ClassOf(const Value& instance) {
     if (instance.isObject()) return ClassOf(instance.AsObject());
     if (instance.isBoxed()) return FindClass(instance.AsBoxed().type);

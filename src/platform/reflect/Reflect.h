@@ -63,6 +63,8 @@ public:
     }
     // The most derived registered class of a live object (nullptr for none).
     static const ClassInfo* ClassOf(const Object* object);
+    // The class registered for exactly the object's dynamic type (no stand-in base), nullptr if none.
+    static const ClassInfo* ExactClassOf(const Object* object);
     // The class of an object reference or boxed instance held in a Value.
     static const ClassInfo* ClassOf(const Value& instance);
     static const EnumInfo* FindEnum(std::string_view name);

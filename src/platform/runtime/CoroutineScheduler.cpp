@@ -93,8 +93,8 @@ bool CoroutineScheduler::IsDue(const Entry& entry, FramePhase phase) {
     switch (wait.kind) {
         case WaitKind::None:
         case WaitKind::NextFrame: return true;
-        case WaitKind::ScaledSeconds: return Time::timeAsDouble() >= entry.until;
-        case WaitKind::RealSeconds: return Time::realtimeSinceStartupAsDouble() >= entry.until;
+        case WaitKind::ScaledSeconds: return Time::timeAsDouble() + Time::kDueTolerance >= entry.until;
+        case WaitKind::RealSeconds: return Time::realtimeSinceStartupAsDouble() + Time::kDueTolerance >= entry.until;
         case WaitKind::Until: return !wait.condition || wait.condition();
         case WaitKind::While: return !wait.condition || !wait.condition();
         case WaitKind::Coroutine: return !Entries().count(wait.coroutine);

@@ -165,7 +165,7 @@ void Engine::Shutdown() {
 void Engine::ResetForTests() {
     Shutdown();
     State() = EngineState{};
-    SceneManager::Reset();
+    SceneManager::ResetForTests();
     Input::Reset();
     Application::ResetForTests();
     MainThreadQueue::Main().Drain();

@@ -69,7 +69,7 @@ void InvokeScheduler::RunDue(double now) {
     std::vector<uint64_t> due;
     std::vector<std::pair<double, uint64_t>> order;
     for (const auto& e : Entries())
-        if (!e.cancelled && e.due <= now) order.emplace_back(e.due, e.id);
+        if (!e.cancelled && e.due <= now + Time::kDueTolerance) order.emplace_back(e.due, e.id);
     std::sort(order.begin(), order.end());
     for (const auto& [time, id] : order) {
         auto& entries = Entries();

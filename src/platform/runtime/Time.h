@@ -9,6 +9,10 @@ namespace slg::platform {
 
 class Time {
 public:
+    // Waits and timed calls count as due this much early: delays arrive as floats, and 0.2f is a hair
+    // above the 0.2 that two 0.1 s frames add up to.
+    static constexpr double kDueTolerance = 1e-6;
+
     static float deltaTime() { return static_cast<float>(State().deltaTime); }
     static float unscaledDeltaTime() { return static_cast<float>(State().unscaledDeltaTime); }
     static float timeScale() { return static_cast<float>(State().timeScale); }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
 
 namespace slg::platform {
 

@@ -1,6 +1,7 @@
 // DestroyQueue: deferred destruction.
 #include "platform/scene/DestroyQueue.h"
 
+#include "platform/runtime/Time.h"
 #include "platform/scene/Object.h"
 
 namespace slg::platform {
@@ -24,7 +25,7 @@ void DestroyQueue::Flush(double now) {
         std::vector<Entry> later;
         for (auto& e : entries) {
             if (!e.object) continue;
-            if (e.dueTime <= now) due.push_back(e);
+            if (e.dueTime <= now + Time::kDueTolerance) due.push_back(e);
             else later.push_back(e);
         }
         entries.swap(later);

@@ -41,16 +41,10 @@ void CopyFields(const std::unordered_map<const Object*, Object*>& copies) {
 
 namespace scene_detail {
 Component* MatchingComponent(const Component* original, SceneObject* copyRoot) {
-    // Same path from the root, same index among the object's components.
+    // The copy of the component's own object: same index among its components.
     const SceneObject* object = original->gameObject();
-    std::vector<int> route;
-    const Transform* t = object->transform();
-    const Transform* root = t->root();
-    for (; t != root; t = t->parent()) route.push_back(t->GetSiblingIndex());
-    Transform* target = copyRoot->transform();
-    for (auto it = route.rbegin(); it != route.rend(); ++it) target = target->GetChild(*it);
     for (size_t i = 0; i < object->componentCount(); ++i)
-        if (object->GetComponentAt(i) == original) return target->gameObject()->GetComponentAt(i);
+        if (object->GetComponentAt(i) == original) return copyRoot->GetComponentAt(i);
     return nullptr;
 }
 }  // namespace scene_detail
@@ -91,7 +85,8 @@ SceneObject* ObjectCloner::CopyTree(const SceneObject& original, std::unordered_
 
     for (size_t i = 1; i < original.componentCount(); ++i) {
         Component* source = original.GetComponentAt(i);
-        const ClassInfo* info = Reflect::ClassOf(source);
+        // Only the exact class will do: a registered base would silently copy a different type.
+        const ClassInfo* info = Reflect::ExactClassOf(source);
         if (!info || !info->isComponent())
             throw ReflectError(fmt::format("cannot instantiate \"{}\": component type {} is not registered",
                                            original.name(), typeid(*source).name()));

@@ -207,4 +207,12 @@ void SceneManager::Reset() {
     s.pending.reset();
 }
 
+void SceneManager::ResetForTests() {
+    Reset();
+    auto& s = State();
+    s.sources.clear();
+    s.loadedHandlers.clear();
+    s.unloadedHandlers.clear();
+}
+
 }  // namespace slg::platform

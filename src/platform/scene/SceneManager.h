@@ -66,6 +66,8 @@ public:
     static void MoveToPersistentScene(SceneObject* object);
     // Destroys every object of every scene and starts a new empty active scene (shutdown, tests).
     static void Reset();
+    // Reset plus no sources and no handlers.
+    static void ResetForTests();
 
 private:
     static void DestroySceneObjects(Scene& scene);

@@ -13,6 +13,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
 
 namespace slg::platform {
 

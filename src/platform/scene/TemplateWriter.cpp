@@ -6,7 +6,10 @@
 
 #include <unordered_map>
 
+#include <fmt/format.h>
+
 #include "platform/reflect/Reflect.h"
+#include "platform/runtime/Log.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
@@ -96,8 +99,12 @@ private:
     }
 
     void ComponentOf(const Component& c) {
-        const ClassInfo* info = Reflect::ClassOf(&c);
-        if (!info) return;  // an unregistered component cannot be read back; it is left out
+        const ClassInfo* info = Reflect::ExactClassOf(&c);
+        if (!info) {
+            // Written as a base type it would read back as something else; it is left out instead.
+            Log::Warning(fmt::format("\"{}\": a component of unregistered type is not written", c.name()));
+            return;
+        }
         w_.StartObject();
         Key("type");
         String(info->name());
@@ -128,6 +135,7 @@ private:
         auto* component = dynamic_cast<Component*>(target);
         if (component) object = component->gameObject();
         std::string path = object ? TemplatePath::Of(object, roots_) : std::string();
+        if (component && !Reflect::ExactClassOf(component)) path.clear();  // such components are not written
         if (path.empty()) {
             w_.Null();
             return;
@@ -136,11 +144,7 @@ private:
         Key("$ref");
         String(path);
         if (component) {
-            const ClassInfo* info = Reflect::ClassOf(component);
-            if (!info) {
-                w_.EndObject();
-                return;
-            }
+            const ClassInfo* info = Reflect::ExactClassOf(component);
             Key("$component");
             String(info->name());
             int index = 0;

@@ -171,7 +171,7 @@ TEST(Font, LatinAndCjkFaces) {
     EXPECT_FALSE(latin->HasCharacter(U'场'));
     EXPECT_TRUE(cjk->HasCharacter(U'场'));
     EXPECT_GT(latin->GetAdvance(U'W', 32), latin->GetAdvance(U'i', 32));
-    latin->Destroy();
+    latin->DestroyAsset();
     EXPECT_EQ(latin->face(), nullptr);
     EXPECT_FALSE(latin->HasCharacter(U'A'));
     EXPECT_THROW(Font::Decode("junk", ToBytes("not a font")), AssetError);

@@ -12,6 +12,7 @@
 #include "platform/assets/AssetBundleManifest.h"
 #include "platform/assets/AssetDecoder.h"
 #include "platform/assets/AssetJson.h"
+#include "platform/assets/SceneAsset.h"
 #include "platform/assets/ScriptableObjectRegistry.h"
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetName.h"
@@ -45,10 +46,21 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> TextBytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
 // A settings asset names a class of the program that reads it; the packer knows only the classes
-// linked into it, so for other types it checks the shape ("type" and "fields") alone.
+// linked into it, so for other types it checks the shape ("type" and "fields") alone. Errors in these
+// checks carry the entry's name already.
 bool IsCheckable(AssetBundle& bundle, const std::string& entry) {
-    if (AssetDecoder::KindOf(entry) != AssetDecoder::Kind::Settings) return true;
+    const auto kind = AssetDecoder::KindOf(entry);
     const std::string label = bundle.name() + "/" + entry;
+    // Templates and scenes name component classes of the game; the packer checks their outline.
+    if (kind == AssetDecoder::Kind::Template) {
+        AssetJson::ParseObject(bundle.ReadEntryBytes(entry), label);
+        return false;
+    }
+    if (kind == AssetDecoder::Kind::Scene) {
+        SceneAsset::CheckOutline(label, bundle.ReadEntryBytes(entry));
+        return false;
+    }
+    if (kind != AssetDecoder::Kind::Settings) return true;
     rapidjson::Document document = AssetJson::ParseObject(bundle.ReadEntryBytes(entry), label);
     const std::string type = AssetJson::RequireString(document, "type", label);
     AssetJson::Object(document, "fields", label);

@@ -1,0 +1,123 @@
+// Player: configuration, the frame loop with its limits, and frame pacing.
+#include "Player.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "platform/runtime/Application.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Settings.h"
+#include "platform/runtime/Time.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/TemplateReader.h"
+
+namespace slg {
+
+using namespace slg::platform;
+
+namespace {
+void Fail(const std::string& message) { std::cerr << "slg-player: " << message << std::endl; }
+
+std::string Absolute(const std::string& path) {
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+}  // namespace
+
+std::string Player::DefaultSettingsFile() {
+    // The source tree's settings when run from a build, else the current folder's.
+    std::string fromSource = std::string(SLG_SOURCE_DIR) + "/settings.toml";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(fromSource, ec)) return fromSource;
+    return "settings.toml";
+}
+
+std::string Player::DefaultPackagedFolder() { return std::string(SLG_SOURCE_DIR) + "/demo/packaged"; }
+
+bool Player::Configure() {
+    Settings& settings = Settings::Current();
+    try {
+        if (options_.settingsFile) {
+            settings.LoadFile(*options_.settingsFile);
+        } else {
+            std::string file = DefaultSettingsFile();
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(file, ec)) settings.LoadFile(file);
+        }
+        Application::SetPlatform(Application::ParsePlatform(options_.platform));
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return false;
+    }
+    std::string data = options_.dataFolder.value_or(settings.GetString("player.data", "player-data"));
+    std::string packaged = options_.packagedFolder.value_or(settings.GetString("player.packaged", DefaultPackagedFolder()));
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    if (ec) {
+        Fail(fmt::format("cannot create the data folder \"{}\": {}", data, ec.message()));
+        return false;
+    }
+    if (!std::filesystem::is_directory(packaged, ec)) {
+        Fail(fmt::format("the packaged resources folder \"{}\" does not exist", packaged));
+        return false;
+    }
+    Application::SetPersistentDataPath(Absolute(data));
+    Application::SetStreamingAssetsPath(Absolute(packaged));
+    Application::SetDataPath(Absolute(packaged));
+    Application::SetTargetFrameRate(options_.fps);
+    if (!settings.source().empty()) Log::InfoF("settings: {}", settings.source());
+    Log::InfoF("platform {}, data {}, packaged {}", options_.platform, Application::persistentDataPath(),
+               Application::streamingAssetsPath());
+    return true;
+}
+
+int Player::Run() {
+    if (!Configure()) return kExitLoadFailure;
+    try {
+        SceneManager::LoadScene(kStartScene);
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return kExitLoadFailure;
+    }
+    int status = Loop();
+    Engine::Shutdown();
+    return status == kExitOk ? Application::ExitCode() : status;
+}
+
+int Player::Loop() {
+    long frames = 0;
+    double start = Clock::Current().RealSeconds();
+    for (;;) {
+        double frameStart = Clock::Current().RealSeconds();
+        bool running = true;
+        try {
+            running = Engine::RunFrame();
+        } catch (const std::exception& e) {
+            Fail(e.what());
+            return kExitLoadFailure;
+        }
+        ++frames;
+        if (!running) break;
+        if (options_.frames > 0 && frames >= options_.frames) break;
+        if (options_.seconds > 0.0 && Clock::Current().RealSeconds() - start >= options_.seconds) break;
+        Pace(frameStart);
+    }
+    Log::InfoF("stopped after {} frames", frames);
+    return kExitOk;
+}
+
+void Player::Pace(double frameStart) const {
+    if (options_.fps <= 0) return;
+    double budget = 1.0 / options_.fps;
+    double left = budget - (Clock::Current().RealSeconds() - frameStart);
+    if (left > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+}
+
+}  // namespace slg

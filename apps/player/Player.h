@@ -1,0 +1,37 @@
+// Player: the desktop player. Applies the settings and options, loads the packaged start scene and
+// runs frames until the application quits, a frame or time limit is reached, or loading fails.
+#pragma once
+
+#include <string>
+
+#include "PlayerOptions.h"
+
+namespace slg {
+
+class Player {
+public:
+    // Exit statuses a script can test.
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitLoadFailure = 1;
+    static constexpr int kExitBadOption = 2;
+
+    static constexpr const char* kStartScene = "StartScene";
+
+    explicit Player(PlayerOptions options) : options_(std::move(options)) {}
+
+    // Runs the whole session; returns the process exit status.
+    int Run();
+
+    // Where the player looks for settings.toml when none is given.
+    static std::string DefaultSettingsFile();
+    static std::string DefaultPackagedFolder();
+
+private:
+    bool Configure();
+    int Loop();
+    void Pace(double frameStart) const;
+
+    PlayerOptions options_;
+};
+
+}  // namespace slg

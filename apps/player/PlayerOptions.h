@@ -1,0 +1,22 @@
+// PlayerOptions: what the command line asked the player to do.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace slg {
+
+struct PlayerOptions {
+    // Explicitly given settings file; when absent the player looks for a default one.
+    std::optional<std::string> settingsFile;
+    std::string platform = "desktop";
+    std::optional<std::string> dataFolder;
+    std::optional<std::string> packagedFolder;
+    // 0 means no limit.
+    long frames = 0;
+    double seconds = 0.0;
+    // 0 runs frames as fast as possible.
+    int fps = 30;
+};
+
+}  // namespace slg
