@@ -1,5 +1,7 @@
-// RatioReporter: console output plus, at the end, each benchmark's time against its "Reference" twin.
-// A benchmark named BM_X is paired with BM_XReference; the ratio is X / reference (below 1: faster).
+// RatioReporter: console output plus, at the end, each benchmark's time against its reference twin.
+// Two pairings are understood: BM_X with BM_XReference (same arguments), and "<group>/ours" with
+// "<group>/reference" (same arguments). The ratio is ours / reference (below 1: faster).
+// SLG_BENCH_MAIN() and RunWithRatios run with it.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -24,13 +26,21 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
+        std::printf("\nratio ours / reference (lower is better):\n");
         for (const auto& [name, time] : times_) {
-            auto slash = name.find('/');
-            std::string base = name.substr(0, slash);
-            std::string args = slash == std::string::npos ? "" : name.substr(slash);
+            if (auto at = name.find("/ours"); at != std::string::npos) {
+                const std::string reference = name.substr(0, at) + "/reference" + name.substr(at + 5);
+                auto it = times_.find(reference);
+                if (it == times_.end() || it->second <= 0.0) continue;
+                std::printf("  %-48s %8.2f\n", name.substr(0, at).append(name.substr(at + 5)).c_str(), time / it->second);
+                continue;
+            }
+            const auto slash = name.find('/');
+            const std::string base = name.substr(0, slash);
+            const std::string args = slash == std::string::npos ? "" : name.substr(slash);
             auto reference = times_.find(base + "Reference" + args);
             if (reference == times_.end() || reference->second <= 0) continue;
-            std::printf("ratio %-40s %.2f (against the plain reference)\n", name.c_str(), time / reference->second);
+            std::printf("  %-48s %8.2f\n", name.c_str(), time / reference->second);
         }
     }
 
@@ -48,3 +58,6 @@ inline int RunWithRatios(int argc, char** argv) {
 }
 
 }  // namespace slg::bench
+
+#define SLG_BENCH_MAIN() \
+    int main(int argc, char** argv) { return slg::bench::RunWithRatios(argc, argv); }

@@ -77,7 +77,15 @@ FramePhase Engine::phase() { return State().phase; }
 
 bool Engine::RunFrame() {
     EnterPhase(FramePhase::Begin);
-    MainThreadQueue::Main().Drain();
+    MainThreadQueue::Main().Drain([](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            Log::Exception(e.what(), "main-thread task");
+        } catch (...) {
+            Log::Exception("unknown exception", "main-thread task");
+        }
+    });
     Time::BeginFrame();
     Input::BeginFrame(Time::deltaTime());
 
