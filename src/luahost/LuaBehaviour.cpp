@@ -3,12 +3,15 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "assets/AB.h"
 #include "luahost/InvokeTagSort.h"
 #include "luahost/LuaInitGlobal.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/MainThreadQueue.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/SceneObject.h"
 
@@ -23,6 +26,13 @@ namespace {
 std::shared_ptr<LuaState>& CurrentState() {
     static std::shared_ptr<LuaState> state;
     return state;
+}
+
+// The state being replaced may be running right now (a script that starts the scripts afresh), so
+// its last owner lets go of it at the next frame start, never inside a call into it.
+void Replace(std::shared_ptr<LuaState> next) {
+    std::shared_ptr<LuaState> previous = std::exchange(CurrentState(), std::move(next));
+    if (previous) platform::MainThreadQueue::Main().Post([previous] { (void)previous; });
 }
 
 
@@ -44,10 +54,10 @@ std::shared_ptr<LuaState> LuaBehaviour::luaEnv() {
 
 bool LuaBehaviour::HasLuaEnv() { return static_cast<bool>(CurrentState()); }
 
-void LuaBehaviour::SetLuaEnv(std::shared_ptr<LuaState> state) { CurrentState() = std::move(state); }
+void LuaBehaviour::SetLuaEnv(std::shared_ptr<LuaState> state) { Replace(std::move(state)); }
 
 std::shared_ptr<LuaState> LuaBehaviour::GetNewLuaEnv() {
-    CurrentState() = std::make_shared<LuaState>();
+    Replace(std::make_shared<LuaState>());
     IsAddLib = false;
     return CurrentState();
 }

@@ -136,6 +136,18 @@ TEST_F(LuaInitGlobalTest, InitLuaFalseAfterInitDoesNothingAndTrueReplacesTheStat
     EXPECT_EQ(first->DoString("return marker").front().AsString(), "first");
 }
 
+TEST_F(LuaInitGlobalTest, AScriptMayStartTheScriptsAfreshFromInsideACall) {
+    WithMain();
+    LuaInitGlobal::InitLua(true);
+    State()->DoString("function restart() LuaInitGlobal.InitLua(true); return 'still running' end");
+    LuaFunction restart = State()->GetGlobalFunction("restart");
+    EXPECT_EQ(restart.Call().AsString(), "still running");  // its state outlived the call
+    EXPECT_TRUE(restart.alive());
+    Step();  // the replaced state's last owner lets go at the frame start
+    EXPECT_FALSE(restart.alive());
+    EXPECT_EQ(Eval("trace").AsString(), "LoadPB;LoadManager;");  // the new state ran the main chunk
+}
+
 TEST_F(LuaInitGlobalTest, ClearNativeRefSilencesEveryCallback) {
     WithMain();
     LuaInitGlobal::InitLua(true);
