@@ -136,6 +136,8 @@ void LuaBehaviour::OnDestroy() {
         _myEnv->Tick();
     }
     injections.clear();
+    // This share of the state may be its last, and a script may be destroying this very object.
+    if (_myEnv) platform::MainThreadQueue::Main().Post([state = std::move(_myEnv)] { (void)state; });
 }
 
 void LuaBehaviour::OnBtn(const std::string& strTag) {
