@@ -35,9 +35,9 @@ void Replace(std::shared_ptr<LuaState> next) {
     if (previous) platform::MainThreadQueue::Main().Post([previous] { (void)previous; });
 }
 
-
 bool EndsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 }  // namespace
 
@@ -52,9 +52,13 @@ std::shared_ptr<LuaState> LuaBehaviour::luaEnv() {
     return CurrentState();
 }
 
-bool LuaBehaviour::HasLuaEnv() { return static_cast<bool>(CurrentState()); }
+bool LuaBehaviour::HasLuaEnv() {
+    return static_cast<bool>(CurrentState());
+}
 
-void LuaBehaviour::SetLuaEnv(std::shared_ptr<LuaState> state) { Replace(std::move(state)); }
+void LuaBehaviour::SetLuaEnv(std::shared_ptr<LuaState> state) {
+    Replace(std::move(state));
+}
 
 std::shared_ptr<LuaState> LuaBehaviour::GetNewLuaEnv() {
     Replace(std::make_shared<LuaState>());
@@ -64,7 +68,9 @@ std::shared_ptr<LuaState> LuaBehaviour::GetNewLuaEnv() {
 
 // ---------------------------------------------------------------- wake-up
 
-void LuaBehaviour::Awake() { WakeUp(); }
+void LuaBehaviour::Awake() {
+    WakeUp();
+}
 
 void LuaBehaviour::WakeUp() {
     MakeEnvironment();
@@ -102,7 +108,8 @@ void LuaBehaviour::RunScript() {
         return;
     }
     const auto& bytes = asset->bytes();
-    _myEnv->DoString(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), asset->name(), scriptEnv);
+    _myEnv->DoString(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                     asset->name(), scriptEnv);
 }
 
 void LuaBehaviour::BindFunctions() {
@@ -174,18 +181,26 @@ void LuaBehaviour::SetUpdateTime(const std::string& tag, float delay, float time
     InvokeRepeating("Work", delay, time);
 }
 
-void LuaBehaviour::Work() { OnBtn(invokeRepeatTag); }
+void LuaBehaviour::Work() {
+    OnBtn(invokeRepeatTag);
+}
 
-void LuaBehaviour::CancelUpdate() { CancelInvoke("Work"); }
+void LuaBehaviour::CancelUpdate() {
+    CancelInvoke("Work");
+}
 
 void LuaBehaviour::SetUpdateTime2(const std::string& tag, float delay, float time) {
     invokeRepeatTag2 = tag;
     InvokeRepeating("Work2", delay, time);
 }
 
-void LuaBehaviour::Work2() { OnBtn(invokeRepeatTag2); }
+void LuaBehaviour::Work2() {
+    OnBtn(invokeRepeatTag2);
+}
 
-void LuaBehaviour::CancelUpdate2() { CancelInvoke("Work2"); }
+void LuaBehaviour::CancelUpdate2() {
+    CancelInvoke("Work2");
+}
 
 void LuaBehaviour::SetInvoke(const std::string& tag, float delay) {
     tagList.emplace_back(delay, tag, platform::Clock::Current().LocalWallMillis());
@@ -200,7 +215,9 @@ void LuaBehaviour::TimerList() {
     OnBtn(tag);
 }
 
-void LuaBehaviour::SortInvokeQueue() { InvokeTagSort::Sort(tagList); }
+void LuaBehaviour::SortInvokeQueue() {
+    InvokeTagSort::Sort(tagList);
+}
 
 void LuaBehaviour::CancelInvokeOnce() {
     tagList = std::vector<InvokeTag>();

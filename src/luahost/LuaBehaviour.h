@@ -18,7 +18,7 @@
 namespace slg {
 
 class LuaBehaviour : public platform::MonoBehaviour {
-public:
+  public:
     // --- set in the scene or template ---
     std::string luaScriptName;
     std::string luaScriptAB;
@@ -70,7 +70,7 @@ public:
     void OnMouseUp();
     void OnMouseDrag();
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
@@ -79,7 +79,7 @@ protected:
     // Subclasses bind their own functions after it.
     virtual void WakeUp();
 
-private:
+  private:
     void MakeEnvironment();
     void RunScript();
     void BindFunctions();

@@ -23,11 +23,17 @@ void LuaDragBehaviour::Deliver(const platform::LuaFunction& function, platform::
     if (copy->used()) eventData.Use();
 }
 
-void LuaDragBehaviour::OnBeginDrag(platform::PointerEventData& eventData) { Deliver(luaOnBeginDrag, eventData); }
+void LuaDragBehaviour::OnBeginDrag(platform::PointerEventData& eventData) {
+    Deliver(luaOnBeginDrag, eventData);
+}
 
-void LuaDragBehaviour::OnDrag(platform::PointerEventData& eventData) { Deliver(luaOnDrag, eventData); }
+void LuaDragBehaviour::OnDrag(platform::PointerEventData& eventData) {
+    Deliver(luaOnDrag, eventData);
+}
 
-void LuaDragBehaviour::OnEndDrag(platform::PointerEventData& eventData) { Deliver(luaOnEndDrag, eventData); }
+void LuaDragBehaviour::OnEndDrag(platform::PointerEventData& eventData) {
+    Deliver(luaOnEndDrag, eventData);
+}
 
 void LuaDragBehaviour::OnValueChange(const platform::Vector2& vector) {
     if (luaOnValueChange) luaOnValueChange.Call(vector.x, vector.y);

@@ -13,7 +13,7 @@ class LuaDragBehaviour : public LuaBehaviour,
                          public platform::IBeginDragHandler,
                          public platform::IDragHandler,
                          public platform::IEndDragHandler {
-public:
+  public:
     platform::LuaFunction luaOnBeginDrag, luaOnDrag, luaOnEndDrag, luaOnValueChange;
 
     void OnBeginDrag(platform::PointerEventData& eventData) override;
@@ -21,11 +21,11 @@ public:
     void OnEndDrag(platform::PointerEventData& eventData) override;
     void OnValueChange(const platform::Vector2& vector);
 
-protected:
+  protected:
     void WakeUp() override;
     void OnDestroy() override;
 
-private:
+  private:
     // The script gets its own copy of the event data (it may keep it past the call); marking the
     // copy used marks the event used.
     static void Deliver(const platform::LuaFunction& function, platform::PointerEventData& eventData);
