@@ -240,7 +240,10 @@ struct HttpServer::Impl {
             parser.body_limit(kMaxRequestBody);
             beast::error_code ec;
             http::read(stream, buffer, parser, ec);
-            if (ec) return false;
+            if (ec) {
+                RefuseMalformed(stream, ec, number);
+                return false;
+            }
             auto request = parser.release();
             IncomingRequest incoming = ToIncoming(request, number);
 
@@ -282,6 +285,23 @@ struct HttpServer::Impl {
             LogRequest(incoming, reply.status, sent, faultNote);
             if (!intact || !keepAlive) return false;
         }
+    }
+
+    // A request that cannot be read gets a short refusal before the connection closes; a peer that
+    // simply left gets nothing.
+    template <class Stream>
+    void RefuseMalformed(Stream& stream, const beast::error_code& ec, std::uint64_t number) {
+        if (ec.category() != beast::http::make_error_code(http::error::end_of_stream).category() ||
+            ec == http::error::end_of_stream || ec == http::error::partial_message) {
+            return;
+        }
+        const bool tooLarge = ec == http::error::body_limit || ec == http::error::header_limit;
+        const std::string refusal = tooLarge ? "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
+                                             : "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        beast::error_code ignored;
+        asio::write(stream, asio::buffer(refusal), ignored);
+        context.LogLine("unreadable request on conn#" + std::to_string(number) + ": " + ec.message() + " -> " +
+                        (tooLarge ? "413" : "400"));
     }
 
     static IncomingRequest ToIncoming(const http::request<http::string_body>& request, std::uint64_t number) {

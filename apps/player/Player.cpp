@@ -16,6 +16,8 @@
 #include "platform/runtime/Time.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/TemplateReader.h"
+#include "startup/StartScene.h"
+#include "startup/StartupSettings.h"
 
 namespace slg {
 
@@ -52,6 +54,8 @@ bool Player::Configure() {
             if (std::filesystem::is_regular_file(file, ec)) settings.LoadFile(file);
         }
         Application::SetPlatform(Application::ParsePlatform(options_.platform));
+        StartupSettings::Install(StartupSettings::FromSettings(settings));
+        StartScene::EnsureRegistered();
     } catch (const std::exception& e) {
         Fail(e.what());
         return false;

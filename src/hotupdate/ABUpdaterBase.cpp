@@ -141,9 +141,11 @@ void ABUpdaterBase::LoadServerMd5List(const std::string& text) {
     LoadDownloadedList();
     if (actDownLoadInfo) {
         dealHotResInfo();
-        actDownLoadInfo();
+        auto hook = actDownLoadInfo;
+        hook();
+        return;
     }
-    // Without the hook the download engine's decision step takes over from here.
+    CheckDownLoad();
 }
 
 // ---------------------------------------------------------------- the progress list

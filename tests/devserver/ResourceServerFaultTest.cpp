@@ -2,6 +2,10 @@
 // abort handling is tested with it in test_platform_net).
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "support/HttpRecorder.h"
 #include "support/LocalServices.h"
 #include "support/ScratchFolder.h"
@@ -88,6 +92,36 @@ TEST_F(ResourceServerFaultTest, HangupSendsNothing) {
     const auto log = services.Requests().Snapshot();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].status, 0u);
+}
+
+// Sends raw bytes on a new connection and returns everything the server answers before closing.
+std::string RawExchange(std::uint16_t port, const std::string& bytes) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return "connect failed";
+    }
+    ::send(fd, bytes.data(), bytes.size(), 0);
+    std::string answer;
+    char buffer[1024];
+    for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<std::size_t>(got));
+    ::close(fd);
+    return answer;
+}
+
+TEST(ResourceServer, MalformedRequestIsRefusedWith400) {
+    LocalServices services;
+    EXPECT_TRUE(RawExchange(services.Port(), "NOT HTTP AT ALL\r\n\r\n").starts_with("HTTP/1.1 400"));
+    EXPECT_TRUE(RawExchange(services.Port(), "GET / HTTP/1.1\r\nContent-Length: zz\r\n\r\n").starts_with("HTTP/1.1 400"));
+    // A well-formed request on the same kind of connection is answered normally.
+    services.WriteFile("Android/ok.txt", "ok");
+    const std::string good = RawExchange(services.Port(), "GET /Android/ok.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_TRUE(good.starts_with("HTTP/1.1 200")) << good;
+    EXPECT_TRUE(good.ends_with("\r\n\r\nok")) << good;
 }
 
 TEST(DevServerLifecycle, StopEndsStalledRequestsAndGameConnections) {

@@ -29,7 +29,9 @@ public:
     // arrived (refused connection, time-out before an answer, abort before an answer).
     using FinishedCallback = std::function<void(HttpRequest& request, HttpResponse* response)>;
     // Streamed requests: each batch of fragments, in arrival order. Every fragment has the chosen size
-    // except the last one of the body.
+    // except the last one of the body. The body of any status comes this way (a 416 or 404 text too),
+    // so a caller that stores bytes checks `response` first. When the request fails, fragments not yet
+    // handed over are dropped; what was handed over stays valid, in order, for resuming.
     using FragmentsCallback =
         std::function<void(HttpRequest& request, HttpResponse& response, std::vector<std::string>& fragments)>;
     // Bytes of the body received so far and its announced length (-1 when unknown).
@@ -75,6 +77,7 @@ public:
     // Certificate authorities for https (PEM file); empty uses the system store. Peer and host name
     // verification are always on.
     void SetCaFile(std::string path);
+    // Main thread only; used by requests that name no CA file of their own.
     static void SetDefaultCaFile(std::string path);
 
     void SetOnFinished(FinishedCallback callback) { onFinished_ = std::move(callback); }

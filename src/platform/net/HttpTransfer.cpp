@@ -110,6 +110,8 @@ void HttpTransfer::Configure(const HttpRequest& request) {
     // Bodies go out at once; waiting for "100 Continue" only costs a round trip. ("Expect:" removes
     // the field libcurl would add.)
     if (!headers.Has("Expect")) append("Expect:");
+    // A body goes out with the type its caller named, or with none (libcurl would add a form type).
+    if (request.Method() == HttpMethod::Post && !headers.Has("Content-Type")) append("Content-Type:");
     curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
 
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &HttpTransfer::WriteThunk);

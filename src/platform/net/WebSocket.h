@@ -46,6 +46,7 @@ public:
     // Before Open: certificate authorities for wss (PEM file; empty: the system store) and the limit
     // for connecting (TCP, TLS and the upgrade). Peer and host name verification are always on.
     void SetCaFile(std::string path);
+    // Main thread only; used by sockets that name no CA file of their own.
     static void SetDefaultCaFile(std::string path);
     void SetConnectTimeout(std::chrono::milliseconds timeout);
 

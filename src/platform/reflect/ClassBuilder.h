@@ -123,7 +123,10 @@ public:
     template <typename... A>
     ClassBuilder& Constructor() {
         static_assert(!std::is_base_of_v<Object, T>, "engine objects are made by their factories");
-        auto make = [](A... args) -> T { return T(std::forward<A>(args)...); };
+        auto make = [](A... args) -> T {
+            if constexpr (std::is_constructible_v<T, A...>) return T(std::forward<A>(args)...);
+            else return T{std::forward<A>(args)...};  // aggregates (no parenthesised form on every compiler)
+        };
         MethodInfo constructor = reflect_detail::MakeStaticMethod(info_.name(), make);
         info_.AddConstructor(std::move(constructor));
         return *this;

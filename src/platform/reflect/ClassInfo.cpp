@@ -98,11 +98,25 @@ const MethodInfo* BestOf(const std::vector<const MethodInfo*>& candidates, std::
 
 const MethodInfo& ClassInfo::ResolveOverload(std::string_view name, std::span<const Value> arguments,
                                              bool isStatic) const {
-    auto candidates = FindMethods(name, isStatic);
-    if (candidates.empty()) ThrowUnknown(name);
-    if (const MethodInfo* best = BestOf(candidates, arguments)) return *best;
+    // Walk the chain directly (this runs on every dynamic call, so no candidate list is built).
+    const MethodInfo* best = nullptr;
+    int bestScore = -1;
+    bool any = false;
+    for (const ClassInfo* c = this; c; c = c->base()) {
+        for (const auto& m : c->methods_) {
+            if (m.isStatic != isStatic || m.name != name) continue;
+            any = true;
+            int s = m.Score(arguments);
+            if (s > bestScore) {  // strictly better: earlier (more derived, first registered) wins ties
+                best = &m;
+                bestScore = s;
+            }
+        }
+    }
+    if (best) return *best;
+    if (!any) ThrowUnknown(name);
     std::string list;
-    for (const MethodInfo* m : candidates) list += "\n  " + m->Signature();
+    for (const MethodInfo* m : FindMethods(name, isStatic)) list += "\n  " + m->Signature();
     throw ReflectError(fmt::format("no overload of {}.{} takes ({}); candidates:{}", name_, name,
                                    ArgumentTypes(arguments), list));
 }

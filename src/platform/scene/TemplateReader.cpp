@@ -269,7 +269,8 @@ std::vector<SceneObject*> TemplateReader::ReadScene(std::string_view json, std::
     rapidjson::Document doc = Parse(json, sourceName);
     if (!doc.IsObject() || !doc.HasMember("objects") || !doc["objects"].IsArray())
         throw TemplateError(fmt::format("{}: a scene is a JSON object with an \"objects\" array", sourceName));
-    for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
+    const rapidjson::Value& top = doc;  // const iterators: the non-const ones compare ambiguously in C++20
+    for (auto m = top.MemberBegin(); m != top.MemberEnd(); ++m) {
         std::string_view key = m->name.GetString();
         if (key != "objects" && key != "name")
             throw TemplateError(fmt::format("{}: unknown key \"{}\" in a scene", sourceName, key));

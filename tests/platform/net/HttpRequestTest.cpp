@@ -283,6 +283,11 @@ TEST_F(HttpRequestTest, PostCarriesBodyAndHeaders) {
     EXPECT_EQ(sent.headers.Get("CacheControl"), "no-cache");
     EXPECT_EQ(sent.headers.Get("Content-Type"), "application/octet-stream");
     EXPECT_FALSE(sent.headers.Has("Expect"));
+
+    auto untyped = HttpRequest::Create(services.Url("/Android/anything"), HttpMethod::Post);
+    untyped->SetRawData("x=1");
+    RunToEnd(untyped);
+    EXPECT_FALSE(services.Requests().Snapshot().back().headers.Has("Content-Type"));
 }
 
 TEST_F(HttpRequestTest, IdempotentRequestIsRetriedOnceAfterAConnectionFailure) {
