@@ -136,15 +136,15 @@ GameHub::Reaction GameHub::OnBinary(std::uint64_t number, const std::string& fra
     }
     commands_.push_back({number, *GameFrame::ReadType(frame), message->cmd, message->messages});
 
+    if (auto scripted = script_.answers.find(message->cmd); scripted != script_.answers.end()) {
+        for (const auto& spec : scripted->second) reaction.frames.push_back(spec.EncodeFrame(message->cmd, nowMillis));
+        return reaction;
+    }
     if (message->cmd == GameFrame::kHeartbeatCommand) {
         CmdResultFields pong;
         pong.cmd = message->cmd;
         pong.msgTime = nowMillis;
         reaction.frames.push_back(GameFrame::Encode(GameFrame::kHeartbeatAnswerType, GameWireCodec::EncodeCmdResult(pong)));
-        return reaction;
-    }
-    if (auto scripted = script_.answers.find(message->cmd); scripted != script_.answers.end()) {
-        for (const auto& spec : scripted->second) reaction.frames.push_back(spec.EncodeFrame(message->cmd, nowMillis));
         return reaction;
     }
     CmdResultFields echo;

@@ -3,9 +3,10 @@
 // close every connection, script answers).
 //
 // Frames from clients must carry a correct Adler-32 and a CMDMsg payload; a frame that does not is
-// counted as rejected and its connection is closed with 1007 (invalid payload). Command 115 (the
-// heartbeat) is answered with a frame of type 34. Other commands get their scripted frames, or else
-// the echo: a CMDResult of type 32 with the same Cmd, Status 0, MsgTime now and CommonMsg holding
+// counted as rejected and its connection is closed with 1007 (invalid payload). A command with
+// scripted frames gets those (an empty list: no answer at all, which is how a test silences the
+// heartbeat). Otherwise command 115 (the heartbeat) is answered with a frame of type 34, and every
+// other command with the echo: a CMDResult of type 32 with the same Cmd, Status 0, MsgTime now and CommonMsg holding
 // the command's texts under the keys "0", "1", ...
 #pragma once
 

@@ -211,9 +211,13 @@ void DC::WS(std::int32_t api, const Game::CMDMsg& msg) {
         platform::Log::Info(std::string(kSendIndent) + "Go web socket, send object " + MessageJson(msg));
     }
     if (!CheckConnection()) return;
+    webSocket->SendBinary(EncodeFrame(api, msg));
+}
+
+std::string DC::EncodeFrame(std::int32_t api, const Game::CMDMsg& msg) {
     std::string payload;
     if (!msg.SerializeToString(&payload)) throw std::runtime_error("CMDMsg could not be encoded");
-    webSocket->SendBinary(GameFrame::Encode(api, payload));
+    return GameFrame::Encode(api, payload);
 }
 
 void DC::WS(std::int32_t api, const std::vector<platform::Value>& objParams) {

@@ -60,6 +60,8 @@ public:
     // One outbound frame: type (low 16 bits, big-endian), the message's protobuf bytes, Adler-32.
     // An encoding failure throws and sends nothing.
     void WS(std::int32_t api, const Game::CMDMsg& msg);
+    // The frame WS sends for `msg`; throws std::runtime_error when the message cannot be encoded.
+    static std::string EncodeFrame(std::int32_t api, const Game::CMDMsg& msg);
     // A command with its parameters as texts (none gives an empty text), sent as frame type 32.
     static void WS(std::int32_t api, const std::vector<platform::Value>& objParams);
     void WStr(const std::string& msg);

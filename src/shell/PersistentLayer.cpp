@@ -218,4 +218,42 @@ void PersistentLayer::OnApplicationQuit() {
     BApplicationQuit = true;
 }
 
+// ------------------------------------------------------------------ registration
+
+namespace {
+
+const platform::Reflect::Registrar registerPersistentLayer([] {
+    platform::Reflect::Class<PersistentLayer>("PersistentLayer")
+        .Base<platform::MonoBehaviour>()
+        .Field("maskList", &PersistentLayer::maskList)
+        .Field("mask", &PersistentLayer::mask, false)
+        .Field("BApplicationQuit", &PersistentLayer::BApplicationQuit, false)
+        .Field("bShowLog", &PersistentLayer::bShowLog, false)
+        .Field("pingTime", &PersistentLayer::pingTime, false)
+        .Field("goPing", &PersistentLayer::goPing, false)
+        .Field("Interval", &PersistentLayer::Interval, false)
+        .Field("isTouch", &PersistentLayer::isTouch, false)
+        .Field("isIosLiuhai", &PersistentLayer::isIosLiuhai, false)
+        .Field("initLua", &PersistentLayer::initLua, false)
+        .Field("updateInterval", &PersistentLayer::updateInterval)
+        .Field("fps", &PersistentLayer::fps, false)
+        .Field("isKeyDown", &PersistentLayer::isKeyDown, false)
+        .Field("screen_width_now", &PersistentLayer::screen_width_now, false)
+        .Field("screen_height_now", &PersistentLayer::screen_height_now, false)
+        .Property("orientation", [](const PersistentLayer& layer) { return static_cast<int>(layer.orientation); })
+        .StaticProperty("Instance", [] { return PersistentLayer::Instance(); })
+        .Method("ResetPing", &PersistentLayer::ResetPing)
+        .Method("Pong", &PersistentLayer::Pong)
+        .Method("StartInitLua", &PersistentLayer::StartInitLua)
+        .Method("EndInitLua", &PersistentLayer::EndInitLua)
+        .Method("GetFPS", &PersistentLayer::GetFPS)
+        .Method("SetMaskLayer", &PersistentLayer::SetMaskLayer)
+        .Method("closeMaskLayer", &PersistentLayer::closeMaskLayer)
+        .Method("Init", &PersistentLayer::Init)
+        .Method("UpdatePing", &PersistentLayer::UpdatePing)
+        .Method("ShowMemory", &PersistentLayer::ShowMemory);
+});
+
+}  // namespace
+
 }  // namespace slg
