@@ -52,7 +52,8 @@ struct Setup {
     Setup() {
         folder = std::filesystem::temp_directory_path() / ("slg-bench-http-" + std::to_string(::getpid()));
         WriteFile(folder / "root/Android/big.bin", kBigSize, 1);
-        for (int i = 0; i < kSmallCount; ++i) WriteFile(folder / "root/Android/small" / SmallName(i), kSmallSize, 100 + i);
+        for (int i = 0; i < kSmallCount; ++i)
+            WriteFile(folder / "root/Android/small" / SmallName(i), kSmallSize, 100 + i);
         slg::devserver::DevServerConfig config;
         config.root = folder / "root";
         config.port = 0;
@@ -63,7 +64,8 @@ struct Setup {
         curlConfig = folder / "curl-small.cfg";
         std::ofstream cfg(curlConfig);
         for (int i = 0; i < kSmallCount; ++i) {
-            cfg << "url = \"" << server->BaseUrl() << "/Android/small/" << SmallName(i) << "\"\noutput = \"/dev/null\"\n";
+            cfg << "url = \"" << server->BaseUrl() << "/Android/small/" << SmallName(i)
+                << "\"\noutput = \"/dev/null\"\n";
         }
     }
     ~Setup() {
@@ -78,7 +80,9 @@ Setup& Shared() {
     return setup;
 }
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 double RunCurl(const std::string& arguments) {
     const auto started = Clock::now();
@@ -95,9 +99,10 @@ std::size_t FetchWithClient(const std::string& url, bool streamed) {
     if (streamed) {
         request->SetUseStreaming(true);
         request->SetStreamFragmentSize(10'240);
-        request->SetOnFragments([&](HttpRequest&, slg::platform::HttpResponse&, std::vector<std::string>& fragments) {
-            for (const auto& f : fragments) bytes += f.size();
-        });
+        request->SetOnFragments(
+            [&](HttpRequest&, slg::platform::HttpResponse&, std::vector<std::string>& fragments) {
+                for (const auto& f : fragments) bytes += f.size();
+            });
     }
     request->SetOnFinished([&](HttpRequest&, slg::platform::HttpResponse* response) {
         finished = true;
@@ -107,7 +112,8 @@ std::size_t FetchWithClient(const std::string& url, bool streamed) {
     while (!finished) {
         if (MainThreadQueue::Main().Drain() == 0) std::this_thread::yield();
     }
-    if (!request->Response() || request->Response()->StatusCode() != 200) throw std::runtime_error("fetch failed: " + url);
+    if (!request->Response() || request->Response()->StatusCode() != 200)
+        throw std::runtime_error("fetch failed: " + url);
     return bytes;
 }
 

@@ -27,7 +27,8 @@ AnswerBook::AnswerBook() : startupAnswer_(kDefaultStartupAnswer) {
     platformAnswers_[std::string(kFacebookLoginPath)] = R"({"code":"0","id":"10001"})";
     platformAnswers_[std::string(kAppleLoginPath)] = R"({"code":"0","id":"10001"})";
     platformAnswers_[std::string(kTrackingUploadPath)] = R"({"code":"0"})";
-    platformAnswers_[std::string(kLoginSessionPath)] = R"({"retcode":"0","retmsg":"ok","gec":"dev-session-10001"})";
+    platformAnswers_[std::string(kLoginSessionPath)] =
+        R"({"retcode":"0","retmsg":"ok","gec":"dev-session-10001"})";
 }
 
 const std::vector<std::string_view>& AnswerBook::PlatformPaths() {
@@ -52,7 +53,8 @@ std::string AnswerBook::StartupAnswer() const {
 }
 
 void AnswerBook::SetPlatformAnswer(std::string_view path, std::string json) {
-    if (!IsPlatformPath(path)) throw std::invalid_argument("not a platform service path: " + std::string(path));
+    if (!IsPlatformPath(path))
+        throw std::invalid_argument("not a platform service path: " + std::string(path));
     std::lock_guard lock(mutex_);
     platformAnswers_[std::string(path)] = std::move(json);
 }

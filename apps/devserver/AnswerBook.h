@@ -12,7 +12,7 @@
 namespace slg::devserver {
 
 class AnswerBook {
-public:
+  public:
     static constexpr std::string_view kStartupCheckPath = "/g/slg/chk.jsp";
     static constexpr std::string_view kGoogleLoginPath = "/g/sdkv2/gguseri.jsp";
     static constexpr std::string_view kFacebookLoginPath = "/g/sdkv2/fbuseri.jsp";
@@ -34,7 +34,7 @@ public:
 
     void SetServerAddress(std::string baseUrl, unsigned port, std::string webSocketUrl);
 
-private:
+  private:
     std::string Fill(std::string text) const;
 
     mutable std::mutex mutex_;

@@ -1,4 +1,4 @@
-// ByteRange: parsing of a single range specification.
+// ByteRange: parsing of a single byte range.
 #include "devserver/ByteRange.h"
 
 #include <algorithm>
@@ -30,12 +30,12 @@ ByteRange ByteRange::Parse(std::string_view header, std::uint64_t size) {
     header = Trim(header);
     constexpr std::string_view kUnit = "bytes=";
     if (!header.starts_with(kUnit)) return whole;
-    const auto spec = Trim(header.substr(kUnit.size()));
-    if (spec.find(',') != std::string_view::npos) return whole;
-    const auto dash = spec.find('-');
+    const auto ranges = Trim(header.substr(kUnit.size()));
+    if (ranges.find(',') != std::string_view::npos) return whole;
+    const auto dash = ranges.find('-');
     if (dash == std::string_view::npos) return whole;
-    const auto firstText = Trim(spec.substr(0, dash));
-    const auto lastText = Trim(spec.substr(dash + 1));
+    const auto firstText = Trim(ranges.substr(0, dash));
+    const auto lastText = Trim(ranges.substr(dash + 1));
 
     ByteRange range;
     range.kind = Kind::Partial;

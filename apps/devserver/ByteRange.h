@@ -8,9 +8,9 @@ namespace slg::devserver {
 
 struct ByteRange {
     enum class Kind {
-        Whole,           // no usable Range header: answer 200 with the whole file
-        Partial,         // answer 206 with bytes first..last
-        Unsatisfiable,   // answer 416: the range starts at or past the end
+        Whole,          // no usable Range header: answer 200 with the whole file
+        Partial,        // answer 206 with bytes first..last
+        Unsatisfiable,  // answer 416: the range starts at or past the end
     };
     Kind kind = Kind::Whole;
     std::uint64_t first = 0;

@@ -12,7 +12,9 @@ DevServer::DevServer(DevServerConfig config) : context_(std::make_unique<DevServ
     context_->config = std::move(config);
 }
 
-DevServer::~DevServer() { Stop(); }
+DevServer::~DevServer() {
+    Stop();
+}
 
 void DevServer::Start() {
     if (running_) return;
@@ -44,17 +46,29 @@ void DevServer::Stop() {
 }
 
 std::string DevServer::BaseUrl() const {
-    return std::string(context_->config.UsesTls() ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
+    return std::string(context_->config.UsesTls() ? "https" : "http") +
+           "://127.0.0.1:" + std::to_string(port_);
 }
 
 std::string DevServer::WebSocketUrl() const {
-    return std::string(context_->config.UsesTls() ? "wss" : "ws") + "://127.0.0.1:" + std::to_string(port_) + "/ws";
+    return std::string(context_->config.UsesTls() ? "wss" : "ws") + "://127.0.0.1:" + std::to_string(port_) +
+           "/ws";
 }
 
-FaultPlan& DevServer::Faults() { return context_->faults; }
-RequestLog& DevServer::Requests() { return context_->requests; }
-AnswerBook& DevServer::Answers() { return context_->answers; }
-GameHub& DevServer::Game() { return context_->game; }
-const DevServerConfig& DevServer::Config() const { return context_->config; }
+FaultPlan& DevServer::Faults() {
+    return context_->faults;
+}
+RequestLog& DevServer::Requests() {
+    return context_->requests;
+}
+AnswerBook& DevServer::Answers() {
+    return context_->answers;
+}
+GameHub& DevServer::Game() {
+    return context_->game;
+}
+const DevServerConfig& DevServer::Config() const {
+    return context_->config;
+}
 
 }  // namespace slg::devserver

@@ -23,7 +23,7 @@ class RequestLog;
 struct DevServerContext;
 
 class DevServer {
-public:
+  public:
     explicit DevServer(DevServerConfig config);
     ~DevServer();
     DevServer(const DevServer&) = delete;
@@ -48,7 +48,7 @@ public:
     GameHub& Game();
     const DevServerConfig& Config() const;
 
-private:
+  private:
     std::unique_ptr<DevServerContext> context_;
     std::unique_ptr<HttpServer> server_;
     std::uint16_t port_ = 0;

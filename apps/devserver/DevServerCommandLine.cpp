@@ -3,11 +3,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <pthread.h>
 #include <csignal>
 #include <fstream>
 #include <iostream>
 #include <mutex>
-#include <pthread.h>
 
 #include "devserver/AnswerBook.h"
 #include "devserver/DevServer.h"
@@ -26,10 +26,12 @@ std::string ReadWholeFile(const std::string& path, const char* what) {
 }  // namespace
 
 std::optional<DevServerConfig> DevServerCommandLine::Parse(const std::vector<std::string>& arguments,
-                                                           std::ostream& out, std::ostream& err, int& exitCode) {
-    CLI::App app{"slg-devserver: the local game services on 127.0.0.1 (start-up check endpoint, resource "
-                 "server, game server at /ws, platform service endpoints), with fault injection.",
-                 "slg-devserver"};
+                                                           std::ostream& out, std::ostream& err,
+                                                           int& exitCode) {
+    CLI::App app{
+        "slg-devserver: the local game services on 127.0.0.1 (start-up check endpoint, resource "
+        "server, game server at /ws, platform service endpoints), with fault injection.",
+        "slg-devserver"};
     std::string root;
     int port = DevServerConfig::kDefaultPort;
     std::string settings;
@@ -40,20 +42,27 @@ std::optional<DevServerConfig> DevServerCommandLine::Parse(const std::vector<std
     std::string tlsCert;
     std::string tlsKey;
     bool quiet = false;
-    app.add_option("--root", root, "resource root folder, served at /")->required()->check(CLI::ExistingDirectory);
+    app.add_option("--root", root, "resource root folder, served at /")
+        ->required()
+        ->check(CLI::ExistingDirectory);
     app.add_option("--port", port, "port on 127.0.0.1; 0 picks a free one")
         ->check(CLI::Range(0, 65535))
         ->default_val(DevServerConfig::kDefaultPort);
-    app.add_option("--settings", settings, "settings.toml to read [startup] key_salt from")->check(CLI::ExistingFile);
-    app.add_option("--startup-answer", startupAnswer, "JSON file answered by /g/slg/chk.jsp (may use ${BASE_URL}, ${PORT}, ${WS_URL})")
+    app.add_option("--settings", settings, "settings.toml to read [startup] key_salt from")
         ->check(CLI::ExistingFile);
-    app.add_option("--platform-answer", platformAnswers, "PATH=FILE: JSON answered by a platform service path");
-    app.add_option("--fault", faults,
-                   "MATCH:EFFECT[,EFFECT...]; MATCH is /path, /prefix/*, * or #N (N-th connection); EFFECT is "
-                   "stall=N, close=N, corrupt=N, delay=MS, rate=BPS, status=CODE, hangup, times=N");
+    app.add_option("--startup-answer", startupAnswer,
+                   "JSON file answered by /g/slg/chk.jsp (may use ${BASE_URL}, ${PORT}, ${WS_URL})")
+        ->check(CLI::ExistingFile);
+    app.add_option("--platform-answer", platformAnswers,
+                   "PATH=FILE: JSON answered by a platform service path");
+    app.add_option(
+        "--fault", faults,
+        "MATCH:EFFECT[,EFFECT...]; MATCH is /path, /prefix/*, * or #N (N-th connection); EFFECT is "
+        "stall=N, close=N, corrupt=N, delay=MS, rate=BPS, status=CODE, hangup, times=N");
     app.add_option("--game-script", gameScript, "JSON file of on-connect frames and command answers")
         ->check(CLI::ExistingFile);
-    app.add_option("--tls-cert", tlsCert, "PEM certificate chain: serve https and wss only")->check(CLI::ExistingFile);
+    app.add_option("--tls-cert", tlsCert, "PEM certificate chain: serve https and wss only")
+        ->check(CLI::ExistingFile);
     app.add_option("--tls-key", tlsKey, "PEM private key for --tls-cert")->check(CLI::ExistingFile);
     app.add_flag("--quiet", quiet, "no log line per request");
 
@@ -65,7 +74,8 @@ std::optional<DevServerConfig> DevServerCommandLine::Parse(const std::vector<std
         return std::nullopt;
     }
     try {
-        if (tlsCert.empty() != tlsKey.empty()) throw std::runtime_error("--tls-cert and --tls-key go together");
+        if (tlsCert.empty() != tlsKey.empty())
+            throw std::runtime_error("--tls-cert and --tls-key go together");
         DevServerConfig config;
         config.root = root;
         config.port = static_cast<std::uint16_t>(port);
@@ -75,7 +85,8 @@ std::optional<DevServerConfig> DevServerCommandLine::Parse(const std::vector<std
             const auto equals = entry.find('=');
             if (equals == std::string::npos) throw std::runtime_error("--platform-answer needs PATH=FILE");
             if (!AnswerBook::IsPlatformPath(entry.substr(0, equals))) {
-                throw std::runtime_error("--platform-answer: not a platform service path: " + entry.substr(0, equals));
+                throw std::runtime_error("--platform-answer: not a platform service path: " +
+                                         entry.substr(0, equals));
             }
             config.platformAnswers.emplace_back(entry.substr(0, equals),
                                                 ReadWholeFile(entry.substr(equals + 1), "platform answer"));

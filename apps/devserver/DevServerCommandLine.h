@@ -12,7 +12,7 @@
 namespace slg::devserver {
 
 class DevServerCommandLine {
-public:
+  public:
     // Parses the options into a configuration. Returns none (after printing help or the error to
     // `out`/`err`) when the program should exit with `exitCode`.
     static std::optional<DevServerConfig> Parse(const std::vector<std::string>& arguments, std::ostream& out,

@@ -18,11 +18,11 @@ namespace slg::devserver {
 struct DevServerConfig {
     static constexpr std::uint16_t kDefaultPort = 18080;
 
-    std::filesystem::path root;            // resource root served at "/"
-    std::uint16_t port = kDefaultPort;     // 0: any free port
+    std::filesystem::path root;         // resource root served at "/"
+    std::uint16_t port = kDefaultPort;  // 0: any free port
     std::string keySalt = std::string(HttpEnvelope::kDefaultKeySalt);
-    std::optional<std::string> startupAnswer;                           // JSON text
-    std::vector<std::pair<std::string, std::string>> platformAnswers;   // path, JSON text
+    std::optional<std::string> startupAnswer;                          // JSON text
+    std::vector<std::pair<std::string, std::string>> platformAnswers;  // path, JSON text
     std::vector<FaultRule> faults;
     std::optional<GameScript> gameScript;
     // Both set: the port speaks https and wss only.

@@ -8,7 +8,7 @@
 namespace slg::devserver {
 
 class DevServerSettings {
-public:
+  public:
     // `[startup] key_salt` of the file; the client's default when the file has none. Throws
     // std::runtime_error when the file cannot be read or parsed, or the salt is malformed.
     static std::string LoadKeySalt(const std::filesystem::path& settingsFile);

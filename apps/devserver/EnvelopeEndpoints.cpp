@@ -10,11 +10,13 @@ namespace slg::devserver {
 EnvelopeEndpoints::EnvelopeEndpoints(const AnswerBook& answers, std::string keySalt)
     : answers_(answers), keySalt_(std::move(keySalt)) {}
 
-HttpReply EnvelopeEndpoints::StartupCheck(const IncomingRequest& request, std::int64_t localWallMillis) const {
+HttpReply EnvelopeEndpoints::StartupCheck(const IncomingRequest& request,
+                                          std::int64_t localWallMillis) const {
     return Answer(request, request.body, answers_.StartupAnswer(), localWallMillis);
 }
 
-HttpReply EnvelopeEndpoints::PlatformService(const IncomingRequest& request, std::int64_t localWallMillis) const {
+HttpReply EnvelopeEndpoints::PlatformService(const IncomingRequest& request,
+                                             std::int64_t localWallMillis) const {
     return Answer(request, HttpEnvelope::Scramble(request.body), answers_.PlatformAnswer(request.path),
                   localWallMillis);
 }
@@ -34,7 +36,8 @@ HttpReply EnvelopeEndpoints::Answer(const IncomingRequest& request, const std::s
     }
     if (decoded.empty()) return HttpReply::Text(400, "empty envelope payload\n");
     // Every client form text starts with "&"; anything else means the key (the salt) does not match.
-    if (decoded.front() != '&') return HttpReply::Text(400, "envelope payload is not a form text (key salt?)\n");
+    if (decoded.front() != '&')
+        return HttpReply::Text(400, "envelope payload is not a form text (key salt?)\n");
 
     HttpReply reply;
     reply.status = 200;

@@ -12,7 +12,7 @@
 namespace slg::devserver {
 
 class EnvelopeEndpoints {
-public:
+  public:
     EnvelopeEndpoints(const AnswerBook& answers, std::string keySalt);
 
     // POST "/g/slg/chk.jsp".
@@ -20,9 +20,9 @@ public:
     // POST to one of AnswerBook::PlatformPaths().
     HttpReply PlatformService(const IncomingRequest& request, std::int64_t localWallMillis) const;
 
-private:
-    HttpReply Answer(const IncomingRequest& request, const std::string& envelope, const std::string& answerJson,
-                     std::int64_t localWallMillis) const;
+  private:
+    HttpReply Answer(const IncomingRequest& request, const std::string& envelope,
+                     const std::string& answerJson, std::int64_t localWallMillis) const;
 
     const AnswerBook& answers_;
     std::string keySalt_;

@@ -10,7 +10,7 @@
 namespace slg::devserver {
 
 class FaultPlan {
-public:
+  public:
     void Add(FaultRule rule);
     void Add(std::string_view text) { Add(FaultRule::Parse(text)); }
     void Clear();
@@ -19,7 +19,7 @@ public:
     // The first rule that matches and has uses left; one use of it is spent.
     std::optional<FaultRule> Take(std::string_view path, std::uint64_t connectionNumber);
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<FaultRule> rules_;
 };

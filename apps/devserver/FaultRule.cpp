@@ -24,7 +24,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::size_t start = 0;
     for (;;) {
         const auto end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        parts.push_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) return parts;
         start = end + 1;
     }
@@ -46,10 +47,12 @@ void ApplyEffect(FaultRule& rule, std::string_view effect) {
         rule.delayMillis = static_cast<std::uint32_t>(ParseNumber(key, value));
     } else if (key == "rate") {
         rule.bytesPerSecond = ParseNumber(key, value);
-        if (rule.bytesPerSecond == 0) throw std::invalid_argument("fault effect rate needs a positive number");
+        if (rule.bytesPerSecond == 0)
+            throw std::invalid_argument("fault effect rate needs a positive number");
     } else if (key == "status") {
         rule.status = static_cast<unsigned>(ParseNumber(key, value));
-        if (rule.status < 100 || rule.status > 599) throw std::invalid_argument("fault status must be 100..599");
+        if (rule.status < 100 || rule.status > 599)
+            throw std::invalid_argument("fault status must be 100..599");
     } else if (key == "times") {
         rule.times = ParseNumber(key, value);
     } else {
@@ -62,7 +65,8 @@ void ApplyEffect(FaultRule& rule, std::string_view effect) {
 FaultRule FaultRule::Parse(std::string_view text) {
     // Effects never contain ':', so the last one separates the match from them.
     const auto colon = text.rfind(':');
-    if (colon == std::string_view::npos) throw std::invalid_argument("fault needs MATCH:EFFECT, got \"" + std::string(text) + "\"");
+    if (colon == std::string_view::npos)
+        throw std::invalid_argument("fault needs MATCH:EFFECT, got \"" + std::string(text) + "\"");
     const auto match = text.substr(0, colon);
     const auto effects = text.substr(colon + 1);
     FaultRule rule;
@@ -72,7 +76,8 @@ FaultRule FaultRule::Parse(std::string_view text) {
     } else if (match == "*" || match.starts_with('/')) {
         rule.pathPattern = std::string(match);
     } else {
-        throw std::invalid_argument("fault match must be a path, \"*\" or #N, got \"" + std::string(match) + "\"");
+        throw std::invalid_argument("fault match must be a path, \"*\" or #N, got \"" + std::string(match) +
+                                    "\"");
     }
     if (effects.empty()) throw std::invalid_argument("fault without effects");
     for (auto effect : Split(effects, ',')) ApplyEffect(rule, effect);

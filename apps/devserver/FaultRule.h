@@ -22,7 +22,7 @@
 namespace slg::devserver {
 
 struct FaultRule {
-    std::string pathPattern;   // empty when the rule matches by connection
+    std::string pathPattern;       // empty when the rule matches by connection
     std::uint64_t connection = 0;  // 1-based connection number; 0: any
     std::optional<std::uint64_t> stallAfter;
     std::optional<std::uint64_t> closeAfter;

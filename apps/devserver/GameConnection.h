@@ -7,7 +7,7 @@
 namespace slg::devserver {
 
 class GameConnection {
-public:
+  public:
     virtual ~GameConnection() = default;
     virtual void SendBinary(std::string frame) = 0;
     virtual void SendText(std::string text) = 0;

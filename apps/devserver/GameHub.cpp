@@ -17,12 +17,12 @@ void GameHub::SetScript(GameScript script) {
     script_ = std::move(script);
 }
 
-void GameHub::SetAnswer(std::int32_t cmd, std::vector<GameFrameSpec> frames) {
+void GameHub::SetAnswer(std::int32_t cmd, std::vector<ScriptedFrame> frames) {
     std::lock_guard lock(mutex_);
     script_.answers[cmd] = std::move(frames);
 }
 
-void GameHub::SetOnConnect(std::vector<GameFrameSpec> frames) {
+void GameHub::SetOnConnect(std::vector<ScriptedFrame> frames) {
     std::lock_guard lock(mutex_);
     script_.onConnect = std::move(frames);
 }
@@ -35,7 +35,7 @@ std::vector<std::shared_ptr<GameConnection>> GameHub::Open() const {
     return open;
 }
 
-std::size_t GameHub::PushFrame(const GameFrameSpec& frame) {
+std::size_t GameHub::PushFrame(const ScriptedFrame& frame) {
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
@@ -104,14 +104,15 @@ void GameHub::ClearRecords() {
     rejected_ = 0;
 }
 
-std::pair<std::uint64_t, std::vector<std::string>> GameHub::Register(std::shared_ptr<GameConnection> connection,
-                                                                     std::int64_t nowMillis) {
+std::pair<std::uint64_t, std::vector<std::string>> GameHub::Register(
+    std::shared_ptr<GameConnection> connection, std::int64_t nowMillis) {
     std::lock_guard lock(mutex_);
     if (shuttingDown_) return {0, {}};
     const std::uint64_t number = ++opened_;
     connections_[number] = connection;
     std::vector<std::string> frames;
-    for (const auto& spec : script_.onConnect) frames.push_back(spec.EncodeFrame(spec.cmd.value_or(0), nowMillis));
+    for (const auto& scripted : script_.onConnect)
+        frames.push_back(scripted.EncodeFrame(scripted.cmd.value_or(0), nowMillis));
     return {number, std::move(frames)};
 }
 
@@ -136,15 +137,20 @@ GameHub::Reaction GameHub::OnBinary(std::uint64_t number, const std::string& fra
     }
     commands_.push_back({number, *GameFrame::ReadType(frame), message->cmd, message->messages});
 
+    // A script may answer any command, the heartbeat included (an empty list: no answer at all, which
+    // is how a test makes heartbeat answers go missing).
     if (auto scripted = script_.answers.find(message->cmd); scripted != script_.answers.end()) {
-        for (const auto& spec : scripted->second) reaction.frames.push_back(spec.EncodeFrame(message->cmd, nowMillis));
+        for (const auto& frame : scripted->second) {
+            reaction.frames.push_back(frame.EncodeFrame(message->cmd, nowMillis));
+        }
         return reaction;
     }
     if (message->cmd == GameFrame::kHeartbeatCommand) {
         CmdResultFields pong;
         pong.cmd = message->cmd;
         pong.msgTime = nowMillis;
-        reaction.frames.push_back(GameFrame::Encode(GameFrame::kHeartbeatAnswerType, GameWireCodec::EncodeCmdResult(pong)));
+        reaction.frames.push_back(
+            GameFrame::Encode(GameFrame::kHeartbeatAnswerType, GameWireCodec::EncodeCmdResult(pong)));
         return reaction;
     }
     CmdResultFields echo;
@@ -153,7 +159,8 @@ GameHub::Reaction GameHub::OnBinary(std::uint64_t number, const std::string& fra
     for (std::size_t i = 0; i < message->messages.size(); ++i) {
         echo.commonMsg.emplace_back(std::to_string(i), message->messages[i]);
     }
-    reaction.frames.push_back(GameFrame::Encode(GameFrame::kCommandType, GameWireCodec::EncodeCmdResult(echo)));
+    reaction.frames.push_back(
+        GameFrame::Encode(GameFrame::kCommandType, GameWireCodec::EncodeCmdResult(echo)));
     return reaction;
 }
 

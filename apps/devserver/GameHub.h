@@ -4,10 +4,10 @@
 //
 // Frames from clients must carry a correct Adler-32 and a CMDMsg payload; a frame that does not is
 // counted as rejected and its connection is closed with 1007 (invalid payload). A command with
-// scripted frames gets those (an empty list: no answer at all, which is how a test silences the
-// heartbeat). Otherwise command 115 (the heartbeat) is answered with a frame of type 34, and every
-// other command with the echo: a CMDResult of type 32 with the same Cmd, Status 0, MsgTime now and CommonMsg holding
-// the command's texts under the keys "0", "1", ...
+// scripted frames gets those (none, when the script lists none). Otherwise command 115 (the heartbeat)
+// is answered with a frame of type 34, and every other command with the echo: a CMDResult of type 32
+// with the same Cmd, Status 0, MsgTime now and CommonMsg holding the command's texts under the keys
+// "0", "1", ...
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,7 @@ struct ReceivedCommand {
 };
 
 class GameHub {
-public:
+  public:
     struct Reaction {
         std::vector<std::string> frames;
         std::optional<std::pair<std::uint16_t, std::string>> close;
@@ -39,10 +39,10 @@ public:
 
     // --- controls ---
     void SetScript(GameScript script);
-    void SetAnswer(std::int32_t cmd, std::vector<GameFrameSpec> frames);
-    void SetOnConnect(std::vector<GameFrameSpec> frames);
+    void SetAnswer(std::int32_t cmd, std::vector<ScriptedFrame> frames);
+    void SetOnConnect(std::vector<ScriptedFrame> frames);
     // Sends to every open connection; returns how many got it.
-    std::size_t PushFrame(const GameFrameSpec& frame);
+    std::size_t PushFrame(const ScriptedFrame& frame);
     std::size_t PushRawFrame(std::string frame);
     std::size_t CloseAll(std::uint16_t code, std::string reason);
 
@@ -64,7 +64,7 @@ public:
     // Server shutdown: every connection is dropped and no new one is taken.
     void DropAll();
 
-private:
+  private:
     std::vector<std::shared_ptr<GameConnection>> Open() const;
 
     mutable std::mutex mutex_;

@@ -7,19 +7,18 @@
 #include <fstream>
 #include <stdexcept>
 
-
 namespace slg::devserver {
 
 namespace {
 
-std::vector<GameFrameSpec> SpecListFromValue(const rapidjson::Value& value) {
-    std::vector<GameFrameSpec> specs;
+std::vector<ScriptedFrame> SpecListFromValue(const rapidjson::Value& value) {
+    std::vector<ScriptedFrame> frames;
     if (value.IsArray()) {
-        for (const auto& item : value.GetArray()) specs.push_back(GameFrameSpec::FromJsonValue(item));
+        for (const auto& item : value.GetArray()) frames.push_back(ScriptedFrame::FromJsonValue(item));
     } else {
-        specs.push_back(GameFrameSpec::FromJsonValue(value));
+        frames.push_back(ScriptedFrame::FromJsonValue(value));
     }
-    return specs;
+    return frames;
 }
 
 rapidjson::Document ParseObject(const std::string& json, const char* what) {
@@ -46,7 +45,8 @@ GameScript GameScript::FromJson(const std::string& json) {
             std::int32_t command = 0;
             auto [ptr, ec] = std::from_chars(name.data(), name.data() + name.size(), command);
             if (name.empty() || ec != std::errc() || ptr != name.data() + name.size()) {
-                throw std::invalid_argument("game script answer keys are command numbers, got \"" + std::string(name) + "\"");
+                throw std::invalid_argument("game script answer keys are command numbers, got \"" +
+                                            std::string(name) + "\"");
             }
             script.answers[command] = SpecListFromValue(member.value);
         }

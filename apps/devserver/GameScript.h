@@ -3,7 +3,7 @@
 // File form (--game-script FILE):
 //   {"onConnect": [FRAME, ...],
 //    "answers": {"100": [FRAME, ...], "131": FRAME}}
-// with FRAME as in GameFrameSpec. Commands without an answer get the echo (see GameHub).
+// with FRAME as in ScriptedFrame. Commands without an answer get the echo (see GameHub).
 #pragma once
 
 #include <cstdint>
@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "devserver/GameFrameSpec.h"
+#include "devserver/ScriptedFrame.h"
 
 namespace slg::devserver {
 
 struct GameScript {
-    std::vector<GameFrameSpec> onConnect;
-    std::map<std::int32_t, std::vector<GameFrameSpec>> answers;
+    std::vector<ScriptedFrame> onConnect;
+    std::map<std::int32_t, std::vector<ScriptedFrame>> answers;
 
     // Throws std::invalid_argument (malformed) or std::runtime_error (unreadable file).
     static GameScript FromJson(const std::string& json);

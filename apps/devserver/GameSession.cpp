@@ -33,7 +33,7 @@ std::int64_t NowMillis() {
 
 template <class NextLayer>
 class GameSession final : public GameConnection, public std::enable_shared_from_this<GameSession<NextLayer>> {
-public:
+  public:
     GameSession(DevServerContext& context, NextLayer next) : context_(context), ws_(std::move(next)) {}
 
     auto Executor() { return ws_.get_executor(); }
@@ -41,18 +41,31 @@ public:
     void Run(UpgradeRequest request) {
         request_ = std::move(request);
         // Loopback peers answer a close at once; a short limit keeps shutdown quick.
-        websocket::stream_base::timeout timeouts{std::chrono::seconds(5), websocket::stream_base::none(), false};
+        websocket::stream_base::timeout timeouts{std::chrono::seconds(5), websocket::stream_base::none(),
+                                                 false};
         ws_.set_option(timeouts);
-        ws_.set_option(websocket::stream_base::decorator(
-            [](websocket::response_type& response) { response.set(beast::http::field::server, "slg-devserver"); }));
+        ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& response) {
+            response.set(beast::http::field::server, "slg-devserver");
+        }));
         ws_.read_message_max(kMaxMessageBytes);
-        ws_.async_accept(request_, [self = this->shared_from_this()](beast::error_code ec) { self->OnAccept(ec); });
+        ws_.async_accept(request_,
+                         [self = this->shared_from_this()](beast::error_code ec) { self->OnAccept(ec); });
     }
 
-    void SendBinary(std::string frame) override { Post([self = this->shared_from_this(), f = std::move(frame)]() mutable { self->Enqueue(true, std::move(f)); }); }
-    void SendText(std::string text) override { Post([self = this->shared_from_this(), t = std::move(text)]() mutable { self->Enqueue(false, std::move(t)); }); }
+    void SendBinary(std::string frame) override {
+        Post([self = this->shared_from_this(), f = std::move(frame)]() mutable {
+            self->Enqueue(true, std::move(f));
+        });
+    }
+    void SendText(std::string text) override {
+        Post([self = this->shared_from_this(), t = std::move(text)]() mutable {
+            self->Enqueue(false, std::move(t));
+        });
+    }
     void Close(std::uint16_t code, std::string reason) override {
-        Post([self = this->shared_from_this(), code, r = std::move(reason)]() mutable { self->RequestClose(code, std::move(r)); });
+        Post([self = this->shared_from_this(), code, r = std::move(reason)]() mutable {
+            self->RequestClose(code, std::move(r));
+        });
     }
     void Drop() override {
         Post([self = this->shared_from_this()] {
@@ -61,7 +74,7 @@ public:
         });
     }
 
-private:
+  private:
     struct Outgoing {
         bool binary;
         std::string data;
@@ -90,7 +103,9 @@ private:
     }
 
     void Read() {
-        ws_.async_read(buffer_, [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+        ws_.async_read(buffer_, [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+            self->OnRead(ec);
+        });
     }
 
     void OnRead(beast::error_code ec) {
@@ -173,17 +188,19 @@ private:
 template <class NextLayer>
 void Launch(DevServerContext& context, NextLayer next, UpgradeRequest request) {
     auto session = std::make_shared<GameSession<NextLayer>>(context, std::move(next));
-    asio::post(session->Executor(), [session, r = std::move(request)]() mutable { session->Run(std::move(r)); });
+    asio::post(session->Executor(),
+               [session, r = std::move(request)]() mutable { session->Run(std::move(r)); });
 }
 
 }  // namespace
 
-void StartGameSession(DevServerContext& context, boost::asio::ip::tcp::socket socket, UpgradeRequest request) {
+void StartGameSession(DevServerContext& context, boost::asio::ip::tcp::socket socket,
+                      UpgradeRequest request) {
     Launch(context, std::move(socket), std::move(request));
 }
 
-void StartGameSession(DevServerContext& context, boost::beast::ssl_stream<boost::asio::ip::tcp::socket> stream,
-                      UpgradeRequest request) {
+void StartGameSession(DevServerContext& context,
+                      boost::beast::ssl_stream<boost::asio::ip::tcp::socket> stream, UpgradeRequest request) {
     Launch(context, std::move(stream), std::move(request));
 }
 

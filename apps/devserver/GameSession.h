@@ -17,7 +17,7 @@ using UpgradeRequest = boost::beast::http::request<boost::beast::http::string_bo
 
 // The session answers the upgrade and then lives on the server's I/O thread until the connection ends.
 void StartGameSession(DevServerContext& context, boost::asio::ip::tcp::socket socket, UpgradeRequest request);
-void StartGameSession(DevServerContext& context, boost::beast::ssl_stream<boost::asio::ip::tcp::socket> stream,
-                      UpgradeRequest request);
+void StartGameSession(DevServerContext& context,
+                      boost::beast::ssl_stream<boost::asio::ip::tcp::socket> stream, UpgradeRequest request);
 
 }  // namespace slg::devserver

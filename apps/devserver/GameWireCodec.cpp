@@ -9,10 +9,10 @@ namespace slg::devserver {
 
 namespace {
 
+using google::protobuf::internal::WireFormatLite;
 using google::protobuf::io::CodedInputStream;
 using google::protobuf::io::CodedOutputStream;
 using google::protobuf::io::StringOutputStream;
-using google::protobuf::internal::WireFormatLite;
 
 constexpr int kCmd = 1;
 constexpr int kMessage = 2;
@@ -97,7 +97,8 @@ std::optional<CmdMsgFields> GameWireCodec::DecodeCmdMsg(std::string_view bytes) 
             return std::nullopt;
         }
     }
-    if (!in.ConsumedEntireMessage() || in.CurrentPosition() != static_cast<int>(bytes.size())) return std::nullopt;
+    if (!in.ConsumedEntireMessage() || in.CurrentPosition() != static_cast<int>(bytes.size()))
+        return std::nullopt;
     return message;
 }
 
@@ -117,10 +118,9 @@ std::string GameWireCodec::EncodeCmdResult(const CmdResultFields& result) {
         }
         for (const auto& [key, value] : result.commonMsg) {
             // Map entries are messages of their own: key as field 1, value as field 2, both written.
-            const std::size_t entrySize = 1 + CodedOutputStream::VarintSize32(static_cast<std::uint32_t>(key.size())) +
-                                          key.size() + 1 +
-                                          CodedOutputStream::VarintSize32(static_cast<std::uint32_t>(value.size())) +
-                                          value.size();
+            const std::size_t entrySize =
+                1 + CodedOutputStream::VarintSize32(static_cast<std::uint32_t>(key.size())) + key.size() + 1 +
+                CodedOutputStream::VarintSize32(static_cast<std::uint32_t>(value.size())) + value.size();
             out.WriteTag(Tag(kCommonMsg, WireFormatLite::WIRETYPE_LENGTH_DELIMITED));
             out.WriteVarint32(static_cast<std::uint32_t>(entrySize));
             WriteString(out, 1, key);
@@ -154,7 +154,8 @@ std::optional<CmdResultFields> GameWireCodec::DecodeCmdResult(std::string_view b
             return std::nullopt;
         }
     }
-    if (!in.ConsumedEntireMessage() || in.CurrentPosition() != static_cast<int>(bytes.size())) return std::nullopt;
+    if (!in.ConsumedEntireMessage() || in.CurrentPosition() != static_cast<int>(bytes.size()))
+        return std::nullopt;
     return result;
 }
 

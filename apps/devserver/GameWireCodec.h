@@ -27,7 +27,7 @@ struct CmdResultFields {
 };
 
 class GameWireCodec {
-public:
+  public:
     static std::string EncodeCmdMsg(const CmdMsgFields& message);
     // None when the bytes are not a well-formed message.
     static std::optional<CmdMsgFields> DecodeCmdMsg(std::string_view bytes);

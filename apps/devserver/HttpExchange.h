@@ -30,9 +30,9 @@ struct FileSlice {
 struct HttpReply {
     unsigned status = 200;
     platform::HttpHeaders headers;
-    std::string body;              // used when `file` is none
+    std::string body;  // used when `file` is none
     std::optional<FileSlice> file;
-    std::string decoded;           // what an envelope endpoint read from the request (for the log)
+    std::string decoded;  // what an envelope endpoint read from the request (for the log)
 
     std::uint64_t BodyLength() const { return file ? file->length : body.size(); }
 

@@ -54,7 +54,7 @@ std::int64_t NowLocalMillis() {
 
 // Reads the bytes of a reply body in order, from memory or from a file slice.
 class BodySource {
-public:
+  public:
     explicit BodySource(const HttpReply& reply) : reply_(reply) {
         if (reply.file) {
             file_.open(reply.file->path, std::ios::binary);
@@ -71,7 +71,7 @@ public:
         return static_cast<std::size_t>(file_.gcount()) == count;
     }
 
-private:
+  private:
     const HttpReply& reply_;
     std::ifstream file_;
 };
@@ -84,8 +84,7 @@ struct HttpServer::Impl {
         std::shared_ptr<std::atomic<bool>> done;
     };
 
-    explicit Impl(DevServerContext& c)
-        : context(c), router(c.answers, c.config.keySalt, c.config.root) {}
+    explicit Impl(DevServerContext& c) : context(c), router(c.answers, c.config.keySalt, c.config.root) {}
 
     DevServerContext& context;
     RequestRouter router;
@@ -124,7 +123,8 @@ struct HttpServer::Impl {
     void LoadTls() {
         tls = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_server);
         tls->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
-                         asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+                         asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                         asio::ssl::context::no_tlsv1_1);
         tls->use_certificate_chain_file(context.config.tlsCertificate.string());
         tls->use_private_key_file(context.config.tlsPrivateKey.string(), asio::ssl::context::pem);
     }
@@ -267,7 +267,8 @@ struct HttpServer::Impl {
                 !SleepUntil(Clock::now() + std::chrono::milliseconds(fault->delayMillis))) {
                 return false;
             }
-            if (beast::websocket::is_upgrade(request) && incoming.path == "/ws" && !(fault && fault->status != 0)) {
+            if (beast::websocket::is_upgrade(request) && incoming.path == "/ws" &&
+                !(fault && fault->status != 0)) {
                 Unregister(number);
                 context.requests.Finish(id, 101, 0, {});
                 LogRequest(incoming, 101, 0, faultNote);
@@ -276,7 +277,8 @@ struct HttpServer::Impl {
             }
 
             HttpReply reply = fault && fault->status != 0
-                                  ? HttpReply::Text(fault->status, "injected status " + std::to_string(fault->status) + "\n")
+                                  ? HttpReply::Text(fault->status,
+                                                    "injected status " + std::to_string(fault->status) + "\n")
                                   : router.Route(incoming, NowLocalMillis());
             const bool keepAlive = request.keep_alive();
             std::uint64_t sent = 0;
@@ -296,12 +298,13 @@ struct HttpServer::Impl {
             return;
         }
         const bool tooLarge = ec == http::error::body_limit || ec == http::error::header_limit;
-        const std::string refusal = tooLarge ? "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
-                                             : "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        const std::string refusal =
+            tooLarge ? "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
+                     : "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         beast::error_code ignored;
         asio::write(stream, asio::buffer(refusal), ignored);
-        context.LogLine("unreadable request on conn#" + std::to_string(number) + ": " + ec.message() + " -> " +
-                        (tooLarge ? "413" : "400"));
+        context.LogLine("unreadable request on conn#" + std::to_string(number) + ": " + ec.message() +
+                        " -> " + (tooLarge ? "413" : "400"));
     }
 
     static IncomingRequest ToIncoming(const http::request<http::string_body>& request, std::uint64_t number) {
@@ -317,10 +320,11 @@ struct HttpServer::Impl {
         return incoming;
     }
 
-    void LogRequest(const IncomingRequest& request, unsigned status, std::uint64_t sent, const std::string& faultNote) {
+    void LogRequest(const IncomingRequest& request, unsigned status, std::uint64_t sent,
+                    const std::string& faultNote) {
         const std::string answer = status == 0 ? "no answer" : std::to_string(status);
-        context.LogLine(request.method + " " + request.target + " " + answer + " " + std::to_string(sent) + "B conn#" +
-                        std::to_string(request.connection) + faultNote);
+        context.LogLine(request.method + " " + request.target + " " + answer + " " + std::to_string(sent) +
+                        "B conn#" + std::to_string(request.connection) + faultNote);
     }
 
     // Writes the header, then the body in pieces with the fault's effects. False when the connection
@@ -353,7 +357,9 @@ struct HttpServer::Impl {
         }
         const std::uint64_t rate = fault ? fault->bytesPerSecond : 0;
         // A twentieth of a second's worth per write keeps a limited link smooth.
-        const std::size_t chunk = rate == 0 ? kBodyChunk : static_cast<std::size_t>(std::clamp<std::uint64_t>(rate / 20, 1, kBodyChunk));
+        const std::size_t chunk =
+            rate == 0 ? kBodyChunk
+                      : static_cast<std::size_t>(std::clamp<std::uint64_t>(rate / 20, 1, kBodyChunk));
         const auto started = Clock::now();
         BodySource source(reply);
         std::vector<char> piece(chunk);
@@ -397,10 +403,16 @@ struct HttpServer::Impl {
 
 HttpServer::HttpServer(DevServerContext& context) : impl_(std::make_unique<Impl>(context)) {}
 
-HttpServer::~HttpServer() { Stop(); }
+HttpServer::~HttpServer() {
+    Stop();
+}
 
-std::uint16_t HttpServer::Start(std::uint16_t port) { return impl_->Start(port); }
+std::uint16_t HttpServer::Start(std::uint16_t port) {
+    return impl_->Start(port);
+}
 
-void HttpServer::Stop() { impl_->Stop(); }
+void HttpServer::Stop() {
+    impl_->Stop();
+}
 
 }  // namespace slg::devserver

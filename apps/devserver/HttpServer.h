@@ -10,7 +10,7 @@ namespace slg::devserver {
 struct DevServerContext;
 
 class HttpServer {
-public:
+  public:
     explicit HttpServer(DevServerContext& context);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
@@ -20,7 +20,7 @@ public:
     std::uint16_t Start(std::uint16_t port);
     void Stop();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

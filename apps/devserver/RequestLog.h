@@ -20,13 +20,13 @@ struct RequestRecord {
     platform::HttpHeaders headers;
     std::string body;
     std::string decoded;
-    std::string fault;  // the fault rule applied, in its text form
+    std::string fault;    // the fault rule applied, in its text form
     unsigned status = 0;  // 0 until answered (or when no answer was sent)
     std::uint64_t bodyBytesSent = 0;
 };
 
 class RequestLog {
-public:
+  public:
     std::uint64_t Add(RequestRecord record);
     void Finish(std::uint64_t id, unsigned status, std::uint64_t bodyBytesSent, std::string decoded);
     std::vector<RequestRecord> Snapshot() const;
@@ -35,7 +35,7 @@ public:
     std::size_t Size() const;
     void Clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<RequestRecord> records_;
     std::uint64_t nextId_ = 1;

@@ -9,7 +9,8 @@ RequestRouter::RequestRouter(const AnswerBook& answers, std::string keySalt, std
     : envelopes_(answers, std::move(keySalt)), files_(std::move(root)) {}
 
 HttpReply RequestRouter::Route(const IncomingRequest& request, std::int64_t localWallMillis) const {
-    if (request.path == AnswerBook::kStartupCheckPath) return envelopes_.StartupCheck(request, localWallMillis);
+    if (request.path == AnswerBook::kStartupCheckPath)
+        return envelopes_.StartupCheck(request, localWallMillis);
     if (AnswerBook::IsPlatformPath(request.path)) return envelopes_.PlatformService(request, localWallMillis);
     return ServeFile(request);
 }
@@ -39,8 +40,8 @@ HttpReply RequestRouter::ServeFile(const IncomingRequest& request) const {
     reply.headers.Set("Content-Type", ResourceFiles::ContentTypeFor(file.path));
     if (range.kind == ByteRange::Kind::Partial) {
         reply.status = 206;
-        reply.headers.Set("Content-Range", "bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) +
-                                               "/" + std::to_string(file.size));
+        reply.headers.Set("Content-Range", "bytes " + std::to_string(range.first) + "-" +
+                                               std::to_string(range.last) + "/" + std::to_string(file.size));
         reply.file = FileSlice{file.path, range.first, range.Length()};
     } else {
         reply.status = 200;

@@ -12,12 +12,12 @@
 namespace slg::devserver {
 
 class RequestRouter {
-public:
+  public:
     RequestRouter(const AnswerBook& answers, std::string keySalt, std::filesystem::path root);
 
     HttpReply Route(const IncomingRequest& request, std::int64_t localWallMillis) const;
 
-private:
+  private:
     HttpReply ServeFile(const IncomingRequest& request) const;
 
     EnvelopeEndpoints envelopes_;

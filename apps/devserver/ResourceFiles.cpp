@@ -55,14 +55,16 @@ ResolvedFile ResourceFiles::Resolve(std::string_view urlPath) const {
     ResolvedFile forbidden{ResolvedFile::Kind::Forbidden, {}, 0};
     const auto decoded = PercentDecode(urlPath);
     if (!decoded || decoded->empty() || decoded->front() != '/') return forbidden;
-    if (decoded->find('\0') != std::string::npos || decoded->find('\\') != std::string::npos) return forbidden;
+    if (decoded->find('\0') != std::string::npos || decoded->find('\\') != std::string::npos)
+        return forbidden;
 
     std::filesystem::path candidate = root_;
     std::size_t start = 1;
     bool any = false;
     while (start <= decoded->size()) {
         const auto end = decoded->find('/', start);
-        const auto segment = std::string_view(*decoded).substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const auto segment = std::string_view(*decoded).substr(
+            start, end == std::string::npos ? std::string::npos : end - start);
         if (!segment.empty()) {
             if (segment.front() == '.') return forbidden;  // ".", ".." and hidden files alike
             candidate /= std::string(segment);

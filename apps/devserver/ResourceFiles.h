@@ -17,7 +17,7 @@ struct ResolvedFile {
 };
 
 class ResourceFiles {
-public:
+  public:
     explicit ResourceFiles(std::filesystem::path root);
 
     // Forbidden: a folder, a hidden name (leading "."), "." or ".." segments, bad percent escapes,
@@ -29,7 +29,7 @@ public:
 
     const std::filesystem::path& Root() const { return root_; }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

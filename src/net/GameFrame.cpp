@@ -16,7 +16,8 @@ void AppendBigEndian32(std::string& out, std::uint32_t value) {
 
 std::uint32_t ReadBigEndian32(std::string_view bytes) {
     std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
     return value;
 }
 

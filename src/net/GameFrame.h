@@ -13,7 +13,7 @@
 namespace slg {
 
 class GameFrame {
-public:
+  public:
     static constexpr std::int32_t kCommandType = 32;          // E_PTCL_CMD: every client command
     static constexpr std::int32_t kHeartbeatAnswerType = 34;  // the heartbeat answer (pong)
     static constexpr std::int32_t kHeartbeatCommand = 115;    // the CMDMsg command of the heartbeat

@@ -52,7 +52,8 @@ std::string HttpEnvelope::FormatDt(std::int64_t localWallMillis) {
     // The millis are already local wall time, so they are broken down without any further offset.
     gmtime_r(&asTime, &fields);
     return fmt::format("{:04d}{:02d}{:02d}{:02d}{:02d}{:02d}{:03d}", fields.tm_year + 1900, fields.tm_mon + 1,
-                       fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec, static_cast<int>(millis));
+                       fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec,
+                       static_cast<int>(millis));
 }
 
 HttpEnvelope::Key HttpEnvelope::KeyFor(std::string_view dt, std::string_view salt) {

@@ -10,7 +10,7 @@
 namespace slg {
 
 class HttpEnvelope {
-public:
+  public:
     using Key = std::array<std::uint8_t, 16>;
 
     // The salt the client and the local services use when the settings name none. It lives in

@@ -27,8 +27,8 @@ TEST(ByteRange, ReadsTheRangeForms) {
         {"bytes=20000-30000", 10000, Kind::Unsatisfiable, 0, 0},
         {"bytes=0-", 0, Kind::Unsatisfiable, 0, 0},
         {"bytes=-0", 10000, Kind::Unsatisfiable, 0, 0},
-        {"bytes=5-1", 10000, Kind::Whole, 0, 0},       // malformed: ignored
-        {"bytes=1-2,5-6", 10000, Kind::Whole, 0, 0},   // several ranges: whole file
+        {"bytes=5-1", 10000, Kind::Whole, 0, 0},      // malformed: ignored
+        {"bytes=1-2,5-6", 10000, Kind::Whole, 0, 0},  // several ranges: whole file
         {"items=1-2", 10000, Kind::Whole, 0, 0},
         {"bytes=a-", 10000, Kind::Whole, 0, 0},
         {"bytes=", 10000, Kind::Whole, 0, 0},

@@ -40,14 +40,15 @@ Parsed ParseArgs(std::vector<std::string> arguments) {
 TEST(DevServerCommandLine, ReadsEveryOption) {
     test::ScratchFolder scratch;
     std::filesystem::create_directories(scratch.Path() / "root");
-    const auto settings = scratch.Write("s.toml", "[startup]\nkey_salt = \"ffffffffffffffffffffffffffffffff\"\n");
+    const auto settings =
+        scratch.Write("s.toml", "[startup]\nkey_salt = \"ffffffffffffffffffffffffffffffff\"\n");
     const auto answer = scratch.Write("answer.json", R"({"url":""})");
     const auto login = scratch.Write("login.json", R"({"code":"1"})");
     const auto script = scratch.Write("script.json", R"({"answers":{"100":{"status":1}}})");
-    const auto parsed = ParseArgs({"--root", (scratch.Path() / "root").string(), "--port", "0", "--settings",
-                                   settings.string(), "--startup-answer", answer.string(), "--platform-answer",
-                                   "/g/sdkv2/gguseri.jsp=" + login.string(), "--fault", "/a:stall=5", "--fault",
-                                   "#2:hangup", "--game-script", script.string(), "--quiet"});
+    const auto parsed = ParseArgs(
+        {"--root", (scratch.Path() / "root").string(), "--port", "0", "--settings", settings.string(),
+         "--startup-answer", answer.string(), "--platform-answer", "/g/sdkv2/gguseri.jsp=" + login.string(),
+         "--fault", "/a:stall=5", "--fault", "#2:hangup", "--game-script", script.string(), "--quiet"});
     ASSERT_TRUE(parsed.config) << parsed.err;
     EXPECT_EQ(parsed.config->port, 0);
     EXPECT_EQ(parsed.config->keySalt, "ffffffffffffffffffffffffffffffff");
@@ -76,12 +77,13 @@ TEST(DevServerCommandLine, HelpAndMistakes) {
     EXPECT_NE(help.out.find("--startup-answer"), std::string::npos);
 
     const std::vector<std::vector<std::string>> mistakes = {
-        {},                                                    // --root is required
+        {},  // --root is required
         {"--root", (scratch.Path() / "absent").string()},
         {"--root", root, "--port", "70000"},
         {"--root", root, "--fault", "/a:explode"},
         {"--root", root, "--platform-answer", "/g/f/upi.jsp"},
-        {"--root", root, "--platform-answer", "/not/a/platform/path=" + scratch.Write("x.json", "{}").string()},
+        {"--root", root, "--platform-answer",
+         "/not/a/platform/path=" + scratch.Write("x.json", "{}").string()},
         {"--root", root, "--tls-cert", scratch.Write("c.pem", "x").string()},
         {"--root", root, "--unknown"},
     };
@@ -95,7 +97,7 @@ TEST(DevServerCommandLine, HelpAndMistakes) {
 
 // slg-devserver in a child process, its output on a pipe.
 class ProgramRun {
-public:
+  public:
     explicit ProgramRun(std::vector<std::string> arguments) {
         int pipeFds[2];
         if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe");
@@ -151,7 +153,7 @@ public:
 
     const std::string& Output() const { return output_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     int out_ = -1;
     bool exited_ = false;
@@ -175,13 +177,15 @@ TEST(DevServerProgram, PrintsItsPortFirstServesAndStopsOnSignals) {
         const int port = std::stoi(firstLine.substr(firstLine.rfind(':') + 1));
         ASSERT_GT(port, 0);
 
-        auto request = platform::HttpRequest::Create("http://127.0.0.1:" + std::to_string(port) + "/Android/version.txt");
+        auto request = platform::HttpRequest::Create("http://127.0.0.1:" + std::to_string(port) +
+                                                     "/Android/version.txt");
         auto record = test::RunToEnd(request);
         EXPECT_EQ(record->body, "1.0.01.0000001");
         run.ReadUntil("GET /Android/version.txt 200");
 
         EXPECT_EQ(run.Signal(signal), 0) << run.Output();
-        EXPECT_NE(run.Output().find("GET /Android/version.txt 200 14B conn#1"), std::string::npos) << run.Output();
+        EXPECT_NE(run.Output().find("GET /Android/version.txt 200 14B conn#1"), std::string::npos)
+            << run.Output();
         EXPECT_NE(run.Output().find("stopping"), std::string::npos) << run.Output();
     }
 }

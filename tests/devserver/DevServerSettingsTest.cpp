@@ -11,7 +11,8 @@ namespace {
 
 TEST(DevServerSettings, ReadsTheKeySaltOrFallsBackToTheDefault) {
     test::ScratchFolder scratch;
-    const auto withSalt = scratch.Write("a.toml", "[startup]\nkey_salt = \"0123456789abcdef0123456789abcdef\"\n");
+    const auto withSalt =
+        scratch.Write("a.toml", "[startup]\nkey_salt = \"0123456789abcdef0123456789abcdef\"\n");
     EXPECT_EQ(DevServerSettings::LoadKeySalt(withSalt), "0123456789abcdef0123456789abcdef");
     const auto without = scratch.Write("b.toml", "[other]\nx = 1\n");
     EXPECT_EQ(DevServerSettings::LoadKeySalt(without), HttpEnvelope::kDefaultKeySalt);
@@ -27,7 +28,8 @@ TEST(DevServerSettings, RefusesBrokenFilesWithoutPrintingTheSalt) {
         EXPECT_EQ(std::string(error.what()).find("NOT-A-SALT"), std::string::npos);
     }
     EXPECT_THROW(DevServerSettings::LoadKeySalt(scratch.Write("d.toml", "[startup\n")), std::runtime_error);
-    EXPECT_THROW(DevServerSettings::LoadKeySalt(scratch.Write("e.toml", "[startup]\nkey_salt = 5\n")), std::runtime_error);
+    EXPECT_THROW(DevServerSettings::LoadKeySalt(scratch.Write("e.toml", "[startup]\nkey_salt = 5\n")),
+                 std::runtime_error);
     EXPECT_THROW(DevServerSettings::LoadKeySalt(scratch.Path() / "absent.toml"), std::runtime_error);
 }
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include "support/HttpRecorder.h"
 #include "devserver/AnswerBook.h"
 #include "startup/HttpEnvelope.h"
+#include "support/HttpRecorder.h"
 #include "support/LocalServices.h"
 
 namespace slg::devserver {
@@ -43,14 +43,15 @@ TEST(StartupCheckEndpoint, AnswersTheConfiguredJsonInAFreshEnvelope) {
     EXPECT_NE(dt, kOldDt) << "the answer carries the server's own time";
     const std::string port = std::to_string(services.Port());
     EXPECT_EQ(HttpEnvelope::TrimNul(HttpEnvelope::Parse(record->body, kSalt)),
-              R"({"url":"http://127.0.0.1:)" + port + R"(/","port":")" + port + R"(","ws":"ws://127.0.0.1:)" + port +
-                  R"(/ws"})");
+              R"({"url":"http://127.0.0.1:)" + port + R"(/","port":")" + port + R"(","ws":"ws://127.0.0.1:)" +
+                  port + R"(/ws"})");
     EXPECT_EQ(services.Requests().Snapshot().back().decoded, form);
 }
 
 TEST(StartupCheckEndpoint, DefaultAnswerPointsTheClientAtTheseServices) {
     LocalServices services;
-    auto record = test::RunToEnd(Post(services, AnswerBook::kStartupCheckPath, HttpEnvelope::Encode("&type=0", kOldDt, kSalt)));
+    auto record = test::RunToEnd(
+        Post(services, AnswerBook::kStartupCheckPath, HttpEnvelope::Encode("&type=0", kOldDt, kSalt)));
     ASSERT_EQ(record->status, 200);
     rapidjson::Document answer;
     const std::string text = HttpEnvelope::TrimNul(HttpEnvelope::Parse(record->body, kSalt));
@@ -85,27 +86,35 @@ TEST(StartupCheckEndpoint, RefusesWhatItCannotRead) {
 TEST(StartupCheckEndpoint, UsesTheConfiguredKeySalt) {
     const std::string salt = "00112233445566778899aabbccddeeff";
     LocalServices services(LocalServices::Options{.tls = false, .keySalt = salt});
-    auto record = test::RunToEnd(Post(services, AnswerBook::kStartupCheckPath, HttpEnvelope::Encode("&type=0", kOldDt, salt)));
+    auto record = test::RunToEnd(
+        Post(services, AnswerBook::kStartupCheckPath, HttpEnvelope::Encode("&type=0", kOldDt, salt)));
     ASSERT_EQ(record->status, 200);
     EXPECT_FALSE(HttpEnvelope::TrimNul(HttpEnvelope::Parse(record->body, salt)).empty());
-    EXPECT_EQ(test::RunToEnd(Post(services, AnswerBook::kStartupCheckPath, HttpEnvelope::Encode("&type=0", kOldDt, kSalt)))->status, 400);
+    EXPECT_EQ(test::RunToEnd(Post(services, AnswerBook::kStartupCheckPath,
+                                  HttpEnvelope::Encode("&type=0", kOldDt, kSalt)))
+                  ->status,
+              400);
 }
 
 TEST(PlatformServiceEndpoints, ReadScrambledEnvelopesAndAnswerPlainOnes) {
     LocalServices services;
-    services.Answers().SetPlatformAnswer(AnswerBook::kLoginSessionPath, R"({"retcode":"1","nickname":"n","u":"7","p":"t"})");
+    services.Answers().SetPlatformAnswer(AnswerBook::kLoginSessionPath,
+                                         R"({"retcode":"1","nickname":"n","u":"7","p":"t"})");
     const std::string form = "&logininfo=" + std::string(300, 'L') + "&appv=1000";  // past byte 256
     for (auto path : AnswerBook::PlatformPaths()) {
         const std::string envelope = HttpEnvelope::Encode(form, kOldDt, kSalt);
         auto record = test::RunToEnd(Post(services, path, HttpEnvelope::Scramble(envelope)));
         ASSERT_EQ(record->status, 200) << path;
-        EXPECT_EQ(HttpEnvelope::TrimNul(HttpEnvelope::Parse(record->body, kSalt)), services.Answers().PlatformAnswer(path)) << path;
+        EXPECT_EQ(HttpEnvelope::TrimNul(HttpEnvelope::Parse(record->body, kSalt)),
+                  services.Answers().PlatformAnswer(path))
+            << path;
         EXPECT_EQ(services.Requests().Snapshot().back().decoded, form) << path;
 
         // The same envelope without the scrambling is not what the services expect.
         EXPECT_EQ(test::RunToEnd(Post(services, path, envelope))->status, 400) << path;
     }
-    EXPECT_EQ(services.Answers().PlatformAnswer(AnswerBook::kLoginSessionPath), R"({"retcode":"1","nickname":"n","u":"7","p":"t"})");
+    EXPECT_EQ(services.Answers().PlatformAnswer(AnswerBook::kLoginSessionPath),
+              R"({"retcode":"1","nickname":"n","u":"7","p":"t"})");
     EXPECT_THROW(services.Answers().SetPlatformAnswer("/g/other.jsp", "{}"), std::invalid_argument);
 }
 

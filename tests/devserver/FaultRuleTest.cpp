@@ -7,7 +7,8 @@ namespace slg::devserver {
 namespace {
 
 TEST(FaultRule, ParsesEveryEffectAndPrintsItBack) {
-    const FaultRule rule = FaultRule::Parse("/Android/*:stall=10,close=20,corrupt=3,delay=40,rate=500,status=503,hangup,times=2");
+    const FaultRule rule = FaultRule::Parse(
+        "/Android/*:stall=10,close=20,corrupt=3,delay=40,rate=500,status=503,hangup,times=2");
     EXPECT_EQ(rule.pathPattern, "/Android/*");
     EXPECT_EQ(rule.stallAfter, 10u);
     EXPECT_EQ(rule.closeAfter, 20u);
@@ -22,9 +23,22 @@ TEST(FaultRule, ParsesEveryEffectAndPrintsItBack) {
 }
 
 TEST(FaultRule, MalformedTextIsRefusedWithAReason) {
-    const char* bad[] = {"", "/a", "/a:", "a:stall=1", "#0:hangup", "#x:hangup", "/a:stall", "/a:stall=-1",
-                         "/a:stall=1x", "/a:status=99", "/a:status=600", "/a:rate=0", "/a:explode=1", "/a:hangup=1"};
-    for (const char* text : bad) EXPECT_THROW(FaultRule::Parse(text), std::invalid_argument) << '"' << text << '"';
+    const char* bad[] = {"",
+                         "/a",
+                         "/a:",
+                         "a:stall=1",
+                         "#0:hangup",
+                         "#x:hangup",
+                         "/a:stall",
+                         "/a:stall=-1",
+                         "/a:stall=1x",
+                         "/a:status=99",
+                         "/a:status=600",
+                         "/a:rate=0",
+                         "/a:explode=1",
+                         "/a:hangup=1"};
+    for (const char* text : bad)
+        EXPECT_THROW(FaultRule::Parse(text), std::invalid_argument) << '"' << text << '"';
 }
 
 TEST(FaultRule, MatchesExactPathsPrefixesEverythingOrOneConnection) {
@@ -35,13 +49,14 @@ TEST(FaultRule, MatchesExactPathsPrefixesEverythingOrOneConnection) {
         bool matches;
     };
     const Case cases[] = {
-        {"/a/b.bin:hangup", "/a/b.bin", 1, true},   {"/a/b.bin:hangup", "/a/b.bin2", 1, false},
-        {"/a/*:hangup", "/a/x/y", 1, true},         {"/a/*:hangup", "/b/a/x", 1, false},
-        {"*:hangup", "/anything", 9, true},         {"#2:hangup", "/anything", 2, true},
+        {"/a/b.bin:hangup", "/a/b.bin", 1, true}, {"/a/b.bin:hangup", "/a/b.bin2", 1, false},
+        {"/a/*:hangup", "/a/x/y", 1, true},       {"/a/*:hangup", "/b/a/x", 1, false},
+        {"*:hangup", "/anything", 9, true},       {"#2:hangup", "/anything", 2, true},
         {"#2:hangup", "/anything", 3, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FaultRule::Parse(c.rule).Matches(c.path, c.connection), c.matches) << c.rule << " " << c.path;
+        EXPECT_EQ(FaultRule::Parse(c.rule).Matches(c.path, c.connection), c.matches)
+            << c.rule << " " << c.path;
     }
 }
 

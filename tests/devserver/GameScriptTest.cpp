@@ -37,9 +37,10 @@ TEST(GameScript, ReadsFramesAndAnswers) {
 }
 
 TEST(GameScript, MalformedScriptsAreRefused) {
-    for (const char* bad : {"[]", "{", R"({"answers": {"x": {}}})", R"({"answers": []})",
-                            R"({"onConnect": [{"payloadBase64": "***"}]})", R"({"onConnect": [{"type": "9"}]})",
-                            R"({"onConnect": [{"common": {"a": 1}}]})", R"({"onConnect": [7]})"}) {
+    for (const char* bad :
+         {"[]", "{", R"({"answers": {"x": {}}})", R"({"answers": []})",
+          R"({"onConnect": [{"payloadBase64": "***"}]})", R"({"onConnect": [{"type": "9"}]})",
+          R"({"onConnect": [{"common": {"a": 1}}]})", R"({"onConnect": [7]})"}) {
         EXPECT_THROW(GameScript::FromJson(bad), std::invalid_argument) << bad;
     }
 }

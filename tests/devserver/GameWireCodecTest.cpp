@@ -27,7 +27,8 @@ TEST(GameWireCodec, CmdMsgDecodesKnownFieldsAndSkipsUnknownOnes) {
     EXPECT_EQ(decoded->messages, std::vector<std::string>{""});
 
     // Field 3 (varint 5) and field 4 (bytes "zz") are unknown here and skipped.
-    auto withUnknown = GameWireCodec::DecodeCmdMsg(Bytes({0x18, 0x05, 0x08, 0x64, 0x22, 0x02, 'z', 'z', 0x12, 0x01, 'q'}));
+    auto withUnknown =
+        GameWireCodec::DecodeCmdMsg(Bytes({0x18, 0x05, 0x08, 0x64, 0x22, 0x02, 'z', 'z', 0x12, 0x01, 'q'}));
     ASSERT_TRUE(withUnknown);
     EXPECT_EQ(withUnknown->cmd, 100);
     EXPECT_EQ(withUnknown->messages, std::vector<std::string>{"q"});
@@ -39,10 +40,10 @@ TEST(GameWireCodec, CmdMsgDecodesKnownFieldsAndSkipsUnknownOnes) {
 }
 
 TEST(GameWireCodec, MalformedBytesAreRefused) {
-    for (const std::string& bad : {Bytes({0x12, 0x05, 'a'}),   // string longer than the input
-                                   Bytes({0x08}),              // varint cut off
-                                   Bytes({0x00}),              // field number 0
-                                   Bytes({0x0F, 0x01})}) {     // wire type 7 does not exist
+    for (const std::string& bad : {Bytes({0x12, 0x05, 'a'}),  // string longer than the input
+                                   Bytes({0x08}),             // varint cut off
+                                   Bytes({0x00}),             // field number 0
+                                   Bytes({0x0F, 0x01})}) {    // wire type 7 does not exist
         EXPECT_FALSE(GameWireCodec::DecodeCmdMsg(bad).has_value());
         EXPECT_FALSE(GameWireCodec::DecodeCmdResult(bad).has_value());
     }

@@ -15,7 +15,8 @@ TEST(ResourceFiles, ServesFilesBelowTheRootOnly) {
     scratch.Write("root/Android/.secret", "x");
     scratch.Write("outside.txt", "secret");
     std::filesystem::create_directory_symlink(scratch.Path(), scratch.Path() / "root" / "escape");
-    std::filesystem::create_symlink(scratch.Path() / "root" / "Android" / "a.bin", scratch.Path() / "root" / "link.bin");
+    std::filesystem::create_symlink(scratch.Path() / "root" / "Android" / "a.bin",
+                                    scratch.Path() / "root" / "link.bin");
     const ResourceFiles files(scratch.Path() / "root");
 
     const auto found = files.Resolve("/Android/a.bin");
@@ -26,9 +27,10 @@ TEST(ResourceFiles, ServesFilesBelowTheRootOnly) {
     EXPECT_EQ(files.Resolve("/link.bin").kind, ResolvedFile::Kind::Found);  // a link that stays inside
 
     EXPECT_EQ(files.Resolve("/Android/absent.bin").kind, ResolvedFile::Kind::NotFound);
-    for (const char* forbidden : {"/", "/Android", "/Android/", "/Android/.secret", "/../outside.txt",
-                                  "/Android/../../outside.txt", "/%2e%2e/outside.txt", "/Android%2f..%2f..%2foutside.txt",
-                                  "/escape/outside.txt", "/Android\\a.bin", "/a%00b", "/bad%zz", "/trailing%4", "relative"}) {
+    for (const char* forbidden :
+         {"/", "/Android", "/Android/", "/Android/.secret", "/../outside.txt", "/Android/../../outside.txt",
+          "/%2e%2e/outside.txt", "/Android%2f..%2f..%2foutside.txt", "/escape/outside.txt", "/Android\\a.bin",
+          "/a%00b", "/bad%zz", "/trailing%4", "relative"}) {
         EXPECT_EQ(files.Resolve(forbidden).kind, ResolvedFile::Kind::Forbidden) << forbidden;
     }
 }

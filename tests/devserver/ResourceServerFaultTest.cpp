@@ -17,7 +17,7 @@ using platform::HttpRequest;
 using test::LocalServices;
 
 class ResourceServerFaultTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { services.WriteFile("Android/f.bin", file); }
 
     std::shared_ptr<test::HttpRecord> Fetch(bool keepAlive = true) {
@@ -38,7 +38,8 @@ TEST_F(ResourceServerFaultTest, WrongBytesFlipExactlyOneByte) {
     ASSERT_EQ(record->body.size(), file.size());
     for (std::size_t i = 0; i < file.size(); ++i) {
         if (i == 65'537) {
-            EXPECT_EQ(static_cast<unsigned char>(record->body[i]), static_cast<unsigned char>(file[i] ^ 0xFF));
+            EXPECT_EQ(static_cast<unsigned char>(record->body[i]),
+                      static_cast<unsigned char>(file[i] ^ 0xFF));
         } else if (record->body[i] != file[i]) {
             FAIL() << "byte " << i << " changed";
         }
@@ -108,7 +109,8 @@ std::string RawExchange(std::uint16_t port, const std::string& bytes) {
     ::send(fd, bytes.data(), bytes.size(), 0);
     std::string answer;
     char buffer[1024];
-    for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(got));
     ::close(fd);
     return answer;
 }
@@ -116,10 +118,12 @@ std::string RawExchange(std::uint16_t port, const std::string& bytes) {
 TEST(ResourceServer, MalformedRequestIsRefusedWith400) {
     LocalServices services;
     EXPECT_TRUE(RawExchange(services.Port(), "NOT HTTP AT ALL\r\n\r\n").starts_with("HTTP/1.1 400"));
-    EXPECT_TRUE(RawExchange(services.Port(), "GET / HTTP/1.1\r\nContent-Length: zz\r\n\r\n").starts_with("HTTP/1.1 400"));
+    EXPECT_TRUE(RawExchange(services.Port(), "GET / HTTP/1.1\r\nContent-Length: zz\r\n\r\n")
+                    .starts_with("HTTP/1.1 400"));
     // A well-formed request on the same kind of connection is answered normally.
     services.WriteFile("Android/ok.txt", "ok");
-    const std::string good = RawExchange(services.Port(), "GET /Android/ok.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    const std::string good =
+        RawExchange(services.Port(), "GET /Android/ok.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     EXPECT_TRUE(good.starts_with("HTTP/1.1 200")) << good;
     EXPECT_TRUE(good.ends_with("\r\n\r\nok")) << good;
 }

@@ -7,7 +7,6 @@
 #include <zlib.h>
 
 #include "Game.pb.h"
-#include "devserver/GameFrameSpec.h"
 #include "net/GameFrame.h"
 #include "platform/net/WebSocket.h"
 #include "shell/PersistentLayer.h"

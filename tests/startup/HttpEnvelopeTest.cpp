@@ -25,17 +25,20 @@ TEST(HttpEnvelope, KeyIsFirstSixteenHexDigitsOfMd5OfDtAndSalt) {
 TEST(HttpEnvelope, EncryptMatchesIndependentCipherRun) {
     // openssl enc -aes-128-ecb -nopad over the zero-padded text, Base64 encoded.
     const auto key = HttpEnvelope::KeyFor("20240102030405678", kSalt);
-    EXPECT_EQ(HttpEnvelope::Encrypt("&appv=1000&binv=0000000", key), "VhZqgy+dZxe7hp+z/bW3OQJOOmZkAAplSEtZ0rqAXMs=");
+    EXPECT_EQ(HttpEnvelope::Encrypt("&appv=1000&binv=0000000", key),
+              "VhZqgy+dZxe7hp+z/bW3OQJOOmZkAAplSEtZ0rqAXMs=");
 }
 
 TEST(HttpEnvelope, EncodeWritesDtThenDataWithoutWhiteSpace) {
     const std::string envelope = HttpEnvelope::Encode("&appv=1000&binv=0000000", "20240102030405678", kSalt);
-    EXPECT_EQ(envelope, R"({"dt":"20240102030405678","data":"VhZqgy+dZxe7hp+z/bW3OQJOOmZkAAplSEtZ0rqAXMs="})");
+    EXPECT_EQ(envelope,
+              R"({"dt":"20240102030405678","data":"VhZqgy+dZxe7hp+z/bW3OQJOOmZkAAplSEtZ0rqAXMs="})");
 }
 
 TEST(HttpEnvelope, ParseRoundTripKeepsZeroPadding) {
     const std::string payload(17, 'p');
-    const std::string decrypted = HttpEnvelope::Parse(HttpEnvelope::Encode(payload, "20240102030405678", kSalt), kSalt);
+    const std::string decrypted =
+        HttpEnvelope::Parse(HttpEnvelope::Encode(payload, "20240102030405678", kSalt), kSalt);
     ASSERT_EQ(decrypted.size(), 32u);
     EXPECT_EQ(decrypted, payload + std::string(15, '\0'));
     EXPECT_EQ(HttpEnvelope::TrimNul(decrypted), payload);
@@ -63,10 +66,9 @@ TEST(HttpEnvelope, MissingMembersDecryptNothingOrWithEmptyDtKey) {
 
 TEST(HttpEnvelope, BadEnvelopesThrow) {
     const char* bad[] = {
-        "not json",
-        "[1,2]",
-        R"({"dt":"20240102030405678","data":"@@@@"})",       // not Base64
-        R"({"dt":"20240102030405678","data":"aGVsbG8="})",   // 5 bytes, not whole blocks
+        "not json", "[1,2]",
+        R"({"dt":"20240102030405678","data":"@@@@"})",      // not Base64
+        R"({"dt":"20240102030405678","data":"aGVsbG8="})",  // 5 bytes, not whole blocks
     };
     for (const char* envelope : bad) {
         EXPECT_THROW(HttpEnvelope::Parse(envelope, kSalt), std::invalid_argument) << envelope;

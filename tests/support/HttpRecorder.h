@@ -46,21 +46,23 @@ inline std::shared_ptr<HttpRecord> Record(platform::HttpRequest& request) {
             record->body = response->Body();
         }
     });
-    request.SetOnFragments([record, mainThread](platform::HttpRequest& r, platform::HttpResponse&, std::vector<std::string>& fragments) {
+    request.SetOnFragments([record, mainThread](platform::HttpRequest& r, platform::HttpResponse&,
+                                                std::vector<std::string>& fragments) {
         record->offMainThread |= std::this_thread::get_id() != mainThread;
         record->stateInFragments = r.State();
         for (auto& f : fragments) record->fragments.push_back(std::move(f));
     });
-    request.SetOnProgress([record, mainThread](platform::HttpRequest&, std::int64_t received, std::int64_t length) {
-        record->offMainThread |= std::this_thread::get_id() != mainThread;
-        record->progress.emplace_back(received, length);
-    });
+    request.SetOnProgress(
+        [record, mainThread](platform::HttpRequest&, std::int64_t received, std::int64_t length) {
+            record->offMainThread |= std::this_thread::get_id() != mainThread;
+            record->progress.emplace_back(received, length);
+        });
     return record;
 }
 
 // Sends and pumps the main-thread queue until the finished callback ran.
 inline std::shared_ptr<HttpRecord> RunToEnd(const std::shared_ptr<platform::HttpRequest>& request,
-                                           std::chrono::milliseconds limit = std::chrono::seconds(15)) {
+                                            std::chrono::milliseconds limit = std::chrono::seconds(15)) {
     auto record = Record(*request);
     request->Send();
     PumpUntil([&] { return record->finished; }, limit);

@@ -35,9 +35,12 @@ LocalServices::LocalServices(Options options) : root_(scratch_.Path() / "root") 
     server_->Start();
 }
 
-LocalServices::~LocalServices() { server_->Stop(); }
+LocalServices::~LocalServices() {
+    server_->Stop();
+}
 
-std::filesystem::path LocalServices::WriteFile(const std::filesystem::path& relative, std::string_view bytes) const {
+std::filesystem::path LocalServices::WriteFile(const std::filesystem::path& relative,
+                                               std::string_view bytes) const {
     const auto full = root_ / relative;
     std::filesystem::create_directories(full.parent_path());
     std::ofstream out(full, std::ios::binary | std::ios::trunc);

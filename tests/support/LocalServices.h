@@ -18,7 +18,7 @@
 namespace slg::test {
 
 class LocalServices {
-public:
+  public:
     struct Options {
         bool tls = false;  // https and wss with a fresh self-signed certificate
         std::string keySalt = std::string(HttpEnvelope::kDefaultKeySalt);
@@ -46,7 +46,7 @@ public:
     // The certificate a client must trust (TLS only).
     std::string CaFile() const { return caFile_; }
 
-private:
+  private:
     ScratchFolder scratch_;
     std::filesystem::path root_;
     std::string caFile_;

@@ -24,7 +24,8 @@ ScratchFolder::~ScratchFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::filesystem::path ScratchFolder::Write(const std::filesystem::path& relative, std::string_view bytes) const {
+std::filesystem::path ScratchFolder::Write(const std::filesystem::path& relative,
+                                           std::string_view bytes) const {
     const auto full = path_ / relative;
     std::filesystem::create_directories(full.parent_path());
     std::ofstream out(full, std::ios::binary | std::ios::trunc);

@@ -8,7 +8,7 @@
 namespace slg::test {
 
 class ScratchFolder {
-public:
+  public:
     ScratchFolder();
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
@@ -20,7 +20,7 @@ public:
     std::filesystem::path Write(const std::filesystem::path& relative, std::string_view bytes) const;
     std::string Read(const std::filesystem::path& relative) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

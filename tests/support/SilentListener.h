@@ -8,7 +8,7 @@
 namespace slg::test {
 
 class SilentListener {
-public:
+  public:
     SilentListener();
     ~SilentListener();
     SilentListener(const SilentListener&) = delete;
@@ -16,7 +16,7 @@ public:
 
     std::uint16_t Port() const { return port_; }
 
-private:
+  private:
     int listener_ = -1;
     std::vector<int> fillers_;
     std::uint16_t port_ = 0;

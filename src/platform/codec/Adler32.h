@@ -7,7 +7,7 @@
 namespace slg::platform {
 
 class Adler32 {
-public:
+  public:
     static constexpr std::uint32_t kInitial = 1;
 
     static std::uint32_t Of(std::string_view bytes) { return Update(kInitial, bytes); }

@@ -18,7 +18,8 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
 // Runs whole blocks through the cipher; `input` is already a multiple of the block size.
 std::string RunBlocks(std::string_view input, const Aes128Ecb::Key& key, bool encrypt) {
     CipherContext ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_128_ecb(), nullptr, key.data(), nullptr, encrypt ? 1 : 0) != 1) {
+    if (!ctx ||
+        EVP_CipherInit_ex(ctx.get(), EVP_aes_128_ecb(), nullptr, key.data(), nullptr, encrypt ? 1 : 0) != 1) {
         throw std::runtime_error("AES-128-ECB is not available");
     }
     EVP_CIPHER_CTX_set_padding(ctx.get(), 0);

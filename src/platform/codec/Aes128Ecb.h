@@ -11,7 +11,7 @@
 namespace slg::platform {
 
 class Aes128Ecb {
-public:
+  public:
     using Key = std::array<std::uint8_t, 16>;
     static constexpr std::size_t kBlockSize = 16;
 

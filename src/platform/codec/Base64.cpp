@@ -30,9 +30,9 @@ int CheckedPadding(std::string_view text) {
 std::string Base64::Encode(std::string_view bytes) {
     if (bytes.empty()) return {};
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                        reinterpret_cast<const unsigned char*>(bytes.data()),
-                                        static_cast<int>(bytes.size()));
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(written));
     return out;
 }
@@ -42,9 +42,9 @@ std::optional<std::string> Base64::TryDecode(std::string_view text) {
     if (padding < 0) return std::nullopt;
     if (text.empty()) return std::string();
     std::string out(3 * (text.size() / 4), '\0');
-    const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                        reinterpret_cast<const unsigned char*>(text.data()),
-                                        static_cast<int>(text.size()));
+    const int written =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (written < 0) return std::nullopt;
     // EVP_DecodeBlock counts the padding positions as decoded zero bytes; drop them.
     out.resize(static_cast<std::size_t>(written) - static_cast<std::size_t>(padding));
@@ -57,6 +57,8 @@ std::string Base64::Decode(std::string_view text) {
     return std::move(*decoded);
 }
 
-bool Base64::IsValid(std::string_view text) { return CheckedPadding(text) >= 0; }
+bool Base64::IsValid(std::string_view text) {
+    return CheckedPadding(text) >= 0;
+}
 
 }  // namespace slg::platform

@@ -8,7 +8,7 @@
 namespace slg::platform {
 
 class Base64 {
-public:
+  public:
     static std::string Encode(std::string_view bytes);
 
     // Strict: the length is a multiple of 4, only alphabet characters, and at most two "=" and only at

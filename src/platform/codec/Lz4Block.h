@@ -8,7 +8,7 @@
 namespace slg::platform {
 
 class Lz4Block {
-public:
+  public:
     static std::string Compress(std::string_view bytes);
 
     // `originalSize` is the exact decompressed size. Throws std::invalid_argument when the block is

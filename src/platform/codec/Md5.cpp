@@ -21,7 +21,9 @@ Md5::Md5() : context_(std::make_unique<Context>()) {
     }
 }
 
-Md5::~Md5() { EVP_MD_CTX_free(context_->ctx); }
+Md5::~Md5() {
+    EVP_MD_CTX_free(context_->ctx);
+}
 
 void Md5::Update(std::string_view bytes) {
     if (finished_) throw std::logic_error("Md5::Update after Finish");
@@ -48,7 +50,9 @@ Md5::Digest Md5::Of(std::string_view bytes) {
     return md5.Finish();
 }
 
-std::string Md5::HexOf(std::string_view bytes) { return ToHex(Of(bytes)); }
+std::string Md5::HexOf(std::string_view bytes) {
+    return ToHex(Of(bytes));
+}
 
 std::string Md5::HexOfFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

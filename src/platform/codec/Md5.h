@@ -11,7 +11,7 @@
 namespace slg::platform {
 
 class Md5 {
-public:
+  public:
     using Digest = std::array<std::uint8_t, 16>;
 
     Md5();
@@ -32,7 +32,7 @@ public:
 
     static std::string ToHex(const Digest& digest);
 
-private:
+  private:
     struct Context;
     std::unique_ptr<Context> context_;
     bool finished_ = false;

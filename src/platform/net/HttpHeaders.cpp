@@ -16,7 +16,8 @@ bool IsTokenChar(char c) {
 
 bool HttpHeaders::NamesEqual(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -29,7 +30,9 @@ void HttpHeaders::Validate(std::string_view name, std::string_view value) {
     }
 }
 
-void HttpHeaders::Add(std::string name, std::string value) { fields_.emplace_back(std::move(name), std::move(value)); }
+void HttpHeaders::Add(std::string name, std::string value) {
+    fields_.emplace_back(std::move(name), std::move(value));
+}
 
 void HttpHeaders::Set(std::string name, std::string value) {
     Remove(name);
@@ -41,7 +44,8 @@ void HttpHeaders::Remove(std::string_view name) {
 }
 
 bool HttpHeaders::Has(std::string_view name) const {
-    return std::any_of(fields_.begin(), fields_.end(), [&](const Field& f) { return NamesEqual(f.first, name); });
+    return std::any_of(fields_.begin(), fields_.end(),
+                       [&](const Field& f) { return NamesEqual(f.first, name); });
 }
 
 std::optional<std::string> HttpHeaders::Get(std::string_view name) const {

@@ -10,7 +10,7 @@
 namespace slg::platform {
 
 class HttpHeaders {
-public:
+  public:
     using Field = std::pair<std::string, std::string>;
 
     void Add(std::string name, std::string value);
@@ -32,7 +32,7 @@ public:
     // let a caller smuggle extra header lines, so setters refuse it with std::invalid_argument.
     static void Validate(std::string_view name, std::string_view value);
 
-private:
+  private:
     std::vector<Field> fields_;
 };
 

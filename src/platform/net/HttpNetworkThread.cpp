@@ -44,9 +44,13 @@ HttpNetworkThread::~HttpNetworkThread() {
     curl_multi_cleanup(multi_);
 }
 
-void HttpNetworkThread::Start(std::shared_ptr<HttpTransfer> transfer) { Enqueue({CommandKind::Start, std::move(transfer)}); }
+void HttpNetworkThread::Start(std::shared_ptr<HttpTransfer> transfer) {
+    Enqueue({CommandKind::Start, std::move(transfer)});
+}
 
-void HttpNetworkThread::Abort(std::shared_ptr<HttpTransfer> transfer) { Enqueue({CommandKind::Abort, std::move(transfer)}); }
+void HttpNetworkThread::Abort(std::shared_ptr<HttpTransfer> transfer) {
+    Enqueue({CommandKind::Abort, std::move(transfer)});
+}
 
 void HttpNetworkThread::Resume(std::shared_ptr<HttpTransfer> transfer) {
     Enqueue({CommandKind::Resume, std::move(transfer)});
@@ -87,7 +91,9 @@ void HttpNetworkThread::ApplyCommands() {
         CURL* easy = command.transfer->Easy();
         const bool isActive = active_.count(easy) != 0;
         switch (command.kind) {
-            case CommandKind::Start: Add(command.transfer); break;
+            case CommandKind::Start:
+                Add(command.transfer);
+                break;
             case CommandKind::Abort:
                 if (isActive) {
                     curl_multi_remove_handle(multi_, easy);

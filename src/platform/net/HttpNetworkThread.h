@@ -15,7 +15,7 @@ namespace slg::platform {
 class HttpTransfer;
 
 class HttpNetworkThread {
-public:
+  public:
     // Started on first use; stopped (in-flight transfers dropped without callbacks) at process exit.
     static HttpNetworkThread& Instance();
 
@@ -28,7 +28,7 @@ public:
     void Abort(std::shared_ptr<HttpTransfer> transfer);
     void Resume(std::shared_ptr<HttpTransfer> transfer);
 
-private:
+  private:
     enum class CommandKind { Start, Abort, Resume };
     struct Command {
         CommandKind kind;

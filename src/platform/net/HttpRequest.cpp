@@ -39,7 +39,8 @@ void ValidateUrl(const std::string& url) {
 
 }  // namespace
 
-std::shared_ptr<HttpRequest> HttpRequest::Create(std::string url, HttpMethod method, FinishedCallback onFinished) {
+std::shared_ptr<HttpRequest> HttpRequest::Create(std::string url, HttpMethod method,
+                                                 FinishedCallback onFinished) {
     ValidateUrl(url);
     return std::shared_ptr<HttpRequest>(new HttpRequest(std::move(url), method, std::move(onFinished)));
 }
@@ -131,9 +132,13 @@ void HttpRequest::SetCaFile(std::string path) {
     caFile_ = std::move(path);
 }
 
-void HttpRequest::SetDefaultCaFile(std::string path) { DefaultCaFile() = std::move(path); }
+void HttpRequest::SetDefaultCaFile(std::string path) {
+    DefaultCaFile() = std::move(path);
+}
 
-const std::string& HttpRequest::CaFile() const { return caFile_.empty() ? DefaultCaFile() : caFile_; }
+const std::string& HttpRequest::CaFile() const {
+    return caFile_.empty() ? DefaultCaFile() : caFile_;
+}
 
 std::chrono::milliseconds HttpRequest::Timeout() const {
     if (timeout_) return *timeout_;

@@ -24,7 +24,7 @@ class HttpTransfer;
 enum class HttpMethod { Get, Head, Post };
 
 class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
-public:
+  public:
     // Called once, when the request reached a final state. `response` is none when no status line
     // arrived (refused connection, time-out before an answer, abort before an answer).
     using FinishedCallback = std::function<void(HttpRequest& request, HttpResponse* response)>;
@@ -32,10 +32,11 @@ public:
     // except the last one of the body. The body of any status comes this way (a 416 or 404 text too),
     // so a caller that stores bytes checks `response` first. When the request fails, fragments not yet
     // handed over are dropped; what was handed over stays valid, in order, for resuming.
-    using FragmentsCallback =
-        std::function<void(HttpRequest& request, HttpResponse& response, std::vector<std::string>& fragments)>;
+    using FragmentsCallback = std::function<void(HttpRequest& request, HttpResponse& response,
+                                                 std::vector<std::string>& fragments)>;
     // Bytes of the body received so far and its announced length (-1 when unknown).
-    using ProgressCallback = std::function<void(HttpRequest& request, std::int64_t received, std::int64_t length)>;
+    using ProgressCallback =
+        std::function<void(HttpRequest& request, std::int64_t received, std::int64_t length)>;
 
     static constexpr std::chrono::milliseconds kDefaultTimeout{60'000};
     static constexpr std::chrono::milliseconds kDefaultConnectTimeout{20'000};
@@ -114,7 +115,7 @@ public:
     std::chrono::milliseconds ConnectTimeout() const { return connectTimeout_; }
     const std::string& CaFile() const;
 
-private:
+  private:
     friend class HttpTransfer;
     HttpRequest(std::string url, HttpMethod method, FinishedCallback onFinished);
 

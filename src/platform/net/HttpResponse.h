@@ -12,7 +12,7 @@
 namespace slg::platform {
 
 class HttpResponse {
-public:
+  public:
     struct Parts {
         int statusCode = 0;
         std::string message;  // the reason phrase
@@ -38,7 +38,7 @@ public:
     bool IsStreamed() const { return parts_.streamed; }
     std::int64_t ContentLength() const { return parts_.contentLength; }
 
-private:
+  private:
     Parts parts_;
 };
 

@@ -18,7 +18,8 @@ constexpr std::size_t kPendingBytesCap = 4 * 1024 * 1024;
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
         text.remove_suffix(1);
     }
     return text;
@@ -78,13 +79,18 @@ void HttpTransfer::Configure(const HttpRequest& request) {
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
 
     switch (request.Method()) {
-        case HttpMethod::Get: curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L); break;
-        case HttpMethod::Head: curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L); break;
+        case HttpMethod::Get:
+            curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+            break;
+        case HttpMethod::Head:
+            curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+            break;
         case HttpMethod::Post:
             requestBody_ = request.RawData();
             curl_easy_setopt(easy_, CURLOPT_POST, 1L);
             curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, requestBody_.data());
-            curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
+            curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(requestBody_.size()));
             break;
     }
 
@@ -151,12 +157,14 @@ std::size_t HttpTransfer::OnHeaderLine(std::string_view line) {
             auto rest = line.substr(firstSpace + 1);
             std::from_chars(rest.data(), rest.data() + rest.size(), statusCode_);
             const auto secondSpace = rest.find(' ');
-            if (secondSpace != std::string_view::npos) reason_ = std::string(Trim(rest.substr(secondSpace + 1)));
+            if (secondSpace != std::string_view::npos)
+                reason_ = std::string(Trim(rest.substr(secondSpace + 1)));
         }
     } else if (!line.empty()) {
         const auto colon = line.find(':');
         if (colon != std::string_view::npos) {
-            responseHeaders_.Add(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+            responseHeaders_.Add(std::string(Trim(line.substr(0, colon))),
+                                 std::string(Trim(line.substr(colon + 1))));
         }
     }
     return consumed;
@@ -230,8 +238,10 @@ bool HttpTransfer::ShouldRetry(CURLcode code) const {
         case CURLE_COULDNT_CONNECT:
         case CURLE_GOT_NOTHING:
         case CURLE_SEND_ERROR:
-        case CURLE_RECV_ERROR: return true;
-        default: return false;
+        case CURLE_RECV_ERROR:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -257,7 +267,8 @@ void HttpTransfer::Complete(CURLcode code) {
         outcome.state = HttpRequestState::Error;
     }
     if (code != CURLE_OK) {
-        outcome.error = errorBuffer_[0] != '\0' ? std::string(errorBuffer_) : std::string(curl_easy_strerror(code));
+        outcome.error =
+            errorBuffer_[0] != '\0' ? std::string(errorBuffer_) : std::string(curl_easy_strerror(code));
     }
     if (statusSeen_) {
         outcome.response = ResponseParts();

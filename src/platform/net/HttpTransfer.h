@@ -24,7 +24,7 @@ namespace slg::platform {
 class HttpRequest;
 
 class HttpTransfer {
-public:
+  public:
     // What the main thread takes between two drains.
     struct Batch {
         std::optional<HttpResponse::Parts> head;  // status and headers, once, before the first bytes
@@ -62,7 +62,7 @@ public:
     Outcome TakeOutcome();
     void ReleaseOwner() { owner_.reset(); }
 
-private:
+  private:
     static std::size_t WriteThunk(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t HeaderThunk(char* data, std::size_t size, std::size_t count, void* self);
     static int PrereqThunk(void* self, char*, char*, int, int);

@@ -39,13 +39,16 @@ struct WebSocketUrl {
 };
 
 WebSocketUrl ParseUrl(const std::string& url) {
-    auto fail = [&](const char* why) { return std::invalid_argument(std::string("not a WebSocket URL (") + why + "): " + url); };
+    auto fail = [&](const char* why) {
+        return std::invalid_argument(std::string("not a WebSocket URL (") + why + "): " + url);
+    };
     for (unsigned char c : url) {
         if (c <= 0x20 || c == 0x7F) throw fail("blank or control character");
     }
     WebSocketUrl parsed;
     std::string lower;
-    for (char c : url.substr(0, std::min<std::size_t>(url.size(), 6))) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (char c : url.substr(0, std::min<std::size_t>(url.size(), 6)))
+        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     std::size_t rest = 0;
     if (lower.starts_with("wss://")) {
         parsed.secure = true;
@@ -56,7 +59,8 @@ WebSocketUrl ParseUrl(const std::string& url) {
         throw fail("scheme must be ws or wss");
     }
     const auto authorityEnd = url.find_first_of("/?#", rest);
-    const std::string authority = url.substr(rest, authorityEnd == std::string::npos ? std::string::npos : authorityEnd - rest);
+    const std::string authority =
+        url.substr(rest, authorityEnd == std::string::npos ? std::string::npos : authorityEnd - rest);
     if (authority.find('@') != std::string::npos) throw fail("user information is not supported");
     std::string portText;
     if (authority.starts_with('[')) {
@@ -76,7 +80,8 @@ WebSocketUrl ParseUrl(const std::string& url) {
     if (!portText.empty() || (authority.find(':') != std::string::npos && !authority.starts_with('['))) {
         unsigned port = 0;
         auto [ptr, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
-        if (portText.empty() || ec != std::errc() || ptr != portText.data() + portText.size() || port == 0 || port > 65535) {
+        if (portText.empty() || ec != std::errc() || ptr != portText.data() + portText.size() || port == 0 ||
+            port > 65535) {
             throw fail("bad port");
         }
         parsed.port = portText;
@@ -102,7 +107,7 @@ std::string& DefaultCaFile() {
 
 // The one I/O thread of every client WebSocket; stopped at process exit.
 class IoThread {
-public:
+  public:
     static asio::io_context& Context() {
         MainThreadQueue::Main();  // the queue outlives the thread that posts to it
         static IoThread instance;
@@ -116,7 +121,7 @@ public:
         thread_.join();
     }
 
-private:
+  private:
     asio::io_context io_;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
     std::thread thread_;
@@ -126,7 +131,7 @@ private:
 
 // The network side of one socket. All of its members run on the I/O thread.
 class WebSocket::Connection : public std::enable_shared_from_this<WebSocket::Connection> {
-public:
+  public:
     Connection(std::weak_ptr<WebSocket> owner, WebSocketUrl url, std::chrono::milliseconds connectTimeout)
         : owner_(std::move(owner)), url_(std::move(url)), connectTimeout_(connectTimeout) {}
     virtual ~Connection() = default;
@@ -135,7 +140,7 @@ public:
     virtual void Send(bool binary, std::string data) = 0;
     virtual void Close(std::uint16_t code, std::string reason) = 0;
 
-protected:
+  protected:
     template <typename Call>
     void ToMain(Call call) {
         MainThreadQueue::Main().Post([owner = owner_, call = std::move(call)]() mutable {
@@ -146,7 +151,8 @@ protected:
         ToMain([](WebSocket& s) { s.DeliverOpen(); });
     }
     void EmitMessage(bool binary, std::string data) {
-        ToMain([binary, d = std::move(data)](WebSocket& s) { binary ? s.DeliverBinary(d) : s.DeliverText(d); });
+        ToMain(
+            [binary, d = std::move(data)](WebSocket& s) { binary ? s.DeliverBinary(d) : s.DeliverText(d); });
     }
     void EmitClosed(std::uint16_t code, std::string message) {
         ToMain([code, m = std::move(message)](WebSocket& s) { s.DeliverClosed(code, m); });
@@ -166,19 +172,21 @@ namespace {
 // websocket::stream<ssl_stream<tcp_stream>>.
 template <class Stream>
 class TypedConnection final : public WebSocket::Connection {
-public:
+  public:
     template <typename... StreamArgs>
-    TypedConnection(std::weak_ptr<WebSocket> owner, WebSocketUrl url, std::chrono::milliseconds connectTimeout,
-                    std::unique_ptr<ssl::context> tls, StreamArgs&&... streamArgs)
+    TypedConnection(std::weak_ptr<WebSocket> owner, WebSocketUrl url,
+                    std::chrono::milliseconds connectTimeout, std::unique_ptr<ssl::context> tls,
+                    StreamArgs&&... streamArgs)
         : Connection(std::move(owner), std::move(url), connectTimeout),
           tls_(std::move(tls)),
           resolver_(IoThread::Context()),
           ws_(std::forward<StreamArgs>(streamArgs)...) {}
 
     void Start() override {
-        resolver_.async_resolve(url_.host, url_.port, [self = Self()](beast::error_code ec, tcp::resolver::results_type results) {
-            self->OnResolved(ec, std::move(results));
-        });
+        resolver_.async_resolve(url_.host, url_.port,
+                                [self = Self()](beast::error_code ec, tcp::resolver::results_type results) {
+                                    self->OnResolved(ec, std::move(results));
+                                });
     }
 
     void Send(bool binary, std::string data) override {
@@ -202,21 +210,22 @@ public:
         if (!writing_) StartClose();
     }
 
-private:
+  private:
     struct Outgoing {
         bool binary;
         std::string data;
     };
 
-    std::shared_ptr<TypedConnection> Self() { return std::static_pointer_cast<TypedConnection>(shared_from_this()); }
+    std::shared_ptr<TypedConnection> Self() {
+        return std::static_pointer_cast<TypedConnection>(shared_from_this());
+    }
 
     void OnResolved(beast::error_code ec, tcp::resolver::results_type results) {
         if (ec) return Fail("cannot resolve " + url_.host + ": " + ec.message());
         if (closeRequested_) return Fail("closed");
         beast::get_lowest_layer(ws_).expires_after(connectTimeout_);
-        beast::get_lowest_layer(ws_).async_connect(results, [self = Self()](beast::error_code e, const tcp::endpoint&) {
-            self->OnConnected(e);
-        });
+        beast::get_lowest_layer(ws_).async_connect(
+            results, [self = Self()](beast::error_code e, const tcp::endpoint&) { self->OnConnected(e); });
     }
 
     void OnConnected(beast::error_code ec) {
@@ -249,21 +258,25 @@ private:
         // From here the websocket stream keeps its own time limits.
         beast::get_lowest_layer(ws_).expires_never();
         auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::client);
-        timeouts.handshake_timeout = std::max<std::chrono::steady_clock::duration>(connectTimeout_, std::chrono::seconds(1));
+        timeouts.handshake_timeout =
+            std::max<std::chrono::steady_clock::duration>(connectTimeout_, std::chrono::seconds(1));
         ws_.set_option(timeouts);
-        ws_.set_option(websocket::stream_base::decorator(
-            [](websocket::request_type& request) { request.set(beast::http::field::user_agent, "slgshell/1.0"); }));
+        ws_.set_option(websocket::stream_base::decorator([](websocket::request_type& request) {
+            request.set(beast::http::field::user_agent, "slgshell/1.0");
+        }));
         const bool defaultPort = (url_.secure && url_.port == "443") || (!url_.secure && url_.port == "80");
         const bool ipv6 = url_.host.find(':') != std::string::npos;
         std::string hostHeader = ipv6 ? "[" + url_.host + "]" : url_.host;
         if (!defaultPort) hostHeader += ":" + url_.port;
-        ws_.async_handshake(response_, hostHeader, url_.target, [self = Self()](beast::error_code ec) { self->OnUpgraded(ec); });
+        ws_.async_handshake(response_, hostHeader, url_.target,
+                            [self = Self()](beast::error_code ec) { self->OnUpgraded(ec); });
     }
 
     void OnUpgraded(beast::error_code ec) {
         if (ec) {
             const unsigned status = response_.result_int();
-            if (status != 0 && status != 101) return Fail("WebSocket handshake refused: HTTP " + std::to_string(status));
+            if (status != 0 && status != 101)
+                return Fail("WebSocket handshake refused: HTTP " + std::to_string(status));
             return Fail("WebSocket handshake failed: " + ec.message());
         }
         open_ = true;
@@ -280,7 +293,8 @@ private:
         if (ec) {
             if (ec == websocket::error::closed) {
                 const auto& reason = ws_.reason();
-                return Finish(static_cast<std::uint16_t>(reason.code), std::string(reason.reason.data(), reason.reason.size()));
+                return Finish(static_cast<std::uint16_t>(reason.code),
+                              std::string(reason.reason.data(), reason.reason.size()));
             }
             if (closing_) return Finish(closeCode_, closeReason_);
             return Fail("connection lost: " + ec.message());
@@ -299,16 +313,17 @@ private:
         }
         writing_ = true;
         ws_.binary(queue_.front().binary);
-        ws_.async_write(asio::buffer(queue_.front().data), [self = Self()](beast::error_code ec, std::size_t) {
-            self->queue_.pop_front();
-            if (ec) {
-                // The read side reports the failure; nothing more goes out.
-                self->queue_.clear();
-                self->writing_ = false;
-                return;
-            }
-            self->WriteNext();
-        });
+        ws_.async_write(asio::buffer(queue_.front().data),
+                        [self = Self()](beast::error_code ec, std::size_t) {
+                            self->queue_.pop_front();
+                            if (ec) {
+                                // The read side reports the failure; nothing more goes out.
+                                self->queue_.clear();
+                                self->writing_ = false;
+                                return;
+                            }
+                            self->WriteNext();
+                        });
     }
 
     void StartClose() {
@@ -386,9 +401,13 @@ WebSocket::~WebSocket() {
     }
 }
 
-void WebSocket::SetCaFile(std::string path) { caFile_ = std::move(path); }
+void WebSocket::SetCaFile(std::string path) {
+    caFile_ = std::move(path);
+}
 
-void WebSocket::SetDefaultCaFile(std::string path) { DefaultCaFile() = std::move(path); }
+void WebSocket::SetDefaultCaFile(std::string path) {
+    DefaultCaFile() = std::move(path);
+}
 
 void WebSocket::SetConnectTimeout(std::chrono::milliseconds timeout) {
     if (timeout.count() <= 0) throw std::invalid_argument("connect time-out must be positive");
@@ -402,11 +421,11 @@ void WebSocket::Open() {
     if (url.secure) {
         auto tls = MakeClientTls(caFile_.empty() ? DefaultCaFile() : caFile_);
         auto& context = *tls;
-        connection_ = std::make_shared<TypedConnection<TlsStream>>(weak_from_this(), std::move(url), connectTimeout_,
-                                                                   std::move(tls), io, context);
+        connection_ = std::make_shared<TypedConnection<TlsStream>>(
+            weak_from_this(), std::move(url), connectTimeout_, std::move(tls), io, context);
     } else {
-        connection_ = std::make_shared<TypedConnection<PlainStream>>(weak_from_this(), std::move(url), connectTimeout_,
-                                                                     nullptr, io);
+        connection_ = std::make_shared<TypedConnection<PlainStream>>(weak_from_this(), std::move(url),
+                                                                     connectTimeout_, nullptr, io);
     }
     state_ = WebSocketState::Connecting;
     asio::post(io, [connection = connection_] { connection->Start(); });
@@ -433,7 +452,8 @@ void WebSocket::SendBinary(std::string_view bytes) {
 }
 
 void WebSocket::Close(std::uint16_t code, std::string_view reason) {
-    if (!IsValidCloseCode(code)) throw std::invalid_argument("close code " + std::to_string(code) + " may not be sent");
+    if (!IsValidCloseCode(code))
+        throw std::invalid_argument("close code " + std::to_string(code) + " may not be sent");
     if (reason.size() > 123) throw std::invalid_argument("close reason longer than 123 bytes");
     if (state_ != WebSocketState::Connecting && state_ != WebSocketState::Open) return;
     state_ = WebSocketState::Closing;

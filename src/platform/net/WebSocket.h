@@ -20,11 +20,12 @@ namespace slg::platform {
 enum class WebSocketState { Initial, Connecting, Open, Closing, Closed };
 
 class WebSocket : public std::enable_shared_from_this<WebSocket> {
-public:
+  public:
     using OpenHandler = std::function<void(WebSocket& socket)>;
     using MessageHandler = std::function<void(WebSocket& socket, const std::string& text)>;
     using BinaryHandler = std::function<void(WebSocket& socket, const std::string& bytes)>;
-    using ClosedHandler = std::function<void(WebSocket& socket, std::uint16_t code, const std::string& message)>;
+    using ClosedHandler =
+        std::function<void(WebSocket& socket, std::uint16_t code, const std::string& message)>;
     using ErrorHandler = std::function<void(WebSocket& socket, const std::string& message)>;
 
     static constexpr std::chrono::milliseconds kDefaultConnectTimeout{20'000};
@@ -66,7 +67,7 @@ public:
 
     class Connection;
 
-private:
+  private:
     explicit WebSocket(std::string url);
 
     friend class Connection;

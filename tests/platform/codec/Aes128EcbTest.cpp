@@ -8,7 +8,9 @@
 namespace slg::platform {
 namespace {
 
-Aes128Ecb::Key KeyFromHex(std::string_view hex) { return Aes128Ecb::KeyFromBytes(test::FromHex(hex)); }
+Aes128Ecb::Key KeyFromHex(std::string_view hex) {
+    return Aes128Ecb::KeyFromBytes(test::FromHex(hex));
+}
 
 struct AesVector {
     const char* key;
@@ -18,8 +20,10 @@ struct AesVector {
 
 // FIPS-197 appendix B and appendix C.1 (one block each, so ECB and the padding do not interfere).
 constexpr AesVector kFips197[] = {
-    {"2b7e151628aed2a6abf7158809cf4f3c", "3243f6a8885a308d313198a2e0370734", "3925841d02dc09fbdc118597196a0b32"},
-    {"000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff", "69c4e0d86a7b0430d8cdb78070b4c55a"},
+    {"2b7e151628aed2a6abf7158809cf4f3c", "3243f6a8885a308d313198a2e0370734",
+     "3925841d02dc09fbdc118597196a0b32"},
+    {"000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff",
+     "69c4e0d86a7b0430d8cdb78070b4c55a"},
 };
 
 TEST(Aes128Ecb, MatchesFips197Vectors) {
@@ -42,7 +46,8 @@ TEST(Aes128Ecb, ZeroPaddingToWholeBlocksIsKeptOnDecryption) {
         ASSERT_EQ(cipher.size(), c.cipherSize) << c.plainSize;
         const std::string decrypted = Aes128Ecb::Decrypt(cipher, key);
         EXPECT_EQ(decrypted.substr(0, plain.size()), plain);
-        EXPECT_EQ(decrypted.substr(plain.size()), std::string(c.cipherSize - c.plainSize, '\0')) << c.plainSize;
+        EXPECT_EQ(decrypted.substr(plain.size()), std::string(c.cipherSize - c.plainSize, '\0'))
+            << c.plainSize;
     }
 }
 

@@ -15,8 +15,13 @@ struct Base64Vector {
 
 // RFC 4648, section 10.
 constexpr Base64Vector kRfc4648[] = {
-    {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-    {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    {"", ""},
+    {"f", "Zg=="},
+    {"fo", "Zm8="},
+    {"foo", "Zm9v"},
+    {"foob", "Zm9vYg=="},
+    {"fooba", "Zm9vYmE="},
+    {"foobar", "Zm9vYmFy"},
 };
 
 TEST(Base64, MatchesRfc4648Vectors) {
@@ -47,7 +52,7 @@ TEST(Base64, MalformedTextIsInvalid) {
         " Zm9v",     // leading blank
         "Zm9-",      // URL-safe alphabet is not the standard one
         "Zm9_",
-        "Zm=v",      // padding followed by data
+        "Zm=v",  // padding followed by data
         "====",
     };
     for (const char* text : invalid) {

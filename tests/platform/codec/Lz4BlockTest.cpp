@@ -28,7 +28,8 @@ TEST(Lz4Block, WrongSizeOrDamagedBlockIsRejected) {
     const std::string block = Lz4Block::Compress(input);
     EXPECT_THROW(Lz4Block::Decompress(block, input.size() - 1), std::invalid_argument);
     EXPECT_THROW(Lz4Block::Decompress(block, input.size() + 1), std::invalid_argument);
-    EXPECT_THROW(Lz4Block::Decompress(block.substr(0, block.size() / 2), input.size()), std::invalid_argument);
+    EXPECT_THROW(Lz4Block::Decompress(block.substr(0, block.size() / 2), input.size()),
+                 std::invalid_argument);
     EXPECT_THROW(Lz4Block::Decompress("\xff\xff\xff\xff", 100), std::invalid_argument);
 }
 

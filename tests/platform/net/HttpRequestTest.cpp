@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/HttpRecorder.h"
 #include "platform/codec/Md5.h"
+#include "support/HttpRecorder.h"
 #include "support/LocalServices.h"
 #include "support/SilentListener.h"
 
@@ -17,8 +17,10 @@ using test::LocalServices;
 using test::RunToEnd;
 
 class HttpRequestTest : public ::testing::Test {
-protected:
-    std::shared_ptr<HttpRequest> Get(const std::string& path) { return HttpRequest::Create(services.Url(path)); }
+  protected:
+    std::shared_ptr<HttpRequest> Get(const std::string& path) {
+        return HttpRequest::Create(services.Url(path));
+    }
 
     LocalServices services;
 };
@@ -54,7 +56,8 @@ TEST_F(HttpRequestTest, RangeRequestResumesExactlyFromTheOffset) {
         EXPECT_EQ(record->body, file.substr(static_cast<std::size_t>(offset))) << offset;
         EXPECT_EQ(request->Response()->Header("Content-Range"),
                   "bytes " + std::to_string(offset) + "-49999/50000");
-        EXPECT_EQ(services.Requests().Snapshot().back().headers.Get("Range"), "bytes=" + std::to_string(offset) + "-");
+        EXPECT_EQ(services.Requests().Snapshot().back().headers.Get("Range"),
+                  "bytes=" + std::to_string(offset) + "-");
     }
     auto bounded = Get("/Android/b.bin");
     bounded->SetRange(100, 199);
@@ -380,7 +383,8 @@ TEST(HttpRequestTls, HttpsVerifiesTheServerCertificate) {
     EXPECT_FALSE(refused->hadResponse);
 
     // Trusted certificate, wrong name: "localhost" is in it, "127.0.0.2" is not.
-    auto wrongHost = HttpRequest::Create("https://127.0.0.2:" + std::to_string(secure.Port()) + "/IOS/version.txt");
+    auto wrongHost =
+        HttpRequest::Create("https://127.0.0.2:" + std::to_string(secure.Port()) + "/IOS/version.txt");
     wrongHost->SetCaFile(secure.CaFile());
     RunToEnd(wrongHost);
     EXPECT_STREQ(wrongHost->StateName(), "Error");

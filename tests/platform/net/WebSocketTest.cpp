@@ -41,7 +41,9 @@ struct EventLog {
         socket.OnOpen = [note](WebSocket& s) { note(s, "open", "", 0); };
         socket.OnMessage = [note](WebSocket& s, const std::string& text) { note(s, "text", text, 0); };
         socket.OnBinary = [note](WebSocket& s, const std::string& bytes) { note(s, "binary", bytes, 0); };
-        socket.OnClosed = [note](WebSocket& s, std::uint16_t code, const std::string& m) { note(s, "closed", m, code); };
+        socket.OnClosed = [note](WebSocket& s, std::uint16_t code, const std::string& m) {
+            note(s, "closed", m, code);
+        };
         socket.OnError = [note](WebSocket& s, const std::string& m) { note(s, "error", m, 0); };
     }
     std::size_t Count(const std::string& kind, const WebSocket* socket = nullptr) const {
@@ -63,11 +65,12 @@ struct EventLog {
 };
 
 std::string CommandFrame(std::int32_t cmd, std::vector<std::string> messages) {
-    return slg::GameFrame::Encode(slg::GameFrame::kCommandType, GameWireCodec::EncodeCmdMsg({cmd, std::move(messages)}));
+    return slg::GameFrame::Encode(slg::GameFrame::kCommandType,
+                                  GameWireCodec::EncodeCmdMsg({cmd, std::move(messages)}));
 }
 
 class WebSocketTest : public ::testing::Test {
-protected:
+  protected:
     std::shared_ptr<WebSocket> OpenSocket() {
         auto socket = WebSocket::Create(services.WebSocketUrl());
         log.Attach(*socket);
@@ -83,7 +86,7 @@ protected:
 TEST_F(WebSocketTest, BinaryRoundTripsComeBackInOrderOnTheMainThread) {
     auto socket = OpenSocket();
     ASSERT_TRUE(socket->IsOpen());
-    socket->SendBinary(CommandFrame(115, {""}));           // heartbeat
+    socket->SendBinary(CommandFrame(115, {""}));          // heartbeat
     socket->SendBinary(CommandFrame(131, {"a", "b c"}));  // any other command: the echo
     ASSERT_TRUE(PumpUntil([&] { return log.Count("binary") == 2; }));
 
@@ -95,7 +98,8 @@ TEST_F(WebSocketTest, BinaryRoundTripsComeBackInOrderOnTheMainThread) {
     auto result = GameWireCodec::DecodeCmdResult(*slg::GameFrame::ReadPayload(echo));
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->cmd, 131);
-    EXPECT_EQ(result->commonMsg, (std::vector<std::pair<std::string, std::string>>{{"0", "a"}, {"1", "b c"}}));
+    EXPECT_EQ(result->commonMsg,
+              (std::vector<std::pair<std::string, std::string>>{{"0", "a"}, {"1", "b c"}}));
     EXPECT_FALSE(log.offMainThread);
 
     const auto commands = services.Game().Commands();
@@ -203,9 +207,15 @@ TEST_F(WebSocketTest, EventsOfAReplacedSocketAreTellable) {
     std::vector<std::pair<bool, std::string>> seen;  // (is current socket, event)
     auto attach = [&](WebSocket& s) {
         s.OnOpen = [&](WebSocket& x) { seen.emplace_back(&x == current.get(), "open"); };
-        s.OnBinary = [&](WebSocket& x, const std::string&) { seen.emplace_back(&x == current.get(), "binary"); };
-        s.OnClosed = [&](WebSocket& x, std::uint16_t, const std::string&) { seen.emplace_back(&x == current.get(), "closed"); };
-        s.OnError = [&](WebSocket& x, const std::string&) { seen.emplace_back(&x == current.get(), "error"); };
+        s.OnBinary = [&](WebSocket& x, const std::string&) {
+            seen.emplace_back(&x == current.get(), "binary");
+        };
+        s.OnClosed = [&](WebSocket& x, std::uint16_t, const std::string&) {
+            seen.emplace_back(&x == current.get(), "closed");
+        };
+        s.OnError = [&](WebSocket& x, const std::string&) {
+            seen.emplace_back(&x == current.get(), "error");
+        };
     };
     attach(*current);
     std::shared_ptr<WebSocket> old = current;
@@ -216,7 +226,7 @@ TEST_F(WebSocketTest, EventsOfAReplacedSocketAreTellable) {
     current->Open();
     ASSERT_TRUE(PumpUntil([&] { return seen.size() == 2; }));
     ASSERT_TRUE(PumpUntil([&] { return services.Game().OpenConnections() == 1; }));
-    services.Game().PushFrame(devserver::GameFrameSpec::Raw(851, "chat"));
+    services.Game().PushFrame(devserver::ScriptedFrame::Raw(851, "chat"));
     ASSERT_TRUE(PumpUntil([&] { return seen.size() == 3; }));
 
     // Old socket's close is not the current one; open and the pushed frame belong to the new one.
@@ -231,11 +241,11 @@ TEST_F(WebSocketTest, EventsOfAReplacedSocketAreTellable) {
 }
 
 TEST_F(WebSocketTest, ScriptedFramesArriveOnConnectAndOnPush) {
-    devserver::GameFrameSpec welcome;
+    devserver::ScriptedFrame welcome;
     welcome.type = 9;
     welcome.cmd = 131;
     welcome.commonMsg = {{"motd", "hi"}};
-    services.Game().SetOnConnect({welcome, devserver::GameFrameSpec::Raw(-32767, "raw")});
+    services.Game().SetOnConnect({welcome, devserver::ScriptedFrame::Raw(-32767, "raw")});
     auto socket = OpenSocket();
     ASSERT_TRUE(PumpUntil([&] { return log.Count("binary") == 2; }));
     EXPECT_EQ(slg::GameFrame::ReadType(log.events[1].data), 9);
@@ -245,9 +255,9 @@ TEST_F(WebSocketTest, ScriptedFramesArriveOnConnectAndOnPush) {
     EXPECT_EQ(slg::GameFrame::ReadType(log.events[2].data), -32767);
     EXPECT_EQ(slg::GameFrame::ReadPayload(log.events[2].data), "raw");
 
-    devserver::GameFrameSpec answer;
+    devserver::ScriptedFrame answer;
     answer.status = 7;
-    services.Game().SetAnswer(100, {answer, devserver::GameFrameSpec::Raw(33, "map")});
+    services.Game().SetAnswer(100, {answer, devserver::ScriptedFrame::Raw(33, "map")});
     socket->SendBinary(CommandFrame(100, {"user", "pass"}));
     ASSERT_TRUE(PumpUntil([&] { return log.Count("binary") == 4; }));
     auto scripted = GameWireCodec::DecodeCmdResult(*slg::GameFrame::ReadPayload(log.events[3].data));
@@ -255,6 +265,18 @@ TEST_F(WebSocketTest, ScriptedFramesArriveOnConnectAndOnPush) {
     EXPECT_EQ(scripted->cmd, 100);  // the command's own code when the script names none
     EXPECT_EQ(scripted->status, 7);
     EXPECT_EQ(slg::GameFrame::ReadType(log.events[4].data), 33);
+}
+
+TEST_F(WebSocketTest, ScriptCanSilenceTheHeartbeatAnswer) {
+    services.Game().SetAnswer(115, {});
+    auto socket = OpenSocket();
+    socket->SendBinary(CommandFrame(115, {""}));
+    socket->SendBinary(CommandFrame(131, {}));
+    ASSERT_TRUE(PumpUntil([&] { return log.Count("binary") == 1; }));
+    test::PumpFor(50ms);
+    EXPECT_EQ(log.Count("binary"), 1u);  // only the echo of 131
+    EXPECT_EQ(slg::GameFrame::ReadType(log.Last("binary")->data), 32);
+    EXPECT_EQ(services.Game().Commands().size(), 2u);
 }
 
 TEST_F(WebSocketTest, SendingBeforeOpenIsDropped) {
@@ -270,7 +292,8 @@ TEST_F(WebSocketTest, SendingBeforeOpenIsDropped) {
 }
 
 TEST(WebSocketUrl, OnlyWsAndWssUrlsWithAHostAreAccepted) {
-    for (const char* good : {"ws://127.0.0.1:1/ws", "wss://example.com/path?q=1", "ws://[::1]:8080", "WS://host"}) {
+    for (const char* good :
+         {"ws://127.0.0.1:1/ws", "wss://example.com/path?q=1", "ws://[::1]:8080", "WS://host"}) {
         EXPECT_NO_THROW(WebSocket::Create(good)) << good;
     }
     for (const char* bad : {"http://127.0.0.1/ws", "ws://", "ws://:80/", "ws://host:0/", "ws://host:70000/",

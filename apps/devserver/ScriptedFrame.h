@@ -1,4 +1,4 @@
-// GameFrameSpec: one frame the game server sends: a CMDResult built from a few fields, or raw payload
+// ScriptedFrame: one frame the game server sends: a CMDResult built from a few fields, or raw payload
 // bytes, under a frame type.
 //
 // JSON form (game script files):
@@ -17,7 +17,7 @@
 
 namespace slg::devserver {
 
-struct GameFrameSpec {
+struct ScriptedFrame {
     std::int32_t type = 32;
     std::optional<std::string> rawPayload;
     std::optional<std::int32_t> cmd;
@@ -28,10 +28,10 @@ struct GameFrameSpec {
     // The whole frame: type, payload, Adler-32.
     std::string EncodeFrame(std::int32_t defaultCmd, std::int64_t nowMillis) const;
 
-    static GameFrameSpec Raw(std::int32_t type, std::string payload);
+    static ScriptedFrame Raw(std::int32_t type, std::string payload);
     // Throw std::invalid_argument for a malformed JSON object.
-    static GameFrameSpec FromJson(const std::string& json);
-    static GameFrameSpec FromJsonValue(const rapidjson::Value& value);
+    static ScriptedFrame FromJson(const std::string& json);
+    static ScriptedFrame FromJsonValue(const rapidjson::Value& value);
 };
 
 }  // namespace slg::devserver
