@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     app.add_option("--fps", options.fps, "frames per second (0: as fast as possible)")
         ->check(CLI::Range(0, 1000))
         ->capture_default_str();
+    app.add_flag("--demo", options.demo,
+                 "start the local services in-process on 127.0.0.1 with the demo resource tree and play against them");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
