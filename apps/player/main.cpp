@@ -7,6 +7,8 @@
 int main(int argc, char** argv) {
     slg::PlayerOptions options;
     CLI::App app{"slg-player: runs the packaged start scene and everything after it"};
+    // A later value of an option wins, so wrappers can pass defaults that a user's own options override.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     std::string settings;
     std::string data;
     std::string packaged;

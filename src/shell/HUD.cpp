@@ -51,6 +51,36 @@ void HUD::OnPongTime(std::int64_t time) { CallMethod("OnPongTime", {time}); }
 
 void HUD::SetLogState() { CallMethod("SetLogState"); }
 
+namespace {
+// The HUD as scripts see it: its flags and operations under the class name.
+const platform::Reflect::Registrar registerHUD([] {
+    auto self = []() -> HUD& { return HUD::Instance(); };
+    using Text = const std::string&;
+    platform::Reflect::Class<HUD>("HUD")
+        .StaticField("vtid", &HUD::vtid)
+        .StaticField("isFirstLoading", &HUD::isFirstLoading)
+        .StaticField("isMaintainRefresh", &HUD::isMaintainRefresh)
+        .StaticField("isShowLoading", &HUD::isShowLoading)
+        .StaticMethod("ShowTip", [self](Text msg) { self().ShowTip(msg); })
+        .StaticMethod("ShowTip", [self](Text type, Text id) { self().ShowTip(type, id); })
+        .StaticMethod("SDKCall", [self](Text msg) { self().SDKCall(msg); })
+        .StaticMethod("Logout", [self] { self().Logout(); })
+        .StaticMethod("OnConnectOpen", [self](int i) { self().OnConnectOpen(i); })
+        .StaticMethod("ShowReconnect", [self](Text msg, Text info) { self().ShowReconnect(msg, info); })
+        .StaticMethod("ReconnectFailed", [self] { self().ReconnectFailed(); })
+        .StaticMethod("ShowLoading", [self](Text info) { self().ShowLoading(info); })
+        .StaticMethod("CloseLoading", [self] { self().CloseLoading(); })
+        .StaticMethod("ShowLoadingPure", [self](Text info, float t1, float t2) { self().ShowLoadingPure(info, t1, t2); })
+        .StaticMethod("CloseLoadingPure", [self] { self().CloseLoadingPure(); })
+        .StaticMethod("OnSocketError", [self](Text msg) { self().OnSocketError(msg); })
+        .StaticMethod("OnPongTime", [self](std::int64_t time) { self().OnPongTime(time); })
+        .StaticMethod("SetLogState", [self] { self().SetLogState(); })
+        .StaticMethod("ShowLayer", [self](const platform::AssetRef<platform::TemplateAsset>& layer) {
+            return self().ShowLayer(layer);
+        });
+});
+}  // namespace
+
 }  // namespace slg
 
 // ---- script side: reached through the Lua binding's current state (pending that binding) ----
