@@ -2,10 +2,16 @@
 #include "luahost/NoticeMsg.h"
 
 #include <Game.pb.h>
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+
+#include "luahost/LuaNoticeListeners.h"
+#include "platform/reflect/Reflect.h"
 
 namespace slg {
 
@@ -168,5 +174,100 @@ void NoticeMsg::ResetForTests() {
     EventTarget().clear();
     ActionMap().clear();
 }
+
+// ---------------------------------------------------------------- scripts
+
+namespace {
+
+using platform::LuaFunction;
+using platform::LuaTable;
+using platform::Object;
+
+// A message of the schema by full name, parsed from its encoded bytes (what "protobuf.c" encodes).
+std::unique_ptr<google::protobuf::Message> ParsedMessage(const std::string& fullName, const std::string& bytes) {
+    const auto* type = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(fullName);
+    if (!type) throw std::invalid_argument("NoticeMsg: no message type named \"" + fullName + "\"");
+    std::unique_ptr<google::protobuf::Message> message(
+        google::protobuf::MessageFactory::generated_factory()->GetPrototype(type)->New());
+    if (!message->ParseFromString(bytes))
+        throw std::invalid_argument("NoticeMsg: the bytes are no encoded " + fullName);
+    return message;
+}
+
+// Lua cannot tell an E_Msg from a command code (both are numbers there), so the server-result
+// channel's registration and emit have their own names for scripts: OnCmd and EmitCmd. A message is
+// emitted from a script as its full name and encoded bytes (EmitMsg).
+const platform::Reflect::Registrar registerNoticeMsg([] {
+    platform::Reflect::Enum<E_Msg>("E_Msg")
+        .Value("Emptey", E_Msg::Emptey)
+        .Value("CMDResult", E_Msg::CMDResult)
+        .Value("CMDDeletRow", E_Msg::CMDDeletRow);
+    platform::Reflect::Enum<MessageType>("MessageType")
+        .Value("AccountNotExist", MessageType::AccountNotExist)
+        .Value("WrongPassword", MessageType::WrongPassword)
+        .Value("AccountHasExisted", MessageType::AccountHasExisted)
+        .Value("PasswordInconsistent", MessageType::PasswordInconsistent)
+        .Value("AccountHasLogined", MessageType::AccountHasLogined)
+        .Value("AccountEmpty", MessageType::AccountEmpty)
+        .Value("AccountOnlyNum", MessageType::AccountOnlyNum)
+        .Value("PasswordEmpty", MessageType::PasswordEmpty)
+        .Value("RegisterSuccess", MessageType::RegisterSuccess)
+        .Value("UnknowError", MessageType::UnknowError)
+        .Value("GetItemSuccess", MessageType::GetItemSuccess)
+        .Value("BuildSuccess", MessageType::BuildSuccess)
+        .Value("BuildUpgradeSuccess", MessageType::BuildUpgradeSuccess)
+        .Value("LackResoucre", MessageType::LackResoucre)
+        .Value("OpenGiftBox", MessageType::OpenGiftBox);
+    platform::Reflect::Class<NoticeMsg>("NoticeMsg")
+        .StaticMethod("On",
+                      [](int32_t code, const LuaFunction& callback, const LuaTable& target) {
+                          NoticeMsg::On(static_cast<E_Msg>(code), LuaNoticeListeners::Message(callback),
+                                        LuaNoticeListeners::OwnerOf(target));
+                      })
+        .StaticMethod("On",
+                      [](int32_t code, const LuaFunction& callback, Object* target) {
+                          NoticeMsg::On(static_cast<E_Msg>(code), LuaNoticeListeners::Message(callback),
+                                        LuaNoticeListeners::OwnerOf(target));
+                      })
+        .StaticMethod("OnCmd",
+                      [](int32_t code, const LuaFunction& callback, const LuaTable& target) {
+                          NoticeMsg::On(code, LuaNoticeListeners::Result(callback), LuaNoticeListeners::OwnerOf(target));
+                      })
+        .StaticMethod("OnCmd",
+                      [](int32_t code, const LuaFunction& callback, Object* target) {
+                          NoticeMsg::On(code, LuaNoticeListeners::Result(callback), LuaNoticeListeners::OwnerOf(target));
+                      })
+        .StaticMethod("On2",
+                      [](int32_t msg, const LuaFunction& callback) {
+                          NoticeMsg::On2(msg, LuaNoticeListeners::Signal(callback, nullptr));
+                      })
+        .StaticMethod("On2",
+                      [](int32_t msg, const LuaFunction& callback, const LuaTable& owner) {
+                          NoticeMsg::On2(msg, LuaNoticeListeners::Signal(callback, LuaNoticeListeners::OwnerOf(owner)));
+                      })
+        .StaticMethod("On2",
+                      [](int32_t msg, const LuaFunction& callback, Object* owner) {
+                          NoticeMsg::On2(msg, LuaNoticeListeners::Signal(callback, LuaNoticeListeners::OwnerOf(owner)));
+                      })
+        .StaticMethod("Emit", [](int32_t code, const std::string& content) { NoticeMsg::Emit(static_cast<E_Msg>(code), content); })
+        .StaticMethod("EmitMsg",
+                      [](int32_t code, const std::string& fullName, const std::string& bytes) {
+                          NoticeMsg::Emit(static_cast<E_Msg>(code), *ParsedMessage(fullName, bytes));
+                      })
+        .StaticMethod("EmitCmd",
+                      [](int32_t code, const std::string& resultBytes) {
+                          Game::CMDResult result;
+                          if (!result.ParseFromString(resultBytes))
+                              throw std::invalid_argument("NoticeMsg: the bytes are no encoded Game.CMDResult");
+                          NoticeMsg::Emit(code, result);
+                      })
+        .StaticMethod("Emit2", &NoticeMsg::Emit2)
+        .StaticMethod("Off", [](const LuaTable& target) { NoticeMsg::Off(LuaNoticeListeners::OwnerOf(target)); })
+        .StaticMethod("Off", [](Object* target) { NoticeMsg::Off(LuaNoticeListeners::OwnerOf(target)); })
+        .StaticMethod("TestRunLuaFunc",
+                      [](const LuaFunction& act) { NoticeMsg::TestRunLuaFunc(LuaNoticeListeners::Signal(act, nullptr)); });
+});
+
+}  // namespace
 
 }  // namespace slg
