@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <system_error>
 
 namespace slg {
 
@@ -372,7 +373,17 @@ void ABUpdaterBase::OnBundleFragments(HttpRequest& request, HttpResponse& respon
     StagedBundleFile* file = bundleFile_.get();
     for (const std::string& fragment : fragments) {
         if (!isDownloading || bundleFile_.get() != file) break;
-        file->Write(fragment);
+        try {
+            file->Write(fragment);
+        } catch (const std::system_error& error) {
+            // A full or failing disk fails this bundle like a broken transfer, so the failure count
+            // and the passes bring the update to its failure dialog instead of an escaped error.
+            Log::Error(std::string("Hotupdate cannot write the staged bundle: ") + error.what());
+            fragments.clear();
+            ReleaseBundleRequest(true);
+            BundleRequestFailed(request.Url(), "Error", &response);
+            return;
+        }
         downSize += static_cast<int64_t>(fragment.size());
         downFileSize += static_cast<int64_t>(fragment.size());
         UpdateProgress();

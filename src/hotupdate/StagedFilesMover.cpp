@@ -43,12 +43,6 @@ private:
     int fd_;
 };
 
-void SyncFile(const std::string& path) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) ThrowErrno("cannot open", path);
-    if (::fsync(fd.get()) != 0) ThrowErrno("cannot flush", path);
-}
-
 bool IsTemporary(const std::string& name) { return name.starts_with(DurableFile::kTempPrefix); }
 
 // Apply rank: bundles, then the manifest, then the version; the progress list is no part of an
@@ -158,8 +152,9 @@ void StagedFilesMover::MoveIntoStaging(std::string_view fromFolder, std::string_
 }
 
 void StagedFilesMover::MoveFile(const std::string& from, const std::string& to) {
-    // The content reaches the disk before the name does, so a renamed file is never empty after a crash.
-    SyncFile(from);
+    // Every file reaches a staging folder flushed (a bundle when it is verified, the version and the
+    // manifest through DurableFile::Write), so a rename is all a move needs; the folder flushes at the
+    // group barriers put the renames on disk in order.
     if (::rename(from.c_str(), to.c_str()) == 0) return;
     if (errno != EXDEV) ThrowErrno("cannot move " + from + " to", to);
     CopyThenRename(from, to);

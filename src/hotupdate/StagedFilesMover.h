@@ -12,7 +12,8 @@ namespace slg {
 // "md5List.txt" say which version those files are. So the apply keeps one invariant: "/update/" never
 // gets the new "version.txt" before every new bundle and the new manifest are in place. Each file moves
 // by rename inside the persistent folder (atomic: the old or the new file, never a torn one), bundles
-// first, then "md5List.txt", then "version.txt", with the files flushed before and the folders after
+// first, then "md5List.txt", then "version.txt"; every file reaches a staging folder already flushed,
+// and the folders are flushed after
 // each group.
 //
 // A staging folder whose "version.txt" is present while its "downloadList.txt" is absent is an apply

@@ -74,7 +74,7 @@ void StartScene::Start() {
     if (!LogErrorOpen) {
         LogErrorCount = 0;
         LogErrorOpen = true;
-        Log::Subscribe(&StartScene::OnLogMessage);
+        forwarder_ = Log::Subscribe(&StartScene::OnLogMessage);
         LuaHelp::Upload(HOTDefine::TP_LAUNCH, "");
     }
     platform::Screen::SetSleepTimeout(platform::SleepTimeout::NeverSleep);
@@ -84,6 +84,13 @@ void StartScene::Start() {
 }
 
 void StartScene::OnDestroy() { NoticeMsg::Off(this); }
+
+void StartScene::ResetForTests() {
+    if (LogErrorOpen) Log::Unsubscribe(forwarder_);
+    forwarder_ = 0;
+    LogErrorOpen = false;
+    LogErrorCount = 0;
+}
 
 void StartScene::OnLogMessage(const std::string& message, const std::string& stackTrace, LogType type) {
     if (LogErrorCount > 9 || (type != LogType::Error && type != LogType::Exception)) return;

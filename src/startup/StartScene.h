@@ -84,6 +84,9 @@ public:
     // points, at most 10 per process.
     static void OnLogMessage(const std::string& message, const std::string& stackTrace, platform::LogType type);
 
+    // A fresh process for tests: the forwarder unsubscribed, the process-wide values as at start.
+    static void ResetForTests();
+
     // The caption before the loading percentage: language text 80013487, else "Loading  ".
     static std::string LoadingCaption();
     // The language keys of the loading tips (constant "LoadingTextNumber" split at ";"), and the
@@ -110,6 +113,7 @@ private:
     void EnterLogin();
 
     std::string requestUrl_;  // the endpoint URL of the request in flight
+    static inline platform::Log::HandlerId forwarder_ = 0;
 };
 
 }  // namespace slg

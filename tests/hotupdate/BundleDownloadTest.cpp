@@ -114,6 +114,24 @@ TEST_F(BundleDownloadTest, ABrokenConnectionIsTrackedWithItsStateAndResumedFromT
     EXPECT_EQ(Read("update/x0"), bundles[0].bytes);
 }
 
+TEST_F(BundleDownloadTest, AStagedFileThatCannotBeWrittenFailsTheBundleNotTheFrame) {
+    Para::UptFaildCount = 2;
+    const auto bundles = MakeBundles("x", 2, 3000);
+    Publish("a", "1.0.0.2", bundles);
+    Publish("b", "1.0.0.2", bundles);
+    Install("1.0.0.1", {});
+    // A folder where the staged file should go: every write to it fails, as on a full disk.
+    std::filesystem::create_directories(persistent_ / "temp" / "x0");
+
+    ABUpdater updater;
+    ASSERT_TRUE(RunToPrompt(updater));
+    ASSERT_TRUE(DownloadToEnd(updater));
+    EXPECT_TRUE(failed_);
+    EXPECT_TRUE(WasTracked(HOTDefine::TP_CDN_AB, MirrorUrl("a") + "StandaloneWindows/x0:Error,200"));
+    EXPECT_TRUE(Logged("Hotupdate cannot write the staged bundle"));
+    EXPECT_EQ(updater.strErrorUrl.substr(0, 6), "1003, ");
+}
+
 TEST_F(BundleDownloadTest, ACorruptedBundleIsDeletedCountedAgainAndFetchedAgain) {
     const auto bundles = MakeBundles("x", 3, 3000);
     Publish("a", "1.0.0.2", bundles);

@@ -6,6 +6,10 @@
 #include "assets/AB.h"
 #include "assets/AssetBundleHelper.h"
 #include "luahost/LuaHelp.h"
+#include "luahost/NoticeMsg.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Screen.h"
+#include "startup/StartScene.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Singleton.h"
@@ -22,6 +26,7 @@ namespace slg::test {
 using namespace slg::platform;
 
 StartupWorld::StartupWorld(RuntimePlatform platform) : clock_(std::make_shared<ManualClock>(1'700'000'000'000)) {
+    Engine::ResetForTests();
     Application::ResetForTests();
     PlayerPrefs::Close();
     std::filesystem::create_directories(folder_.Path() / "persistent");
@@ -41,6 +46,7 @@ StartupWorld::StartupWorld(RuntimePlatform platform) : clock_(std::make_shared<M
 
 StartupWorld::~StartupWorld() {
     Log::Unsubscribe(logHandler_);
+    Engine::ResetForTests();
     PlayerPrefs::Close();
     ResetProcessValues();
     NativeSdk::Reset();
@@ -85,6 +91,10 @@ void StartupWorld::PackagedBundle(const std::string& name, const std::map<std::s
 }
 
 void StartupWorld::ResetProcessValues() {
+    StartScene::ResetForTests();
+    NoticeMsg::ResetForTests();
+    Screen::ResetForTests();
+    Log::SetFilter(LogType::Log);
     AB::UnloadAll();
     AB::listPfAB.clear();
     platform::Singleton<AssetBundleHelper>::Reset();

@@ -22,8 +22,8 @@ struct Registry {
 };
 
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    static auto* registry = new Registry();  // reachable from destructors that run during teardown
+    return *registry;
 }
 }  // namespace
 

@@ -64,12 +64,12 @@ public:
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
-        std::suspend_always await_transform(WaitForNextFrame) { return Set({WaitKind::NextFrame}); }
-        std::suspend_always await_transform(WaitForSeconds w) { return Set({WaitKind::ScaledSeconds, w.seconds}); }
-        std::suspend_always await_transform(WaitForSecondsRealtime w) { return Set({WaitKind::RealSeconds, w.seconds}); }
-        std::suspend_always await_transform(WaitForEndOfFrame) { return Set({WaitKind::EndOfFrame}); }
-        std::suspend_always await_transform(WaitUntil w) { return Set({WaitKind::Until, 0.0, std::move(w.condition)}); }
-        std::suspend_always await_transform(WaitWhile w) { return Set({WaitKind::While, 0.0, std::move(w.condition)}); }
+        std::suspend_always await_transform(WaitForNextFrame) { return Set({WaitKind::NextFrame, 0.0, {}, 0}); }
+        std::suspend_always await_transform(WaitForSeconds w) { return Set({WaitKind::ScaledSeconds, w.seconds, {}, 0}); }
+        std::suspend_always await_transform(WaitForSecondsRealtime w) { return Set({WaitKind::RealSeconds, w.seconds, {}, 0}); }
+        std::suspend_always await_transform(WaitForEndOfFrame) { return Set({WaitKind::EndOfFrame, 0.0, {}, 0}); }
+        std::suspend_always await_transform(WaitUntil w) { return Set({WaitKind::Until, 0.0, std::move(w.condition), 0}); }
+        std::suspend_always await_transform(WaitWhile w) { return Set({WaitKind::While, 0.0, std::move(w.condition), 0}); }
         std::suspend_always await_transform(CoroutineHandle h) { return Set({WaitKind::Coroutine, 0.0, {}, h.id}); }
 
     private:

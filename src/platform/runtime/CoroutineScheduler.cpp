@@ -23,8 +23,8 @@ uint64_t& NextId() {
 }  // namespace
 
 std::map<uint64_t, CoroutineScheduler::Entry>& CoroutineScheduler::Entries() {
-    static std::map<uint64_t, Entry> entries;
-    return entries;
+    static auto* entries = new std::map<uint64_t, Entry>();  // outlives objects freed during teardown
+    return *entries;
 }
 
 void CoroutineScheduler::SetPhase(FramePhase phase) { CurrentPhase() = phase; }

@@ -35,6 +35,22 @@ EngineState& State() {
     return state;
 }
 
+std::vector<std::function<void()>>& UpdateSystems() {
+    static std::vector<std::function<void()>> systems;
+    return systems;
+}
+
+void RunUpdateSystems() {
+    auto& systems = UpdateSystems();
+    for (size_t i = 0; i < systems.size(); ++i) {
+        try {
+            systems[i]();
+        } catch (const std::exception& e) {
+            Log::Exception(e.what(), "update system");
+        }
+    }
+}
+
 void EnterPhase(FramePhase phase) {
     State().phase = phase;
     CoroutineScheduler::SetPhase(phase);
@@ -77,13 +93,22 @@ FramePhase Engine::phase() { return State().phase; }
 
 bool Engine::RunFrame() {
     EnterPhase(FramePhase::Begin);
-    MainThreadQueue::Main().Drain();
+    MainThreadQueue::Main().Drain([](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            Log::Exception(e.what(), "main-thread task");
+        } catch (...) {
+            Log::Exception("unknown exception", "main-thread task");
+        }
+    });
     Time::BeginFrame();
     Input::BeginFrame(Time::deltaTime());
 
     EnterPhase(FramePhase::Update);
     StartPass();
     ForEachComponent([](Component* c) { Lifecycle::CallUpdate(c); });
+    RunUpdateSystems();
 
     EnterPhase(FramePhase::AfterUpdate);
     CoroutineScheduler::ResumePhase(FramePhase::AfterUpdate);
@@ -123,6 +148,8 @@ void Engine::StepFrames(int count, double secondsEach) {
     for (int i = 0; i < count; ++i) StepFrame(secondsEach);
 }
 
+void Engine::AddUpdateSystem(std::function<void()> system) { UpdateSystems().push_back(std::move(system)); }
+
 int Engine::AddAfterUpdateHook(std::function<void()> hook) {
     auto& s = State();
     int id = s.nextHookId++;
@@ -157,6 +184,7 @@ void Engine::Shutdown() {
     NotifyApplicationQuit();
     DestroyQueue::Clear();
     SceneManager::Reset();
+    Object::DestroyAllOwned();
     CoroutineScheduler::Clear();
     InvokeScheduler::Clear();
     Lifecycle::CompactFrameComponents();

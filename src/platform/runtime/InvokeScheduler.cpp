@@ -26,8 +26,8 @@ bool HasArgumentlessMethod(const ClassInfo* info, std::string_view method) {
 }  // namespace
 
 std::vector<InvokeScheduler::Entry>& InvokeScheduler::Entries() {
-    static std::vector<Entry> entries;
-    return entries;
+    static auto* entries = new std::vector<Entry>();  // outlives objects freed during teardown
+    return *entries;
 }
 
 void InvokeScheduler::Schedule(MonoBehaviour* owner, std::string_view method, double firstDelay, double period) {

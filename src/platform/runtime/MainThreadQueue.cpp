@@ -25,6 +25,22 @@ size_t MainThreadQueue::Drain() {
     return batch.size();
 }
 
+size_t MainThreadQueue::Drain(const std::function<void(std::exception_ptr)>& onError) {
+    std::vector<Task> batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(tasks_);
+    }
+    for (auto& task : batch) {
+        try {
+            task();
+        } catch (...) {
+            if (onError) onError(std::current_exception());
+        }
+    }
+    return batch.size();
+}
+
 size_t MainThreadQueue::Pending() const {
     std::lock_guard lock(mutex_);
     return tasks_.size();

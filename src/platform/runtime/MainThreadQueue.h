@@ -2,6 +2,7 @@
 // Any thread may Post; the frame loop drains the queue once per frame on the main thread.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -22,6 +23,9 @@ public:
     // Runs every task posted before the call; tasks posted while draining wait for the next drain,
     // so a task that re-posts itself cannot starve the frame. Returns the number of tasks run.
     size_t Drain();
+    // The same, but a task that throws is handed to onError and the remaining tasks still run (the
+    // frame loop drains this way so one failing completion cannot drop the others).
+    size_t Drain(const std::function<void(std::exception_ptr)>& onError);
 
     size_t Pending() const;
 

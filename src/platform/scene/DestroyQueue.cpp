@@ -7,8 +7,8 @@
 namespace slg::platform {
 
 std::vector<DestroyQueue::Entry>& DestroyQueue::Entries() {
-    static std::vector<Entry> entries;
-    return entries;
+    static auto* entries = new std::vector<Entry>();  // outlives objects freed during teardown
+    return *entries;
 }
 
 void DestroyQueue::Enqueue(Object* object, double dueTime) {

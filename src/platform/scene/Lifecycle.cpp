@@ -17,8 +17,8 @@ namespace slg::platform {
 
 namespace {
 std::vector<Ref<Component>>& FrameList() {
-    static std::vector<Ref<Component>> list;
-    return list;
+    static auto* list = new std::vector<Ref<Component>>();  // outlives objects freed during teardown
+    return *list;
 }
 
 // Runs one callback; an exception is logged with where it came from and swallowed, so one faulty

@@ -183,15 +183,17 @@ SceneObject* SceneObject::Find(std::string_view nameOrPath) {
     return FindInScenes(nameOrPath);
 }
 
-std::vector<SceneObject*> SceneObject::FindGameObjectsWithTag(std::string_view tag) {
+std::vector<SceneObject*> SceneObject::AllInLoadedScenes(bool includeInactive) {
     std::vector<SceneObject*> out;
     for (Scene* scene : SceneManager::LoadedScenes())
-        for (SceneObject* root : scene->GetRootGameObjects()) {
-            std::vector<SceneObject*> objects;
-            root->CollectHierarchy(objects, false);
-            for (SceneObject* o : objects)
-                if (o->tag() == tag) out.push_back(o);
-        }
+        for (SceneObject* root : scene->GetRootGameObjects()) root->CollectHierarchy(out, includeInactive);
+    return out;
+}
+
+std::vector<SceneObject*> SceneObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<SceneObject*> out;
+    for (SceneObject* o : AllInLoadedScenes(false))
+        if (o->tag() == tag) out.push_back(o);
     return out;
 }
 

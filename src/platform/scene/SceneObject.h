@@ -80,6 +80,9 @@ public:
     static SceneObject* FindWithTag(std::string_view tag);
     static std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag);
 
+    // Every object of the loaded scenes in hierarchy order; inactive ones only when asked.
+    static std::vector<SceneObject*> AllInLoadedScenes(bool includeInactive);
+
     // This object and its descendants in depth-first order; inactive ones only when asked.
     void CollectHierarchy(std::vector<SceneObject*>& out, bool includeInactive) const;
 
@@ -159,6 +162,22 @@ T* SceneObject::AddComponent() {
     } else {
         return static_cast<T*>(Attach(std::make_unique<T>()));
     }
+}
+
+// The first component of type T on an object of the loaded scenes (active ones unless asked).
+template <typename T>
+T* FindObjectOfType(bool includeInactive = false) {
+    for (SceneObject* o : SceneObject::AllInLoadedScenes(includeInactive))
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (SceneObject* o : SceneObject::AllInLoadedScenes(includeInactive))
+        for (T* t : o->GetComponents<T>()) out.push_back(t);
+    return out;
 }
 
 // Component's member templates (declared in Component.h).

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/reflect/Reflect.h"
+#include "platform/runtime/Application.h"
 #include "platform/runtime/CoroutineScheduler.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/MainThreadQueue.h"
@@ -233,4 +234,34 @@ TEST_F(SchedulingTest, StepFrameNeedsAManualClock) {
     Clock::InstallReal();
     EXPECT_THROW(Engine::StepFrame(0.1), std::logic_error);
     Clock::Install(clock_);
+}
+
+namespace {
+int quitCalls = 0;
+
+class Quitter : public MonoBehaviour {
+protected:
+    void Update() override { Application::Quit(3); }
+    void OnApplicationQuit() override { ++quitCalls; }
+};
+}  // namespace
+
+TEST_F(SchedulingTest, QuitEndsTheLoopAfterTheFrameAndSendsQuitOnce) {
+    quitCalls = 0;
+    Ref<Quitter> q(SceneObject::Create("quitter")->AddComponent<Quitter>());
+    EXPECT_FALSE(Engine::StepFrame(0.1)) << "the frame reports that the application is quitting";
+    EXPECT_EQ(quitCalls, 1);
+    EXPECT_EQ(Application::ExitCode(), 3);
+    Engine::Shutdown();
+    EXPECT_EQ(quitCalls, 1) << "sent once only";
+    EXPECT_FALSE(q) << "shutdown destroys every object";
+}
+
+TEST_F(SchedulingTest, AFailingMainThreadTaskDoesNotDropTheOthers) {
+    std::vector<std::string> ran;
+    MainThreadQueue::Main().Post([] { throw std::runtime_error("completion failed"); });
+    MainThreadQueue::Main().Post([&] { ran.push_back("second"); });
+    Step();
+    EXPECT_EQ(ran, (Strings{"second"}));
+    EXPECT_EQ(log_->Messages(LogType::Exception), (Strings{"completion failed"}));
 }
