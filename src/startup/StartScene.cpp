@@ -27,6 +27,7 @@
 #include "startup/HOTDefine.h"
 #include "startup/LD.h"
 #include "startup/SDKData.h"
+#include "startup/SDKHelp.h"
 
 namespace slg {
 
@@ -214,6 +215,8 @@ SceneObject* StartScene::ShowDialog(const std::string& name) {
     return HUD::Instance().ShowLayer(AB::GetAsset<platform::TemplateAsset>("pf", name));
 }
 
+void StartScene::onBtnUpdate() { StartHotUpdate(); }
+
 void StartScene::onBtnLogin() { GoStart(); }
 void StartScene::onBtnWorld() { AB::LoadScene("WorldScene"); }
 void StartScene::onBtnCity() { AB::LoadScene("CityScene"); }
@@ -242,7 +245,10 @@ void StartScene::LoadBackGround() {
 
 // ---------------------------------------------------------------- registration
 
-void StartScene::EnsureRegistered() {}
+void StartScene::EnsureRegistered() {
+    HOTDefine::EnsureRegistered();
+    SDKHelp::EnsureRegistered();
+}
 
 namespace {
 
@@ -272,6 +278,7 @@ const platform::Reflect::Registrar registerStartScene([] {
         .Method("GetURLDataFailed", &StartScene::GetURLDataFailed)
         .Method("OnLoadingChange", &StartScene::OnLoadingChange)
         .Method("OnLoadUIHide", &StartScene::OnLoadUIHide)
+        .Method("onBtnUpdate", &StartScene::onBtnUpdate)
         .Method("onBtnLogin", &StartScene::onBtnLogin)
         .Method("onBtnWorld", &StartScene::onBtnWorld)
         .Method("onBtnCity", &StartScene::onBtnCity)

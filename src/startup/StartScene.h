@@ -66,6 +66,7 @@ public:
     void OnLoadUIHide();
 
     // Debug buttons.
+    void onBtnUpdate();
     void onBtnLogin();
     void onBtnWorld();
     void onBtnCity();
@@ -76,8 +77,9 @@ public:
     void TestD();
     void LoadBackGround();
 
-    // Programs that only load the start scene by name call this once, so the controller (and its
-    // registration under the name "StartScene") is linked in.
+    // Programs that only load the start scene by name call this once, so the controller and the
+    // start-up classes that scripts and scenes reach only by name (with their registrations) are
+    // linked in.
     static void EnsureRegistered();
 
     // The error forwarder on the engine's log: errors and exceptions become "CLI_Exception" tracking
@@ -111,8 +113,10 @@ private:
     // Fetches a dialog template of bundle "pf" and shows it through the HUD; none without template.
     platform::SceneObject* ShowDialog(const std::string& name);
     void EnterLogin();
+    void StartHotUpdate();
 
     std::string requestUrl_;  // the endpoint URL of the request in flight
+    int cycleFailures_ = 0;   // failed requests of the current cycle
     static inline platform::Log::HandlerId forwarder_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "assets/AB.h"
 #include "assets/AssetBundleHelper.h"
+#include "hotupdate/ABUpdater.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/NoticeMsg.h"
 #include "platform/core/Singleton.h"
@@ -88,6 +89,7 @@ void StartScene::RefuseAnswer(const std::string& reason) {
 // ---------------------------------------------------------------- the answer, key by key
 
 void StartScene::ApplyAnswer(const StartupAnswer& answer) {
+    cycleFailures_ = 0;
     if (answer.wcmd) {
         Para::isUpdateFirst = false;
         if (!answer.wcmd->empty()) LD::SetItem("SDK_REG_STATUS", std::string_view(*answer.wcmd));
@@ -96,6 +98,7 @@ void StartScene::ApplyAnswer(const StartupAnswer& answer) {
     parseLoginSerParams(answer);
     if (checkShopUpdate(answer)) return;
     parseMaintainParams(answer);
+    ABUpdater::Instance().iPoptype = answer.poptype;
     setLoadingProgress();
     StartLoad();
 }
@@ -118,6 +121,7 @@ void StartScene::parseHotUpdateParams(const StartupAnswer& answer) {
 
 void StartScene::parseLoginSerParams(const StartupAnswer& answer) {
     if (!answer.loginServers) return;
+    ABUpdater::Instance().loginServList = answer.LoginServList();
 }
 
 bool StartScene::checkShopUpdate(const StartupAnswer& answer) {
@@ -145,11 +149,17 @@ void StartScene::GetURLDataFailed() {
     if (HUD::isMaintainRefresh) return;
     LuaHelp::Upload(HOTDefine::TP_CHECKHOT_RESP, "FAIL," + requestUrl_);
     urlIdx = (urlIdx + 1) % 2;
-    if (urlIdx != urlIdx_init) {
+    // A cycle is one request to each endpoint. When both answer with a success status but an unusable
+    // body, each answer also moves the preference (urlIdx_init) to itself, so urlIdx would never come
+    // back to it; counting the failures ends the cycle after its two requests all the same.
+    ++cycleFailures_;
+    if (urlIdx != urlIdx_init && cycleFailures_ < 2) {
         GetURLInfo();
         return;
     }
+    cycleFailures_ = 0;
     nWebOutTime = 35;
+    ABUpdater::Instance().strErrorUrl = "1000, " + std::to_string(urlIdx);
     ShowDialog("TipChkFail");
 }
 
@@ -160,12 +170,22 @@ void StartScene::StartLoad() {
         return;
     }
     if (Application::platform() == RuntimePlatform::Desktop) platform::Screen::SetResolution(1280, 720, false);
+    ABUpdater::Instance().Init();
     NoticeMsg::On2(NoticeMsg::kHotUpdateApplied, NoticeMsg::SignalListener::Bind(this, &StartScene::OnHotUpdateFinish));
     if (Para::UpdateUrl.empty()) {
         if (ShowMaintainTip()) return;
         EnterLogin();
         return;
     }
+    StartHotUpdate();
+}
+
+void StartScene::StartHotUpdate() {
+    // The version check may end after this controller is gone (the scene was left meanwhile).
+    const platform::Ref<StartScene> self(this);
+    ABUpdater::Instance().StartHotUpdate([self](bool isSuc) {
+        if (StartScene* controller = self.get()) controller->showHotUpdateState(isSuc);
+    });
 }
 
 void StartScene::EnterLogin() { AB::LoadScene("LoginScene"); }
