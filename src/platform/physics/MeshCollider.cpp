@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "platform/assets/AssetRefTraits.h"
 #include "platform/physics/ShapeMath.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Transform.h"
