@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Game.pb.h"
+#include "luahost/LuaInitGlobal.h"
 #include "net/ExactDateFormat.h"
 #include "net/GameFrame.h"
 #include "platform/core/Singleton.h"
@@ -168,7 +169,7 @@ void DC::OnBinary(platform::WebSocket& socket, const std::string& frame) {
     }
     const auto payload = GameFrame::ReadPayload(frame);
     if (!luaWsData || !payload) return;
-    luaWsData(*type, std::string(*payload));
+    luaWsData.Call(static_cast<std::int32_t>(*type), std::string(*payload));
 }
 
 void DC::OnText(platform::WebSocket& /*socket*/, const std::string& text) {
@@ -292,6 +293,8 @@ std::optional<std::string> OptionalText(const platform::Value& value) {
     return value.AsString();
 }
 
+[[maybe_unused]] const bool boundScriptData = LuaInitGlobal::BindGlobal("DMProcessData", &DC::luaWsData);
+
 // The connection as scripts see it: the single instance's members, reached by class name.
 const platform::Reflect::Registrar registerDC([] {
     using platform::Value;
@@ -300,8 +303,7 @@ const platform::Reflect::Registrar registerDC([] {
         .StaticField("isLogin", &DC::isLogin)
         .StaticProperty("strSocketAddres", [self] { return self().strSocketAddres; },
                         [self](const std::string& url) { self().strSocketAddres = url; })
-        .StaticProperty("luaWsData", [self] { return self().luaWsData; },
-                        [self](const DC::ScriptDataHandler& handler) { self().luaWsData = handler; })
+        .StaticField("luaWsData", &DC::luaWsData)
         .StaticProperty("_isReconnect", [self] { return self()._isReconnect; })
         .StaticProperty("_reconnectCount", [self] { return self()._reconnectCount; })
         .StaticMethod("ConnectWebsocket",

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/lua/LuaFunction.h"
 #include "platform/reflect/Value.h"
 
 namespace Game {
@@ -27,8 +28,6 @@ namespace slg {
 
 class DC {
 public:
-    // The scripts' frame handler ("DMProcessData"): frame type and the undecoded payload bytes.
-    using ScriptDataHandler = std::function<void(std::int32_t api, std::string data)>;
     using HttpCallback = std::function<void(std::string body)>;
 
     static constexpr std::int32_t kMapInfoCommand = 901;  // CMD_MapInfo: too chatty to log
@@ -42,7 +41,10 @@ public:
 
     std::string strSocketAddres;                  // the URL last connected to, reused by ReConnection
     std::shared_ptr<platform::WebSocket> webSocket;  // none after close, error or CloseConnect
-    ScriptDataHandler luaWsData;                  // none: inbound frames are dropped
+    // The scripts' frame handler, bound from the Lua global "DMProcessData": called with the frame type
+    // and the undecoded payload bytes; none drops inbound frames. Held once for the process, like the
+    // other bound script functions, so the Lua environment can bind and clear it wherever DC is.
+    static inline platform::LuaFunction luaWsData;
     static inline bool isLogin = false;           // set by the scripts once the player is logged in
     bool _isReconnect = false;                    // the current connection attempt is a reconnect
     std::int32_t _reconnectCount = 0;             // 1 while a reconnect attempt is pending

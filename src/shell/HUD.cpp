@@ -1,7 +1,10 @@
 // HUD: the single instance, layer copies, the overlay flags and the calls into the scripts' g_HUD.
 #include "shell/HUD.h"
 
+#include "luahost/LuaBehaviour.h"
 #include "platform/core/Singleton.h"
+#include "platform/lua/LuaState.h"
+#include "platform/lua/LuaValues.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/SceneObject.h"
@@ -83,17 +86,61 @@ const platform::Reflect::Registrar registerHUD([] {
 
 }  // namespace slg
 
-// ---- script side: reached through the Lua binding's current state (pending that binding) ----
+// ------------------------------------------------------------------ script side
+
 namespace slg {
 
-void HUD::ShowTip(const std::string& strEnumType, const std::string& strEnumId) {
-    (void)strEnumType, (void)strEnumId;
+namespace {
+// The current Lua state, or none: before the scripts start there is nobody to tell.
+std::shared_ptr<platform::LuaState> CurrentState() {
+    return LuaBehaviour::HasLuaEnv() ? LuaBehaviour::luaEnv() : nullptr;
+}
+}  // namespace
+
+void HUD::CallMethod(const char* method, std::vector<platform::Value> args) {
+    const auto state = CurrentState();
+    if (!state) return;
+    const platform::LuaTable hud = state->Globals().GetTable("g_HUD");
+    if (!hud) return;
+    const platform::LuaFunction function = hud.GetFunction(method);
+    if (!function) return;
+    // A method call: the table itself goes first, as g_HUD:method(...) would pass it.
+    function.CallWithPusher([&hud, &args](lua_State* L) {
+        hud.Push(L);
+        for (const auto& arg : args) platform::LuaValues::Push(L, arg);
+        return static_cast<int>(args.size()) + 1;
+    });
 }
 
-void HUD::SDKCall(const std::string& strMsg) { (void)strMsg; }
+void HUD::ShowTip(const std::string& strEnumType, const std::string& strEnumId) {
+    const auto state = CurrentState();
+    if (!state) return;
+    const platform::LuaFunction lookUp = state->GetGlobalFunction("LEnum");
+    if (!lookUp) return;
+    CallMethod("ShowTip", {lookUp.Call(strEnumType, strEnumId)});
+}
 
-void HUD::ShowReconnect(const std::string& strMsg, const std::string& strInfo) { (void)strMsg, (void)strInfo; }
+void HUD::SDKCall(const std::string& strMsg) {
+    const auto state = CurrentState();
+    if (!state) return;
+    const platform::LuaTable mal = state->Globals().GetTable("mal");
+    if (!mal) return;
+    const platform::LuaFunction callBack = mal.GetFunction("sdkCallBack");
+    if (callBack) callBack.Call(strMsg);
+}
 
-void HUD::CallMethod(const char* method, std::vector<platform::Value> args) { (void)method, (void)args; }
+void HUD::ShowReconnect(const std::string& strMsg, const std::string& strInfo) {
+    // The first argument travels as a number; a text that is not one goes as it is.
+    platform::Value code = strMsg;
+    try {
+        std::size_t used = 0;
+        const double number = std::stod(strMsg, &used);
+        if (used == strMsg.size()) code = number == static_cast<double>(static_cast<std::int64_t>(number))
+                                              ? platform::Value(static_cast<std::int64_t>(number))
+                                              : platform::Value(number);
+    } catch (const std::exception&) {
+    }
+    CallMethod("ShowReconnect", {code, strInfo});
+}
 
 }  // namespace slg

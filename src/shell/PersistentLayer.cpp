@@ -8,10 +8,15 @@
 #include <stdexcept>
 
 #include "hotupdate/ABUpdater.h"
+#include "luahost/LuaBehaviour.h"
 #include "luahost/LuaHelp.h"
+#include "luahost/LuaInitGlobal.h"
 #include "net/DC.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
+#include "platform/lua/LuaState.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Input.h"
 #include "platform/runtime/Log.h"
@@ -72,7 +77,11 @@ void PersistentLayer::OnDestroy() {
 void PersistentLayer::Update() {
     // A host without a garbage-collected heap has nothing to collect every 50th frame.
     ABUpdater::Instance().UpdateInfo();
+    // An error of the scripts' start-up chunk ends this frame's step here; the rest runs next frame.
+    if (initLua) LuaBehaviour::luaEnv()->DoString("InitLua()", "chunk");
     if (bShowLog) UpdateFrameRate();
+    TrackTouch();
+    CheckBackKey();
     CheckRotation();
 }
 
@@ -89,6 +98,46 @@ void PersistentLayer::UpdateFrameRate() {
     accum = 0.0f;
     frames = 0.0f;
     gotIntervals += 1.0f;
+}
+
+// ------------------------------------------------------------------ touches and the back key
+
+void PersistentLayer::TrackTouch() {
+    if (platform::Input::GetMouseButton(0)) {
+        if (!isTouch) {
+            isTouch = true;
+            PickTouched();
+        } else if (auto* selected = selectedObj.get()) {
+            selected->OnBtn("onMouseMove");
+        }
+        return;
+    }
+    if (!isTouch) return;
+    isTouch = false;
+    if (auto* selected = selectedObj.get()) {
+        selected->OnBtn("onMouseUp");
+        selectedObj.reset();
+    }
+}
+
+void PersistentLayer::PickTouched() {
+    platform::Camera* camera = platform::Camera::main();
+    if (!camera) return;
+    const platform::Ray ray = camera->ScreenPointToRay(platform::Input::mousePosition());
+    platform::RaycastHit hit;
+    if (!platform::Physics::Raycast(ray, hit, kTouchRayLength, mask)) return;
+    selectedObj = hit.collider ? hit.collider->GetComponent<LuaBehaviour>() : nullptr;
+    if (auto* selected = selectedObj.get()) selected->OnBtn("onMouseDown");
+}
+
+void PersistentLayer::CheckBackKey() {
+    if (!platform::Input::GetKeyDown(platform::KeyCode::Escape)) {
+        isKeyDown = false;
+        return;
+    }
+    if (isKeyDown) return;
+    isKeyDown = true;
+    if (LuaInitGlobal::luaKeyEscape) LuaInitGlobal::luaKeyEscape.Call();
 }
 
 // ------------------------------------------------------------------ heartbeat
@@ -165,6 +214,10 @@ void PersistentLayer::CheckRotation() {
     orientation = current;
     screen_width_now = width;
     screen_height_now = height;
+    if (!LuaInitGlobal::luaRotateCallBack) return;
+    const std::string text = RotationText(current, NotchRect());
+    platform::Log::Info("UpdateRotate call -> lua " + text);
+    LuaInitGlobal::luaRotateCallBack.Call(text);
 }
 
 platform::Rect PersistentLayer::NotchRect() const {
@@ -209,8 +262,17 @@ void PersistentLayer::ShowMemory() {
     const auto reserved = static_cast<std::int64_t>(heap.arena + heap.hblkhd);
     const auto used = static_cast<std::int64_t>(heap.uordblks);
     const std::int64_t graphics = 0;  // headless: no driver memory
-    platform::Log::Info(fmt::format("Memory total:{}M, reserved:{}M, used:{}M, gfx:{}M", total / kMegabyte,
-                                    reserved / kMegabyte, used / kMegabyte, graphics / kMegabyte));
+    std::int64_t luaKilobytes = 0;
+    if (LuaBehaviour::HasLuaEnv()) {
+        if (lua_State* L = LuaBehaviour::luaEnv()->L()) luaKilobytes = lua_gc(L, LUA_GCCOUNT, 0);
+    }
+    platform::Log::Info(fmt::format("Memory total:{}M, reserved:{}M, used:{}M, gfx:{}M, lua:{}M", total / kMegabyte,
+                                    reserved / kMegabyte, used / kMegabyte, graphics / kMegabyte,
+                                    luaKilobytes / 1024));
+}
+
+void PersistentLayer::OnApplicationPause(bool paused) {
+    if (LuaInitGlobal::LuaFocusChanged) LuaInitGlobal::LuaFocusChanged.Call(!paused);
 }
 
 void PersistentLayer::OnApplicationQuit() {
@@ -250,6 +312,7 @@ const platform::Reflect::Registrar registerPersistentLayer([] {
         .Method("SetMaskLayer", &PersistentLayer::SetMaskLayer)
         .Method("closeMaskLayer", &PersistentLayer::closeMaskLayer)
         .Method("Init", &PersistentLayer::Init)
+        .Method("Clear", &PersistentLayer::Clear)
         .Method("UpdatePing", &PersistentLayer::UpdatePing)
         .Method("ShowMemory", &PersistentLayer::ShowMemory);
 });

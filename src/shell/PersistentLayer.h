@@ -15,6 +15,8 @@
 
 namespace slg {
 
+class LuaBehaviour;
+
 class PersistentLayer : public platform::MonoBehaviour {
 public:
     static constexpr float kPingInterval = 5.0f;       // countdown seconds between heartbeats
@@ -33,6 +35,7 @@ public:
     bool goPing = true;                   // free to send the next heartbeat
     float Interval = kPingInterval;
     bool isTouch = false;
+    platform::Ref<LuaBehaviour> selectedObj;  // the script-bound object the current press began on
     bool isIosLiuhai = false;  // iOS with a safe area narrower than the screen (a notch)
     bool initLua = false;      // the scripts' incremental start-up runs
     float updateInterval = 1.0f;
@@ -51,6 +54,7 @@ public:
     // Throws std::out_of_range unless the layer is 0 to 31.
     void SetMaskLayer(int addMask);
     void closeMaskLayer(int closeMask);
+    void Clear() { selectedObj.reset(); }
     void Init() {}
 
     // The timed steps (called by name through the scheduler).
@@ -64,10 +68,14 @@ protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
 private:
     void UpdateFrameRate();
+    void TrackTouch();
+    void PickTouched();
+    void CheckBackKey();
     void CheckRotation();
     platform::Rect NotchRect() const;
 

@@ -12,6 +12,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Screen.h"
 #include "platform/scene/SceneManager.h"
+#include "luahost/LuaInitGlobal.h"
 #include "shell/HUD.h"
 #include "startup/HOTDefine.h"
 #include "startup/HttpEnvelope.h"
@@ -188,7 +189,10 @@ void StartScene::StartHotUpdate() {
     });
 }
 
-void StartScene::EnterLogin() { AB::LoadScene("LoginScene"); }
+void StartScene::EnterLogin() {
+    LuaInitGlobal::InitLua(true);
+    AB::LoadScene("LoginScene");
+}
 
 void StartScene::showHotUpdateState(bool isSuc) {
     if (isSuc) return;

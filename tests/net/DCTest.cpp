@@ -8,9 +8,11 @@
 
 #include "Game.pb.h"
 #include "net/GameFrame.h"
+#include "platform/lua/LuaState.h"
 #include "platform/net/WebSocket.h"
 #include "shell/PersistentLayer.h"
 #include "support/GameConnectionFixture.h"
+#include "support/HudRecorder.h"
 #include "support/MainThreadPump.h"
 
 namespace slg {
@@ -36,15 +38,31 @@ std::string BigEndianAdler(const std::string& bytes) {
 class DCTest : public test::GameConnectionFixture {
 protected:
     struct Delivery {
-        std::int32_t api;
+        std::int64_t api;
         std::string data;
     };
+    // A script handler that keeps what it is given, bound where the Lua environment binds it.
     void BindScript() {
-        DC::Instance().luaWsData = [this](std::int32_t api, std::string data) {
-            deliveries_.push_back({api, std::move(data)});
-        };
+        lua_ = std::make_unique<platform::LuaState>();
+        lua_->DoString("got = {} function DMProcessData(api, data) got[#got + 1] = {api = api, data = data} end");
+        DC::luaWsData = lua_->GetGlobalFunction("DMProcessData");
     }
-    std::vector<Delivery> deliveries_;
+    std::vector<Delivery> Deliveries() const {
+        std::vector<Delivery> out;
+        if (!lua_) return out;
+        const platform::Value got = lua_->DoString("return got").at(0);
+        if (!got.isList()) return out;
+        for (const auto& entry : got.AsList()) {
+            out.push_back({entry["api"].AsInt(), entry["data"].AsString()});
+        }
+        return out;
+    }
+    void ClearDeliveries() { lua_->DoString("got = {}"); }
+    void TearDown() override {
+        DC::luaWsData.reset();
+        test::GameConnectionFixture::TearDown();
+    }
+    std::unique_ptr<platform::LuaState> lua_;
 };
 
 TEST_F(DCTest, HeartbeatCommandIsTypeThenProtobufThenBigEndianAdler32) {
@@ -84,7 +102,7 @@ TEST_F(DCTest, InboundFramesReachPongOrTheScriptWithTheirSignedType) {
     // Type 34 answers the heartbeat whatever follows, and nothing else hears of it.
     services_.Game().PushRawFrame(Bytes({0x00, 0x22, 0x01, 0x02, 0x03, 0x04, 0x05}));
     ASSERT_TRUE(PumpUntil([&] { return layer->goPing; }));
-    EXPECT_TRUE(deliveries_.empty());
+    EXPECT_TRUE(Deliveries().empty());
 
     struct Case {
         std::string frame;
@@ -97,20 +115,21 @@ TEST_F(DCTest, InboundFramesReachPongOrTheScriptWithTheirSignedType) {
         {Bytes({0x00, 0x20, 0x08, 0x64, 0x10, 0x00, 1, 2, 3, 4}), 32, Bytes({0x08, 0x64, 0x10, 0x00})},
     };
     for (const auto& c : cases) services_.Game().PushRawFrame(c.frame);
-    ASSERT_TRUE(PumpUntil([&] { return deliveries_.size() == cases.size(); }));
+    ASSERT_TRUE(PumpUntil([&] { return Deliveries().size() == cases.size(); }));
+    const auto delivered = Deliveries();
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(deliveries_[i].api, cases[i].type) << i;
-        EXPECT_EQ(deliveries_[i].data, cases[i].payload) << i;
+        EXPECT_EQ(delivered[i].api, cases[i].type) << i;
+        EXPECT_EQ(delivered[i].data, cases[i].payload) << i;
     }
 
     // Too short for a payload, or no script function bound: dropped.
-    deliveries_.clear();
+    ClearDeliveries();
     services_.Game().PushRawFrame(Bytes({0x00, 0x09, 0x01}));
     PumpFor(100ms);
-    DC::Instance().luaWsData = nullptr;
+    DC::luaWsData.reset();
     services_.Game().PushRawFrame(Bytes({0x00, 0x09, 0, 0, 0, 0}));
     PumpFor(100ms);
-    EXPECT_TRUE(deliveries_.empty());
+    EXPECT_TRUE(Deliveries().empty());
 }
 
 TEST_F(DCTest, AReplacedSocketsCloseIsOnlyLoggedAndItsFramesIgnored) {
@@ -128,9 +147,9 @@ TEST_F(DCTest, AReplacedSocketsCloseIsOnlyLoggedAndItsFramesIgnored) {
     // The replaced socket is gone from the server; a push reaches the current one only.
     ASSERT_TRUE(PumpUntil([&] { return services_.Game().OpenConnections() == 1; }));
     services_.Game().PushRawFrame(Bytes({0x00, 0x09, 0, 0, 0, 0}));
-    ASSERT_TRUE(PumpUntil([&] { return deliveries_.size() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return Deliveries().size() == 1; }));
     PumpFor(100ms);
-    EXPECT_EQ(deliveries_.size(), 1u);
+    EXPECT_EQ(Deliveries().size(), 1u);
 }
 
 TEST_F(DCTest, TheCurrentSocketsCloseAndErrorEndTheConnection) {
@@ -237,6 +256,45 @@ TEST_F(DCTest, HttpHelpersCallBackWithTheBodyExceptOn401) {
     dc.HttpGet("http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/x", [&](std::string) { bodies.push_back("?"); });
     PumpFor(300ms);
     EXPECT_EQ(bodies.size(), 2u);
+}
+
+TEST_F(DCTest, OpenCloseAndErrorReachTheScriptsHudOnlyForTheCurrentSocket) {
+    test::HudRecorder hud;
+    ConnectAndWaitOpen();
+    EXPECT_EQ(hud.Calls(), std::vector<std::string>{"OnConnectOpen(0)"});
+    ConnectAndWaitOpen();  // replaces the open socket
+    ASSERT_TRUE(PumpUntil([&] { return !LinesWith("OnClosed previous websocket, ").empty(); }));
+    EXPECT_EQ(hud.Calls(), (std::vector<std::string>{"OnConnectOpen(0)", "OnConnectOpen(0)"}));
+
+    // Before login a lost connection is also a socket error; after login only the reconnect prompt.
+    hud.Clear();
+    services_.Game().CloseAll(4000, "bye");
+    ASSERT_TRUE(PumpUntil([&] { return hud.Calls().size() == 2; }));
+    EXPECT_EQ(hud.Calls(), (std::vector<std::string>{"OnSocketError('WebSocket OnClosed!')", "ReconnectFailed()"}));
+
+    hud.Clear();
+    DC::SetLoginSatus(true);
+    DC::Instance().ConnectWebsocket("ws://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/ws", false);
+    ASSERT_TRUE(PumpUntil([&] { return !hud.Calls().empty(); }));
+    EXPECT_EQ(hud.Calls(), std::vector<std::string>{"ReconnectFailed()"});
+}
+
+TEST_F(DCTest, ADeadSocketAfterLoginAsksForAReconnectUnlessOneIsPending) {
+    test::HudRecorder hud;
+    DC::WS(131, {platform::Value("x")});
+    EXPECT_TRUE(hud.Calls().empty());  // not logged in: dropped quietly
+
+    DC::SetLoginSatus(true);
+    DC::WS(131, {platform::Value("x")});
+    EXPECT_EQ(hud.Calls(), std::vector<std::string>{"ShowReconnect(1,'Socket disconnect')"});
+
+    hud.Clear();
+    DC::Instance().ReConnectionNew(services_.WebSocketUrl());
+    EXPECT_FALSE(DC::Instance().CheckConnection());  // connecting: no second prompt
+    EXPECT_TRUE(hud.CallsOf("ShowReconnect").empty());
+    ASSERT_TRUE(PumpUntil([&] { return !hud.CallsOf("OnConnectOpen").empty(); }));
+    EXPECT_EQ(hud.CallsOf("OnConnectOpen"), std::vector<std::string>{"OnConnectOpen(1)"});
+    EXPECT_TRUE(DC::Instance().CheckConnection());
 }
 
 TEST_F(DCTest, LocalTimeFollowsTheWallClockWithItsUtcOffset) {

@@ -12,6 +12,7 @@ namespace slg::test {
 namespace {
 void ResetConnectionState() {
     platform::Singleton<DC>::Reset();
+    DC::luaWsData.reset();
     DC::isLogin = false;
     HUD::isShowLoading = false;
 }
