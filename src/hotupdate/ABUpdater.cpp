@@ -3,6 +3,7 @@
 
 #include "hotupdate/DurableFile.h"
 #include "hotupdate/StagedFilesMover.h"
+#include "hotupdate/UpdaterScriptMembers.h"
 #include "luahost/LuaHelp.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
@@ -212,5 +213,30 @@ void ABUpdater::CleanFiles() {
 }
 
 void ABUpdater::createNeedsDir() { UpdateFolders::CreateAll(); }
+
+
+namespace {
+
+const platform::Reflect::Registrar registerABUpdater([] {
+    auto builder = platform::Reflect::Class<ABUpdater>("ABUpdater");
+    hotupdate_detail::RegisterBaseMembers(builder);
+    builder
+        .StaticProperty(
+            "iPoptype", [] { return ABUpdater::Instance().iPoptype; },
+            [](int value) { ABUpdater::Instance().iPoptype = value; })
+        .StaticProperty(
+            "loginServList", [] { return ABUpdater::Instance().loginServList; },
+            [](const std::string& value) { ABUpdater::Instance().loginServList = value; })
+        .StaticMethod("GetLoginServList", [] { return ABUpdater::Instance().GetLoginServList(); })
+        .StaticMethod("Init", [] { ABUpdater::Instance().Init(); })
+        .StaticMethod("ResetGetVersionRetry", [] { ABUpdater::Instance().ResetGetVersionRetry(); })
+        .StaticMethod("StartRetry", [] { ABUpdater::Instance().StartRetry(); })
+        .StaticMethod("DelectOldVersion", [] { ABUpdater::Instance().DelectOldVersion(); })
+        .StaticMethod("CleanTempFiles", [] { ABUpdater::Instance().CleanTempFiles(); })
+        .StaticMethod("CleanFiles", [] { ABUpdater::Instance().CleanFiles(); })
+        .StaticMethod("createNeedsDir", [] { ABUpdater::Instance().createNeedsDir(); });
+});
+
+}  // namespace
 
 }  // namespace slg
