@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "hotupdate/ABUpdater.h"
+#include "hotupdate/PreABUpdater.h"
 #include "luahost/LuaBehaviour.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/LuaInitGlobal.h"
@@ -77,6 +78,7 @@ void PersistentLayer::OnDestroy() {
 void PersistentLayer::Update() {
     // A host without a garbage-collected heap has nothing to collect every 50th frame.
     ABUpdater::Instance().UpdateInfo();
+    PreABUpdater::Instance().UpdateInfo();
     // An error of the scripts' start-up chunk ends this frame's step here; the rest runs next frame.
     if (initLua) LuaBehaviour::luaEnv()->DoString("InitLua()", "chunk");
     if (bShowLog) UpdateFrameRate();

@@ -5,6 +5,7 @@
 #include "assets/AB.h"
 #include "assets/AssetBundleHelper.h"
 #include "hotupdate/ABUpdater.h"
+#include "hotupdate/PreABUpdater.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/NoticeMsg.h"
 #include "platform/core/Singleton.h"
@@ -172,6 +173,7 @@ void StartScene::StartLoad() {
     }
     if (Application::platform() == RuntimePlatform::Desktop) platform::Screen::SetResolution(1280, 720, false);
     ABUpdater::Instance().Init();
+    PreABUpdater::Instance().Init();
     NoticeMsg::On2(NoticeMsg::kHotUpdateApplied, NoticeMsg::SignalListener::Bind(this, &StartScene::OnHotUpdateFinish));
     if (Para::UpdateUrl.empty()) {
         if (ShowMaintainTip()) return;

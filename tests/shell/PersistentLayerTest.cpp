@@ -27,6 +27,10 @@ protected:
         GameConnectionFixture::SetUp();
         layer_ = PersistentLayer::Instance();
     }
+    void TearDown() override {
+        platform::Screen::ResetForTests();
+        GameConnectionFixture::TearDown();
+    }
 
     // Runs whole seconds of quarter-second frames; after each second waits for the server to have seen any
     // heartbeat sent in it and, when answers are on, for the answer to be handled. Returns the second
