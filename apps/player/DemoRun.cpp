@@ -144,7 +144,13 @@ void DemoRun::PrintSummary(std::ostream& out, double seconds, long frames) const
     out << "\n============================== slg-player demo summary ==============================\n";
     out << fmt::format("  ran {:.1f} s, {} frames; resources {} (packaged {}, served {})\n", seconds, frames,
                        installed, packagedVersion_, servedVersion_);
-    for (const auto& milestone : milestones_) {
+    // Passed milestones in the order they were passed, then the ones never reached.
+    std::vector<Milestone> ordered = milestones_;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Milestone& a, const Milestone& b) {
+        if ((a.at < 0.0) != (b.at < 0.0)) return b.at < 0.0;
+        return a.at >= 0.0 && a.at < b.at;
+    });
+    for (const auto& milestone : ordered) {
         if (milestone.at >= 0.0) {
             out << fmt::format("  [x] {:<28} at {:6.2f} s\n", milestone.name, milestone.at);
         } else {

@@ -11,7 +11,10 @@
 #include <thread>
 
 #include "DemoRun.h"
+#include "net/DC.h"
+#include "platform/core/Singleton.h"
 #include "platform/runtime/Application.h"
+#include "platform/runtime/MainThreadQueue.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
@@ -117,11 +120,23 @@ int Player::Run() {
     long frames = 0;
     int status = Loop(frames);
     Engine::Shutdown();
+    FinishClosingConnection();
     if (demo_) {
         demo_->PrintSummary(std::cout, Clock::Current().RealSeconds() - start, frames);
         demo_->Stop();
     }
     return status == kExitOk ? Application::ExitCode() : status;
+}
+
+void Player::FinishClosingConnection() {
+    // Quitting closed the game connection; let its close handshake finish (a second at most) and drop
+    // the connection while the network threads still run, rather than in the process's exit handlers.
+    const double deadline = Clock::Current().RealSeconds() + 1.0;
+    while (DC::Instance().ClosingSockets() > 0 && Clock::Current().RealSeconds() < deadline) {
+        MainThreadQueue::Main().Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Singleton<DC>::Reset();
 }
 
 int Player::Loop(long& frames) {

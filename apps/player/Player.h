@@ -38,6 +38,7 @@ public:
 private:
     bool Configure();
     int Loop(long& frames);
+    void FinishClosingConnection();
     void Pace(double frameStart) const;
 
     PlayerOptions options_;

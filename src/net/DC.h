@@ -82,6 +82,9 @@ public:
     // Throws std::invalid_argument when the text does not match.
     static std::int64_t GetDateTime(const std::string& s, const std::string& format);
 
+    // Sockets replaced or closed whose final event has not arrived yet.
+    std::size_t ClosingSockets() const { return retired_.size(); }
+
     // The text form a command parameter is sent with.
     static std::string ParameterText(const platform::Value& value);
 
