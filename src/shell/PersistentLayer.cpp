@@ -80,7 +80,8 @@ void PersistentLayer::Update() {
     ABUpdater::Instance().UpdateInfo();
     PreABUpdater::Instance().UpdateInfo();
     // An error of the scripts' start-up chunk ends this frame's step here; the rest runs next frame.
-    if (initLua) LuaBehaviour::luaEnv()->DoString("InitLua()", "chunk");
+    // Without a current state (disposed during the start-up) there is no chunk to run.
+    if (initLua && LuaBehaviour::HasLuaEnv()) LuaBehaviour::luaEnv()->DoString("InitLua()", "chunk");
     if (bShowLog) UpdateFrameRate();
     TrackTouch();
     CheckBackKey();

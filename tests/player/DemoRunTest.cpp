@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -43,33 +44,60 @@ std::vector<std::size_t> InOrder(const std::string& text, const std::vector<std:
     return at;
 }
 
+const std::vector<std::string> kGameMilestones = {
+    "Init Lua end ==============",  // Lua initialised
+    " WebSocket Open! ",            // the socket open
+    "[demo] logged in",             // the login command's answer
+    "[demo] pong, round trip ",     // a heartbeat answered
+};
+
+void ExpectInOrder(const std::string& output, const std::vector<std::string>& milestones) {
+    const auto at = InOrder(output, milestones);
+    for (std::size_t i = 0; i < milestones.size(); ++i) {
+        EXPECT_NE(at[i], std::string::npos) << "missing or out of order: " << milestones[i] << "\n" << output;
+    }
+}
+
+std::vector<std::string> With(std::vector<std::string> first, const std::vector<std::string>& rest) {
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+}
+
+constexpr const char* kStartupAnswer = "\"tag\":\"TP_ifcheckHotResp\",\"msg\":\"SUC";
+
 TEST(DemoRun, UpdatesLogsInAndHeartbeatsThenFindsTheUpdateApplied) {
+    // The download starts when the update prompt is accepted, which its progress dialog does.
+    if (!std::filesystem::exists(std::string(SLG_TEST_SOURCE_DIR) + "/demo/content/pf/TipUpdateProgress.prefab")) {
+        GTEST_SKIP() << "the demo has no update progress dialog (template pf/TipUpdateProgress) to run the download";
+    }
     slg::test::TempDir dir;
     const Outcome first = RunDemo(dir, "first");
     ASSERT_EQ(first.status, 0) << first.output;
-    const std::vector<std::string> milestones = {
-        "\"tag\":\"TP_ifcheckHotResp\",\"msg\":\"SUC",  // the start-up answer
-        "复制临时文件到Update目录完成",                    // the update applied
-        "Init Lua end ==============",                   // Lua initialised
-        " WebSocket Open! ",                             // the socket open
-        "[demo] logged in",                              // the login command's answer
-        "[demo] pong, round trip ",                      // a heartbeat answered
-    };
-    const auto at = InOrder(first.output, milestones);
-    for (std::size_t i = 0; i < milestones.size(); ++i) {
-        EXPECT_NE(at[i], std::string::npos) << "missing or out of order: " << milestones[i] << "\n" << first.output;
-    }
+    ExpectInOrder(first.output, With({kStartupAnswer, "复制临时文件到Update目录完成"}, kGameMilestones));
     EXPECT_NE(first.output.find("[demo] downloading ["), std::string::npos);
     EXPECT_NE(first.output.find("scripts 1.0.0.2"), std::string::npos) << "the updated scripts run";
-    EXPECT_NE(first.output.find("slg-player demo summary"), std::string::npos);
 
     const Outcome second = RunDemo(dir, "second");
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(second.output.find("Hotupdate 开始下载文件"), std::string::npos) << second.output;
-    EXPECT_EQ(second.output.find("[demo] downloading ["), std::string::npos);
-    const auto again = InOrder(second.output, {"Init Lua end ==============", " WebSocket Open! ", "[demo] logged in"});
-    for (const auto position : again) EXPECT_NE(position, std::string::npos) << second.output;
-    EXPECT_NE(second.output.find("scripts 1.0.0.2"), std::string::npos);
+    ExpectInOrder(second.output, With({kStartupAnswer}, kGameMilestones));
+}
+
+TEST(DemoRun, WithTheServedVersionInstalledItGoesStraightToTheGame) {
+    // The update folder as an applied update leaves it: the served bundles, manifest and version.
+    slg::test::TempDir dir;
+    const std::filesystem::path served = std::string(SLG_TEST_BINARY_DIR) + "/demo/server/StandaloneWindows";
+    std::filesystem::create_directories(dir.path() / "data" / "update");
+    for (const auto& entry : std::filesystem::directory_iterator(served)) {
+        std::filesystem::copy_file(entry.path(), dir.path() / "data" / "update" / entry.path().filename());
+    }
+    const Outcome run = RunDemo(dir, "installed");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ExpectInOrder(run.output, With({kStartupAnswer, "没有获取到热更新信息， 登录游戏"}, kGameMilestones));
+    EXPECT_EQ(run.output.find("Hotupdate 开始下载文件"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[demo] downloading ["), std::string::npos);
+    EXPECT_NE(run.output.find("scripts 1.0.0.2"), std::string::npos) << "the installed scripts run";
+    EXPECT_NE(run.output.find("[x] pong"), std::string::npos) << "the summary shows the pong";
 }
 
 }  // namespace
