@@ -37,7 +37,8 @@ std::string ReadTrimmed(const std::filesystem::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     std::string s = text.str();
-    s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n' || c == ' '; }), s.end());
+    s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n' || c == ' '; }),
+            s.end());
     return s;
 }
 
@@ -57,10 +58,16 @@ DemoRun::DemoRun(std::string buildDir) : buildDir_(std::move(buildDir)) {
     };
 }
 
-DemoRun::~DemoRun() { Stop(); }
+DemoRun::~DemoRun() {
+    Stop();
+}
 
-std::string DemoRun::PackagedFolder() const { return buildDir_ + "/demo/packaged"; }
-std::string DemoRun::ServerFolder() const { return buildDir_ + "/demo/server"; }
+std::string DemoRun::PackagedFolder() const {
+    return buildDir_ + "/demo/packaged";
+}
+std::string DemoRun::ServerFolder() const {
+    return buildDir_ + "/demo/server";
+}
 
 void DemoRun::Start() {
     namespace fs = std::filesystem;
@@ -165,15 +172,15 @@ void DemoRun::PrintSummary(std::ostream& out, double seconds, long frames) const
             heartbeats += command.cmd == 115;
         }
     }
-    out << fmt::format("  game server: {} connection(s), {} command(s) of which {} heartbeat(s); logged in: {}\n",
-                       server_ ? server_->Game().ConnectionsOpened() : 0, commands, heartbeats,
-                       DC::isLogin ? "yes" : "no");
+    out << fmt::format(
+        "  game server: {} connection(s), {} command(s) of which {} heartbeat(s); logged in: {}\n",
+        server_ ? server_->Game().ConnectionsOpened() : 0, commands, heartbeats, DC::isLogin ? "yes" : "no");
     if (!roundTrips_.empty()) {
         const auto [low, high] = std::minmax_element(roundTrips_.begin(), roundTrips_.end());
         const double mean = std::accumulate(roundTrips_.begin(), roundTrips_.end(), 0.0) /
                             static_cast<double>(roundTrips_.size());
-        out << fmt::format("  pongs: {}, round trip min {} ms, mean {:.1f} ms, max {} ms\n", roundTrips_.size(), *low,
-                           mean, *high);
+        out << fmt::format("  pongs: {}, round trip min {} ms, mean {:.1f} ms, max {} ms\n",
+                           roundTrips_.size(), *low, mean, *high);
     } else {
         out << "  pongs: none\n";
     }

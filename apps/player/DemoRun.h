@@ -18,7 +18,7 @@ class DevServer;
 namespace slg {
 
 class DemoRun {
-public:
+  public:
     // `buildDir` holds demo/packaged and demo/server (the packed demo content).
     explicit DemoRun(std::string buildDir);
     ~DemoRun();
@@ -37,7 +37,7 @@ public:
     // The summary of the run: milestones passed, versions, connection and heartbeat figures.
     void PrintSummary(std::ostream& out, double seconds, long frames) const;
 
-private:
+  private:
     struct Milestone {
         const char* name;
         const char* fragment;   // a text of the system's own log that marks it

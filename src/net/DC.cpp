@@ -13,10 +13,10 @@
 #include "net/ExactDateFormat.h"
 #include "net/GameFrame.h"
 #include "platform/core/Singleton.h"
-#include "platform/reflect/ClassBuilder.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/WebSocket.h"
+#include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
 #include "shell/HUD.h"
@@ -58,7 +58,9 @@ std::string FormEncode(std::string_view text) {
 
 }  // namespace
 
-DC& DC::Instance() { return platform::Singleton<DC>::Instance(); }
+DC& DC::Instance() {
+    return platform::Singleton<DC>::Instance();
+}
 
 DC::~DC() {
     // Sockets outlive nothing of ours: their handlers point at this instance.
@@ -235,12 +237,18 @@ void DC::WStr(const std::string& msg) {
 
 std::string DC::ParameterText(const platform::Value& value) {
     switch (value.type()) {
-        case platform::ValueType::Nil: return {};
-        case platform::ValueType::Bool: return value.AsBool() ? "True" : "False";
-        case platform::ValueType::Int: return std::to_string(value.AsInt());
-        case platform::ValueType::Double: return fmt::format("{}", value.AsDouble());
-        case platform::ValueType::String: return value.AsString();
-        default: return value.isNone() ? std::string() : value.ToDebugString();
+        case platform::ValueType::Nil:
+            return {};
+        case platform::ValueType::Bool:
+            return value.AsBool() ? "True" : "False";
+        case platform::ValueType::Int:
+            return std::to_string(value.AsInt());
+        case platform::ValueType::Double:
+            return fmt::format("{}", value.AsDouble());
+        case platform::ValueType::String:
+            return value.AsString();
+        default:
+            return value.isNone() ? std::string() : value.ToDebugString();
     }
 }
 
@@ -257,7 +265,8 @@ void DC::HttpPost(const std::string& url, const std::string& content, HttpCallba
 }
 
 void DC::SendHttp(const std::string& url, bool post, const std::string& body, HttpCallback callBack) {
-    auto onFinished = [callBack = std::move(callBack)](platform::HttpRequest&, platform::HttpResponse* response) {
+    auto onFinished = [callBack = std::move(callBack)](platform::HttpRequest&,
+                                                       platform::HttpResponse* response) {
         if (!response) return;
         if (response->StatusCode() == 401) {
             platform::Log::Info("NOT Authenticated");
@@ -267,8 +276,8 @@ void DC::SendHttp(const std::string& url, bool post, const std::string& body, Ht
         platform::Log::Info("Authenticated");
         if (callBack) callBack(response->Body());
     };
-    auto request = platform::HttpRequest::Create(url, post ? platform::HttpMethod::Post : platform::HttpMethod::Get,
-                                                 std::move(onFinished));
+    auto request = platform::HttpRequest::Create(
+        url, post ? platform::HttpMethod::Post : platform::HttpMethod::Get, std::move(onFinished));
     if (post) {
         request->SetHeader("Content-Type", "application/x-www-form-urlencoded");
         request->SetRawData(body);
@@ -278,7 +287,9 @@ void DC::SendHttp(const std::string& url, bool post, const std::string& body, Ht
 
 // ------------------------------------------------------------------ clock
 
-std::int64_t DC::GetLocalTime() { return platform::Clock::Current().LocalWallMillis(); }
+std::int64_t DC::GetLocalTime() {
+    return platform::Clock::Current().LocalWallMillis();
+}
 
 std::int64_t DC::GetDateTime(const std::string& s, const std::string& format) {
     return ExactDateFormat::ParseMillis(s, format);
@@ -301,25 +312,30 @@ const platform::Reflect::Registrar registerDC([] {
     auto self = []() -> DC& { return DC::Instance(); };
     platform::Reflect::Class<DC>("DC")
         .StaticField("isLogin", &DC::isLogin)
-        .StaticProperty("strSocketAddres", [self] { return self().strSocketAddres; },
-                        [self](const std::string& url) { self().strSocketAddres = url; })
+        .StaticProperty(
+            "strSocketAddres", [self] { return self().strSocketAddres; },
+            [self](const std::string& url) { self().strSocketAddres = url; })
         .StaticField("luaWsData", &DC::luaWsData)
         .StaticProperty("_isReconnect", [self] { return self()._isReconnect; })
         .StaticProperty("_reconnectCount", [self] { return self()._reconnectCount; })
         .StaticMethod("ConnectWebsocket",
-                      [self](const Value& url, bool isReconnect) { self().ConnectWebsocket(OptionalText(url), isReconnect); })
+                      [self](const Value& url, bool isReconnect) {
+                          self().ConnectWebsocket(OptionalText(url), isReconnect);
+                      })
         .StaticMethod("ReConnection", [self] { self().ReConnection(); })
-        .StaticMethod("ReConnectionNew", [self](const Value& url) { self().ReConnectionNew(OptionalText(url)); })
+        .StaticMethod("ReConnectionNew",
+                      [self](const Value& url) { self().ReConnectionNew(OptionalText(url)); })
         .StaticMethod("CloseConnect", [self] { self().CloseConnect(); })
         .StaticMethod("CheckConnection", [self] { return self().CheckConnection(); })
-        .StaticMethod("WS", [](std::int32_t api, const std::vector<Value>& objParams) { DC::WS(api, objParams); })
+        .StaticMethod("WS",
+                      [](std::int32_t api, const std::vector<Value>& objParams) { DC::WS(api, objParams); })
         .StaticMethod("WStr", [self](const std::string& msg) { self().WStr(msg); })
         .StaticMethod("SetLoginSatus", &DC::SetLoginSatus)
-        .StaticMethod("HttpGet", [self](const std::string& url, const DC::HttpCallback& callBack) {
-            self().HttpGet(url, callBack);
-        })
-        .StaticMethod("HttpPost", [self](const std::string& url, const std::string& content,
-                                         const DC::HttpCallback& callBack) { self().HttpPost(url, content, callBack); })
+        .StaticMethod("HttpGet", [self](const std::string& url,
+                                        const DC::HttpCallback& callBack) { self().HttpGet(url, callBack); })
+        .StaticMethod("HttpPost",
+                      [self](const std::string& url, const std::string& content,
+                             const DC::HttpCallback& callBack) { self().HttpPost(url, content, callBack); })
         .StaticMethod("GetLocalTime", &DC::GetLocalTime)
         .StaticMethod("GetDateTime", &DC::GetDateTime);
 });

@@ -27,7 +27,7 @@ class WebSocket;
 namespace slg {
 
 class DC {
-public:
+  public:
     using HttpCallback = std::function<void(std::string body)>;
 
     static constexpr std::int32_t kMapInfoCommand = 901;  // CMD_MapInfo: too chatty to log
@@ -39,15 +39,15 @@ public:
     DC(const DC&) = delete;
     DC& operator=(const DC&) = delete;
 
-    std::string strSocketAddres;                  // the URL last connected to, reused by ReConnection
+    std::string strSocketAddres;                     // the URL last connected to, reused by ReConnection
     std::shared_ptr<platform::WebSocket> webSocket;  // none after close, error or CloseConnect
     // The scripts' frame handler, bound from the Lua global "DMProcessData": called with the frame type
     // and the undecoded payload bytes; none drops inbound frames. Held once for the process, like the
     // other bound script functions, so the Lua environment can bind and clear it wherever DC is.
     static inline platform::LuaFunction luaWsData;
-    static inline bool isLogin = false;           // set by the scripts once the player is logged in
-    bool _isReconnect = false;                    // the current connection attempt is a reconnect
-    std::int32_t _reconnectCount = 0;             // 1 while a reconnect attempt is pending
+    static inline bool isLogin = false;  // set by the scripts once the player is logged in
+    bool _isReconnect = false;           // the current connection attempt is a reconnect
+    std::int32_t _reconnectCount = 0;    // 1 while a reconnect attempt is pending
 
     // Closes any current socket and opens a new one to `url`; a missing (none or empty) URL opens
     // nothing. Throws std::invalid_argument for a URL that is not ws:// or wss://.
@@ -88,7 +88,7 @@ public:
     // The text form a command parameter is sent with.
     static std::string ParameterText(const platform::Value& value);
 
-private:
+  private:
     void AttachHandlers(platform::WebSocket& socket);
     // Keeps a socket that is no longer current alive until its final event, so that event can still be
     // told apart and logged instead of vanishing with the socket.

@@ -19,7 +19,7 @@ struct Fields {
 };
 
 class Reader {
-public:
+  public:
     Reader(std::string_view text, std::string_view format) : text_(text), format_(format) {}
 
     std::int64_t Run() {
@@ -28,10 +28,11 @@ public:
         return Combine();
     }
 
-private:
+  private:
     [[noreturn]] void Fail() const {
         throw std::invalid_argument("String '" + std::string(text_) +
-                                    "' was not recognized as a valid DateTime for format '" + std::string(format_) + "'.");
+                                    "' was not recognized as a valid DateTime for format '" +
+                                    std::string(format_) + "'.");
     }
 
     // How many times the character at the format position repeats.
@@ -45,7 +46,8 @@ private:
     int Number(std::size_t minDigits, std::size_t maxDigits) {
         std::size_t count = 0;
         int value = 0;
-        while (count < maxDigits && t_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[t_]))) {
+        while (count < maxDigits && t_ < text_.size() &&
+               std::isdigit(static_cast<unsigned char>(text_[t_]))) {
             value = value * 10 + (text_[t_] - '0');
             ++t_;
             ++count;
@@ -104,20 +106,37 @@ private:
                     fields_.year = Number(n, n == 3 ? 4 : n);
                 }
                 break;
-            case 'M': fields_.month = PairOrOne(n); break;
-            case 'd': fields_.day = PairOrOne(n); break;
-            case 'H': fields_.hour = PairOrOne(n); break;
-            case 'h': fields_.hour = PairOrOne(n); fields_.twelveHour = true; break;
-            case 'm': fields_.minute = PairOrOne(n); break;
-            case 's': fields_.second = PairOrOne(n); break;
+            case 'M':
+                fields_.month = PairOrOne(n);
+                break;
+            case 'd':
+                fields_.day = PairOrOne(n);
+                break;
+            case 'H':
+                fields_.hour = PairOrOne(n);
+                break;
+            case 'h':
+                fields_.hour = PairOrOne(n);
+                fields_.twelveHour = true;
+                break;
+            case 'm':
+                fields_.minute = PairOrOne(n);
+                break;
+            case 's':
+                fields_.second = PairOrOne(n);
+                break;
             case 'f':
-            case 'F': Fraction(n, c == 'F'); break;
+            case 'F':
+                Fraction(n, c == 'F');
+                break;
             case 't':
                 if (n > 2) Fail();
                 Meridiem(n);
                 break;
             case '\'':
-            case '"': Quoted(c); return;
+            case '"':
+                Quoted(c);
+                return;
             case '\\':
                 if (f_ + 1 >= format_.size()) Fail();
                 Literal(format_[f_ + 1]);
@@ -154,7 +173,8 @@ private:
         }
         if (f.hour > 23 || f.minute > 59 || f.second > 59) Fail();
         using namespace std::chrono;
-        const year_month_day date{year{f.year}, month{static_cast<unsigned>(f.month)}, day{static_cast<unsigned>(f.day)}};
+        const year_month_day date{year{f.year}, month{static_cast<unsigned>(f.month)},
+                                  day{static_cast<unsigned>(f.day)}};
         if (f.year < 1 || f.year > 9999 || !date.ok()) Fail();
         const std::int64_t days = sys_days(date).time_since_epoch().count();
         return ((days * 24 + f.hour) * 60 + f.minute) * 60'000LL + f.second * 1000LL + f.fractionMillis;

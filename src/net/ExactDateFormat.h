@@ -13,7 +13,7 @@
 namespace slg {
 
 class ExactDateFormat {
-public:
+  public:
     // Throws std::invalid_argument when `text` does not match `format` exactly or names a date or time
     // that does not exist.
     static std::int64_t ParseMillis(std::string_view text, std::string_view format);

@@ -8,14 +8,14 @@
 namespace slg {
 
 class DontDestroy : public platform::MonoBehaviour {
-public:
+  public:
     // The registered one; none before the first has woken.
     static DontDestroy* Instance() { return instance_.get(); }
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     static inline platform::Ref<DontDestroy> instance_;
 };
 

@@ -12,7 +12,9 @@
 
 namespace slg {
 
-HUD& HUD::Instance() { return platform::Singleton<HUD>::Instance(); }
+HUD& HUD::Instance() {
+    return platform::Singleton<HUD>::Instance();
+}
 
 platform::SceneObject* HUD::ShowLayer(const platform::AssetRef<platform::TemplateAsset>& layer) {
     if (!layer) return nullptr;
@@ -20,13 +22,21 @@ platform::SceneObject* HUD::ShowLayer(const platform::AssetRef<platform::Templat
     return loaded->Instantiate();
 }
 
-void HUD::ShowTip(const std::string& strMsg) { CallMethod("ShowTip", {strMsg}); }
+void HUD::ShowTip(const std::string& strMsg) {
+    CallMethod("ShowTip", {strMsg});
+}
 
-void HUD::Logout() { CallMethod("Logout"); }
+void HUD::Logout() {
+    CallMethod("Logout");
+}
 
-void HUD::OnConnectOpen(int i) { CallMethod("OnConnectOpen", {i}); }
+void HUD::OnConnectOpen(int i) {
+    CallMethod("OnConnectOpen", {i});
+}
 
-void HUD::ReconnectFailed() { CallMethod("ReconnectFailed"); }
+void HUD::ReconnectFailed() {
+    CallMethod("ReconnectFailed");
+}
 
 void HUD::ShowLoading(const std::string& strInfo) {
     isShowLoading = true;
@@ -48,11 +58,17 @@ void HUD::CloseLoadingPure() {
     CallMethod("CloseLoadingPure");
 }
 
-void HUD::OnSocketError(const std::string& strMsg) { CallMethod("OnSocketError", {strMsg}); }
+void HUD::OnSocketError(const std::string& strMsg) {
+    CallMethod("OnSocketError", {strMsg});
+}
 
-void HUD::OnPongTime(std::int64_t time) { CallMethod("OnPongTime", {time}); }
+void HUD::OnPongTime(std::int64_t time) {
+    CallMethod("OnPongTime", {time});
+}
 
-void HUD::SetLogState() { CallMethod("SetLogState"); }
+void HUD::SetLogState() {
+    CallMethod("SetLogState");
+}
 
 namespace {
 // The HUD as scripts see it: its flags and operations under the class name.
@@ -73,7 +89,8 @@ const platform::Reflect::Registrar registerHUD([] {
         .StaticMethod("ReconnectFailed", [self] { self().ReconnectFailed(); })
         .StaticMethod("ShowLoading", [self](Text info) { self().ShowLoading(info); })
         .StaticMethod("CloseLoading", [self] { self().CloseLoading(); })
-        .StaticMethod("ShowLoadingPure", [self](Text info, float t1, float t2) { self().ShowLoadingPure(info, t1, t2); })
+        .StaticMethod("ShowLoadingPure",
+                      [self](Text info, float t1, float t2) { self().ShowLoadingPure(info, t1, t2); })
         .StaticMethod("CloseLoadingPure", [self] { self().CloseLoadingPure(); })
         .StaticMethod("OnSocketError", [self](Text msg) { self().OnSocketError(msg); })
         .StaticMethod("OnPongTime", [self](std::int64_t time) { self().OnPongTime(time); })
@@ -135,9 +152,10 @@ void HUD::ShowReconnect(const std::string& strMsg, const std::string& strInfo) {
     try {
         std::size_t used = 0;
         const double number = std::stod(strMsg, &used);
-        if (used == strMsg.size()) code = number == static_cast<double>(static_cast<std::int64_t>(number))
-                                              ? platform::Value(static_cast<std::int64_t>(number))
-                                              : platform::Value(number);
+        if (used == strMsg.size())
+            code = number == static_cast<double>(static_cast<std::int64_t>(number))
+                       ? platform::Value(static_cast<std::int64_t>(number))
+                       : platform::Value(number);
     } catch (const std::exception&) {
     }
     CallMethod("ShowReconnect", {code, strInfo});

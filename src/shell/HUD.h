@@ -20,7 +20,7 @@ class SceneObject;
 namespace slg {
 
 class HUD {
-public:
+  public:
     static HUD& Instance();
 
     static inline std::string vtid = "0000";
@@ -54,7 +54,7 @@ public:
     // A live copy of the template (at the root of the active scene); none when there is no template.
     platform::SceneObject* ShowLayer(const platform::AssetRef<platform::TemplateAsset>& layer);
 
-private:
+  private:
     // g_HUD:method(args...); skipped when no Lua state or no g_HUD exists.
     void CallMethod(const char* method, std::vector<platform::Value> args = {});
 };

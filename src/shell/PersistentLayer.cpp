@@ -13,10 +13,10 @@
 #include "luahost/LuaHelp.h"
 #include "luahost/LuaInitGlobal.h"
 #include "net/DC.h"
-#include "platform/reflect/ClassBuilder.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/lua/LuaState.h"
 #include "platform/physics/Physics.h"
+#include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Input.h"
@@ -178,7 +178,8 @@ void PersistentLayer::Pong() {
 void PersistentLayer::StartInitLua() {
     initLua = true;
     LuaHelp::loadingTime = DC::GetLocalTime();
-    platform::Log::Info("[loading计时] ============================1 加载配置开始:" + std::to_string(LuaHelp::loadingTime));
+    platform::Log::Info("[loading计时] ============================1 加载配置开始:" +
+                        std::to_string(LuaHelp::loadingTime));
     isIosLiuhai = LuaHelp::GetPlatform() == "ios" &&
                   platform::Screen::safeArea().width != static_cast<float>(platform::Screen::width());
 }
@@ -192,7 +193,8 @@ void PersistentLayer::EndInitLua() {
 // ------------------------------------------------------------------ touch mask
 
 void PersistentLayer::SetMaskLayer(int addMask) {
-    if (addMask < 0 || addMask > 31) throw std::out_of_range("layer " + std::to_string(addMask) + " is not 0 to 31");
+    if (addMask < 0 || addMask > 31)
+        throw std::out_of_range("layer " + std::to_string(addMask) + " is not 0 to 31");
     mask = static_cast<std::int32_t>(static_cast<std::uint32_t>(mask) | (1u << addMask));
 }
 
@@ -211,7 +213,8 @@ void PersistentLayer::CheckRotation() {
     const int height = platform::Screen::height();
     if (current == orientation && width == screen_width_now && height == screen_height_now) return;
     const platform::Rect safe = platform::Screen::safeArea();
-    platform::Log::Info(std::string("UpdateRotate 屏幕旋转了:") + platform::ScreenOrientationName(orientation));
+    platform::Log::Info(std::string("UpdateRotate 屏幕旋转了:") +
+                        platform::ScreenOrientationName(orientation));
     platform::Log::Info(fmt::format("UpdateRotate,{},{},{},{},{},{}", width, height, PlainNumber(safe.x),
                                     PlainNumber(safe.y), PlainNumber(safe.width), PlainNumber(safe.height)));
     orientation = current;
@@ -241,7 +244,8 @@ platform::Rect PersistentLayer::NotchRect() const {
     return {};
 }
 
-std::string PersistentLayer::RotationText(platform::ScreenOrientation orientation, const platform::Rect& notch) {
+std::string PersistentLayer::RotationText(platform::ScreenOrientation orientation,
+                                          const platform::Rect& notch) {
     const std::string member = "\r\n                        ";  // CR LF and 24 spaces
     const platform::Vector2 centre = notch.center();
     const float deltax = notch.width * 720.0f / static_cast<float>(platform::Screen::height());
@@ -269,9 +273,9 @@ void PersistentLayer::ShowMemory() {
     if (LuaBehaviour::HasLuaEnv()) {
         if (lua_State* L = LuaBehaviour::luaEnv()->L()) luaKilobytes = lua_gc(L, LUA_GCCOUNT, 0);
     }
-    platform::Log::Info(fmt::format("Memory total:{}M, reserved:{}M, used:{}M, gfx:{}M, lua:{}M", total / kMegabyte,
-                                    reserved / kMegabyte, used / kMegabyte, graphics / kMegabyte,
-                                    luaKilobytes / 1024));
+    platform::Log::Info(fmt::format("Memory total:{}M, reserved:{}M, used:{}M, gfx:{}M, lua:{}M",
+                                    total / kMegabyte, reserved / kMegabyte, used / kMegabyte,
+                                    graphics / kMegabyte, luaKilobytes / 1024));
 }
 
 void PersistentLayer::OnApplicationPause(bool paused) {
@@ -305,7 +309,8 @@ const platform::Reflect::Registrar registerPersistentLayer([] {
         .Field("isKeyDown", &PersistentLayer::isKeyDown, false)
         .Field("screen_width_now", &PersistentLayer::screen_width_now, false)
         .Field("screen_height_now", &PersistentLayer::screen_height_now, false)
-        .Property("orientation", [](const PersistentLayer& layer) { return static_cast<int>(layer.orientation); })
+        .Property("orientation",
+                  [](const PersistentLayer& layer) { return static_cast<int>(layer.orientation); })
         .StaticProperty("Instance", [] { return PersistentLayer::Instance(); })
         .Method("ResetPing", &PersistentLayer::ResetPing)
         .Method("Pong", &PersistentLayer::Pong)

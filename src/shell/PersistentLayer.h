@@ -18,7 +18,7 @@ namespace slg {
 class LuaBehaviour;
 
 class PersistentLayer : public platform::MonoBehaviour {
-public:
+  public:
     static constexpr float kPingInterval = 5.0f;       // countdown seconds between heartbeats
     static constexpr float kTouchRayLength = 5000.0f;  // world units a touch ray reaches
 
@@ -30,14 +30,14 @@ public:
     std::vector<int> maskList{0, 9, 12, 13, 20};  // physics layers touch rays hit from the start
     std::int32_t mask = 0;                        // built from maskList when the layer starts
     bool BApplicationQuit = false;
-    bool bShowLog = false;                // the frame-rate counter runs while set
-    std::int64_t pingTime = 0;            // local ms when the last heartbeat went out
-    bool goPing = true;                   // free to send the next heartbeat
+    bool bShowLog = false;      // the frame-rate counter runs while set
+    std::int64_t pingTime = 0;  // local ms when the last heartbeat went out
+    bool goPing = true;         // free to send the next heartbeat
     float Interval = kPingInterval;
     bool isTouch = false;
     platform::Ref<LuaBehaviour> selectedObj;  // the script-bound object the current press began on
-    bool isIosLiuhai = false;  // iOS with a safe area narrower than the screen (a notch)
-    bool initLua = false;      // the scripts' incremental start-up runs
+    bool isIosLiuhai = false;                 // iOS with a safe area narrower than the screen (a notch)
+    bool initLua = false;                     // the scripts' incremental start-up runs
     float updateInterval = 1.0f;
     float accum = 0.0f, frames = 0.0f, timeleft = 0.0f, lastSample = 0.0f, gotIntervals = 0.0f;
     float fps = 15.0f;
@@ -64,14 +64,14 @@ public:
     // The text handed to the scripts' rotation handler for an orientation and a notch rectangle.
     static std::string RotationText(platform::ScreenOrientation orientation, const platform::Rect& notch);
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-private:
+  private:
     void UpdateFrameRate();
     void TrackTouch();
     void PickTouched();

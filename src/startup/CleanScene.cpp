@@ -10,7 +10,9 @@
 
 namespace slg {
 
-void CleanScene::Start() { StartCoroutine("CleanAndContinue", CleanAndContinue()); }
+void CleanScene::Start() {
+    StartCoroutine("CleanAndContinue", CleanAndContinue());
+}
 
 platform::Coroutine CleanScene::CleanAndContinue() {
     co_await platform::WaitForSeconds{kSettleSeconds};

@@ -9,16 +9,16 @@
 namespace slg {
 
 class CleanScene : public platform::MonoBehaviour {
-public:
+  public:
     static constexpr float kSettleSeconds = 1.0f;  // let the previous scene's last frames finish
 
     // Continues to the next scene.
     void LoadScript();
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     platform::Coroutine CleanAndContinue();
 };
 

@@ -29,14 +29,15 @@ std::string Bytes(std::initializer_list<int> values) {
 }
 
 std::string BigEndianAdler(const std::string& bytes) {
-    const auto sum = static_cast<std::uint32_t>(
-        adler32(adler32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-    return Bytes({static_cast<int>(sum >> 24), static_cast<int>((sum >> 16) & 0xFF), static_cast<int>((sum >> 8) & 0xFF),
-                  static_cast<int>(sum & 0xFF)});
+    const auto sum = static_cast<std::uint32_t>(adler32(adler32(0L, Z_NULL, 0),
+                                                        reinterpret_cast<const Bytef*>(bytes.data()),
+                                                        static_cast<uInt>(bytes.size())));
+    return Bytes({static_cast<int>(sum >> 24), static_cast<int>((sum >> 16) & 0xFF),
+                  static_cast<int>((sum >> 8) & 0xFF), static_cast<int>(sum & 0xFF)});
 }
 
 class DCTest : public test::GameConnectionFixture {
-protected:
+  protected:
     struct Delivery {
         std::int64_t api;
         std::string data;
@@ -44,7 +45,8 @@ protected:
     // A script handler that keeps what it is given, bound where the Lua environment binds it.
     void BindScript() {
         lua_ = std::make_unique<platform::LuaState>();
-        lua_->DoString("got = {} function DMProcessData(api, data) got[#got + 1] = {api = api, data = data} end");
+        lua_->DoString(
+            "got = {} function DMProcessData(api, data) got[#got + 1] = {api = api, data = data} end");
         DC::luaWsData = lua_->GetGlobalFunction("DMProcessData");
     }
     std::vector<Delivery> Deliveries() const {
@@ -110,8 +112,8 @@ TEST_F(DCTest, InboundFramesReachPongOrTheScriptWithTheirSignedType) {
         std::string payload;
     };
     const std::vector<Case> cases = {
-        {Bytes({0x00, 0x09, 0xA, 0xB, 0xC, 0xD}), 9, ""},                        // 6 bytes: empty payload
-        {Bytes({0x80, 0x01, 0x41, 0x42, 0, 0, 0, 0}), -32767, "AB"},             // type read as signed
+        {Bytes({0x00, 0x09, 0xA, 0xB, 0xC, 0xD}), 9, ""},             // 6 bytes: empty payload
+        {Bytes({0x80, 0x01, 0x41, 0x42, 0, 0, 0, 0}), -32767, "AB"},  // type read as signed
         {Bytes({0x00, 0x20, 0x08, 0x64, 0x10, 0x00, 1, 2, 3, 4}), 32, Bytes({0x08, 0x64, 0x10, 0x00})},
     };
     for (const auto& c : cases) services_.Game().PushRawFrame(c.frame);
@@ -246,14 +248,16 @@ TEST_F(DCTest, HttpHelpersCallBackWithTheBodyExceptOn401) {
     dc.HttpGet(services_.Url("/secret"), [&](std::string body) { bodies.push_back(std::move(body)); });
     ASSERT_TRUE(PumpUntil([&] { return !LinesWith("NOT Authenticated").empty(); }));
 
-    dc.HttpPost(services_.Url("/files/a.txt"), "a b&c=d", [&](std::string body) { bodies.push_back(std::move(body)); });
+    dc.HttpPost(services_.Url("/files/a.txt"), "a b&c=d",
+                [&](std::string body) { bodies.push_back(std::move(body)); });
     ASSERT_TRUE(PumpUntil([&] { return bodies.size() == 2; }));
     const auto requests = services_.Requests().ForPath("/files/a.txt");
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().body, "Content=a+b%26c%3Dd");
 
     // No answer at all: nothing is called.
-    dc.HttpGet("http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/x", [&](std::string) { bodies.push_back("?"); });
+    dc.HttpGet("http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/x",
+               [&](std::string) { bodies.push_back("?"); });
     PumpFor(300ms);
     EXPECT_EQ(bodies.size(), 2u);
 }
@@ -270,7 +274,8 @@ TEST_F(DCTest, OpenCloseAndErrorReachTheScriptsHudOnlyForTheCurrentSocket) {
     hud.Clear();
     services_.Game().CloseAll(4000, "bye");
     ASSERT_TRUE(PumpUntil([&] { return hud.Calls().size() == 2; }));
-    EXPECT_EQ(hud.Calls(), (std::vector<std::string>{"OnSocketError('WebSocket OnClosed!')", "ReconnectFailed()"}));
+    EXPECT_EQ(hud.Calls(),
+              (std::vector<std::string>{"OnSocketError('WebSocket OnClosed!')", "ReconnectFailed()"}));
 
     hud.Clear();
     DC::SetLoginSatus(true);
@@ -327,7 +332,8 @@ TEST(DCDateTime, ExactFormatsGiveLocalMilliseconds) {
         {"13:00 PM", "hh:mm tt", 0},
         {"", "yyyy", 0},
     };
-    for (const auto& c : bad) EXPECT_THROW(DC::GetDateTime(c.text, c.format), std::invalid_argument) << c.text;
+    for (const auto& c : bad)
+        EXPECT_THROW(DC::GetDateTime(c.text, c.format), std::invalid_argument) << c.text;
 }
 
 }  // namespace

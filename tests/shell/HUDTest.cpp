@@ -16,7 +16,7 @@ namespace slg {
 namespace {
 
 class HUDTest : public test::EngineFixture {
-protected:
+  protected:
     void TearDown() override {
         HUD::isShowLoading = false;
         test::EngineFixture::TearDown();

@@ -23,7 +23,7 @@ namespace slg {
 namespace {
 
 class PersistentLayerScriptTest : public test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         test::EngineFixture::SetUp();
         recorder_ = std::make_unique<test::HudRecorder>();
@@ -52,7 +52,8 @@ protected:
         std::vector<std::string> out;
         const auto value = Global(name);
         if (value.isList()) {
-            for (const auto& v : value.AsList()) out.push_back(v.isBool() ? (v.AsBool() ? "true" : "false") : v.AsString());
+            for (const auto& v : value.AsList())
+                out.push_back(v.isBool() ? (v.AsBool() ? "true" : "false") : v.AsString());
         }
         return out;
     }

@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 using test::PumpUntil;
 
 class PersistentLayerTest : public test::GameConnectionFixture {
-protected:
+  protected:
     void SetUp() override {
         GameConnectionFixture::SetUp();
         layer_ = PersistentLayer::Instance();
@@ -165,9 +165,11 @@ TEST_F(PersistentLayerTest, RotationTextWithoutCutoutsIsAnEmptyNotch) {
     platform::Screen::SetResolution(1280, 720);
     const std::string text = PersistentLayer::RotationText(platform::ScreenOrientation::LandscapeLeft, {});
     const std::string m = "\r\n" + std::string(24, ' ');
-    EXPECT_EQ(text, "{" + m + "\"orientation\":3," + m + "\"center_x\":0," + m + "\"center_y\":0," + m + "\"width\":0," +
-                        m + "\"height\":0," + m + "\"deltax\":0" + "\r\n" + std::string(20, ' ') + "}");
-    const std::string notched = PersistentLayer::RotationText(platform::ScreenOrientation::Portrait, {0, 0, 90, 720});
+    EXPECT_EQ(text, "{" + m + "\"orientation\":3," + m + "\"center_x\":0," + m + "\"center_y\":0," + m +
+                        "\"width\":0," + m + "\"height\":0," + m + "\"deltax\":0" + "\r\n" +
+                        std::string(20, ' ') + "}");
+    const std::string notched =
+        PersistentLayer::RotationText(platform::ScreenOrientation::Portrait, {0, 0, 90, 720});
     EXPECT_NE(notched.find("\"center_x\":45,"), std::string::npos);
     EXPECT_NE(notched.find("\"deltax\":90\r\n"), std::string::npos);  // 90 * 720 / 720
 }

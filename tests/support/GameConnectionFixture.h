@@ -14,7 +14,7 @@
 namespace slg::test {
 
 class GameConnectionFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -55,6 +55,8 @@ std::vector<std::string> HudRecorder::CallsOf(const std::string& name) const {
     return out;
 }
 
-void HudRecorder::Clear() { lua_->DoString("calls = {}"); }
+void HudRecorder::Clear() {
+    lua_->DoString("calls = {}");
+}
 
 }  // namespace slg::test

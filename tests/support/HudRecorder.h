@@ -14,7 +14,7 @@ class LuaState;
 namespace slg::test {
 
 class HudRecorder {
-public:
+  public:
     HudRecorder();
     ~HudRecorder();
     HudRecorder(const HudRecorder&) = delete;
@@ -26,7 +26,7 @@ public:
     void Clear();
     platform::LuaState& lua() { return *lua_; }
 
-private:
+  private:
     std::shared_ptr<platform::LuaState> lua_;
 };
 
