@@ -13,6 +13,7 @@
 #include "DemoRun.h"
 #include "net/DC.h"
 #include "platform/core/Singleton.h"
+#include "luahost/LuaScriptRunner.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/MainThreadQueue.h"
 #include "platform/runtime/Clock.h"
@@ -108,6 +109,7 @@ bool Player::Configure() {
 
 int Player::Run() {
     if (!Configure()) return kExitLoadFailure;
+    if (options_.luaFile) return RunLuaFile();
     try {
         SceneManager::LoadScene(kStartScene);
     } catch (const std::exception& e) {
@@ -137,6 +139,13 @@ void Player::FinishClosingConnection() {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     Singleton<DC>::Reset();
+}
+
+int Player::RunLuaFile() {
+    int status = LuaScriptRunner::RunFile(*options_.luaFile, options_.luaArgs, std::cerr);
+    Engine::Shutdown();
+    FinishClosingConnection();
+    return status == LuaScriptRunner::kExitOk ? kExitOk : kExitScriptError;
 }
 
 int Player::Loop(long& frames) {

@@ -17,6 +17,8 @@ public:
     static constexpr int kExitOk = 0;
     static constexpr int kExitLoadFailure = 1;
     static constexpr int kExitBadOption = 2;
+    // A --lua file that raised an error (or could not be read).
+    static constexpr int kExitScriptError = 3;
 
     static constexpr const char* kStartScene = "StartScene";
 
@@ -39,6 +41,7 @@ private:
     bool Configure();
     int Loop(long& frames);
     void FinishClosingConnection();
+    int RunLuaFile();
     void Pace(double frameStart) const;
 
     PlayerOptions options_;

@@ -6,7 +6,6 @@
 #include "assets/AB.h"
 #include "luahost/InvokeTagSort.h"
 #include "luahost/LuaInitGlobal.h"
-#include "luahost/ShellScriptBindings.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
@@ -26,11 +25,6 @@ std::shared_ptr<LuaState>& CurrentState() {
     return state;
 }
 
-// Every state gets the shell classes; this keeps their registrations in the program.
-std::shared_ptr<LuaState> MakeState() {
-    if (!ShellScriptBindings::Linked()) Log::Error("LuaBehaviour: the shell's script bindings are missing");
-    return std::make_shared<LuaState>();
-}
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -42,7 +36,7 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
 std::shared_ptr<LuaState> LuaBehaviour::luaEnv() {
     if (!CurrentState()) {
         Log::Info("LuaBehaviour.luaEnv: no Lua state yet, a new Lua state is made");
-        CurrentState() = MakeState();
+        CurrentState() = std::make_shared<LuaState>();
         IsAddLib = false;
     }
     return CurrentState();
@@ -53,7 +47,7 @@ bool LuaBehaviour::HasLuaEnv() { return static_cast<bool>(CurrentState()); }
 void LuaBehaviour::SetLuaEnv(std::shared_ptr<LuaState> state) { CurrentState() = std::move(state); }
 
 std::shared_ptr<LuaState> LuaBehaviour::GetNewLuaEnv() {
-    CurrentState() = MakeState();
+    CurrentState() = std::make_shared<LuaState>();
     IsAddLib = false;
     return CurrentState();
 }

@@ -203,6 +203,7 @@ const platform::Reflect::Registrar registerLuaHelpSdk([] {
         .StaticMethod("Upload", &LuaHelp::Upload)
         .StaticMethod("ShowWebView", &LuaHelp::ShowWebView)
         .StaticMethod("OpenCallCenter", &LuaHelp::OpenCallCenter)
+        .StaticMethod("CallCenterQuery", &LuaHelp::CallCenterQuery)
         .StaticMethod("UrlEncode", [](const std::string& res) { return LuaHelp::UrlEncode(res); })
         .StaticMethod("MD5EnCode", [](const std::string& message) { return LuaHelp::MD5EnCode(message); })
         .StaticMethod("RandString", &LuaHelp::RandString)

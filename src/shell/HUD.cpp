@@ -110,7 +110,9 @@ namespace slg {
 namespace {
 // The current Lua state, or none: before the scripts start there is nobody to tell.
 std::shared_ptr<platform::LuaState> CurrentState() {
-    return LuaBehaviour::HasLuaEnv() ? LuaBehaviour::luaEnv() : nullptr;
+    if (!LuaBehaviour::HasLuaEnv()) return nullptr;
+    auto state = LuaBehaviour::luaEnv();
+    return state && !state->disposed() ? state : nullptr;
 }
 }  // namespace
 

@@ -253,6 +253,7 @@ const platform::Reflect::Registrar registerPara([] {
         .StaticMethod("GetUpdatePara", &Para::GetUpdatePara)
         .StaticMethod("GetCommonSysPara", &Para::GetCommonSysPara)
         .StaticMethod("GetDefaultDeviceid", &Para::GetDefaultDeviceid)
+        .StaticMethod("EscapeUriString", [](const std::string& value) { return Para::EscapeUriString(value); })
         .StaticMethod("AppendPara", [](std::string builder, const std::string& key, const std::string& value) {
             Para::AppendPara(builder, key, value);
             return builder;

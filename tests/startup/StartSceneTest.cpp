@@ -6,15 +6,22 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <set>
+
 #include "LoopbackServices.h"
 #include "hotupdate/ABUpdater.h"
+#include "luahost/LuaBehaviour.h"
 #include "luahost/NoticeMsg.h"
+#include "platform/lua/LuaState.h"
 #include "platform/assets/AssetBundleManifest.h"
 #include "platform/sdk/NativeSdk.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Screen.h"
 #include "platform/scene/SceneManager.h"
 #include "shell/HUD.h"
+#include "shell/config/CSVHelper.h"
+#include "shell/config/LANG.h"
+#include "platform/core/Singleton.h"
 #include "startup/LD.h"
 #include "startup/Para.h"
 #include "startup/StartupSettings.h"
@@ -28,6 +35,13 @@ using platform::SceneObject;
 using std::chrono::milliseconds;
 
 constexpr const char* kCheckPath = "/g/slg/chk.jsp";
+
+constexpr const char* kLuaMain = R"(
+LuaMain = {}
+function LuaMain:new(o) o = o or {}; setmetatable(o, {__index = LuaMain}); return o end
+function LuaMain:LoadPB() end
+function LuaMain:LoadManager() scriptsStarted = true end
+)";
 
 struct Upload {
     std::string tag;
@@ -49,6 +63,9 @@ protected:
         // The login scene the start-up hands over to; its marker object shows that it was loaded.
         test::WriteFile(world.PackagedPath() + "/Scenes/LoginScene.scene",
                         std::string(R"({"objects":[{"name":"LoginMarker"}]})"));
+        // The scripts the login hands over to: their main object records that it was started.
+        test::WriteBundle(std::filesystem::path(world.PersistentPath()) / "update" / "script",
+                          {{"LuaMain.lua", test::ToBytes(kLuaMain)}});
         // Both resource servers offer the installed version: nothing to download.
         primary.ServeFile("StandaloneWindows/version.txt", "1.0.0.1");
         backup.ServeFile("StandaloneWindows/version.txt", "1.0.0.1");
@@ -116,6 +133,10 @@ TEST_F(StartSceneTest, FirstStartDrawsAndStoresTheEndpointThenRunsTheWholeSequen
     EXPECT_EQ(platform::Screen::sleepTimeout(), platform::SleepTimeout::NeverSleep);
     EXPECT_TRUE(world.Logged("Current SDK Channel ==== Google"));
     EXPECT_FALSE(world.Logged("没有获取到热更新信息， 登录游戏"));  // no "url": no hot update at all
+    // The scripts were started before the login scene.
+    ASSERT_TRUE(LuaBehaviour::HasLuaEnv());
+    EXPECT_TRUE(LuaBehaviour::luaEnv()->GetGlobal("scriptsStarted").AsBool());
+    EXPECT_TRUE(world.Logged("Init Lua end =============="));
 
     const auto uploads = Uploads();
     ASSERT_GE(uploads.size(), 2u);
@@ -457,6 +478,55 @@ TEST_F(StartSceneTest, AndroidChecksThePackagedResourcesFirst) {
         // Without a settings asset the log level is "off": a phone logs only errors and exceptions.
         EXPECT_EQ(platform::Log::Filter(), platform::LogType::Error) << c.name;
     }
+}
+
+TEST_F(StartSceneTest, LanguageAndConstantsComeFromTheCsvBundle) {
+    const std::string language =
+        "Id,CNText,TCText,ENText\nstring,string,string,string\n80013487,加载中,載入中,Loading\n"
+        "80013500,提示一,提示一繁,Tip one\n";
+    const std::string constants =
+        "Id,ConstantFunction,ConstantEffect,ConstantIcon\nstring,int,string,string\n"
+        "LoadingTextNumber,0,80013500;80013501;80013502,\n";
+    world.PackagedBundle("csv", {{"LanguageConfig.csv", test::ToBytes(language)},
+                                 {"ConstantConfig.csv", test::ToBytes(constants)}});
+    struct Case {
+        platform::SystemLanguage system;
+        const char* stored;  // K_LanguageType before the start, "" for none
+        const char* column;
+        const char* caption;
+    } cases[] = {
+        {platform::SystemLanguage::ChineseTraditional, "", "TCText", "載入中"},
+        {platform::SystemLanguage::ChineseSimplified, "", "CNText", "加载中"},
+        {platform::SystemLanguage::Japanese, "", "ENText", "Loading"},
+        {platform::SystemLanguage::ChineseSimplified, "ENText", "ENText", "Loading"},  // the player's choice stays
+    };
+    for (const auto& c : cases) {
+        Engine::ResetForTests();
+        platform::Application::SetPersistentDataPath(world.PersistentPath());
+        platform::Application::SetStreamingAssetsPath(world.PackagedPath());
+        platform::Application::SetSystemLanguage(c.system);
+        primary.Answers().SetStartupAnswer(R"({"maintain":{"remain":30}})");
+        LD::SetItem("CHK_UPDATE_CNT", 0);
+        LD::SetItem("K_LanguageType", c.stored);
+        Launch();
+        ASSERT_TRUE(RunUntil([&] { return Exists("TipMaintain(Clone)"); }));
+        EXPECT_EQ(LD::GetItem("K_LanguageType"), c.column);
+        EXPECT_EQ(LANG::strCurCode, c.column);
+        EXPECT_EQ(StartScene::LoadingCaption(), c.caption);
+        EXPECT_EQ(StartScene::LoadTipKeys(), (std::vector<std::string>{"80013500", "80013501", "80013502"}));
+    }
+    platform::Singleton<CSVHelper>::Instance().C_LanguageConfig.clear();
+    EXPECT_EQ(StartScene::LoadingCaption(), "Loading  ");  // no language table: two spaces
+}
+
+TEST(StartSceneTips, TheFirstTipShowsOnlyWhenItIsTheOnlyOne) {
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(StartScene::PickLoadTip(0), 0);
+        EXPECT_EQ(StartScene::PickLoadTip(1), 0);
+    }
+    std::set<int> seen;
+    for (int i = 0; i < 400; ++i) seen.insert(StartScene::PickLoadTip(3));
+    EXPECT_EQ(seen, (std::set<int>{1, 2}));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include "assets/AB.h"
 #include "assets/AssetBundleHelper.h"
+#include "luahost/LuaBehaviour.h"
 #include "luahost/LuaHelp.h"
+#include "luahost/LuaInitGlobal.h"
 #include "luahost/NoticeMsg.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Screen.h"
@@ -97,6 +99,9 @@ void StartupWorld::PackagedBundle(const std::string& name, const std::map<std::s
 
 void StartupWorld::ResetProcessValues() {
     StartScene::ResetForTests();
+    LuaInitGlobal::ClearNativeRef();
+    LuaBehaviour::SetLuaEnv(nullptr);
+    LuaInitGlobal::isInit = false;
     NoticeMsg::ResetForTests();
     Screen::ResetForTests();
     Log::SetFilter(LogType::Log);

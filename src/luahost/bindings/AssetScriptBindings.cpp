@@ -79,13 +79,10 @@ void RegisterAB() {
         .StaticMethod("PackagedFolder", &AssetBundleHelper::PackagedFolder);
 }
 
-}  // namespace
-
-extern const bool kAssetScriptBindings;
-const bool kAssetScriptBindings = [] {
+const platform::Reflect::Registrar registerAssetScriptBindings([] {
     RegisterAssets();
     RegisterAB();
-    return true;
-}();
+});
 
+}  // namespace
 }  // namespace slg

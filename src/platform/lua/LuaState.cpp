@@ -27,7 +27,7 @@ LuaState::LuaState() {
     lua_setglobal(L_, "print");
     binder_ = std::make_unique<LuaClassBinder>(L_);
     binder_->Install();
-    InstallSearcher();
+    InstallSearchers();
 }
 
 LuaState::~LuaState() { Close(); }
@@ -107,13 +107,14 @@ LuaTable LuaState::NewTable() const {
     return table;
 }
 
-void LuaState::AddLoader(Loader loader) {
+void LuaState::AddLoader(Loader loader, LoaderPlace place) {
     RequireOpen("AddLoader");
-    loaders_.push_back(std::move(loader));
+    (place == LoaderPlace::BeforeFiles ? loaders_ : lateLoaders_).push_back(std::move(loader));
 }
 
-void LuaState::InstallSearcher() {
-    // package.searchers[1] is the preload searcher; ours goes right after it, ahead of the file search.
+void LuaState::InstallSearchers() {
+    // package.searchers[1] is the preload searcher; the early loaders go right after it, ahead of the
+    // file search, the late ones after everything.
     lua_getglobal(L_, "package");
     lua_getfield(L_, -1, "searchers");
     const auto count = static_cast<lua_Integer>(lua_rawlen(L_, -1));
@@ -121,17 +122,21 @@ void LuaState::InstallSearcher() {
         lua_rawgeti(L_, -1, i);
         lua_rawseti(L_, -2, i + 1);
     }
-    lua_pushlightuserdata(L_, this);
+    lua_pushlightuserdata(L_, &loaders_);
     lua_pushcclosure(L_, Searcher, 1);
     lua_rawseti(L_, -2, 2);
+    lua_pushlightuserdata(L_, &lateLoaders_);
+    lua_pushcclosure(L_, Searcher, 1);
+    lua_rawseti(L_, -2, count + 2);
     lua_pop(L_, 2);
 }
 
 int LuaState::Searcher(lua_State* L) {
-    auto* self = static_cast<LuaState*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const auto& loaders = *static_cast<const std::vector<Loader>*>(lua_touserdata(L, lua_upvalueindex(1)));
     const std::string requested = luaL_checkstring(L, 1);
+    if (loaders.empty()) return 0;  // nothing to add to require's message
     return RunGuarded(L, [&]() -> int {
-        for (const Loader& loader : self->loaders_) {
+        for (const Loader& loader : loaders) {
             std::string fileName = requested;
             std::optional<std::string> bytes = loader(fileName);
             if (!bytes) continue;
@@ -189,6 +194,7 @@ void LuaState::Close() {
     lua_close(L);
     binder_.reset();
     loaders_.clear();
+    lateLoaders_.clear();
 }
 
 }  // namespace slg::platform

@@ -54,9 +54,11 @@ public:
     LuaTable Globals() const;
     LuaTable NewTable() const;
 
-    // Adds a loader consulted by `require` after the preloaded modules and before the file search;
-    // loaders run in the order they were added.
-    void AddLoader(Loader loader);
+    // Where a loader sits among `require`'s searchers: right after the preloaded modules (ahead of
+    // package.path and package.cpath), or after all of them.
+    enum class LoaderPlace { BeforeFiles, AfterFiles };
+    // Adds a loader consulted by `require`; loaders of one place run in the order they were added.
+    void AddLoader(Loader loader, LoaderPlace place = LoaderPlace::BeforeFiles);
 
     // The maintenance step: frees the registry slots of script values native code let go of.
     // Gives how many were freed.
@@ -74,7 +76,7 @@ public:
 private:
     static int Searcher(lua_State* L);
     static int Print(lua_State* L);
-    void InstallSearcher();
+    void InstallSearchers();
     void RequireOpen(const char* what) const;
     void Close();
 
@@ -82,6 +84,7 @@ private:
     std::shared_ptr<LuaStateLink> link_;
     std::unique_ptr<LuaClassBinder> binder_;
     std::vector<Loader> loaders_;
+    std::vector<Loader> lateLoaders_;
 };
 
 }  // namespace slg::platform
