@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "LuaHostFixture.h"
+#include "assets/AB.h"
+#include "platform/scene/Transform.h"
 #include "luahost/InvokeTagSort.h"
 #include "luahost/LuaDragBehaviour.h"
 #include "luahost/LuaUpdateBehaviour.h"
@@ -109,6 +111,29 @@ TEST_F(LuaBehaviourTest, TheLaterOfTwoInjectionsWithOneNameWins) {
     SceneObject* b = SceneObject::Create("second target");
     Make("Injected", {{"target", a}, {"target", b}});
     EXPECT_EQ(Seen(), (std::vector<std::string>{"second target"}));
+}
+
+TEST_F(LuaBehaviourTest, ATemplateConfiguresTheBehaviourAndItsInjections) {
+    // Two copies of one template: each copy's injections name that copy's own children.
+    const std::string panel = R"({
+        "name": "Panel",
+        "components": [{"type": "LuaBehaviour", "fields": {
+            "luaScriptName": "Injected",
+            "injections": [{"$type": "Injection", "name": "target", "value": {"$ref": "Panel/Title"}}]}}],
+        "children": [{"name": "Title"}]
+    })";
+    Packaged("pf", {{"Panel.prefab", test::ToBytes(panel)}});
+    auto asset = AB::GetAssetSceneObject("pf", "Panel");
+    ASSERT_TRUE(asset);
+    SceneObject* first = asset->Instantiate();
+    SceneObject* second = asset->Instantiate();
+    auto* behaviour = first->GetComponent<LuaBehaviour>();
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(behaviour->luaScriptName, "Injected.lua");
+    ASSERT_EQ(behaviour->injections.size(), 1u);
+    EXPECT_EQ(behaviour->injections[0].value.get(), first->transform()->Find("Title")->gameObject());
+    EXPECT_NE(second->GetComponent<LuaBehaviour>()->injections[0].value.get(), behaviour->injections[0].value.get());
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"Title", "Title"}));
 }
 
 TEST_F(LuaBehaviourTest, MissingScriptsAreLoggedAndTheGlobalsStandIn) {

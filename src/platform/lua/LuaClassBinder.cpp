@@ -253,6 +253,12 @@ LuaBox* LuaClassBinder::ToBox(lua_State* L, int index) {
     return box->binding == binding ? box : nullptr;
 }
 
+LuaBox* LuaClassBinder::IndexedBox(lua_State* L, const LuaClassBinding& binding) {
+    if (lua_type(L, 1) != LUA_TUSERDATA || lua_rawlen(L, 1) < sizeof(LuaBox)) return nullptr;
+    auto* box = static_cast<LuaBox*>(lua_touserdata(L, 1));
+    return box->binding == &binding ? box : ToBox(L, 1);
+}
+
 Value LuaClassBinder::BoxToValue(const LuaBox* box) {
     switch (box->binding->kind()) {
     case LuaBoxKind::Object:

@@ -39,10 +39,12 @@ struct LuaMethodSet {
     bool isConstructor = false;
     std::vector<const MethodInfo*> candidates;
     std::vector<LuaReadHint> hints;
+    // Per candidate: nothing to hand back to Lua.
+    std::vector<bool> returnsVoid;
 
-    // The best overload for the arguments (same rules as ClassInfo::ResolveOverload: a lone
-    // candidate of the right arity is taken without scoring); throws ReflectError when none fits.
-    const MethodInfo& Choose(std::span<const Value> arguments) const;
+    // The index of the best overload for the arguments (same rules as ClassInfo::ResolveOverload; a
+    // lone candidate of the right arity is taken without scoring); throws ReflectError when none fits.
+    size_t Choose(std::span<const Value> arguments) const;
     LuaReadHint HintAt(size_t position) const {
         return position < hints.size() ? hints[position] : LuaReadHint::Data;
     }

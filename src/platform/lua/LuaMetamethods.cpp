@@ -3,7 +3,7 @@
 
 #include <fmt/format.h>
 
-#include <array>
+#include <new>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -17,20 +17,37 @@ namespace slg::platform {
 
 namespace {
 
-// The converted arguments of one call; most calls fit the inline buffer and allocate nothing.
+// The converted arguments of one call, built in place; most calls fit the inline buffer and
+// allocate nothing.
 class CallArguments {
 public:
-    explicit CallArguments(size_t count) : count_(count) {
-        if (count > inline_.size()) spill_.resize(count);
+    explicit CallArguments(size_t count) {
+        if (count > kInline) spill_.reserve(count);
     }
-    Value& operator[](size_t i) { return spill_.empty() ? inline_[i] : spill_[i]; }
+    ~CallArguments() {
+        for (size_t i = 0; i < built_ && spill_.capacity() == 0; ++i) InlineAt(i)->~Value();
+    }
+    CallArguments(const CallArguments&) = delete;
+    CallArguments& operator=(const CallArguments&) = delete;
+
+    void Append(Value value) {
+        if (spill_.capacity() > 0) {
+            spill_.push_back(std::move(value));
+        } else {
+            new (InlineAt(built_)) Value(std::move(value));
+        }
+        ++built_;
+    }
     std::span<const Value> span() const {
-        return spill_.empty() ? std::span<const Value>(inline_.data(), count_) : std::span<const Value>(spill_);
+        if (spill_.capacity() > 0) return std::span<const Value>(spill_);
+        return std::span<const Value>(std::launder(reinterpret_cast<const Value*>(inline_)), built_);
     }
 
 private:
-    size_t count_;
-    std::array<Value, 6> inline_;
+    static constexpr size_t kInline = 6;
+    Value* InlineAt(size_t i) { return std::launder(reinterpret_cast<Value*>(inline_)) + i; }
+    size_t built_ = 0;
+    alignas(Value) unsigned char inline_[kInline * sizeof(Value)];
     std::vector<Value> spill_;
 };
 
@@ -48,7 +65,7 @@ const ClassInfo& OwnerOf(const LuaMemberSlot& slot) {
 
 // Pushes the member's value; throws on failure (callers run it guarded).
 void ReadMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSlot& slot) {
-    LuaBox* box = LuaClassBinder::ToBox(L, 1);
+    LuaBox* box = LuaClassBinder::IndexedBox(L, binding);
     if (!box) throw std::runtime_error(fmt::format("{} needs a {} instance", Qualified(binding, slot.name), binding.name()));
     void* self = LuaClassBinder::InstancePointer(box, OwnerOf(slot), slot.name);
     if (slot.field) {
@@ -127,7 +144,7 @@ int LuaMetamethods::InstanceNewIndex(lua_State* L) {
     const auto& slot = *static_cast<const LuaMemberSlot*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
     return RunGuarded(L, [&]() -> int {
-        LuaBox* box = LuaClassBinder::ToBox(L, 1);
+        LuaBox* box = LuaClassBinder::IndexedBox(L, binding);
         if (!box) throw std::runtime_error(fmt::format("{} needs a {} instance", Qualified(binding, slot.name), binding.name()));
         void* self = LuaClassBinder::InstancePointer(box, OwnerOf(slot), slot.name);
         WriteMember(L, binding, slot, self, 3);
@@ -213,12 +230,13 @@ int LuaMetamethods::CallMethodSet(lua_State* L) {
     return RunGuarded(L, [&]() -> int {
         const size_t count = top >= first ? static_cast<size_t>(top - first + 1) : 0;
         CallArguments arguments(count);
-        for (size_t i = 0; i < count; ++i)
-            arguments[i] = LuaValues::Read(L, first + static_cast<int>(i), set.HintAt(i));
-        const MethodInfo& method = set.Choose(arguments.span());
+        for (size_t i = 0; i < count; ++i) arguments.Append(LuaValues::Read(L, first + static_cast<int>(i), set.HintAt(i)));
+        const size_t chosen = set.Choose(arguments.span());
+        const MethodInfo& method = *set.candidates[chosen];
         void* instance = nullptr;
         if (self) {
-            if (!self->binding->IsA(method.owner))
+            // A set of this very binding holds only members of its own lineage.
+            if (self->binding != set.binding && !self->binding->IsA(method.owner))
                 throw std::runtime_error(fmt::format("{}.{} needs a {} instance but self is a {}", set.binding->name(),
                                                      set.name, method.owner->name(), self->binding->name()));
             instance = LuaClassBinder::InstancePointer(self, *method.owner, set.name);
@@ -229,7 +247,7 @@ int LuaMetamethods::CallMethodSet(lua_State* L) {
         } catch (const std::exception& e) {
             throw std::runtime_error(fmt::format("{}: {}", Qualified(*set.binding, set.name), e.what()));
         }
-        if (method.returnType.type == typeid(void)) return 0;
+        if (set.returnsVoid[chosen]) return 0;
         LuaValues::Push(L, result);
         return 1;
     });
