@@ -1,0 +1,64 @@
+// RenderLoop: a reference-counted after-update hook.
+#include "platform/render/RenderLoop.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/render/RenderPipeline.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Time.h"
+
+namespace slg::platform {
+
+namespace {
+
+struct LoopState {
+    int retained = 0;
+    int hook = 0;
+    int nextId = 1;
+    std::vector<std::pair<int, std::function<void()>>> beforeRender;
+};
+
+LoopState& State() {
+    static LoopState state;
+    return state;
+}
+
+}  // namespace
+
+void RenderLoop::Retain() {
+    auto& s = State();
+    if (s.retained++ == 0) s.hook = Engine::AddAfterUpdateHook([] { RenderFrame(); });
+}
+
+void RenderLoop::Release() {
+    auto& s = State();
+    if (s.retained <= 0) return;
+    if (--s.retained == 0) {
+        Engine::RemoveAfterUpdateHook(s.hook);
+        s.hook = 0;
+    }
+}
+
+int RenderLoop::retainCount() { return State().retained; }
+
+int RenderLoop::AddBeforeRender(std::function<void()> callback) {
+    auto& s = State();
+    const int id = s.nextId++;
+    s.beforeRender.emplace_back(id, std::move(callback));
+    return id;
+}
+
+void RenderLoop::RemoveBeforeRender(int id) {
+    std::erase_if(State().beforeRender, [id](const auto& entry) { return entry.first == id; });
+}
+
+void RenderLoop::RenderFrame() {
+    const auto callbacks = State().beforeRender;
+    for (const auto& [id, callback] : callbacks) callback();
+    RenderPipeline::RenderCameras();
+    RenderTexture::CollectTemporaries(Time::frameCount());
+}
+
+}  // namespace slg::platform

@@ -1,0 +1,29 @@
+// CanvasRenderer: registration.
+#include "platform/ui/CanvasRenderer.h"
+
+#include "platform/reflect/Reflect.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace slg::platform {
+
+float CanvasRenderer::GetInheritedAlpha() const { return color_.a * CanvasGroup::GetInheritedAlpha(gameObject()); }
+
+struct CanvasRenderer::Reflection {
+    static void Register() {
+        Reflect::Class<CanvasRenderer>("CanvasRenderer")
+            .Base<Component>()
+            .Method("GetColor", &CanvasRenderer::GetColor)
+            .Method("SetColor", &CanvasRenderer::SetColor)
+            .Method("GetAlpha", &CanvasRenderer::GetAlpha)
+            .Method("SetAlpha", &CanvasRenderer::SetAlpha)
+            .Method("GetInheritedAlpha", &CanvasRenderer::GetInheritedAlpha)
+            .Property("cull", &CanvasRenderer::cull, &CanvasRenderer::SetCull)
+            .Field("cullTransparentMesh", &CanvasRenderer::cullTransparentMesh_);
+    }
+};
+
+namespace {
+const Reflect::Registrar registerCanvasRenderer(&CanvasRenderer::Reflection::Register);
+}  // namespace
+
+}  // namespace slg::platform

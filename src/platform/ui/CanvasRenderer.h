@@ -1,0 +1,34 @@
+// CanvasRenderer: the drawing state a graphic hands to its canvas: a tint colour (what colour
+// transitions fade), an alpha, and whether it is culled (clipped away entirely by a RectMask2D).
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/scene/Component.h"
+
+namespace slg::platform {
+
+class CanvasRenderer final : public Component {
+public:
+    const Color& GetColor() const { return color_; }
+    void SetColor(const Color& color) { color_ = color; }
+    float GetAlpha() const { return color_.a; }
+    void SetAlpha(float alpha) { color_.a = alpha; }
+    // The alpha with the canvas groups above applied.
+    float GetInheritedAlpha() const;
+    bool cull() const { return cull_; }
+    void SetCull(bool cull) { cull_ = cull; }
+    bool cullTransparentMesh() const { return cullTransparentMesh_; }
+    void SetCullTransparentMesh(bool cull) { cullTransparentMesh_ = cull; }
+
+    struct Reflection;
+
+protected:
+    bool ReceivesFrameCallbacks() const override { return false; }
+
+private:
+    Color color_{1.0f, 1.0f, 1.0f, 1.0f};
+    bool cull_ = false;
+    bool cullTransparentMesh_ = false;
+};
+
+}  // namespace slg::platform

@@ -1,0 +1,28 @@
+// MaskableGraphic: registration.
+#include "platform/ui/MaskableGraphic.h"
+
+#include "platform/reflect/Reflect.h"
+#include "platform/ui/Mask.h"
+
+namespace slg::platform {
+
+bool MaskableGraphic::isMaskingGraphic() const {
+    const Mask* mask = GetComponent<Mask>();
+    return mask && mask->MaskEnabled();
+}
+
+struct MaskableGraphic::Reflection {
+    static void Register() {
+        Reflect::Class<MaskableGraphic>("MaskableGraphic")
+            .Base<Graphic>()
+            .Field("m_Maskable", &MaskableGraphic::maskable_)
+            .Property("maskable", &MaskableGraphic::maskable, &MaskableGraphic::SetMaskable)
+            .Property("isMaskingGraphic", &MaskableGraphic::isMaskingGraphic);
+    }
+};
+
+namespace {
+const Reflect::Registrar registerMaskableGraphic(&MaskableGraphic::Reflection::Register);
+}  // namespace
+
+}  // namespace slg::platform

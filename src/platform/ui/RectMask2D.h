@@ -1,0 +1,50 @@
+// RectMask2D: clips what lies beneath its object to its rectangle (shrunk by `padding`, left, bottom,
+// right, top). Graphics wholly outside are culled; UI ray casts outside the clip rectangle miss
+// everything beneath it. Nested rectangle masks clip to the intersection.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Rect.h"
+#include "platform/core/Vector2.h"
+#include "platform/core/Vector4.h"
+#include "platform/ui/ICanvasRaycastFilter.h"
+#include "platform/ui/UIBehaviour.h"
+
+namespace slg::platform {
+
+class Canvas;
+class MaskableGraphic;
+
+class RectMask2D final : public UIBehaviour, public ICanvasRaycastFilter {
+public:
+    ~RectMask2D() override;
+
+    const Vector4& padding() const { return padding_; }
+    void SetPadding(const Vector4& padding) { padding_ = padding; }
+    const Vector2& softness() const { return softness_; }
+    void SetSoftness(const Vector2& softness) { softness_ = softness; }
+
+    // The clip rectangle in the space of the root canvas (this mask's and every enclosing one's).
+    Rect canvasRect() const;
+    bool IsRaycastLocationValid(const Vector2& screenPoint, Camera* eventCamera) const override;
+    // Culls the maskable graphics beneath it that lie wholly outside the clip rectangle.
+    void PerformClipping();
+    // Uncull every maskable graphic, then clip under every enabled mask (the canvas update runs it).
+    static void PerformClippingAll();
+
+    struct Reflection;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Unregister();
+
+    Vector4 padding_;
+    Vector2 softness_;
+    bool registered_ = false;
+};
+
+}  // namespace slg::platform

@@ -1,0 +1,20 @@
+// UIBehaviour: registration.
+#include "platform/ui/UIBehaviour.h"
+
+#include "platform/reflect/Reflect.h"
+#include "platform/scene/RectTransform.h"
+
+namespace slg::platform {
+
+RectTransform* UIBehaviour::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+namespace {
+const Reflect::Registrar registerUIBehaviour([] {
+    Reflect::Class<UIBehaviour>("UIBehaviour")
+        .Base<MonoBehaviour>()
+        .Method("IsActive", &UIBehaviour::IsActive)
+        .Property("rectTransform", &UIBehaviour::rectTransform);
+});
+}  // namespace
+
+}  // namespace slg::platform

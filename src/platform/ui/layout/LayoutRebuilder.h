@@ -1,0 +1,33 @@
+// LayoutRebuilder: runs layouts. A layout root is the highest rectangle reached from a controller by
+// climbing through parents that are layout groups. A rebuild computes sizes bottom-up and places
+// rectangles top-down, horizontally first, then vertically. Children and rectangle changes are not
+// announced to the layout, so the frame's canvas update lays out the roots of every enabled
+// controller each frame; ForceRebuildLayoutImmediate does one root at once.
+#pragma once
+
+#include <vector>
+
+namespace slg::platform {
+
+class Component;
+class RectTransform;
+
+class LayoutRebuilder {
+public:
+    static void ForceRebuildLayoutImmediate(RectTransform* rect);
+    // Queues the root of `rect` for the next canvas update.
+    static void MarkLayoutForRebuild(RectTransform* rect);
+    // Every queued root and the root of every enabled controller.
+    static void RebuildAll();
+    // The layout root for a rectangle (itself when no group is above it).
+    static RectTransform* LayoutRootOf(RectTransform* rect);
+
+    // Controllers (groups and fitters) announce themselves while enabled.
+    static void RegisterController(Component* controller);
+    static void UnregisterController(Component* controller);
+
+private:
+    static void Rebuild(RectTransform* root);
+};
+
+}  // namespace slg::platform
