@@ -23,6 +23,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Text.h"
 #include "shell/HUD.h"
 
 namespace slg {
@@ -101,6 +102,7 @@ void PersistentLayer::UpdateFrameRate() {
     accum = 0.0f;
     frames = 0.0f;
     gotIntervals += 1.0f;
+    if (auto* label = txtFPS.get()) label->SetText(fmt::format("FPS:{:.2f}", fps));
 }
 
 // ------------------------------------------------------------------ touches and the back key
@@ -294,6 +296,7 @@ namespace {
 const platform::Reflect::Registrar registerPersistentLayer([] {
     platform::Reflect::Class<PersistentLayer>("PersistentLayer")
         .Base<platform::MonoBehaviour>()
+        .Field("txtFPS", &PersistentLayer::txtFPS)
         .Field("maskList", &PersistentLayer::maskList)
         .Field("mask", &PersistentLayer::mask, false)
         .Field("BApplicationQuit", &PersistentLayer::BApplicationQuit, false)

@@ -13,6 +13,10 @@
 #include "platform/runtime/Screen.h"
 #include "platform/scene/Ref.h"
 
+namespace slg::platform {
+class Text;
+}
+
 namespace slg {
 
 class LuaBehaviour;
@@ -27,6 +31,7 @@ class PersistentLayer : public platform::MonoBehaviour {
     // The registered layer, without making one.
     static PersistentLayer* Registered() { return instance_.get(); }
 
+    platform::Ref<platform::Text> txtFPS;         // where the frame rate is shown; none: not shown
     std::vector<int> maskList{0, 9, 12, 13, 20};  // physics layers touch rays hit from the start
     std::int32_t mask = 0;                        // built from maskList when the layer starts
     bool BApplicationQuit = false;

@@ -8,8 +8,10 @@
 #include "net/DC.h"
 #include "platform/net/WebSocket.h"
 #include "platform/runtime/Screen.h"
+#include "platform/runtime/Time.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Text.h"
 #include "shell/DontDestroy.h"
 #include "shell/HUD.h"
 #include "support/GameConnectionFixture.h"
@@ -145,6 +147,25 @@ TEST_F(PersistentLayerTest, OneLayerSurvivesSceneLoadsAndASecondDestroysItself) 
     EXPECT_EQ(DontDestroy::Instance()->gameObject(), keeper);
     EXPECT_EQ(platform::SceneObject::Find("KeeperCopy"), nullptr);
     EXPECT_EQ(layer_->gameObject()->scene(), keeper->scene());  // both in the surviving scene
+}
+
+TEST_F(PersistentLayerTest, FrameRateCounterShowsTheMeanRateOfEachSecondWhileLogging) {
+    auto* label = platform::SceneObject::Create("FPS")->AddComponent<platform::Text>();
+    layer_->txtFPS = label;
+    for (int i = 0; i < 30; ++i) Step(0.05);
+    EXPECT_EQ(layer_->fps, 15.0f);  // not counting until logging is shown
+    EXPECT_EQ(label->text(), "");
+
+    layer_->bShowLog = true;
+    layer_->lastSample = platform::Time::realtimeSinceStartup();
+    for (int i = 0; i < 10; ++i) Step(0.05);   // 20 frames a second...
+    for (int i = 0; i < 20; ++i) Step(0.025);  // ...then 40
+    EXPECT_GE(layer_->gotIntervals, 1.0f);
+    // The interval running across the change mixes both rates; the one after it is 40 throughout.
+    for (int i = 0; i < 80; ++i) Step(0.025);
+    EXPECT_NEAR(layer_->fps, 40.0f, 0.01f);
+    EXPECT_EQ(label->text(), "FPS:40.00");
+    EXPECT_FLOAT_EQ(layer_->GetFPS(), layer_->fps);
 }
 
 TEST_F(PersistentLayerTest, MaskLayersTurnOnAndOff) {
