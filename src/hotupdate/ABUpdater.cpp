@@ -4,6 +4,8 @@
 #include "hotupdate/DurableFile.h"
 #include "hotupdate/StagedFilesMover.h"
 #include "hotupdate/UpdaterScriptMembers.h"
+#include "hotupdate/dialogs/TipUpdate.h"
+#include "hotupdate/dialogs/UpdateDialogBase.h"
 #include "luahost/LuaHelp.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
@@ -146,8 +148,15 @@ void ABUpdater::SaveFinalManifestAndApply(const std::string& strName, const std:
 
 void ABUpdater::showHotUpdateRetry() {
     Log::Info("Show  HotUpdateRetry Window");
+    UpdateDialogBase::Open("HotUpdateRetry");
     StopDownload();
 }
+
+void ABUpdater::ShowUpdatePrompt(const std::string& version, int count, int64_t size) {
+    if (auto* prompt = UpdateDialogBase::OpenDialog<TipUpdate>("TipUpdate")) prompt->SetUpdateInfo(version, count, size);
+}
+
+void ABUpdater::ShowDownloadFailed() { UpdateDialogBase::Open("TipUpdateFailed"); }
 
 void ABUpdater::DelectOldVersion() {
     // First of all, before any version is compared or any bundle loaded: an apply cut short by a crash
