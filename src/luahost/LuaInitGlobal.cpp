@@ -8,6 +8,7 @@
 #include "luahost/LuaBehaviour.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/LuaScriptLoader.h"
+#include "net/proto/DescriptorSet.h"
 #include "platform/core/Singleton.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaModules.h"
@@ -16,6 +17,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/DOTween.h"
+#include "shell/PersistentLayer.h"
 #include "startup/LD.h"
 
 namespace slg {
@@ -86,9 +88,12 @@ void LuaInitGlobal::InitLua(bool force) {
     platform::DOTween::Init(false, true, platform::LogBehaviour::Default).SetCapacity(500, 500);
     auto state = LuaBehaviour::GetNewLuaEnv();
     platform::PreloadLuaModules(state->L());
+    // The scripts decode server frames by message name: the Game schema is there before they run.
+    platform::RegisterProtoDescriptorSet(state->L(), proto::GameDescriptorSet());
     state->AddLoader(&LuaScriptLoader::Load);
     Log::Info("Start Init Lua ==============");
     state->DoString(kMainChunk, "chunk");
+    PersistentLayer::Instance()->StartInitLua();
     ReadBoundGlobals();
     Log::Info("Init Lua end ==============");
 }
