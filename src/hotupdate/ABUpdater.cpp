@@ -3,6 +3,9 @@
 
 #include "hotupdate/DurableFile.h"
 #include "hotupdate/StagedFilesMover.h"
+#include "hotupdate/UpdaterScriptMembers.h"
+#include "hotupdate/dialogs/TipUpdate.h"
+#include "hotupdate/dialogs/UpdateDialogBase.h"
 #include "luahost/LuaHelp.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
@@ -145,8 +148,15 @@ void ABUpdater::SaveFinalManifestAndApply(const std::string& strName, const std:
 
 void ABUpdater::showHotUpdateRetry() {
     Log::Info("Show  HotUpdateRetry Window");
+    UpdateDialogBase::Open("HotUpdateRetry");
     StopDownload();
 }
+
+void ABUpdater::ShowUpdatePrompt(const std::string& version, int count, int64_t size) {
+    if (auto* prompt = UpdateDialogBase::OpenDialog<TipUpdate>("TipUpdate")) prompt->SetUpdateInfo(version, count, size);
+}
+
+void ABUpdater::ShowDownloadFailed() { UpdateDialogBase::Open("TipUpdateFailed"); }
 
 void ABUpdater::DelectOldVersion() {
     // First of all, before any version is compared or any bundle loaded: an apply cut short by a crash
@@ -212,5 +222,30 @@ void ABUpdater::CleanFiles() {
 }
 
 void ABUpdater::createNeedsDir() { UpdateFolders::CreateAll(); }
+
+
+namespace {
+
+const platform::Reflect::Registrar registerABUpdater([] {
+    auto builder = platform::Reflect::Class<ABUpdater>("ABUpdater");
+    hotupdate_detail::RegisterBaseMembers(builder);
+    builder
+        .StaticProperty(
+            "iPoptype", [] { return ABUpdater::Instance().iPoptype; },
+            [](int value) { ABUpdater::Instance().iPoptype = value; })
+        .StaticProperty(
+            "loginServList", [] { return ABUpdater::Instance().loginServList; },
+            [](const std::string& value) { ABUpdater::Instance().loginServList = value; })
+        .StaticMethod("GetLoginServList", [] { return ABUpdater::Instance().GetLoginServList(); })
+        .StaticMethod("Init", [] { ABUpdater::Instance().Init(); })
+        .StaticMethod("ResetGetVersionRetry", [] { ABUpdater::Instance().ResetGetVersionRetry(); })
+        .StaticMethod("StartRetry", [] { ABUpdater::Instance().StartRetry(); })
+        .StaticMethod("DelectOldVersion", [] { ABUpdater::Instance().DelectOldVersion(); })
+        .StaticMethod("CleanTempFiles", [] { ABUpdater::Instance().CleanTempFiles(); })
+        .StaticMethod("CleanFiles", [] { ABUpdater::Instance().CleanFiles(); })
+        .StaticMethod("createNeedsDir", [] { ABUpdater::Instance().createNeedsDir(); });
+});
+
+}  // namespace
 
 }  // namespace slg

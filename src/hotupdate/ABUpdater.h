@@ -45,7 +45,12 @@ public:
     // The final manifest: fetched again without limit, alternating servers, stored in "/temp/", the
     // progress list deleted, then everything staged is applied.
     void DownLoadMd5AndSave(const std::string& strUrl, const std::string& strName) override;
+    // Shows the retry window (dialog "HotUpdateRetry") and stops the download.
     void showHotUpdateRetry() override;
+    // The update prompt (dialog "TipUpdate") with the offer's size.
+    void ShowUpdatePrompt(const std::string& version, int count, int64_t size) override;
+    // The failure dialog ("TipUpdateFailed").
+    void ShowDownloadFailed() override;
 
     // Start-up cleaning, before anything is loaded: drops a staged download that is not newer than
     // the installed version, and a downloaded version that the packaged one has caught up with.

@@ -2,6 +2,7 @@
 #include "hotupdate/PreABUpdater.h"
 
 #include "hotupdate/DurableFile.h"
+#include "hotupdate/UpdaterScriptMembers.h"
 #include "luahost/LuaBehaviour.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/LuaInitGlobal.h"
@@ -231,5 +232,25 @@ void PreABUpdater::SaveFinalManifest(const std::string& strName, const std::stri
     LuaHelp::Upload(HOTDefine::TP_PL_FINISHED, "");
     if (auto finish = onfinish) finish();
 }
+
+namespace {
+
+const platform::Reflect::Registrar registerPreABUpdater([] {
+    auto builder = platform::Reflect::Class<PreABUpdater>("PreABUpdater");
+    hotupdate_detail::RegisterBaseMembers(builder);
+    builder
+        .StaticProperty(
+            "isPreDownLoad", [] { return PreABUpdater::Instance().isPreDownLoad; },
+            [](bool value) { PreABUpdater::Instance().isPreDownLoad = value; })
+        .StaticMethod("Init", [] { PreABUpdater::Instance().Init(); })
+        .StaticMethod("PreloadAddUrlB", [](const std::string& url) { PreABUpdater::Instance().PreloadAddUrlB(url); })
+        .StaticMethod("PreloadCheckVersion",
+                      [](const std::string& url) { PreABUpdater::Instance().PreloadCheckVersion(url); })
+        .StaticMethod("SendVerionCheck", [] { PreABUpdater::Instance().SendVerionCheck(); })
+        .StaticMethod("SendDownloadInfo", [] { PreABUpdater::Instance().SendDownloadInfo(); })
+        .StaticMethod("StartPreDownload", [] { PreABUpdater::Instance().StartPreDownload(); });
+});
+
+}  // namespace
 
 }  // namespace slg

@@ -169,6 +169,26 @@ TEST_F(PreABUpdaterTest, ABackgroundDownloadThatFailsTellsTheScriptsNoDialog) {
     EXPECT_FALSE(background.isDownloading);
 }
 
+TEST_F(PreABUpdaterTest, ScriptsReachBothUpdatersByClassName) {
+    Install("1.0.0.7", {});
+    ABUpdater::Instance().Init();
+    ABUpdater::Instance().iPoptype = 0;
+    lua_->DoString(R"(
+        ABUpdater.iPoptype = 2
+        PreABUpdater.PreloadAddUrlB('http://127.0.0.1:9/backup/')
+        sizeText = ABUpdater.GetSizeString(1000001)
+        current = ABUpdater.strCurVersion
+        newer = PreABUpdater.isNewVersion('1.0.1.0', '1.0.0.100')
+    )");
+    EXPECT_EQ(ABUpdater::Instance().iPoptype, 2);
+    EXPECT_EQ(PreABUpdater::Instance().PreUrlB, "http://127.0.0.1:9/backup/");
+    EXPECT_EQ(lua_->GetGlobal("sizeText").AsString(), "1.00MB");
+    EXPECT_EQ(lua_->GetGlobal("current").AsString(), "1.0.0.7");
+    EXPECT_TRUE(lua_->GetGlobal("newer").AsBool());
+    ABUpdater::Instance().iPoptype = 0;
+    PreABUpdater::Instance().PreUrlB.reset();
+}
+
 TEST_F(PreABUpdaterTest, TheReportReachesTheScriptsVerbatimWhateverItHolds) {
     const std::string texts[] = {"1.0|2.0|1.00KB|3", "it's", "back\\slash", "line\nbreak\r", std::string("nul\0x", 5),
                                  "\xE4\xB8\xAD\xE6\x96\x87"};
