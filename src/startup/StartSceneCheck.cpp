@@ -141,9 +141,7 @@ void StartScene::parseMaintainParams(const StartupAnswer& answer) {
     if (notice != answer.billboard.end()) Para::Billboard = notice->second;
 }
 
-void StartScene::setLoadingProgress() {
-    // The 9 % step of the loading labels; without them there is nothing to show.
-}
+void StartScene::setLoadingProgress() { ShowProgress("Loading ...", 9); }
 
 // ---------------------------------------------------------------- failures
 
@@ -174,6 +172,7 @@ void StartScene::StartLoad() {
     if (Application::platform() == RuntimePlatform::Desktop) platform::Screen::SetResolution(1280, 720, false);
     ABUpdater::Instance().Init();
     PreABUpdater::Instance().Init();
+    if (platform::Text* label = txtVersion.get()) label->SetText(ABUpdater::Instance().strCurVersion);
     NoticeMsg::On2(NoticeMsg::kHotUpdateApplied, NoticeMsg::SignalListener::Bind(this, &StartScene::OnHotUpdateFinish));
     if (Para::UpdateUrl.empty()) {
         if (ShowMaintainTip()) return;
@@ -197,13 +196,17 @@ void StartScene::EnterLogin() {
 }
 
 void StartScene::showHotUpdateState(bool isSuc) {
-    if (isSuc) return;
+    if (isSuc) {
+        ShowProgress("Loading ....", 10);
+        return;
+    }
     if (ShowMaintainTip()) return;
     Log::Info("没有获取到热更新信息， 登录游戏");
     EnterLogin();
 }
 
 void StartScene::OnHotUpdateFinish() {
+    if (platform::Text* label = txtVersion.get()) label->SetText(ABUpdater::GetCurrentVersion());
     if (ShowMaintainTip()) return;
     auto& bundles = platform::Singleton<AssetBundleHelper>::Instance();
     if (Application::platform() != RuntimePlatform::Android || bundles.CheckLocalRes()) {

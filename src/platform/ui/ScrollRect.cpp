@@ -45,13 +45,21 @@ Scrollbar* ScrollRect::verticalScrollbar() const { return verticalScrollbar_.get
 void ScrollRect::SetHorizontalScrollbar(Scrollbar* scrollbar) {
     UnhookScrollbars();
     horizontalScrollbar_ = scrollbar;
-    if (IsActive()) HookScrollbars();
+    if (!IsActive()) return;
+    HookScrollbars();
+    // A new scrollbar shows the current position at once.
+    UpdateBounds();
+    UpdateScrollbars(CalculateOffset(Vector2::zero));
 }
 
 void ScrollRect::SetVerticalScrollbar(Scrollbar* scrollbar) {
     UnhookScrollbars();
     verticalScrollbar_ = scrollbar;
-    if (IsActive()) HookScrollbars();
+    if (!IsActive()) return;
+    HookScrollbars();
+    // A new scrollbar shows the current position at once.
+    UpdateBounds();
+    UpdateScrollbars(CalculateOffset(Vector2::zero));
 }
 
 void ScrollRect::HookScrollbars() {
