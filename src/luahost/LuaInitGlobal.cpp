@@ -26,7 +26,8 @@ using platform::Log;
 using platform::LuaFunction;
 
 const char* const LuaInitGlobal::kDefaultPublicKey =
-    "BgIAAACkAABSU0ExAAQAAAEAAQAx57yXoH/707gnn5/UFUYmxu7dj0DtKu0B/OJrNkynUJt9q/U+4LQNRb2WVxOBRLRnSTfNBbjT1sq8PIH6"
+    "BgIAAACkAABSU0ExAAQAAAEAAQAx57yXoH/707gnn5/UFUYmxu7dj0DtKu0B/OJrNkynUJt9q/"
+    "U+4LQNRb2WVxOBRLRnSTfNBbjT1sq8PIH6"
     "AffEeFWPkjfTyLPwJ4NKsV55t9r/RauZV0QnH69/pXLlXHLBuan4EZ20XSWoYrpEZ+CuBYVco8oGUTkvAkKfaI8Evw==";
 
 const char* const LuaInitGlobal::kMainChunk =
@@ -38,7 +39,9 @@ const char* const LuaInitGlobal::kMainChunk =
 const char* const LuaInitGlobal::kArtSceneNames = "ArtEditorScene,qitachangjingdmingzi";
 
 namespace {
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
 }  // namespace
 
 // ---------------------------------------------------------------- bound globals
@@ -53,7 +56,9 @@ bool LuaInitGlobal::BindGlobal(std::string luaGlobal, LuaFunction* field) {
     return true;
 }
 
-const std::vector<std::pair<std::string, LuaFunction*>>& LuaInitGlobal::BoundGlobals() { return Bindings(); }
+const std::vector<std::pair<std::string, LuaFunction*>>& LuaInitGlobal::BoundGlobals() {
+    return Bindings();
+}
 
 void LuaInitGlobal::ReadBoundGlobals() {
     auto state = LuaBehaviour::luaEnv();
@@ -136,7 +141,8 @@ bool LuaInitGlobal::JudgeScene() {
     return std::string_view(kArtSceneNames).find(*sn) != std::string_view::npos;
 }
 
-void LuaInitGlobal::RequestAtlas(const std::string& tag, const platform::SpriteAtlasManager::Callback& callback) {
+void LuaInitGlobal::RequestAtlas(const std::string& tag,
+                                 const platform::SpriteAtlasManager::Callback& callback) {
     // AtlasPrefix takes the text before the first "_" (all of it when there is none), lower-cased.
     auto atlas = AB::GetAsset<platform::SpriteAtlas>(AB::AtlasPrefix(tag), tag);
     callback(atlas);
@@ -155,7 +161,9 @@ void LuaInitGlobal::OnDisable() {
 }
 
 namespace {
-platform::Value SceneName() { return LuaInitGlobal::sn ? platform::Value(*LuaInitGlobal::sn) : platform::Value(); }
+platform::Value SceneName() {
+    return LuaInitGlobal::sn ? platform::Value(*LuaInitGlobal::sn) : platform::Value();
+}
 
 const platform::Reflect::Registrar registerLuaInitGlobal([] {
     platform::Reflect::Class<LuaInitGlobal>("LuaInitGlobal")
@@ -174,11 +182,12 @@ const platform::Reflect::Registrar registerLuaInitGlobal([] {
         .StaticMethod("InitLua", &LuaInitGlobal::InitLua)
         .StaticMethod("ClearNativeRef", &LuaInitGlobal::ClearNativeRef)
         .StaticMethod("JudgeScene", &LuaInitGlobal::JudgeScene)
-        .Method("RequestAtlas", [](LuaInitGlobal& self, const std::string& tag, const platform::Value::Function& callback) {
-            self.RequestAtlas(tag, [callback](platform::AssetRef<platform::SpriteAtlas> atlas) {
-                if (callback) callback({atlas ? platform::ToValue(atlas) : platform::Value()});
-            });
-        });
+        .Method("RequestAtlas",
+                [](LuaInitGlobal& self, const std::string& tag, const platform::Value::Function& callback) {
+                    self.RequestAtlas(tag, [callback](platform::AssetRef<platform::SpriteAtlas> atlas) {
+                        if (callback) callback({atlas ? platform::ToValue(atlas) : platform::Value()});
+                    });
+                });
 });
 }  // namespace
 

@@ -54,7 +54,8 @@ void Prepare(platform::LuaState& state, const std::string& path, const std::vect
 
 }  // namespace
 
-int LuaScriptRunner::RunFile(const std::string& path, const std::vector<std::string>& args, std::ostream& errors) {
+int LuaScriptRunner::RunFile(const std::string& path, const std::vector<std::string>& args,
+                             std::ostream& errors) {
     std::string source;
     if (!ReadWhole(path, source)) {
         errors << "slg-player: cannot read the Lua file \"" << path << "\"\n";

@@ -11,7 +11,7 @@
 namespace slg {
 
 class LuaScriptRunner {
-public:
+  public:
     static constexpr int kExitOk = 0;
     static constexpr int kExitError = 1;
 

@@ -6,6 +6,7 @@
 #include "assets/AssetBundleHelper.h"
 #include "hotupdate/ABUpdater.h"
 #include "hotupdate/PreABUpdater.h"
+#include "hotupdate/dialogs/TipMaintain.h"
 #include "luahost/LuaInitGlobal.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/NoticeMsg.h"
@@ -141,9 +142,7 @@ void StartScene::parseMaintainParams(const StartupAnswer& answer) {
     if (notice != answer.billboard.end()) Para::Billboard = notice->second;
 }
 
-void StartScene::setLoadingProgress() {
-    // The 9 % step of the loading labels; without them there is nothing to show.
-}
+void StartScene::setLoadingProgress() { ShowProgress("Loading ...", 9); }
 
 // ---------------------------------------------------------------- failures
 
@@ -169,11 +168,16 @@ void StartScene::GetURLDataFailed() {
 
 void StartScene::StartLoad() {
     if (HUD::isMaintainRefresh) {
+        // The maintenance dialog asked again: its countdown restarts with the new remaining time.
+        if (SceneObject* dialog = SceneObject::Find("TipMaintain(Clone)")) {
+            if (auto* tip = dialog->GetComponent<TipMaintain>()) tip->SetMaintainInfo(maintainTime);
+        }
         return;
     }
     if (Application::platform() == RuntimePlatform::Desktop) platform::Screen::SetResolution(1280, 720, false);
     ABUpdater::Instance().Init();
     PreABUpdater::Instance().Init();
+    if (platform::Text* label = txtVersion.get()) label->SetText(ABUpdater::Instance().strCurVersion);
     NoticeMsg::On2(NoticeMsg::kHotUpdateApplied, NoticeMsg::SignalListener::Bind(this, &StartScene::OnHotUpdateFinish));
     if (Para::UpdateUrl.empty()) {
         if (ShowMaintainTip()) return;
@@ -197,13 +201,17 @@ void StartScene::EnterLogin() {
 }
 
 void StartScene::showHotUpdateState(bool isSuc) {
-    if (isSuc) return;
+    if (isSuc) {
+        ShowProgress("Loading ....", 10);
+        return;
+    }
     if (ShowMaintainTip()) return;
     Log::Info("没有获取到热更新信息， 登录游戏");
     EnterLogin();
 }
 
 void StartScene::OnHotUpdateFinish() {
+    if (platform::Text* label = txtVersion.get()) label->SetText(ABUpdater::GetCurrentVersion());
     if (ShowMaintainTip()) return;
     auto& bundles = platform::Singleton<AssetBundleHelper>::Instance();
     if (Application::platform() != RuntimePlatform::Android || bundles.CheckLocalRes()) {
@@ -224,7 +232,9 @@ bool StartScene::ShowMaintainTip() {
     if (maintainTime <= 0) return false;
     if (SceneObject::Find("TipMaintain(Clone)") != nullptr) return true;
     Log::Info("服务器维护中");
-    ShowDialog("TipMaintain");
+    if (SceneObject* dialog = ShowDialog("TipMaintain")) {
+        if (auto* tip = dialog->GetComponent<TipMaintain>()) tip->SetMaintainInfo(maintainTime);
+    }
     return true;
 }
 

@@ -8,11 +8,12 @@
 
 #include "LuaHostFixture.h"
 #include "assets/AB.h"
-#include "platform/scene/Transform.h"
 #include "luahost/InvokeTagSort.h"
 #include "luahost/LuaDragBehaviour.h"
 #include "luahost/LuaUpdateBehaviour.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/events/ExecuteEvents.h"
 
 namespace slg {
 namespace {
@@ -25,7 +26,7 @@ const char* const kRecorder = R"(
 )";
 
 class LuaBehaviourTest : public test::LuaHostFixture {
-protected:
+  protected:
     void SetUp() override {
         LuaHostFixture::SetUp();
         Updated("script", Scripts({
@@ -39,7 +40,12 @@ protected:
                               )"},
                               {"Updater.lua", "function update() _G.frames = frames + 1 end"},
                               {"NoUpdate.lua", "_G.runs = runs + 1  -- the globals, not the environment"},
-                              {"Dragger.lua", "function OnValueChange(x, y) seen[#seen + 1] = x .. ',' .. y end"},
+                              {"Dragger.lua", R"(
+                                  function OnValueChange(x, y) seen[#seen + 1] = x .. ',' .. y end
+                                  function OnBeginDrag(e) _G.kept = e; seen[#seen + 1] = 'begin ' .. e.position.x end
+                                  function OnDrag(e) seen[#seen + 1] = 'drag ' .. e.delta.y; e:Use() end
+                                  function OnEndDrag(e) seen[#seen + 1] = 'end ' .. tostring(e.dragging) end
+                              )"},
                               {"Mouse.lua", R"(
                                   function OnMouseDown() seen[#seen + 1] = 'down' end
                                   function OnMouseUp() seen[#seen + 1] = 'up' end
@@ -132,7 +138,8 @@ TEST_F(LuaBehaviourTest, ATemplateConfiguresTheBehaviourAndItsInjections) {
     EXPECT_EQ(behaviour->luaScriptName, "Injected.lua");
     ASSERT_EQ(behaviour->injections.size(), 1u);
     EXPECT_EQ(behaviour->injections[0].value.get(), first->transform()->Find("Title")->gameObject());
-    EXPECT_NE(second->GetComponent<LuaBehaviour>()->injections[0].value.get(), behaviour->injections[0].value.get());
+    EXPECT_NE(second->GetComponent<LuaBehaviour>()->injections[0].value.get(),
+              behaviour->injections[0].value.get());
     EXPECT_EQ(Seen(), (std::vector<std::string>{"Title", "Title"}));
 }
 
@@ -268,10 +275,25 @@ TEST_F(LuaBehaviourTest, AnUpdateBehaviourWithoutUpdateRerunsItsScriptEveryFrame
     EXPECT_EQ(state_->GetGlobal("runs").AsInt(), 4);
 }
 
-TEST_F(LuaBehaviourTest, DragBehavioursPassValueChangesAsTwoNumbers) {
+TEST_F(LuaBehaviourTest, DragBehavioursTakeUIDragsAndValueChanges) {
     auto* drag = Make<LuaDragBehaviour>("Dragger");
     drag->OnValueChange(platform::Vector2(0.25f, -2.0f));
-    EXPECT_EQ(Seen(), (std::vector<std::string>{"0.25,-2.0"}));
+    platform::PointerEventData data(nullptr);
+    data.position = platform::Vector2(12, 34);
+    data.delta = platform::Vector2(0, 5);
+    data.dragging = true;
+    using platform::ExecuteEvents;
+    EXPECT_TRUE(ExecuteEvents::Execute<platform::IBeginDragHandler>(drag->gameObject(), data,
+                                                                    ExecuteEvents::beginDragHandler));
+    EXPECT_FALSE(data.used());
+    ExecuteEvents::Execute<platform::IDragHandler>(drag->gameObject(), data, ExecuteEvents::dragHandler);
+    EXPECT_TRUE(data.used());  // the script used its copy
+    data.dragging = false;
+    ExecuteEvents::Execute<platform::IEndDragHandler>(drag->gameObject(), data,
+                                                      ExecuteEvents::endDragHandler);
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"0.25,-2.0", "begin 12.0", "drag 5.0", "end false"}));
+    // The copy a script kept is still readable after the event is over.
+    EXPECT_DOUBLE_EQ(state_->DoString("return kept.position.y").front().AsDouble(), 34.0);
 }
 
 TEST_F(LuaBehaviourTest, DestructionCallsOndestroyAndReleasesEverything) {
@@ -297,7 +319,7 @@ TEST(InvokeTagTest, TheComparisonIsFloatArithmeticTruncatedTowardZero) {
         int expected;
     } cases[] = {
         {1.0f, 1000, 1.0f, 1000, 0},
-        {1.0f, 1000, 1.0005f, 1000, 0},    // half a millisecond apart: equal
+        {1.0f, 1000, 1.0005f, 1000, 0},  // half a millisecond apart: equal
         {1.0f, 1000, 1.0f, 1001, -1},
         {2.0f, 1000, 1.0f, 1500, 500},
         {0.0f, 16777217, 0.0f, 0, 16777216},  // the millisecond difference passes through a float

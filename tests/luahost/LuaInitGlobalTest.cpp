@@ -40,10 +40,14 @@ const char* const kLuaMain = R"(
 )";
 
 class LuaInitGlobalTest : public test::LuaHostFixture {
-protected:
-    void WithMain(const std::string& bundle = "script") { Updated(bundle, Scripts({{"LuaMain.lua", kLuaMain}})); }
+  protected:
+    void WithMain(const std::string& bundle = "script") {
+        Updated(bundle, Scripts({{"LuaMain.lua", kLuaMain}}));
+    }
     std::shared_ptr<platform::LuaState> State() { return LuaBehaviour::luaEnv(); }
-    platform::Value Eval(const std::string& expression) { return State()->DoString("return " + expression).front(); }
+    platform::Value Eval(const std::string& expression) {
+        return State()->DoString("return " + expression).front();
+    }
     std::string RequireError(const std::string& name) {
         try {
             State()->DoString("require '" + name + "'");
@@ -60,7 +64,8 @@ TEST_F(LuaInitGlobalTest, RequireNamesMapToBundlesAndChunkNames) {
     Updated("script", Scripts({{"LuaMain.lua", kLuaMain},
                                {"Common.lua", "return 'common from script'"},
                                {"Broken.lua", "local x = nil\nreturn x.field"}}));
-    Packaged("script_luac", Scripts({{"Common.lua", "return 'common from luac'"}, {"Only.lua", "return 'only in luac'"}}));
+    Packaged("script_luac",
+             Scripts({{"Common.lua", "return 'common from luac'"}, {"Only.lua", "return 'only in luac'"}}));
     Packaged("ui", Scripts({{"Login.lua", "return 'login'"}, {"Fails.lua", "\nerror('login failed')"}}));
     LuaInitGlobal::InitLua(true);
     EXPECT_EQ(LuaInitGlobal::STR_AB_SCRIPT_NAME, "script");
@@ -79,7 +84,8 @@ TEST_F(LuaInitGlobalTest, RequireNamesMapToBundlesAndChunkNames) {
 
 TEST_F(LuaInitGlobalTest, WithoutLuaMainInScriptPlainNamesGoToScriptLuacFirst) {
     Updated("script", Scripts({{"Common.lua", "return 'common from script'"}}));
-    Packaged("script_luac", Scripts({{"LuaMain.lua", kLuaMain}, {"Common.lua", "return 'common from luac'"}}));
+    Packaged("script_luac",
+             Scripts({{"LuaMain.lua", kLuaMain}, {"Common.lua", "return 'common from luac'"}}));
     LuaInitGlobal::InitLua(true);
     EXPECT_EQ(LuaInitGlobal::STR_AB_SCRIPT_NAME, "script_luac");
     EXPECT_EQ(Eval("require 'Common'").AsString(), "common from luac");
@@ -101,8 +107,9 @@ TEST_F(LuaInitGlobalTest, InitLuaRunsTheMainChunkAndBindsTheGlobals) {
     std::vector<std::string> steps;
     for (const auto& m : messages)
         if (m.find("Init Lua") != std::string::npos) steps.push_back(m);
-    EXPECT_EQ(steps, (std::vector<std::string>{"Go Init Lua ==============False#False", "Start Init Lua ==============",
-                                               "Init Lua end =============="}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"Go Init Lua ==============False#False",
+                                        "Start Init Lua ==============", "Init Lua end =============="}));
     // Globals the script defines are bound; the others stay none.
     ASSERT_TRUE(LuaInitGlobal::luaKeyEscape);
     ASSERT_TRUE(LuaInitGlobal::LuaFocusChanged);
@@ -136,6 +143,18 @@ TEST_F(LuaInitGlobalTest, InitLuaFalseAfterInitDoesNothingAndTrueReplacesTheStat
     EXPECT_EQ(first->DoString("return marker").front().AsString(), "first");
 }
 
+TEST_F(LuaInitGlobalTest, AScriptMayStartTheScriptsAfreshFromInsideACall) {
+    WithMain();
+    LuaInitGlobal::InitLua(true);
+    State()->DoString("function restart() LuaInitGlobal.InitLua(true); return 'still running' end");
+    LuaFunction restart = State()->GetGlobalFunction("restart");
+    EXPECT_EQ(restart.Call().AsString(), "still running");  // its state outlived the call
+    EXPECT_TRUE(restart.alive());
+    Step();  // the replaced state's last owner lets go at the frame start
+    EXPECT_FALSE(restart.alive());
+    EXPECT_EQ(Eval("trace").AsString(), "LoadPB;LoadManager;");  // the new state ran the main chunk
+}
+
 TEST_F(LuaInitGlobalTest, ClearNativeRefSilencesEveryCallback) {
     WithMain();
     LuaInitGlobal::InitLua(true);
@@ -156,7 +175,7 @@ TEST_F(LuaInitGlobalTest, ClearNativeRefSilencesEveryCallback) {
 }
 
 class DisposeLuaTest : public LuaInitGlobalTest {
-protected:
+  protected:
     void RunDisposal() {
         auto* host = platform::SceneObject::Create("cleaner")->AddComponent<platform::MonoBehaviour>();
         host->StartCoroutine(LuaInitGlobal::DisposeLua());
@@ -219,7 +238,8 @@ TEST_F(LuaInitGlobalTest, JudgeSceneCachesTheFirstSceneName) {
     LuaInitGlobal::sn = "";
     EXPECT_TRUE(LuaInitGlobal::JudgeScene());  // the empty name is in every text
     LuaInitGlobal::sn.reset();
-    platform::SceneManager::RegisterSource("ArtEditorScene", [] { return std::string(R"({"objects": []})"); });
+    platform::SceneManager::RegisterSource("ArtEditorScene",
+                                           [] { return std::string(R"({"objects": []})"); });
     platform::SceneManager::LoadScene("ArtEditorScene");
     Step();
     EXPECT_TRUE(LuaInitGlobal::JudgeScene());

@@ -20,7 +20,7 @@ namespace {
 using platform::LuaError;
 
 class NoticeMsgLuaTest : public test::LuaHostFixture {
-protected:
+  protected:
     void SetUp() override {
         LuaHostFixture::SetUp();
         state_ = std::make_unique<platform::LuaState>();
@@ -52,7 +52,8 @@ TEST_F(NoticeMsgLuaTest, ListenersRunInRegistrationOrderWithNoneForTheMissingArg
     )");
     EXPECT_EQ(Calls(), (std::vector<std::string>{"first nil row 7", "second row 7"}));
     // A message emitted by native code arrives as its decoded table, with no text.
-    Run("calls = {}; NoticeMsg.On(E_Msg.CMDResult, function(content, txt) note(content.Status .. ' ' .. tostring(txt)) end, {})");
+    Run("calls = {}; NoticeMsg.On(E_Msg.CMDResult, function(content, txt) note(content.Status .. ' ' .. "
+        "tostring(txt)) end, {})");
     Game::CMDResult result;
     result.set_status(7);
     NoticeMsg::Emit(E_Msg::CMDResult, result);
@@ -69,12 +70,14 @@ TEST_F(NoticeMsgLuaTest, AListenerRemovingItsOwnerDuringTheEmitEndsItWithTheModi
     EXPECT_EQ(Calls(), (std::vector<std::string>{"remover"}));
     EXPECT_EQ(NoticeMsg::ListenerCount(E_Msg::CMDDeletRow), 1u);
     // Emitted from a script, the same error reaches the script.
-    Run("NoticeMsg.On(E_Msg.CMDDeletRow, function() NoticeMsg.On(E_Msg.CMDDeletRow, function() end, {}) end, {})");
+    Run("NoticeMsg.On(E_Msg.CMDDeletRow, function() NoticeMsg.On(E_Msg.CMDDeletRow, function() end, {}) end, "
+        "{})");
     try {
         Run("NoticeMsg.Emit(E_Msg.CMDDeletRow, 'y')");
         FAIL() << "no error";
     } catch (const LuaError& e) {
-        EXPECT_NE(e.message().find("was modified while it was being emitted"), std::string::npos) << e.message();
+        EXPECT_NE(e.message().find("was modified while it was being emitted"), std::string::npos)
+            << e.message();
     }
 }
 
@@ -121,7 +124,9 @@ TEST_F(NoticeMsgLuaTest, ObjectsAndCallableTablesAreOwnersAcrossScriptAndNativeC
 TEST_F(NoticeMsgLuaTest, ScriptsEmitResultsAndMessagesAsEncodedBytes) {
     std::vector<int> statuses;
     int owner = 0;
-    NoticeMsg::On(100, NoticeMsg::CmdListener::Of([&](const Game::CMDResult& r) { statuses.push_back(r.status()); }), &owner);
+    NoticeMsg::On(
+        100, NoticeMsg::CmdListener::Of([&](const Game::CMDResult& r) { statuses.push_back(r.status()); }),
+        &owner);
     std::string texts;
     NoticeMsg::On(E_Msg::CMDResult,
                   NoticeMsg::MsgListener::Of([&](const google::protobuf::Message* m, const std::string*) {

@@ -52,7 +52,7 @@ const char* const kLogin = R"(
 )";
 
 class ScriptBundleTest : public test::LuaHostFixture {
-protected:
+  protected:
     void SetUp() override {
         LuaHostFixture::SetUp();
         Updated("script", Scripts({{"LuaMain.lua", kLuaMain}, {"Common.lua", kCommon}}));
@@ -66,13 +66,16 @@ protected:
         state_.reset();
         LuaHostFixture::TearDown();
     }
-    platform::Value Eval(const std::string& expression) { return state_->DoString("return " + expression).front(); }
+    platform::Value Eval(const std::string& expression) {
+        return state_->DoString("return " + expression).front();
+    }
     std::shared_ptr<platform::LuaState> state_;
 };
 
 TEST_F(ScriptBundleTest, ScriptsUseTheModulesAndTheShellClasses) {
     EXPECT_EQ(Eval("Common.FirstNumber('level 42 of 99')").AsString(), "42");
-    EXPECT_EQ(Eval("Common.Describe(Common.Settings('{\"b\": [1, 2], \"a\": null}'))").AsString(), R"({"a":null,"b":[1,2]})");  // null kept as the sentinel
+    EXPECT_EQ(Eval("Common.Describe(Common.Settings('{\"b\": [1, 2], \"a\": null}'))").AsString(),
+              R"({"a":null,"b":[1,2]})");  // null kept as the sentinel
     EXPECT_EQ(Eval("Login.Hash('abc')").AsString(), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(Eval("Login.Remember('player-7')").AsString(), "player-7");
     EXPECT_EQ(LD::GetItem("SDK_AccountId"), "player-7");

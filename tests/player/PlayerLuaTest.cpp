@@ -28,8 +28,8 @@ LuaRun RunLua(const std::string& arguments, const slg::test::TempDir& dir) {
     const std::string binary = std::string(SLG_TEST_BINARY_DIR) + "/apps/player/slg-player";
     const auto out = dir.path() / "out.txt";
     const auto err = dir.path() / "err.txt";
-    const std::string command = "'" + binary + "' --data '" + (dir.path() / "data").string() + "' " + arguments +
-                                " > '" + out.string() + "' 2> '" + err.string() + "'";
+    const std::string command = "'" + binary + "' --data '" + (dir.path() / "data").string() + "' " +
+                                arguments + " > '" + out.string() + "' 2> '" + err.string() + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
 }
@@ -50,28 +50,34 @@ TEST(PlayerLua, RunsAFileWithTheModulesTheSchemaAndTheShellClasses) {
     )");
     LuaRun run = RunLua("--lua '" + file.string() + "' one -- --two", dir);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find(R"(result {"status":42,"time":9223372036854775807})"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("md5 900150983cd24fb0d6963f7d28e17f72 args one,--two main.lua"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(R"(result {"status":42,"time":9223372036854775807})"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("md5 900150983cd24fb0d6963f7d28e17f72 args one,--two main.lua"), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("lpeg 3"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");
 }
 
 TEST(PlayerLua, AnErrorExitsNonZeroWithTheTracebackOnStderr) {
     slg::test::TempDir dir;
-    const auto file = dir.Write("fails.lua", "local function inner()\n  error('script broke')\nend\ninner()\n");
+    const auto file =
+        dir.Write("fails.lua", "local function inner()\n  error('script broke')\nend\ninner()\n");
     struct Case {
         std::string arguments;
         int status;
         std::vector<std::string> inErr;
     } cases[] = {
-        {"--lua '" + file.string() + "'", 3, {"fails.lua:2: script broke", "stack traceback:", "in local 'inner'"}},
+        {"--lua '" + file.string() + "'",
+         3,
+         {"fails.lua:2: script broke", "stack traceback:", "in local 'inner'"}},
         {"--lua '" + (dir.path() / "missing.lua").string() + "'", 3, {"cannot read the Lua file"}},
         {"stray words", 2, {"only taken with --lua"}},
     };
     for (const auto& c : cases) {
         LuaRun run = RunLua(c.arguments, dir);
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
-        for (const auto& fragment : c.inErr) EXPECT_NE(run.err.find(fragment), std::string::npos) << fragment << "\n" << run.err;
+        for (const auto& fragment : c.inErr)
+            EXPECT_NE(run.err.find(fragment), std::string::npos) << fragment << "\n" << run.err;
     }
 }
 

@@ -10,15 +10,23 @@
 
 #include "LoopbackServices.h"
 #include "hotupdate/ABUpdater.h"
+#include "hotupdate/dialogs/TipMaintain.h"
 #include "luahost/LuaBehaviour.h"
 #include "luahost/NoticeMsg.h"
 #include "platform/lua/LuaState.h"
 #include "platform/assets/AssetBundleManifest.h"
 #include "platform/sdk/NativeSdk.h"
+#include "assets/AB.h"
+#include "assets/AssetBundleHelper.h"
+#include "platform/assets/AssetBundle.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Screen.h"
 #include "platform/scene/SceneManager.h"
 #include "shell/HUD.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "shell/config/CSVHelper.h"
 #include "shell/config/LANG.h"
 #include "platform/core/Singleton.h"
@@ -527,6 +535,129 @@ TEST(StartSceneTips, TheFirstTipShowsOnlyWhenItIsTheOnlyOne) {
     std::set<int> seen;
     for (int i = 0; i < 400; ++i) seen.insert(StartScene::PickLoadTip(3));
     EXPECT_EQ(seen, (std::set<int>{1, 2}));
+}
+
+struct Widgets {
+    platform::Text* version;
+    platform::Text* loading;
+    platform::Text* tip;
+    platform::Text* percent;
+    platform::Slider* bar;
+    SceneObject* panel;
+};
+
+Widgets Wire(StartScene* controller) {
+    const auto label = [](const char* name, platform::Transform* parent = nullptr) {
+        SceneObject* object = SceneObject::Create(name);
+        if (parent) object->transform()->SetParent(parent, false);
+        return object->AddComponent<platform::Text>();
+    };
+    Widgets w{};
+    w.version = label("Version");
+    w.loading = label("LoadingText");
+    w.panel = SceneObject::Create("Loading");
+    w.panel->SetActive(false);
+    w.tip = label("LoadTip", w.panel->transform());
+    SceneObject* bar = SceneObject::Create("Bar");
+    w.bar = bar->AddComponent<platform::Slider>();
+    w.percent = label("Percent", bar->transform());
+    controller->txtVersion = w.version;
+    controller->txtLoading = w.loading;
+    controller->goLoad = w.panel;
+    controller->loadPro = w.bar;
+    controller->sliderTip = w.percent;
+    return w;
+}
+
+TEST_F(StartSceneTest, LoadingProgressStepsWithTheFallbackCaption) {
+    primary.Answers().SetStartupAnswer(R"({"maintain":{"remain":30}})");
+    LD::SetItem("CHK_UPDATE_CNT", 0);
+    StartScene* controller = Launch();
+    const Widgets w = Wire(controller);
+    Engine::StepFrame(0.0);  // scene start
+    EXPECT_EQ(w.loading->text(), "Loading ..");
+
+    ASSERT_TRUE(RunUntil([&] { return Exists("TipMaintain(Clone)"); }));
+    // The loading panel with platform login (the default settings): a start between 3 and 7 percent
+    // was shown before the answer moved it to 9.
+    EXPECT_TRUE(w.panel->activeSelf());
+    EXPECT_EQ(w.loading->text(), "Loading ...");
+    EXPECT_FLOAT_EQ(w.bar->value(), 0.09f);
+    EXPECT_EQ(w.percent->text(), "Loading  9%");
+    EXPECT_EQ(w.version->text(), "1.0.0.1");
+    EXPECT_EQ(w.tip->text(), "");  // no tips in the constant table
+
+    controller->showHotUpdateState(true);
+    EXPECT_EQ(w.loading->text(), "Loading ....");
+    EXPECT_FLOAT_EQ(w.bar->value(), 0.10f);
+    EXPECT_EQ(w.percent->text(), "Loading  10%");
+
+    NoticeMsg::Emit2(NoticeMsg::kManifestReceived);
+    EXPECT_EQ(w.loading->text(), "Loading .....");
+    EXPECT_FLOAT_EQ(w.bar->value(), 0.11f);
+    EXPECT_EQ(w.percent->text(), "Loading  11%");
+
+    // Once the dotted label is gone, the manifest event changes nothing.
+    controller->txtLoading = nullptr;
+    w.bar->SetValue(0.5f);
+    NoticeMsg::Emit2(NoticeMsg::kManifestReceived);
+    EXPECT_FLOAT_EQ(w.bar->value(), 0.5f);
+}
+
+TEST_F(StartSceneTest, LoadingTipsAndTheLanguageCaption) {
+    struct Case {
+        const char* tips;  // constant "LoadingTextNumber"
+        const char* shown;
+        const char* storedKey;
+    } cases[] = {
+        {"80013500", "Tip one", "80013500"},
+        {"80013599", "Please wait ...", ""},  // a key the language table lacks
+        {"80013599;80013500", "Tip one", "80013500"},  // two entries: never the first
+    };
+    for (const auto& c : cases) {
+        Engine::ResetForTests();
+        platform::Application::SetPersistentDataPath(world.PersistentPath());
+        platform::Application::SetStreamingAssetsPath(world.PackagedPath());
+        platform::PlayerPrefs::DeleteKey("LoadTip_Id");
+        const std::string language = "Id,CNText,TCText,ENText\nstring,string,string,string\n"
+                                     "80013487,加载中,載入中,Loading: \n80013500,提示一,提示一繁,Tip one\n";
+        const std::string constants = std::string("Id,ConstantFunction,ConstantEffect,ConstantIcon\n"
+                                                  "string,int,string,string\nLoadingTextNumber,0,") + c.tips + ",\n";
+        world.PackagedBundle("csv", {{"LanguageConfig.csv", test::ToBytes(language)},
+                                     {"ConstantConfig.csv", test::ToBytes(constants)}});
+        // The rewritten bundle is read afresh.
+        AB::UnloadAll();
+        platform::Singleton<AssetBundleHelper>::Reset();
+        platform::AssetBundle::UnloadAllAssetBundles(true);
+        primary.Answers().SetStartupAnswer(R"({"maintain":{"remain":30}})");
+        LD::SetItem("CHK_UPDATE_CNT", 0);
+        StartScene* controller = Launch();
+        const Widgets w = Wire(controller);
+        ASSERT_TRUE(RunUntil([&] { return Exists("TipMaintain(Clone)"); })) << c.tips;
+        EXPECT_EQ(w.tip->text(), c.shown) << c.tips;
+        EXPECT_EQ(LD::GetItem("LoadTip_Id"), c.storedKey) << c.tips;
+        EXPECT_EQ(w.percent->text(), "Loading: 9%") << c.tips;
+    }
+}
+
+TEST_F(StartSceneTest, MaintenanceCountdownStartsAndARefreshRestartsIt) {
+    world.PackagedBundle("pf", {{"TipMaintain.prefab",
+                                 test::ToBytes(R"({"name":"TipMaintain","components":[{"type":"TipMaintain"}]})")}});
+    primary.Answers().SetStartupAnswer(R"({"maintain":{"remain":120}})");
+    LD::SetItem("CHK_UPDATE_CNT", 0);
+    StartScene* controller = Launch();
+    ASSERT_TRUE(RunUntil([&] { return Exists("TipMaintain(Clone)"); }));
+    auto* tip = SceneObject::Find("TipMaintain(Clone)")->GetComponent<TipMaintain>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->time, 119);  // 120 shown, the next second counted down
+
+    // The dialog's refresh asks again; the new answer only restarts the countdown.
+    primary.Answers().SetStartupAnswer(R"({"maintain":{"remain":50}})");
+    HUD::isMaintainRefresh = true;
+    controller->GetURLInfo();
+    ASSERT_TRUE(RunUntil([&] { return controller->maintainTime == 50; }));
+    EXPECT_EQ(tip->time, 49);
+    EXPECT_EQ(world.CountContaining("服务器维护中"), 1);  // the same dialog, not a second one
 }
 
 }  // namespace

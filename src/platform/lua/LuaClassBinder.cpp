@@ -125,7 +125,8 @@ void LuaClassBinder::MakeClassTable(LuaClassBinding& binding) {
     const std::string& name = binding.name();
     if (lua_getglobal(L, name.c_str()) != LUA_TNIL) {
         lua_pop(L, 1);
-        Log::Warning(fmt::format("Lua binding: the global '{}' is taken; class {} gets no global", name, name));
+        Log::Warning(
+            fmt::format("Lua binding: the global '{}' is taken; class {} gets no global", name, name));
         return;
     }
     lua_pop(L, 1);
@@ -151,7 +152,8 @@ void LuaClassBinder::InstallEnum(const EnumInfo& info) {
     lua_State* L = L_;
     if (lua_getglobal(L, info.name().c_str()) != LUA_TNIL) {
         lua_pop(L, 1);
-        Log::Warning(fmt::format("Lua binding: the global '{}' is taken; enum {} gets no global", info.name(), info.name()));
+        Log::Warning(fmt::format("Lua binding: the global '{}' is taken; enum {} gets no global", info.name(),
+                                 info.name()));
         return;
     }
     lua_pop(L, 1);
@@ -194,7 +196,8 @@ void LuaClassBinder::PushObject(lua_State* L, Object* object) {
     }
     lua_pop(L, 1);
     const ClassInfo* cls = Reflect::ClassOf(object);
-    if (!cls) throw std::invalid_argument(fmt::format("object \"{}\" has no registered class", object->name()));
+    if (!cls)
+        throw std::invalid_argument(fmt::format("object \"{}\" has no registered class", object->name()));
     LuaClassBinding& binding = BindingFor(*cls);
     void* memory = lua_newuserdatauv(L, sizeof(LuaObjectBox), 0);
     auto* box = new (memory) LuaObjectBox{};
@@ -261,40 +264,41 @@ LuaBox* LuaClassBinder::IndexedBox(lua_State* L, const LuaClassBinding& binding)
 
 Value LuaClassBinder::BoxToValue(const LuaBox* box) {
     switch (box->binding->kind()) {
-    case LuaBoxKind::Object:
-        return Value(Ref<Object>::FromHandle(static_cast<const LuaObjectBox*>(box)->handle));
-    case LuaBoxKind::Boxed:
-        return Value(static_cast<const LuaBoxedBox*>(box)->boxed);
-    case LuaBoxKind::Value:
-        return box->binding->valueOps()->read(box);
+        case LuaBoxKind::Object:
+            return Value(Ref<Object>::FromHandle(static_cast<const LuaObjectBox*>(box)->handle));
+        case LuaBoxKind::Boxed:
+            return Value(static_cast<const LuaBoxedBox*>(box)->boxed);
+        case LuaBoxKind::Value:
+            return box->binding->valueOps()->read(box);
     }
     return {};
 }
 
 void* LuaClassBinder::InstancePointer(LuaBox* box, const ClassInfo& owner, std::string_view member) {
     switch (box->binding->kind()) {
-    case LuaBoxKind::Object: {
-        auto* objectBox = static_cast<LuaObjectBox*>(box);
-        Object* object = objectBox->handle.Resolve();
-        if (!object)
-            throw std::runtime_error(fmt::format("{}.{}: the {} has been destroyed (it tests as null; check with IsNull)",
-                                                 box->binding->name(), member, box->binding->name()));
-        if (objectBox->castOwner == &owner) return objectBox->castPointer;
-        void* pointer = owner.InstancePointer(Value(object));
-        objectBox->castOwner = &owner;
-        objectBox->castPointer = pointer;
-        return pointer;
-    }
-    case LuaBoxKind::Boxed: {
-        auto* boxedBox = static_cast<LuaBoxedBox*>(box);
-        if (boxedBox->castOwner == &owner) return boxedBox->castPointer;
-        void* pointer = owner.InstancePointer(Value(boxedBox->boxed));
-        boxedBox->castOwner = &owner;
-        boxedBox->castPointer = pointer;
-        return pointer;
-    }
-    case LuaBoxKind::Value:
-        return box->binding->valueOps()->pointer(box);
+        case LuaBoxKind::Object: {
+            auto* objectBox = static_cast<LuaObjectBox*>(box);
+            Object* object = objectBox->handle.Resolve();
+            if (!object)
+                throw std::runtime_error(
+                    fmt::format("{}.{}: the {} has been destroyed (it tests as null; check with IsNull)",
+                                box->binding->name(), member, box->binding->name()));
+            if (objectBox->castOwner == &owner) return objectBox->castPointer;
+            void* pointer = owner.InstancePointer(Value(object));
+            objectBox->castOwner = &owner;
+            objectBox->castPointer = pointer;
+            return pointer;
+        }
+        case LuaBoxKind::Boxed: {
+            auto* boxedBox = static_cast<LuaBoxedBox*>(box);
+            if (boxedBox->castOwner == &owner) return boxedBox->castPointer;
+            void* pointer = owner.InstancePointer(Value(boxedBox->boxed));
+            boxedBox->castOwner = &owner;
+            boxedBox->castPointer = pointer;
+            return pointer;
+        }
+        case LuaBoxKind::Value:
+            return box->binding->valueOps()->pointer(box);
     }
     return nullptr;
 }
@@ -302,7 +306,8 @@ void* LuaClassBinder::InstancePointer(LuaBox* box, const ClassInfo& owner, std::
 bool LuaClassBinder::IsNull(lua_State* L, int index) {
     if (lua_isnoneornil(L, index)) return true;
     LuaBox* box = ToBox(L, index);
-    return box && box->binding->kind() == LuaBoxKind::Object && !static_cast<LuaObjectBox*>(box)->handle.Resolve();
+    return box && box->binding->kind() == LuaBoxKind::Object &&
+           !static_cast<LuaObjectBox*>(box)->handle.Resolve();
 }
 
 }  // namespace slg::platform

@@ -20,7 +20,7 @@ class Object;
 class EnumInfo;
 
 class LuaClassBinder {
-public:
+  public:
     explicit LuaClassBinder(lua_State* L);
     LuaClassBinder(const LuaClassBinder&) = delete;
     LuaClassBinder& operator=(const LuaClassBinder&) = delete;
@@ -54,7 +54,7 @@ public:
     // Pushes the closure for a method set (made once per set).
     void PushMethodSet(lua_State* L, LuaMethodSet& set);
 
-private:
+  private:
     void MakeMetatable(LuaClassBinding& binding);
     void MakeClassTable(LuaClassBinding& binding);
     void InstallEnum(const EnumInfo& info);

@@ -28,7 +28,8 @@ LuaMethodSet& LuaClassBinding::AddMethodSet(std::string name, std::vector<const 
     set.candidates = std::move(candidates);
     for (const MethodInfo* m : set.candidates) {
         set.returnsVoid.push_back(m->returnType.type == typeid(void));
-        if (set.hints.size() < m->parameters.size()) set.hints.resize(m->parameters.size(), LuaReadHint::Data);
+        if (set.hints.size() < m->parameters.size())
+            set.hints.resize(m->parameters.size(), LuaReadHint::Data);
         for (size_t i = 0; i < m->parameters.size(); ++i) {
             LuaReadHint hint = LuaValues::HintFor(m->parameters[i].type);
             if (hint != LuaReadHint::Data) set.hints[i] = hint;
@@ -60,7 +61,8 @@ size_t LuaMethodSet::Choose(std::span<const Value> arguments) const {
     for (const Value& a : arguments) types += (types.empty() ? "" : ", ") + std::string(a.typeName());
     std::string list;
     for (const MethodInfo* m : candidates) list += "\n  " + m->Signature();
-    throw ReflectError(fmt::format("no overload of {}.{} takes ({}); candidates:{}", binding->name(), name, types, list));
+    throw ReflectError(
+        fmt::format("no overload of {}.{} takes ({}); candidates:{}", binding->name(), name, types, list));
 }
 
 }  // namespace slg::platform

@@ -51,7 +51,7 @@ struct LuaMethodSet {
 };
 
 class LuaClassBinding {
-public:
+  public:
     LuaClassBinding(const ClassInfo& cls, LuaBoxKind kind, const LuaValueTypeOps* valueOps);
     LuaClassBinding(const LuaClassBinding&) = delete;
     LuaClassBinding& operator=(const LuaClassBinding&) = delete;
@@ -72,7 +72,7 @@ public:
     int metatableRef = LUA_NOREF;
     int membersRef = LUA_NOREF;
 
-private:
+  private:
     const ClassInfo& cls_;
     LuaBoxKind kind_;
     const LuaValueTypeOps* valueOps_;

@@ -30,7 +30,9 @@ LuaState::LuaState() {
     InstallSearchers();
 }
 
-LuaState::~LuaState() { Close(); }
+LuaState::~LuaState() {
+    Close();
+}
 
 LuaState* LuaState::Of(lua_State* L) {
     if (!L) return nullptr;
@@ -41,7 +43,8 @@ void LuaState::RequireOpen(const char* what) const {
     if (!L_) throw std::logic_error(fmt::format("LuaState::{}: the state has been disposed", what));
 }
 
-std::vector<Value> LuaState::DoString(std::string_view chunk, const std::string& chunkName, const LuaTable& env) {
+std::vector<Value> LuaState::DoString(std::string_view chunk, const std::string& chunkName,
+                                      const LuaTable& env) {
     RequireOpen("DoString");
     const int base = lua_gettop(L_);
     LuaFunction compiled = LoadString(chunk, chunkName, env);
@@ -144,8 +147,8 @@ int LuaState::Searcher(lua_State* L) {
             if (luaL_loadbuffer(L, bytes->data(), bytes->size(), chunkName.c_str()) != LUA_OK) {
                 std::string problem = lua_tostring(L, -1) ? lua_tostring(L, -1) : "syntax error";
                 lua_pop(L, 1);
-                throw std::runtime_error(
-                    fmt::format("error loading module '{}' from script '{}':\n\t{}", requested, fileName, problem));
+                throw std::runtime_error(fmt::format("error loading module '{}' from script '{}':\n\t{}",
+                                                     requested, fileName, problem));
             }
             lua_pushlstring(L, fileName.data(), fileName.size());
             return 2;

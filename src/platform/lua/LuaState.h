@@ -22,7 +22,7 @@ namespace slg::platform {
 class LuaClassBinder;
 
 class LuaState {
-public:
+  public:
     // Gives a script's bytes for the name given to `require`, or nullopt when this loader does not
     // have it. It may rewrite `name`: the result becomes the chunk's file name in error messages.
     using Loader = std::function<std::optional<std::string>(std::string& name)>;
@@ -73,7 +73,7 @@ public:
     void Dispose();
     bool disposed() const { return L_ == nullptr; }
 
-private:
+  private:
     static int Searcher(lua_State* L);
     static int Print(lua_State* L);
     void InstallSearchers();

@@ -135,7 +135,8 @@ TEST_F(LuaStateTest, LoadersServeRequireInOrderAndNameTheChunk) {
         FAIL();
     } catch (const LuaError& e) {
         EXPECT_NE(e.message().find("module 'Gamma' not found"), std::string::npos) << e.message();
-        EXPECT_NE(e.message().find("no script 'Gamma' in the script loaders"), std::string::npos) << e.message();
+        EXPECT_NE(e.message().find("no script 'Gamma' in the script loaders"), std::string::npos)
+            << e.message();
     }
 }
 
@@ -144,7 +145,8 @@ TEST_F(LuaStateTest, LateLoadersComeAfterTheFileSearch) {
     folder.Write("Shared.lua", "return 'from the file'");
     LuaState state;
     state.DoString("package.path = '" + folder.Path().string() + "/?.lua'");
-    std::map<std::string, std::string> late{{"Shared", "return 'from the late loader'"}, {"Only", "return 'late only'"}};
+    std::map<std::string, std::string> late{{"Shared", "return 'from the late loader'"},
+                                            {"Only", "return 'late only'"}};
     state.AddLoader(
         [&late](std::string& name) -> std::optional<std::string> {
             auto found = late.find(name);

@@ -21,13 +21,17 @@ struct NamedSlot {
 };
 
 class SlotHolder : public MonoBehaviour {
-public:
+  public:
     std::vector<NamedSlot> slots;
 };
 
 const Reflect::Registrar registerSlots([] {
-    Reflect::Class<NamedSlot>("NamedSlotForCloneTest").Field("name", &NamedSlot::name).Field("target", &NamedSlot::target);
-    Reflect::Class<SlotHolder>("SlotHolderForCloneTest").Base<MonoBehaviour>().Field("slots", &SlotHolder::slots);
+    Reflect::Class<NamedSlot>("NamedSlotForCloneTest")
+        .Field("name", &NamedSlot::name)
+        .Field("target", &NamedSlot::target);
+    Reflect::Class<SlotHolder>("SlotHolderForCloneTest")
+        .Base<MonoBehaviour>()
+        .Field("slots", &SlotHolder::slots);
 });
 
 class InstantiateRecordsTest : public test::EngineFixture {};
