@@ -6,6 +6,7 @@
 #include "assets/AssetBundleHelper.h"
 #include "hotupdate/ABUpdater.h"
 #include "hotupdate/PreABUpdater.h"
+#include "hotupdate/dialogs/TipMaintain.h"
 #include "luahost/LuaInitGlobal.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/NoticeMsg.h"
@@ -167,6 +168,10 @@ void StartScene::GetURLDataFailed() {
 
 void StartScene::StartLoad() {
     if (HUD::isMaintainRefresh) {
+        // The maintenance dialog asked again: its countdown restarts with the new remaining time.
+        if (SceneObject* dialog = SceneObject::Find("TipMaintain(Clone)")) {
+            if (auto* tip = dialog->GetComponent<TipMaintain>()) tip->SetMaintainInfo(maintainTime);
+        }
         return;
     }
     if (Application::platform() == RuntimePlatform::Desktop) platform::Screen::SetResolution(1280, 720, false);
@@ -227,7 +232,9 @@ bool StartScene::ShowMaintainTip() {
     if (maintainTime <= 0) return false;
     if (SceneObject::Find("TipMaintain(Clone)") != nullptr) return true;
     Log::Info("服务器维护中");
-    ShowDialog("TipMaintain");
+    if (SceneObject* dialog = ShowDialog("TipMaintain")) {
+        if (auto* tip = dialog->GetComponent<TipMaintain>()) tip->SetMaintainInfo(maintainTime);
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "LoopbackServices.h"
 #include "hotupdate/ABUpdater.h"
+#include "hotupdate/dialogs/TipMaintain.h"
 #include "luahost/LuaBehaviour.h"
 #include "luahost/NoticeMsg.h"
 #include "platform/lua/LuaState.h"
@@ -637,6 +638,26 @@ TEST_F(StartSceneTest, LoadingTipsAndTheLanguageCaption) {
         EXPECT_EQ(LD::GetItem("LoadTip_Id"), c.storedKey) << c.tips;
         EXPECT_EQ(w.percent->text(), "Loading: 9%") << c.tips;
     }
+}
+
+TEST_F(StartSceneTest, MaintenanceCountdownStartsAndARefreshRestartsIt) {
+    world.PackagedBundle("pf", {{"TipMaintain.prefab",
+                                 test::ToBytes(R"({"name":"TipMaintain","components":[{"type":"TipMaintain"}]})")}});
+    primary.Answers().SetStartupAnswer(R"({"maintain":{"remain":120}})");
+    LD::SetItem("CHK_UPDATE_CNT", 0);
+    StartScene* controller = Launch();
+    ASSERT_TRUE(RunUntil([&] { return Exists("TipMaintain(Clone)"); }));
+    auto* tip = SceneObject::Find("TipMaintain(Clone)")->GetComponent<TipMaintain>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->time, 119);  // 120 shown, the next second counted down
+
+    // The dialog's refresh asks again; the new answer only restarts the countdown.
+    primary.Answers().SetStartupAnswer(R"({"maintain":{"remain":50}})");
+    HUD::isMaintainRefresh = true;
+    controller->GetURLInfo();
+    ASSERT_TRUE(RunUntil([&] { return controller->maintainTime == 50; }));
+    EXPECT_EQ(tip->time, 49);
+    EXPECT_EQ(world.CountContaining("服务器维护中"), 1);  // the same dialog, not a second one
 }
 
 }  // namespace
