@@ -5,9 +5,11 @@
 
 #include "assets/AB.h"
 #include "assets/AssetBundleHelper.h"
+#include "hotupdate/dialogs/TipUpdate.h"
 #include "luahost/LuaBehaviour.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/LuaScriptLoader.h"
+#include "net/proto/DescriptorSet.h"
 #include "platform/core/Singleton.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaModules.h"
@@ -15,7 +17,10 @@
 #include "platform/runtime/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/DOTween.h"
+#include "platform/ui/Text.h"
+#include "shell/PersistentLayer.h"
 #include "startup/LD.h"
 
 namespace slg {
@@ -35,6 +40,8 @@ const char* const LuaInitGlobal::kMainChunk =
     "luaM:LoadManager()";
 
 const char* const LuaInitGlobal::kArtSceneNames = "ArtEditorScene,qitachangjingdmingzi";
+
+const char* const LuaInitGlobal::kDisposeFailedText = "清理 Lua 运行环境失败，已打开日志时请联系程序";
 
 namespace {
 const char* TrueFalse(bool value) {
@@ -86,9 +93,12 @@ void LuaInitGlobal::InitLua(bool force) {
     platform::DOTween::Init(false, true, platform::LogBehaviour::Default).SetCapacity(500, 500);
     auto state = LuaBehaviour::GetNewLuaEnv();
     platform::PreloadLuaModules(state->L());
+    // The scripts decode server frames by message name: the Game schema is there before they run.
+    platform::RegisterProtoDescriptorSet(state->L(), proto::GameDescriptorSet());
     state->AddLoader(&LuaScriptLoader::Load);
     Log::Info("Start Init Lua ==============");
     state->DoString(kMainChunk, "chunk");
+    PersistentLayer::Instance()->StartInitLua();
     ReadBoundGlobals();
     Log::Info("Init Lua end ==============");
 }
@@ -125,7 +135,14 @@ void LuaInitGlobal::ReportRefusedDisposal(const std::string& reason) {
     Log::Error("LuaInitGlobal.DisposeLua: " + reason);
     if (LD::GetItem("isLog") != "4") return;
     Log::Error("注意：正式出包时这里要关闭");
-    // The scene cleaner then has nowhere to go, so the failure stays on screen.
+    // A developer build with full logging: the failure stays on screen, and the scene cleaner then
+    // has nowhere to go.
+    if (auto* dialog = UpdateDialogBase::OpenDialog<TipUpdate>("TipUpdate")) {
+        if (platform::Text* info = dialog->txtInfo.get()) info->SetText(kDisposeFailedText);
+        for (const char* button : {"btnContinue", "btnExit"})
+            if (platform::Transform* child = dialog->transform()->Find(button))
+                child->gameObject()->SetActive(false);
+    }
     LuaHelp::sChangeScene = "tttt";
 }
 

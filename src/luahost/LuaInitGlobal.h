@@ -39,6 +39,8 @@ class LuaInitGlobal : public platform::MonoBehaviour {
     // The four statements the main chunk runs.
     static const char* const kMainChunk;
     static const char* const kArtSceneNames;
+    // The message of the "TipUpdate" dialog a refused disposal shows when logging is full ("isLog" 4).
+    static const char* const kDisposeFailedText;
 
     // Builds a new state and runs the main chunk; does nothing when already initialised and `force`
     // is false. Errors of the main chunk reach the caller as platform::LuaError.

@@ -22,6 +22,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/tween/DOTween.h"
 #include "shell/HUD.h"
+#include "shell/PersistentLayer.h"
 #include "shell/config/CSVHelper.h"
 #include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
@@ -109,6 +110,7 @@ void StartScene::OnLogMessage(const std::string& message, const std::string& sta
 
 void StartScene::GoStart() {
     platform::DOTween::defaultEaseType = platform::Ease::Linear;
+    PersistentLayer::Instance();
     SDKData::Instance().Init();
     if (Application::isMobilePlatform() && static_cast<int>(SDKData::Instance().SDKCfg->OutLog) <= 0) {
         Log::SetFilter(LogType::Error);
@@ -141,6 +143,7 @@ void StartScene::GoStart() {
     SetSDKInit();
     if (SceneObject* loadUi = SceneObject::Find("LoadUI")) platform::Object::Destroy(loadUi);
     if (SDKData::Instance().SDKCfg->LoginSDK) SetLoadPro();
+    if (static_cast<int>(SDKData::Instance().SDKCfg->OutLog) != 0) PersistentLayer::Instance()->bShowLog = true;
     GetURLInfo();
 }
 

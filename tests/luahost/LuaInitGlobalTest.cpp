@@ -15,6 +15,7 @@
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/DOTween.h"
 #include "startup/LD.h"
 
@@ -221,6 +222,9 @@ TEST_F(DisposeLuaTest, AHeldFunctionRefusesDisposalAndTheStateIsDroppedAnyway) {
 
 TEST_F(DisposeLuaTest, WithFullLoggingARefusedDisposalKeepsTheStateAndBlocksTheSceneChange) {
     WithMain();
+    const std::string dialog = R"({"name": "TipUpdate", "components": [{"type": "TipUpdate"}],
+                                   "children": [{"name": "btnContinue"}, {"name": "btnExit"}, {"name": "btnHelp"}]})";
+    Packaged("pf", {{"TipUpdate.prefab", test::ToBytes(dialog)}});
     LuaInitGlobal::InitLua(true);
     LD::SetItem("isLog", "4");
     auto state = State();
@@ -232,6 +236,12 @@ TEST_F(DisposeLuaTest, WithFullLoggingARefusedDisposalKeepsTheStateAndBlocksTheS
     EXPECT_EQ(LuaHelp::sChangeScene, "tttt");
     EXPECT_EQ(LuaBehaviour::luaEnv(), state);
     EXPECT_FALSE(state->disposed());
+    // The dialog stays up without its way on.
+    platform::SceneObject* shown = platform::SceneObject::Find("TipUpdate(Clone)");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->transform()->Find("btnContinue")->gameObject()->activeSelf());
+    EXPECT_FALSE(shown->transform()->Find("btnExit")->gameObject()->activeSelf());
+    EXPECT_TRUE(shown->transform()->Find("btnHelp")->gameObject()->activeSelf());
 }
 
 TEST_F(LuaInitGlobalTest, JudgeSceneCachesTheFirstSceneName) {

@@ -46,15 +46,16 @@ TEST(PlayerStartup, DemoStartsAgainstTheLocalServicesAndHandsOverToTheHotUpdate)
         R"({"cmd":"upload","tag":"TP_launch","msg":""})",
         "Current SDK Channel ==== Google",
         "ConstData.Para, GetUpdateUrl, idx=",
-        "没有获取到热更新信息， 登录游戏",
+        "发现新版本1.0.0.2",
     };
     for (const char* line : expected) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     EXPECT_NE(log.find(R"("tag":"TP_ifcheckHotResp","msg":"SUC)" + base + "/g/slg/chk.jsp\"}"), std::string::npos) << log;
 
     EXPECT_EQ(services.Paths("/g/slg/chk.jsp").size(), 1u);
-    // The hot update asked the answer's resource server for its version (the served demo version is
-    // the packaged one, so there is nothing to download and the login follows).
+    // The hot update asked the answer's resource server for its version; the demo serves a newer one
+    // than it packages, so the manifest follows.
     EXPECT_EQ(services.Paths("/StandaloneWindows/version.txt").size(), 1u);
+    EXPECT_EQ(services.Paths("/StandaloneWindows/md5List.txt").size(), 1u);
     const auto records = services.Requests().ForPath("/g/slg/chk.jsp");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_NE(records[0].decoded.find("&cslang="), std::string::npos);

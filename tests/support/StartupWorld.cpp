@@ -40,6 +40,11 @@ StartupWorld::StartupWorld(RuntimePlatform platform) : clock_(std::make_shared<M
     StartupSettings::InstallDefaults();
     NativeSdk::Reset();
     ResetProcessValues();
+    // The hand-over to the game starts the scripts: a packaged main script that does nothing more
+    // (packaged scripts live in "script_luac"; "script" comes only with a download).
+    PackagedBundle("script_luac", {{"LuaMain.lua",
+                               ToBytes("LuaMain = {} function LuaMain:new(o) return setmetatable(o or {}, {__index = self}) end "
+                                       "function LuaMain:LoadPB() end function LuaMain:LoadManager() end")}});
     logHandler_ = Log::Subscribe([this](const std::string& message, const std::string& stackTrace, LogType type) {
         std::lock_guard lock(linesMutex_);
         lines_.push_back({message, stackTrace, type});

@@ -57,6 +57,8 @@ class LuaClassBinder {
   private:
     void MakeMetatable(LuaClassBinding& binding);
     void MakeClassTable(LuaClassBinding& binding);
+    // Pops the value on top and stores it under the (dotted) name; false when the name is taken.
+    bool PlaceGlobal(const std::string& name);
     void InstallEnum(const EnumInfo& info);
     LuaBoxKind KindOf(const ClassInfo& cls) const;
 

@@ -21,6 +21,7 @@ namespace slg::platform {
 namespace {
 
 enum class ProbeMood { Calm = 1, Angry = 7 };
+enum class ProbeSpeed { Slow = 0, Fast = 3 };
 
 // A plain class scripts make and pass around.
 struct ProbePoint {
@@ -84,6 +85,8 @@ class ProbeComponent : public ProbeBase {
 
 const Reflect::Registrar registerProbes([] {
     Reflect::Enum<ProbeMood>("ProbeMood").Value("Calm", ProbeMood::Calm).Value("Angry", ProbeMood::Angry);
+    // A nested name lands inside its outer class's table.
+    Reflect::Enum<ProbeSpeed>("ProbeComponent.Speed").Value("Slow", ProbeSpeed::Slow).Value("Fast", ProbeSpeed::Fast);
     Reflect::Class<ProbePoint>("ProbePoint")
         .Constructor<int, int>()
         .Field("x", &ProbePoint::x)
@@ -218,6 +221,7 @@ TEST_F(LuaBindingTest, FieldsPropertiesStaticsEnumsAndInheritance) {
     EXPECT_EQ(ProbeComponent::label, "changed");
     EXPECT_EQ(ProbeComponent::created, 5);
     EXPECT_EQ(Eval("ProbeMood.Calm").AsInt(), 1);
+    EXPECT_EQ(Eval("ProbeComponent.Speed.Fast").AsInt(), 3);
     // Base members through the derived object; a virtual override answers for the object's own type.
     EXPECT_EQ(Eval("probe:BaseName()").AsString(), "base");
     EXPECT_EQ(Eval("probe:Kind()").AsString(), "ProbeComponent");
