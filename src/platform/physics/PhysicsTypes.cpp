@@ -4,18 +4,22 @@
 #include <array>
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace slg::platform {
 
-extern const std::array<void (*)(), 5> kPhysicsTypesRegistrations;
-const std::array<void (*)(), 5> kPhysicsTypesRegistrations = {
+extern const std::array<void (*)(), 7> kPhysicsTypesRegistrations;
+const std::array<void (*)(), 7> kPhysicsTypesRegistrations = {
     &BoxCollider::Reflection::Register,
     &Collider::Reflection::Register,
+    &Collider2D::Reflection::Register,
     &MeshCollider::Reflection::Register,
     &Physics::Reflection::Register,
+    &Physics2D::Reflection::Register,
     &SphereCollider::Reflection::Register,
 };
 
