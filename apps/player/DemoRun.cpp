@@ -47,7 +47,7 @@ std::string ReadTrimmed(const std::filesystem::path& path) {
 DemoRun::DemoRun(std::string buildDir) : buildDir_(std::move(buildDir)) {
     milestones_ = {
         {"start-up answer received", "TP_ifcheckHotResp", "SUC"},
-        {"newer version offered", "Hotupdate 开始下载文件", ""},
+        {"download started", "Hotupdate 开始下载文件", ""},
         {"update applied", "复制临时文件到Update目录完成", ""},
         {"Lua initialised", "Init Lua end ==============", ""},
         {"scripts' start-up finished", "[demo] EndInitLua", ""},
@@ -113,9 +113,20 @@ void DemoRun::OnLog(const std::string& message) {
         if (milestone.at >= 0.0 || message.find(milestone.fragment) == std::string::npos) continue;
         if (*milestone.fragment2 && message.find(milestone.fragment2) == std::string::npos) continue;
         milestone.at = now;
-        if (barOpen_) std::cout << "\n";
-        barOpen_ = false;
         std::cout << fmt::format("[demo] {:6.2f} s  {}\n", now, milestone.name) << std::flush;
+    }
+    // Bundle boundaries and the apply refresh the bar too: on loopback a bundle often arrives whole
+    // between two frames. These lines come from the main thread, where the updater lives.
+    if (message.find("Hotupdate 写入临时文件完成") != std::string::npos) {
+        const auto& updater = ABUpdater::Instance();
+        if (updater.PreTotalSize > 0) {
+            const std::int64_t left = std::max<std::int64_t>(0, updater.totalSize - updater.downSize);
+            ProgressBar(std::clamp<std::int64_t>(updater.PreTotalSize - left, 0, updater.PreTotalSize),
+                        updater.PreTotalSize);
+        }
+    } else if (message.find("复制临时文件到Update目录完成") != std::string::npos && lastPercent_ >= 0) {
+        const std::int64_t total = std::max<std::int64_t>(1, ABUpdater::Instance().PreTotalSize);
+        ProgressBar(total, total);
     }
     static const std::regex roundTrip(R"(\[demo\] pong, round trip (-?\d+) ms)");
     std::smatch match;
@@ -131,23 +142,22 @@ void DemoRun::OnFrame() {
 }
 
 void DemoRun::ProgressBar(std::int64_t done, std::int64_t total) {
+    // One line per step of 5 %: the engine log shares the console, so the bar is not redrawn in place.
     const int percent = static_cast<int>(done * 100 / total);
-    if (percent == lastPercent_) return;
+    if (percent / 5 == lastPercent_ / 5 && lastPercent_ >= 0) return;
     lastPercent_ = percent;
     constexpr int kWidth = 40;
     const int filled = percent * kWidth / 100;
-    std::cout << fmt::format("\r[demo] downloading [{}{}] {:3d}%  {} / {}", std::string(filled, '#'),
+    std::cout << fmt::format("[demo] downloading [{}{}] {:3d}%  {} / {}\n", std::string(filled, '#'),
                              std::string(kWidth - filled, ' '), percent, ABUpdaterBase::GetSizeString(done),
                              ABUpdaterBase::GetSizeString(total))
               << std::flush;
-    barOpen_ = true;
 }
 
 void DemoRun::PrintSummary(std::ostream& out, double seconds, long frames) const {
     // Read before taking the lock: reading the version logs, and the log handler takes the lock too.
     const std::string installed = ABUpdaterBase::GetCurrentVersion();
     std::lock_guard lock(mutex_);
-    if (barOpen_) out << "\n";
     out << "\n============================== slg-player demo summary ==============================\n";
     out << fmt::format("  ran {:.1f} s, {} frames; resources {} (packaged {}, served {})\n", seconds, frames,
                        installed, packagedVersion_, servedVersion_);

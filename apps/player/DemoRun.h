@@ -57,7 +57,6 @@ class DemoRun {
     double startSeconds_ = 0.0;
     int logSubscription_ = -1;
     int lastPercent_ = -1;
-    bool barOpen_ = false;
 };
 
 }  // namespace slg

@@ -66,12 +66,6 @@ std::vector<std::string> With(std::vector<std::string> first, const std::vector<
 constexpr const char* kStartupAnswer = "\"tag\":\"TP_ifcheckHotResp\",\"msg\":\"SUC";
 
 TEST(DemoRun, UpdatesLogsInAndHeartbeatsThenFindsTheUpdateApplied) {
-    // The download starts when the update prompt is accepted, which its progress dialog does.
-    if (!std::filesystem::exists(std::string(SLG_TEST_SOURCE_DIR) +
-                                 "/demo/content/pf/TipUpdateProgress.prefab")) {
-        GTEST_SKIP()
-            << "the demo has no update progress dialog (template pf/TipUpdateProgress) to run the download";
-    }
     slg::test::TempDir dir;
     const Outcome first = RunDemo(dir, "first");
     ASSERT_EQ(first.status, 0) << first.output;
