@@ -14,13 +14,17 @@
 
 namespace slg::platform {
 
-static_assert(LUA_EXTRASPACE >= sizeof(void*), "the owner pointer lives in the state's extra space");
+namespace {
+// Its address keys the owning LuaState in the registry, which every thread of a state shares and
+// which a state made elsewhere simply lacks (its extra space would hold whatever was there).
+const char kOwnerKey = 0;
+}  // namespace
 
 LuaState::LuaState() {
     L_ = luaL_newstate();
     if (!L_) throw std::runtime_error("LuaState: cannot make a Lua state (out of memory)");
-    // Every thread of the state copies the main thread's extra space, so Of() works from coroutines too.
-    *static_cast<LuaState**>(lua_getextraspace(L_)) = this;
+    lua_pushlightuserdata(L_, this);
+    lua_rawsetp(L_, LUA_REGISTRYINDEX, &kOwnerKey);
     link_ = std::make_shared<LuaStateLink>(L_);
     luaL_openlibs(L_);
     lua_pushcfunction(L_, Print);
@@ -36,7 +40,10 @@ LuaState::~LuaState() {
 
 LuaState* LuaState::Of(lua_State* L) {
     if (!L) return nullptr;
-    return *static_cast<LuaState**>(lua_getextraspace(L));
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kOwnerKey);
+    auto* owner = static_cast<LuaState*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return owner;
 }
 
 void LuaState::RequireOpen(const char* what) const {

@@ -157,6 +157,20 @@ TEST_F(LuaStateTest, LateLoadersComeAfterTheFileSearch) {
     EXPECT_EQ(state.DoString("return require 'Only'").front().AsString(), "late only");
 }
 
+TEST_F(LuaStateTest, StatesMadeElsewhereAreToldApart) {
+    LuaState ours;
+    lua_State* foreign = luaL_newstate();
+    EXPECT_EQ(LuaState::Of(ours.L()), &ours);
+    lua_State* thread = lua_newthread(ours.L());
+    EXPECT_EQ(LuaState::Of(thread), &ours);  // a coroutine of the state
+    lua_pop(ours.L(), 1);
+    EXPECT_EQ(LuaState::Of(foreign), nullptr);
+    lua_pushnil(foreign);
+    lua_pushcfunction(foreign, [](lua_State*) { return 0; });
+    EXPECT_THROW(LuaFunction::FromStack(foreign, -1), std::logic_error);
+    lua_close(foreign);
+}
+
 TEST_F(LuaStateTest, PrintGoesToTheEngineLog) {
     LuaState state;
     state.DoString("print('hello', 42, nil, true)");
