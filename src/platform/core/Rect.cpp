@@ -9,8 +9,11 @@ namespace slg::platform {
 
 const Rect Rect::zero{0.0f, 0.0f, 0.0f, 0.0f};
 
-bool Rect::Contains(const Vector2& p) const {
-    return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
+bool Rect::Contains(const Vector2& p, bool allowInverse) const {
+    if (!allowInverse) return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
+    bool insideX = width < 0.0f ? (p.x <= x && p.x > x + width) : (p.x >= x && p.x < x + width);
+    bool insideY = height < 0.0f ? (p.y <= y && p.y > y + height) : (p.y >= y && p.y < y + height);
+    return insideX && insideY;
 }
 
 bool Rect::Overlaps(const Rect& o) const {

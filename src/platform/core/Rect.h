@@ -28,18 +28,20 @@ struct Rect {
     Vector2 min() const { return {xMin(), yMin()}; }
     Vector2 max() const { return {xMax(), yMax()}; }
 
-    float xMin() const { return x < x + width ? x : x + width; }
-    float xMax() const { return x > x + width ? x : x + width; }
-    float yMin() const { return y < y + height ? y : y + height; }
-    float yMax() const { return y > y + height ? y : y + height; }
+    // The edges as stored: with a negative width xMax is left of xMin, as in the engine.
+    float xMin() const { return x; }
+    float xMax() const { return x + width; }
+    float yMin() const { return y; }
+    float yMax() const { return y + height; }
     // Moving one edge keeps the opposite edge where it is.
     void SetXMin(float v) { float oldMax = x + width; x = v; width = oldMax - x; }
     void SetXMax(float v) { width = v - x; }
     void SetYMin(float v) { float oldMax = y + height; y = v; height = oldMax - y; }
     void SetYMax(float v) { height = v - y; }
 
-    // Inside when min <= p < max on both axes (negative sizes are handled).
-    bool Contains(const Vector2& p) const;
+    // Inside when xMin <= p.x < xMax and yMin <= p.y < yMax. With allowInverse a rectangle of negative
+    // width or height is measured from its other edge.
+    bool Contains(const Vector2& p, bool allowInverse = false) const;
     bool Overlaps(const Rect& other) const;
     // Point at normalised coordinates (0,0 = min corner, 1,1 = max corner).
     Vector2 NormalizedToPoint(const Vector2& normalized) const;

@@ -26,6 +26,8 @@ void Value::ThrowType(const char* wanted) const {
     throw ReflectError(fmt::format("expected {} but the value is {}", wanted, typeName()));
 }
 
+void Value::ThrowIntRange() { throw ReflectError("an unsigned value above 2^63-1 does not fit a Value integer"); }
+
 bool Value::AsBool() const {
     if (auto* b = std::get_if<bool>(&data_)) return *b;
     ThrowType("bool");

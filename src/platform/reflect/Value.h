@@ -52,9 +52,10 @@ public:
     Value() = default;
     Value(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
     Value(bool b) : data_(b) {}  // NOLINT(google-explicit-constructor)
+    // Unsigned values above the int64 range throw ReflectError rather than wrap.
     template <typename I>
         requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-    Value(I i) : data_(static_cast<int64_t>(i)) {}  // NOLINT(google-explicit-constructor)
+    Value(I i) : data_(CheckedInt(i)) {}  // NOLINT(google-explicit-constructor)
     Value(float d) : data_(static_cast<double>(d)) {}     // NOLINT(google-explicit-constructor)
     Value(double d) : data_(d) {}                         // NOLINT(google-explicit-constructor)
     Value(std::string s) : data_(std::move(s)) {}         // NOLINT(google-explicit-constructor)
@@ -131,6 +132,14 @@ private:
                                  Quaternion, Color, Color32, Rect, Bounds, Ref<Object>, BoxedValue,
                                  std::shared_ptr<List>, std::shared_ptr<Map>, std::shared_ptr<Function>>;
     [[noreturn]] void ThrowType(const char* wanted) const;
+    [[noreturn]] static void ThrowIntRange();
+    template <typename I>
+    static int64_t CheckedInt(I i) {
+        if constexpr (std::is_unsigned_v<I> && sizeof(I) >= sizeof(int64_t)) {
+            if (i > static_cast<I>(INT64_MAX)) ThrowIntRange();
+        }
+        return static_cast<int64_t>(i);
+    }
     Storage data_;
 };
 

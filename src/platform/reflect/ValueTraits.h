@@ -5,13 +5,14 @@
 //   Name()              -> the type's name in messages.
 // Covered: bool, every integer type (range-checked, int64 exact), float/double, std::string, the math
 // types, enums (by value or by registered name), Value itself, Ref<T> and T* for engine objects,
-// std::vector, string-keyed std::map/unordered_map, std::function (both directions), and any other
-// copyable class as a boxed instance (registered plain classes).
+// std::vector, string-keyed std::map/unordered_map, std::optional (nil when empty), std::function
+// (both directions), and any other copyable class as a boxed instance (registered plain classes).
 #pragma once
 
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -262,6 +263,18 @@ struct ValueTraits<Ref<T>> {
     static Ref<T> FromValue(const Value& v) { return Ref<T>(ValueTraits<T*>::FromValue(v)); }
     static int Score(const Value& v) { return ValueTraits<T*>::Score(v); }
     static const char* Name() { return ValueTraits<T*>::Name(); }
+};
+
+// An optional value: nil when empty.
+template <typename T>
+struct ValueTraits<std::optional<T>> {
+    static Value ToValue(const std::optional<T>& v) { return v ? ValueTraits<T>::ToValue(*v) : Value(); }
+    static std::optional<T> FromValue(const Value& v) {
+        if (v.isNil()) return std::nullopt;
+        return ValueTraits<T>::FromValue(v);
+    }
+    static int Score(const Value& v) { return v.isNil() ? kConvertible : ValueTraits<T>::Score(v); }
+    static const char* Name() { return ValueTraits<T>::Name(); }
 };
 
 template <typename T, typename A>

@@ -165,6 +165,7 @@ void Engine::Shutdown() {
     NotifyApplicationQuit();
     DestroyQueue::Clear();
     SceneManager::Reset();
+    Object::DestroyAllOwned();
     CoroutineScheduler::Clear();
     InvokeScheduler::Clear();
     Lifecycle::CompactFrameComponents();

@@ -48,7 +48,33 @@ struct InputState {
     std::map<std::string, float, std::less<>> axes;
     bool touchSupported = true;
     bool multiTouch = true;
+    bool simulateMouse = true;
+    int mouseFinger = -1;  // the finger driving the simulated mouse, -1 when none
 };
+
+void PressButton(InputState& s, int button) {
+    if (s.buttonsHeld.insert(button).second) s.buttonsDown.insert(button);
+}
+
+void ReleaseButton(InputState& s, int button) {
+    if (s.buttonsHeld.erase(button)) s.buttonsUp.insert(button);
+}
+
+void SimulateMouse(InputState& s, int fingerId, TouchPhase phase, const Vector2& position) {
+    if (!s.simulateMouse) return;
+    if (phase == TouchPhase::Began && s.mouseFinger < 0) {
+        s.mouseFinger = fingerId;
+        s.mouse = position;
+        PressButton(s, 0);
+        return;
+    }
+    if (fingerId != s.mouseFinger) return;
+    s.mouse = position;
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) {
+        ReleaseButton(s, 0);
+        s.mouseFinger = -1;
+    }
+}
 
 InputState& State() {
     static InputState state;
@@ -65,10 +91,12 @@ void ApplyTouch(InputState& s, const TouchEvent& e) {
             t.position = e.position;
             t.phase = TouchPhase::Began;
             s.touches.push_back(t);
+            SimulateMouse(s, e.fingerId, e.phase, e.position);
         }
         return;
     }
     if (it == s.touches.end()) return;  // an update for a finger that never began
+    SimulateMouse(s, e.fingerId, e.phase, e.position);
     it->deltaPosition = it->deltaPosition + (e.position - it->position);
     it->position = e.position;
     // A finger that began this frame stays Began until the next frame unless it already ended.
@@ -93,6 +121,8 @@ bool Input::touchSupported() { return State().touchSupported; }
 bool Input::multiTouchEnabled() { return State().multiTouch; }
 void Input::SetMultiTouchEnabled(bool enabled) { State().multiTouch = enabled; }
 void Input::SetTouchSupported(bool supported) { State().touchSupported = supported; }
+bool Input::simulateMouseWithTouches() { return State().simulateMouse; }
+void Input::SetSimulateMouseWithTouches(bool simulate) { State().simulateMouse = simulate; }
 
 Touch Input::GetTouch(int index) {
     const auto& t = State().touches;
@@ -140,11 +170,8 @@ void Input::BeginFrame(float deltaTime) {
         if (auto* e = std::get_if<MouseMove>(&event)) {
             s.mouse = e->position;
         } else if (auto* e = std::get_if<MouseButton>(&event)) {
-            if (e->pressed) {
-                if (s.buttonsHeld.insert(e->button).second) s.buttonsDown.insert(e->button);
-            } else if (s.buttonsHeld.erase(e->button)) {
-                s.buttonsUp.insert(e->button);
-            }
+            if (e->pressed) PressButton(s, e->button);
+            else ReleaseButton(s, e->button);
         } else if (auto* e = std::get_if<Scroll>(&event)) {
             s.scroll.y += e->notches;
         } else if (auto* e = std::get_if<Key>(&event)) {

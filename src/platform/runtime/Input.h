@@ -48,6 +48,10 @@ public:
     static bool touchSupported();
     static bool multiTouchEnabled();
     static void SetMultiTouchEnabled(bool enabled);
+    // When on (the default), the first finger also drives the pointer and mouse button 0, so code
+    // written for the mouse works on touch screens.
+    static bool simulateMouseWithTouches();
+    static void SetSimulateMouseWithTouches(bool simulate);
 
     // --- feeding (player, tests) ---
     static void FeedMousePosition(const Vector2& position);

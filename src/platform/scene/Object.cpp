@@ -1,7 +1,10 @@
 // Object: the handle table behind Ref<T>, instance ids, and the destroy entry points.
 #include "platform/scene/Object.h"
 
+#include <unordered_map>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
@@ -26,6 +29,11 @@ struct HandleTable {
     size_t live = 0;
     int nextInstanceId = 1;
 };
+
+std::unordered_map<const Object*, std::unique_ptr<Object>>& Owned() {
+    static auto* owned = new std::unordered_map<const Object*, std::unique_ptr<Object>>();
+    return *owned;
+}
 
 HandleTable& Table() {
     static HandleTable* table = new HandleTable();  // outlives every static object that may hold Refs
@@ -68,6 +76,18 @@ Object::~Object() {
 
 size_t Object::LiveCount() { return Table().live; }
 
+Object* Object::Adopt(std::unique_ptr<Object> object) {
+    Object* raw = object.get();
+    if (raw) Owned().emplace(raw, std::move(object));
+    return raw;
+}
+
+void Object::DestroyAllOwned() {
+    auto owned = std::move(Owned());
+    Owned().clear();
+    owned.clear();
+}
+
 void Object::Destroy(Object* object, float delay) {
     if (!object) return;
     DestroyQueue::Enqueue(object, Time::timeAsDouble() + (delay > 0.0f ? delay : 0.0f));
@@ -79,8 +99,12 @@ void Object::DestroyImmediate(Object* object) {
         Lifecycle::DestroyObjectNow(sceneObject);
     } else if (auto* component = dynamic_cast<Component*>(object)) {
         Lifecycle::DestroyComponentNow(component);
+    } else if (auto it = Owned().find(object); it != Owned().end()) {
+        std::unique_ptr<Object> owned = std::move(it->second);
+        Owned().erase(it);  // the destructor runs after the object is out of the table
     } else {
-        Log::Error("DestroyImmediate: only scene objects and components can be destroyed");
+        Log::Error(fmt::format("DestroyImmediate: \"{}\" is not owned by the engine (not a scene object, a component "
+                               "or an adopted object)", object->name()));
     }
 }
 

@@ -2,7 +2,9 @@
 // slot in the handle table so weak references (Ref<T>) can tell when it is gone.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/scene/ObjectHandle.h"
 
@@ -36,6 +38,16 @@ public:
 
     // Number of live objects (leak checks in tests).
     static size_t LiveCount();
+
+    // Free-standing objects that are neither scene objects nor components (textures, materials made
+    // at run time) can be handed to the engine, which then owns them: Destroy frees them like any
+    // other object, and shutdown frees whatever is left.
+    static Object* Adopt(std::unique_ptr<Object> object);
+    template <typename T, typename... Args>
+    static T* MakeOwned(Args&&... args) {
+        return static_cast<T*>(Adopt(std::unique_ptr<Object>(new T(std::forward<Args>(args)...))));
+    }
+    static void DestroyAllOwned();
 
 protected:
     explicit Object(std::string name = {});

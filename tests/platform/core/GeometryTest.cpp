@@ -66,7 +66,8 @@ TEST(Rect, EdgesContainmentAndOverlap) {
     EXPECT_TRUE(r.Contains({10, 20}));
     EXPECT_FALSE(r.Contains({40, 30}));  // max edge is outside
     Rect negative{40, 60, -30, -40};
-    EXPECT_TRUE(negative.Contains({25, 40}));
+    EXPECT_FALSE(negative.Contains({25, 40}));
+    EXPECT_TRUE(negative.Contains({25, 40}, true));
     EXPECT_TRUE(r.Overlaps(Rect::MinMaxRect(39, 59, 50, 70)));
     EXPECT_FALSE(r.Overlaps(Rect::MinMaxRect(40, 20, 50, 70)));
     r.SetXMin(0);

@@ -85,3 +85,25 @@ TEST_F(InputTest, TouchPhasesAcrossFrames) {
     Step();
     EXPECT_EQ(Input::touchCount(), 1) << "a second finger is ignored without multi-touch";
 }
+
+TEST_F(InputTest, FirstFingerDrivesTheSimulatedMouse) {
+    Input::FeedTouch(1, TouchPhase::Began, {40, 60});
+    Input::FeedTouch(2, TouchPhase::Began, {500, 500});
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::mousePosition() == Vector3(40, 60, 0));
+    Input::FeedTouch(2, TouchPhase::Moved, {510, 500});
+    Input::FeedTouch(1, TouchPhase::Moved, {45, 70});
+    Step();
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_TRUE(Input::mousePosition() == Vector3(45, 70, 0)) << "only the first finger moves the pointer";
+    Input::FeedTouch(1, TouchPhase::Ended, {45, 70});
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+
+    Input::SetSimulateMouseWithTouches(false);
+    Input::FeedTouch(3, TouchPhase::Began, {1, 1});
+    Step();
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+}

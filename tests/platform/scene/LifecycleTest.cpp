@@ -208,3 +208,32 @@ TEST_F(LifecycleTest, ApplicationEventsFanOutToActiveComponents) {
     Engine::NotifyApplicationQuit();  // once only
     EXPECT_EQ(Events(), (Strings{"a.Pause", "a.Resume", "a.Quit"}));
 }
+
+namespace {
+class Texture : public Object {
+public:
+    explicit Texture(int* freed) : Object("texture"), freed_(freed) {}
+    ~Texture() override { ++*freed_; }
+
+private:
+    int* freed_;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AdoptedObjectsAreFreedByDestroyAndAtShutdown) {
+    int freed = 0;
+    Texture* a = Object::MakeOwned<Texture>(&freed);
+    Ref<Texture> b(Object::MakeOwned<Texture>(&freed));
+    Ref<Texture> refA(a);
+    Object::Destroy(a);
+    EXPECT_TRUE(refA);
+    Step();
+    EXPECT_FALSE(refA);
+    EXPECT_EQ(freed, 1);
+    Texture unowned(&freed);
+    Object::DestroyImmediate(&unowned);
+    EXPECT_TRUE(log_->Contains("not owned by the engine"));
+    Engine::Shutdown();
+    EXPECT_FALSE(b);
+    EXPECT_EQ(freed, 2);
+}
