@@ -1,13 +1,25 @@
-// ABUpdater: folder upkeep of the foreground updater.
+// ABUpdater: the foreground driver and the folder upkeep of the start-up.
 #include "hotupdate/ABUpdater.h"
 
 #include "hotupdate/DurableFile.h"
+#include "hotupdate/StagedFilesMover.h"
+#include "hotupdate/UpdaterScriptMembers.h"
+#include "hotupdate/dialogs/TipUpdate.h"
+#include "hotupdate/dialogs/UpdateDialogBase.h"
+#include "luahost/LuaHelp.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
 #include "platform/runtime/Log.h"
+#include "shell/config/LANG.h"
+#include "startup/HOTDefine.h"
+#include "startup/Para.h"
 
 #include <exception>
 
 namespace slg {
 
+using platform::HttpRequest;
+using platform::HttpResponse;
 using platform::Log;
 
 namespace {
@@ -22,11 +34,145 @@ ABUpdater& ABUpdater::Instance() {
 
 ABUpdater::ABUpdater() { curTemp = std::string(UpdateFolders::Temp); }
 
+// ---------------------------------------------------------------- the foreground driver
+
+void ABUpdater::Init() {
+    UpdateUrlIdx = 0;
+    curTemp = std::string(UpdateFolders::Temp);
+    actDownLoadInfo = nullptr;
+    SwithUpdateUrl();
+    createNeedsDir();
+    strCurVersion = GetCurrentVersion();
+}
+
+void ABUpdater::SwithUpdateUrl() {
+    UpdateUrlIdx = (UpdateUrlIdx + 1) % 2;
+    UseServerBase(UpdateUrlIdx == 1 ? Para::UpdateUrl : Para::UpdateUrl_B);
+}
+
+void ABUpdater::StartHotUpdate(std::function<void(bool)> showHotUpdateState) {
+    actShowState = std::move(showHotUpdateState);
+    iGetVersionRetry = 0;
+    iGetVersion404 = 0;
+    GetNewVersion([this](const std::optional<std::string>& value) { GetNewVersionSucBack(value); });
+}
+
+void ABUpdater::GetNewVersionSucBack(const std::optional<std::string>& strValue) {
+    bool newer = false;
+    if (strValue) {
+        try {
+            newer = VerionNumber(*strValue) > VerionNumber(strCurVersion);
+        } catch (const std::exception& error) {
+            // A version text nobody can compute offers nothing newer: the game starts as installed.
+            Log::Error(std::string("Hotupdate unreadable server version: ") + error.what());
+        }
+    }
+    auto show = actShowState;
+    if (!newer) {
+        if (show) show(false);
+        return;
+    }
+    Log::Info("发现新版本" + Printable(strNewVersion));
+    LuaHelp::Upload(HOTDefine::TP_HOT_VER_CHECK, "TRUE,Old:" + strCurVersion + " New:" + strNewVersion);
+    GetUpdateInfo();
+    if (show) show(true);
+}
+
+void ABUpdater::GetUpdateInfo() {
+    CheckAndApplyPreDownload();
+    iGetMd5Retry = 0;
+    DownloadMd5();
+}
+
+void ABUpdater::ResetGetVersionRetry() {
+    iGetVersionRetry = 0;
+    iGetVersion404 = 0;
+}
+
+void ABUpdater::StartDownload(ProgressCallback act, Callback actFinish) {
+    FailedFiles = 0;
+    downSize = 0;
+    iIndex = 0;
+    iRetryCount = 0;
+    onprogressBack = std::move(act);
+    onfinish = std::move(actFinish);
+    timeStart = LocalTimeMillis();
+    isFirstFile = false;
+    GoDownLoad();
+}
+
+void ABUpdater::StartRetry() {
+    iIndex = 0;
+    iRetryCount = 0;
+    FailedFiles = 0;
+    LoadDownloadedList();
+    dealHotResInfo();
+    GoDownLoad();
+}
+
+void ABUpdater::DownLoadMd5AndSave(const std::string& strUrl, const std::string& strName) {
+    strInfo = LANG::LT("60020017");
+    subSize = 0;
+    isDownloading = false;
+    fileRequest_ = SendFileRequest(
+        strUrl,
+        [this, strName](const std::string& url, HttpRequest* request, HttpResponse* response) {
+            Log::Info("Hotupdate 下载Md5文件完成  " + strName);
+            if (request != nullptr && response != nullptr && request->IsDone() &&
+                request->State() == platform::HttpRequestState::Finished && response->IsSuccess() &&
+                IsReadableManifest(response->Body())) {
+                SaveFinalManifestAndApply(strName, response->Body());
+                return;
+            }
+            // Unbounded, alternating servers: the staged version is complete and only this file is missing.
+            SwithUpdateUrl();
+            LuaHelp::Upload(HOTDefine::TP_SAVE_MD5LIST,
+                            "FAIL," + url + (response ? "," + std::to_string(response->StatusCode()) : ""));
+            DownLoadMd5AndSave(strServerUrl + std::string(UpdateFolders::Md5ListFile), strName);
+        },
+        [this](HttpRequest& request, int64_t downloaded, int64_t length) {
+            OnDownloadProgressDelegate(request, downloaded, length);
+        });
+}
+
+void ABUpdater::SaveFinalManifestAndApply(const std::string& strName, const std::string& body) {
+    DurableFile::Write(StagedPath(strName), body);
+    LuaHelp::Upload(HOTDefine::TP_SAVE_MD5LIST, "SUC");
+    Log::Info("Hotupdate 写入文件完成  " + strName);
+    // From here the staging folder is a started apply (its version without a progress list): a crash
+    // from now on is finished by the next start.
+    DurableFile::Remove(DownloadListPath());
+    Log::Info("Hotupdate 下载清理完成");
+    CopyToUpdate();
+}
+
+void ABUpdater::showHotUpdateRetry() {
+    Log::Info("Show  HotUpdateRetry Window");
+    UpdateDialogBase::Open("HotUpdateRetry");
+    StopDownload();
+}
+
+void ABUpdater::ShowUpdatePrompt(const std::string& version, int count, int64_t size) {
+    if (auto* prompt = UpdateDialogBase::OpenDialog<TipUpdate>("TipUpdate")) prompt->SetUpdateInfo(version, count, size);
+}
+
+void ABUpdater::ShowDownloadFailed() { UpdateDialogBase::Open("TipUpdateFailed"); }
+
 void ABUpdater::DelectOldVersion() {
+    // First of all, before any version is compared or any bundle loaded: an apply cut short by a crash
+    // is completed, so the installed version is whole again.
+    FinishStartedApply();
     // Without packaged resources the update folder holds the only copy of them: keep everything.
     if (CheckIsMissObb()) return;
     DiscardStaleStagedDownload();
     DiscardStaleInstalledUpdate();
+}
+
+void ABUpdater::FinishStartedApply() {
+    if (!StagedFilesMover::HasStartedApply(UpdateFolders::Temp)) return;
+    auto version = DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Temp, UpdateFolders::VersionFile));
+    Log::Info("Hotupdate finishing the interrupted apply of version " + Printable(version.value_or("")));
+    StagedFilesMover::MoveIntoUpdate(UpdateFolders::Temp);
 }
 
 void ABUpdater::DiscardStaleStagedDownload() {
@@ -76,5 +222,30 @@ void ABUpdater::CleanFiles() {
 }
 
 void ABUpdater::createNeedsDir() { UpdateFolders::CreateAll(); }
+
+
+namespace {
+
+const platform::Reflect::Registrar registerABUpdater([] {
+    auto builder = platform::Reflect::Class<ABUpdater>("ABUpdater");
+    hotupdate_detail::RegisterBaseMembers(builder);
+    builder
+        .StaticProperty(
+            "iPoptype", [] { return ABUpdater::Instance().iPoptype; },
+            [](int value) { ABUpdater::Instance().iPoptype = value; })
+        .StaticProperty(
+            "loginServList", [] { return ABUpdater::Instance().loginServList; },
+            [](const std::string& value) { ABUpdater::Instance().loginServList = value; })
+        .StaticMethod("GetLoginServList", [] { return ABUpdater::Instance().GetLoginServList(); })
+        .StaticMethod("Init", [] { ABUpdater::Instance().Init(); })
+        .StaticMethod("ResetGetVersionRetry", [] { ABUpdater::Instance().ResetGetVersionRetry(); })
+        .StaticMethod("StartRetry", [] { ABUpdater::Instance().StartRetry(); })
+        .StaticMethod("DelectOldVersion", [] { ABUpdater::Instance().DelectOldVersion(); })
+        .StaticMethod("CleanTempFiles", [] { ABUpdater::Instance().CleanTempFiles(); })
+        .StaticMethod("CleanFiles", [] { ABUpdater::Instance().CleanFiles(); })
+        .StaticMethod("createNeedsDir", [] { ABUpdater::Instance().createNeedsDir(); });
+});
+
+}  // namespace
 
 }  // namespace slg

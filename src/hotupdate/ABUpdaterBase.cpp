@@ -141,9 +141,11 @@ void ABUpdaterBase::LoadServerMd5List(const std::string& text) {
     LoadDownloadedList();
     if (actDownLoadInfo) {
         dealHotResInfo();
-        actDownLoadInfo();
+        auto hook = actDownLoadInfo;
+        hook();
+        return;
     }
-    // Without the hook the download engine's decision step takes over from here.
+    CheckDownLoad();
 }
 
 // ---------------------------------------------------------------- the progress list
@@ -163,10 +165,13 @@ void ABUpdaterBase::AppendDownloadedList(const std::string& name) {
     }
     EnsureStagingFolder();
     const std::string path = DownloadListPath();
-    // Rewritten whole rather than appended in place, so a crash never leaves a torn last line.
+    // Rewritten whole rather than appended in place, so a crash never leaves a torn last line. Not
+    // waited onto the disk: the bundle itself was flushed before it is recorded, and a record lost to
+    // a power cut only makes the next start verify that staged bundle again (its range request gets
+    // 416), so one flush per bundle is enough.
     std::string list = DurableFile::ReadAll(path).value_or("");
     list += name + "=" + info->md5 + "=" + std::to_string(info->size) + "\r\n";
-    DurableFile::Write(path, list);
+    DurableFile::Replace(path, list);
 }
 
 void ABUpdaterBase::LoadDownloadedList() {

@@ -1,5 +1,7 @@
-// ABUpdaterBase: the hot-update engine's files: installed, offered and downloaded manifests, the
-// version rule, the progress list of a staging folder and the download plan built from them.
+// ABUpdaterBase: the hot-update engine: the installed, offered and downloaded manifests, the version
+// rule, the progress list of a staging folder and the download plan built from them (ABUpdaterBase.cpp),
+// and the download itself: version check, manifest fetch, bundle downloads with resumption, the
+// per-frame stall watch, verification, progress and the apply (ABUpdaterBaseDownload.cpp).
 #pragma once
 
 #include "hotupdate/ManifestMap.h"
@@ -7,17 +9,32 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace slg {
 
+namespace platform {
+class HttpRequest;
+class HttpResponse;
+}  // namespace platform
+
+class StagedBundleFile;
+
 class ABUpdaterBase {
 public:
-    ABUpdaterBase() = default;
-    virtual ~ABUpdaterBase() = default;
+    // fraction 0..1, info text, percentage text.
+    using ProgressCallback = std::function<void(float, const std::string&, const std::string&)>;
+    using Callback = std::function<void()>;
+    // The server's version text, or none when the server has no version file.
+    using VersionCallback = std::function<void(const std::optional<std::string>&)>;
+
+    ABUpdaterBase();
+    virtual ~ABUpdaterBase();
     ABUpdaterBase(const ABUpdaterBase&) = delete;
     ABUpdaterBase& operator=(const ABUpdaterBase&) = delete;
 
@@ -68,7 +85,7 @@ public:
     // not a 32-bit decimal throws std::invalid_argument (std::out_of_range beyond 32 bits).
     static void LoadMd5List(ManifestMap& map, std::string_view text);
     // Takes in the server manifest: loads the installed and the offered manifest and the progress
-    // list; with actDownLoadInfo set, computes the plan and calls it.
+    // list; with actDownLoadInfo set, computes the plan and calls it, otherwise goes on to CheckDownLoad.
     void LoadServerMd5List(const std::string& text);
 
     // --- the progress list ("downloadList.txt" in curTemp) ---
@@ -88,7 +105,112 @@ public:
     // True on Android when the packaged resources are missing: the update folder is then the only copy.
     static bool CheckIsMissObb();
 
+    // ================================================================ the download engine
+
+    // --- servers (set by the drivers' SwithUpdateUrl) ---
+    int UpdateUrlIdx = 0;       // 1 the primary base URL, 0 the backup
+    std::string strUpdteUrl;    // base URL in use
+    std::string strServerUrl;   // base URL plus the platform folder; a bundle's URL is this plus its name
+    std::string strVersionUrl;  // strServerUrl + "version.txt"
+    std::string strMd5Url;      // strServerUrl + "md5List.txt"
+    std::string PreUrlA;                 // background check: primary base URL
+    std::optional<std::string> PreUrlB;  // background check: backup base URL, none until set
+
+    // --- one download ---
+    int64_t downSize = 0;     // bytes received in this download
+    int iIndex = 0;           // position in toUpdateKeys of the bundle being fetched
+    int iRetryCount = 0;      // extra passes made so far
+    int64_t timeStart = 0;    // local ms at which the download started
+    int64_t timeNow = 0;      // local ms of the last per-frame check
+    int FailedFiles = 0;      // bundles failed in a row (a verified bundle resets it)
+    bool isFirstFile = false; // the first bundle of this download has been verified
+    ProgressCallback onprogressBack;
+    Callback onfinish;           // after the apply; none sends event 1000 instead
+    Callback actDownLoadFailed;  // on failure instead of the failure dialog
+    VersionCallback versionCallBack;
+    std::string strInfo;          // info text shown with the progress
+    bool isDownloading = false;   // a bundle download runs; clearing it stops the engine
+    bool goNext = false;          // the current bundle is done; the next per-frame check moves on
+    int64_t httpCheckTime = 0;    // local ms of the last fragment; 0 while no bundle request runs
+    int64_t downFileSize = 0;     // bytes received for the current bundle
+    std::string strErrorUrl;      // error code of the last failure, shown by the dialogs
+    std::shared_ptr<platform::HttpRequest> http;  // the current bundle request
+
+    const std::string& ErrorUrl() const { return strErrorUrl; }
+    void SetErrorUrl(std::string code) { strErrorUrl = std::move(code); }
+
+    // Retry counters shared by both updaters.
+    static inline int iGetVersionRetry = 0;
+    static inline int iGetVersion404 = 0;
+    static inline int iGetMd5Retry = 0;
+    static int GetVersionRetryTimes() { return iGetVersionRetry; }
+    static int GetVersion404Times() { return iGetVersion404; }
+
+    // --- overridable steps (nothing in the base) ---
+    virtual void SwithUpdateUrl() {}
+    virtual void DownLoadMd5AndSave(const std::string& strUrl, const std::string& strName);
+    virtual void showHotUpdateRetry() {}
+    virtual void GetUpdateInfo() {}
+    // The update prompt of the decision step and the failure dialog of UpdateFailed. The foreground
+    // updater opens its dialogs here; the background one never gets that far (its hooks are set).
+    virtual void ShowUpdatePrompt(const std::string& version, int count, int64_t size) {
+        (void)version, (void)count, (void)size;
+    }
+    virtual void ShowDownloadFailed() {}
+
+    // --- operations ---
+    void GetNewVersion(VersionCallback callBack);
+    void OnHttpGetVerCallBack(platform::HttpRequest& request, platform::HttpResponse* response);
+    void DownloadMd5();
+    void CheckDownLoad();
+    void GoDownLoad();
+    void DownLoadAB(const std::string& strUrl, const std::string& strName);
+    void checkResAfterDownload(const std::string& strPath, const std::string& strName);
+    bool CheckMd5(const std::string& strPath, const std::string& strName);
+    // 32 lower-case hex digits of the file's MD5; empty text when there is no such file.
+    static std::string GetFileHash(const std::string& filePath);
+    void UpdateDownLoad();
+    // The per-frame check; the persistent layer calls it every frame for both updaters.
+    void UpdateInfo();
+    void UpdateFinish();
+    void CopyToUpdate();
+    void UpdateFailed();
+    void StopDownload();
+    void UpdateProgress();
+    // Below 1000001 bytes "<kB with two decimals>KB", otherwise "<MB with two decimals>MB" (powers of 10).
+    static std::string GetSizeString(int64_t size);
+    void OnDownloadProgressDelegate(platform::HttpRequest& request, int64_t downloaded, int64_t length);
+    void CheckAndApplyPreDownload();
+    void CopyToTemp();
+    void LogFull(int64_t time);
+
+    // The local wall clock in ms (the same clock as DC.GetLocalTime).
+    static int64_t LocalTimeMillis();
+    // "Android/", "IOS/" or "StandaloneWindows/" for the running platform.
+    static std::string PlatformFolder();
+
 protected:
+    // A file request's completion: its URL, the request (none when the URL was refused) and the
+    // response (none when no answer arrived).
+    using FileAnswer =
+        std::function<void(const std::string& url, platform::HttpRequest* request, platform::HttpResponse* response)>;
+    using ProgressReport = std::function<void(platform::HttpRequest&, int64_t, int64_t)>;
+
+    // Points the server URLs at a base URL (the drivers' server switch ends here).
+    void UseServerBase(const std::string& baseUrl);
+    // A GET with keep-alive and caching off, for version and manifest files: total time-out
+    // UptDownTimeOut, connect time-out UptConTimeOut, the client's own retry on. A URL the client
+    // refuses completes as a failure without a response, on a later drain of the main-thread queue.
+    std::shared_ptr<platform::HttpRequest> SendFileRequest(const std::string& url, FileAnswer onDone,
+                                                           ProgressReport onProgress = {});
+    // False (logged) when a manifest text does not parse.
+    static bool IsReadableManifest(const std::string& text);
+    // Wraps a completion so it does nothing once this updater is gone.
+    template <typename... Args>
+    std::function<void(Args...)> WhileAlive(std::type_identity_t<std::function<void(Args...)>> body) const;
+
+    std::shared_ptr<platform::HttpRequest> fileRequest_;  // the version or manifest request in flight
+
     // A file of the staging folder; throws std::invalid_argument for a curTemp other than the two
     // staging folders or for a name that is not a plain file name.
     std::string StagedPath(std::string_view name) const;
@@ -102,6 +224,31 @@ protected:
     static std::string Printable(std::string_view text);
 
 private:
+    void VersionAnswered(const std::string& url, platform::HttpRequest* request, platform::HttpResponse* response);
+    void RetryGetNewVersion(const std::string& url, platform::HttpResponse* response);
+    void Md5ListAnswered(const std::string& url, platform::HttpRequest* request, platform::HttpResponse* response);
+
+    // Bundle request reports. Only the current request's reports count; one released before it
+    // ended (stopped, or superseded) is ignored.
+    void OnBundleFragments(platform::HttpRequest& request, platform::HttpResponse& response,
+                           std::vector<std::string>& fragments);
+    void OnBundleFinished(platform::HttpRequest& request, platform::HttpResponse* response);
+    bool IsCurrentBundleRequest(const platform::HttpRequest& request) const;
+    // Decides where a successful answer's bytes go; false when they fit nowhere (the bundle then
+    // fails its verification and the request is released).
+    bool PlaceAnswer(const platform::HttpResponse& response);
+    void RejectMismatchedRange(const platform::HttpResponse& response);
+    void ReleaseBundleRequest(bool abort);
+    void BundleRequestFailed(const std::string& url, const std::string& stateName,
+                             const platform::HttpResponse* response);
+    void StallWatch();
+    void TimeLimits();
+
+    std::unique_ptr<StagedBundleFile> bundleFile_;  // the staged file of the current bundle request
+    std::string bundleName_;                       // the bundle of the current request
+    std::string bundleUrl_;                        // and its URL
+    std::shared_ptr<int> alive_;                   // completions hold it weakly
+
     void EnsureStagingFolder() const;
     bool ListedVersionDiffers(const std::string& listedVersion) const;
     void DeleteUnplannedStagedFiles() const;

@@ -89,14 +89,18 @@ std::optional<std::string> DurableFile::ReadText(const std::string& path) {
     return StripBom(std::move(*bytes));
 }
 
-void DurableFile::Write(const std::string& path, std::string_view bytes) {
+void DurableFile::Write(const std::string& path, std::string_view bytes) { ReplaceWith(path, bytes, true); }
+
+void DurableFile::Replace(const std::string& path, std::string_view bytes) { ReplaceWith(path, bytes, false); }
+
+void DurableFile::ReplaceWith(const std::string& path, std::string_view bytes, bool flush) {
     const std::string temporary = TemporaryBeside(path);
     {
         FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         if (fd.get() < 0) ThrowErrno("cannot create", temporary);
         try {
             WriteFully(fd.get(), bytes, temporary);
-            if (::fsync(fd.get()) != 0) ThrowErrno("cannot flush", temporary);
+            if (flush && ::fsync(fd.get()) != 0) ThrowErrno("cannot flush", temporary);
             if (!fd.CloseChecked()) ThrowErrno("cannot close", temporary);
         } catch (...) {
             ::unlink(temporary.c_str());
@@ -109,7 +113,7 @@ void DurableFile::Write(const std::string& path, std::string_view bytes) {
         errno = saved;
         ThrowErrno("cannot rename over", path);
     }
-    SyncFolder(FolderOf(path));
+    if (flush) SyncFolder(FolderOf(path));
 }
 
 void DurableFile::WriteText(const std::string& path, std::string_view text, bool withBom) {

@@ -26,6 +26,10 @@ public:
 
     // Replaces the file atomically (see above). Throws std::system_error; the target is then unchanged.
     static void Write(const std::string& path, std::string_view bytes);
+    // Replaces the file atomically (the old or the new bytes, never a mix, also after a crash of the
+    // process) without waiting for the disk: for files whose loss on a power cut costs only work done
+    // again, never a wrong result. Throws std::system_error.
+    static void Replace(const std::string& path, std::string_view bytes);
     // Text as UTF-8, with or without a byte-order mark in front.
     static void WriteText(const std::string& path, std::string_view text, bool withBom);
 
@@ -41,6 +45,9 @@ public:
     static void CreateFolder(const std::string& path);
     // fsync of a folder, so renames and removals inside it are on disk.
     static void SyncFolder(const std::string& path);
+
+private:
+    static void ReplaceWith(const std::string& path, std::string_view bytes, bool flush);
 };
 
 }  // namespace slg

@@ -18,12 +18,24 @@ using platform::Application;
 
 namespace {
 
-// Deletion order rank: bundles first, then the progress list, then the manifest, then the version.
-int DeletionRank(const std::string& name) {
+// Deletion order in "/update/": bundles first, then the progress list, the manifest, the version, so
+// the folder describes what remains of it until the end.
+int InstalledDeletionRank(const std::string& name) {
     if (name == UpdateFolders::DownloadListFile) return 1;
     if (name == UpdateFolders::Md5ListFile) return 2;
     if (name == UpdateFolders::VersionFile) return 3;
     return 0;
+}
+
+// Deletion order in a staging folder: the version first and the progress list last. A staged version
+// without a progress list marks an apply that was started (StagedFilesMover), so a cleaning cut short
+// must never leave that pair behind; a progress list that outlives the rest keeps the folder up for the
+// same cleaning at the next start.
+int StagedDeletionRank(const std::string& name) {
+    if (name == UpdateFolders::VersionFile) return 0;
+    if (name == UpdateFolders::Md5ListFile) return 1;
+    if (name == UpdateFolders::DownloadListFile) return 3;
+    return 2;
 }
 
 }  // namespace
@@ -70,14 +82,15 @@ void UpdateFolders::DeleteFilesIn(std::string_view folder) {
         if (!fs::is_directory(entry.symlink_status())) names.push_back(entry.path().filename().string());
     }
     if (ec) throw std::system_error(ec, "cannot list " + path);
+    auto rank = IsStagingFolder(folder) ? StagedDeletionRank : InstalledDeletionRank;
     std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return DeletionRank(a) < DeletionRank(b); });
-    int rankDone = 0;
+                     [rank](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
+    int rankDone = names.empty() ? 0 : rank(names.front());
     for (const auto& name : names) {
-        // Flush before each bookkeeping file so the order of deletion is also the order on disk.
-        if (DeletionRank(name) > rankDone) {
+        // Flush between ranks so the order of deletion is also the order on disk.
+        if (rank(name) > rankDone) {
             DurableFile::SyncFolder(path);
-            rankDone = DeletionRank(name);
+            rankDone = rank(name);
         }
         fs::remove(path + name, ec);
         if (ec) throw std::system_error(ec, "cannot delete " + path + name);

@@ -39,9 +39,11 @@ public:
     // Creates the three folders when missing.
     static void CreateAll();
 
-    // Deletes every file directly in the folder; sub-folders and their content stay. The version and
-    // manifest files go last: until they are gone the folder still describes what remains of it, so a
-    // crash half-way is finished by the next cleaning and never leaves bundles without their version.
+    // Deletes every file directly in the folder; sub-folders and their content stay. In "/update/" the
+    // version and manifest files go last: until they are gone the folder still describes what remains
+    // of it, so a crash half-way is finished by the next cleaning and never leaves bundles without their
+    // version. In a staging folder the version goes first and the progress list last, so a cleaning cut
+    // short never looks like a started apply.
     static void DeleteFilesIn(std::string_view folder);
 };
 

@@ -316,14 +316,16 @@ struct ValueTraits<M> {
         for (const auto& [k, item] : m) map.emplace(k, ValueTraits<Item>::ToValue(item));
         return Value(std::move(map));
     }
+    // An empty list reads as an empty map: a script's empty table cannot tell which one it is.
+    static bool IsEmptyList(const Value& v) { return v.isList() && v.AsList().empty(); }
     static M FromValue(const Value& v) {
         M out;
-        if (v.isNil()) return out;
+        if (v.isNil() || IsEmptyList(v)) return out;
         for (const auto& [k, item] : v.AsMap()) out.emplace(k, ValueTraits<Item>::FromValue(item));
         return out;
     }
     static int Score(const Value& v) {
-        if (v.isNil()) return kConvertible;
+        if (v.isNil() || IsEmptyList(v)) return kConvertible;
         if (!v.isMap()) return kNoMatch;
         int score = kExact;
         for (const auto& [k, item] : v.AsMap()) {

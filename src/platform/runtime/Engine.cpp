@@ -35,6 +35,22 @@ EngineState& State() {
     return state;
 }
 
+std::vector<std::function<void()>>& UpdateSystems() {
+    static std::vector<std::function<void()>> systems;
+    return systems;
+}
+
+void RunUpdateSystems() {
+    auto& systems = UpdateSystems();
+    for (size_t i = 0; i < systems.size(); ++i) {
+        try {
+            systems[i]();
+        } catch (const std::exception& e) {
+            Log::Exception(e.what(), "update system");
+        }
+    }
+}
+
 void EnterPhase(FramePhase phase) {
     State().phase = phase;
     CoroutineScheduler::SetPhase(phase);
@@ -92,6 +108,7 @@ bool Engine::RunFrame() {
     EnterPhase(FramePhase::Update);
     StartPass();
     ForEachComponent([](Component* c) { Lifecycle::CallUpdate(c); });
+    RunUpdateSystems();
 
     EnterPhase(FramePhase::AfterUpdate);
     CoroutineScheduler::ResumePhase(FramePhase::AfterUpdate);
@@ -130,6 +147,8 @@ bool Engine::StepFrame(double seconds) {
 void Engine::StepFrames(int count, double secondsEach) {
     for (int i = 0; i < count; ++i) StepFrame(secondsEach);
 }
+
+void Engine::AddUpdateSystem(std::function<void()> system) { UpdateSystems().push_back(std::move(system)); }
 
 int Engine::AddAfterUpdateHook(std::function<void()> hook) {
     auto& s = State();

@@ -1,7 +1,8 @@
 // Engine: the frame loop. One RunFrame() is, in order:
 //   1. Begin       main-thread queue drained (network and worker completions), time advanced from
 //                  the clock, input events of the last frame applied;
-//   2. Update      Start for every component about to get its first Update, then Update;
+//   2. Update      Start for every component about to get its first Update, then Update, then the
+//                  update systems (libraries stepped once per frame, such as the tweens);
 //   3. AfterUpdate resumed coroutines, then due timed calls (Invoke / InvokeRepeating);
 //   4. LateUpdate;
 //   5. AfterHooks  the after-all-updates hooks, in registration order;
@@ -26,6 +27,10 @@ public:
     static bool StepFrame(double seconds);
     static void StepFrames(int count, double secondsEach);
     static FramePhase phase();
+
+    // A library stepped once per frame right after the components' Update (the tweens register here
+    // on first use). Systems belong to the process: ResetForTests keeps them.
+    static void AddUpdateSystem(std::function<void()> system);
 
     static int AddAfterUpdateHook(std::function<void()> hook);
     static void RemoveAfterUpdateHook(int id);

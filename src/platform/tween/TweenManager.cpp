@@ -9,7 +9,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Time.h"
 #include "platform/tween/DOTween.h"
 #include "platform/tween/SequenceObject.h"
 
@@ -164,6 +166,14 @@ void TweenManager::StepTween(TweenObject& t, float deltaTime, float independentT
     if (TweenObject::DoGoto(t, toPosition, toCompletedLoops, UpdateMode::Update)) MarkForKilling(t);
 }
 
+// The frame loop steps the tweens once per frame, from the first tween of the process on.
+void TweenManager::HookIntoFrameLoop() {
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    Engine::AddUpdateSystem([] { Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+}
+
 void TweenManager::FinishUpdateLoop() {
     auto& s = State();
     s.isUpdateLoop = false;
@@ -201,6 +211,7 @@ std::shared_ptr<TweenObject> TweenManager::TakeFromPool(std::type_index type) {
 }
 
 void TweenManager::Register(std::shared_ptr<TweenObject> tween) {
+    HookIntoFrameLoop();
     auto& s = State();
     const bool isSequence = tween->tweenType == TweenType::Sequence;
     int& live = isSequence ? s.liveSequences : s.liveTweeners;

@@ -92,6 +92,7 @@ class TweenManager {
     static void MarkForKilling(TweenObject& t);
     static void StepTween(TweenObject& t, float deltaTime, float independentTime);
     static void FinishUpdateLoop();
+    static void HookIntoFrameLoop();
     static void ReleaseDespawned();
 };
 

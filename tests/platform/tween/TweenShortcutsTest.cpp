@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Time.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"
@@ -225,6 +226,24 @@ TEST_F(TweenShortcutsTest, DOKillStopsOnlyTheObjectsOwnTweens) {
     EXPECT_EQ(DOKill(transform(), true), 1);
     EXPECT_EQ(transform()->localScale().x, 3.0f);
     EXPECT_EQ(DOTween::Kill(other->transform()), 1);
+}
+
+}  // namespace slg::platform::testing
+
+namespace slg::platform::testing {
+
+// The frame loop itself steps the tweens: no test hand-pumping, scaled and unscaled time kept apart.
+TEST_F(TweenShortcutsTest, FrameLoopStepsTweensWithScaledAndUnscaledTime) {
+    Time::SetTimeScale(0.5f);
+    DOLocalMoveX(transform(), 5.0f, 1.0f);
+    DOScale(transform(), Vector3{2.0f, 2.0f, 2.0f}, 1.0f).SetUpdate(true);
+    for (int i = 0; i < 10; ++i) Step(0.1);
+    EXPECT_EQ(transform()->localScale().x, 2.0f);  // one real second: unscaled tween done
+    EXPECT_GT(transform()->localPosition().x, 1.0f);
+    EXPECT_LT(transform()->localPosition().x, 5.0f);  // half a scaled second: still moving
+    for (int i = 0; i < 11; ++i) Step(0.1);
+    EXPECT_EQ(transform()->localPosition().x, 5.0f);
+    Time::SetTimeScale(1.0f);
 }
 
 }  // namespace slg::platform::testing

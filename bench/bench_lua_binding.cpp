@@ -1,0 +1,148 @@
+// Benchmark: a bound method call and a bound field read from Lua, through the registry-fed binding,
+// against a hand-written lua_CFunction doing the same work on the same object.
+#include "RatioReporter.h"
+
+#include "platform/lua/LuaState.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/MonoBehaviour.h"
+#include "platform/scene/SceneObject.h"
+
+#include <benchmark/benchmark.h>
+#include <lua.hpp>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace slg::platform {
+namespace {
+
+constexpr int kCallsPerIteration = 1000;
+
+class BenchCounter : public MonoBehaviour {
+  public:
+    int value = 7;
+    int Add(int a, int b) { return a + b + value; }
+};
+
+const Reflect::Registrar registerBenchCounter([] {
+    Reflect::Class<BenchCounter>("BenchCounter")
+        .Base<MonoBehaviour>()
+        .Field("value", &BenchCounter::value)
+        .Method("Add", &BenchCounter::Add);
+});
+
+// --- the plain reference: a userdata holding the pointer, a metatable of raw C functions ---------
+const char* const kRawMeta = "BenchRawCounter";
+
+BenchCounter* RawSelf(lua_State* L) {
+    return *static_cast<BenchCounter**>(luaL_checkudata(L, 1, kRawMeta));
+}
+
+int RawAdd(lua_State* L) {
+    BenchCounter* self = RawSelf(L);
+    auto a = static_cast<int>(luaL_checkinteger(L, 2));
+    auto b = static_cast<int>(luaL_checkinteger(L, 3));
+    lua_pushinteger(L, self->Add(a, b));
+    return 1;
+}
+
+int RawIndex(lua_State* L) {
+    BenchCounter* self = RawSelf(L);
+    const char* key = luaL_checkstring(L, 2);
+    if (std::strcmp(key, "value") == 0) {
+        lua_pushinteger(L, self->value);
+    } else if (std::strcmp(key, "Add") == 0) {
+        lua_pushcfunction(L, RawAdd);
+    } else {
+        lua_pushnil(L);
+    }
+    return 1;
+}
+
+void PushRawCounter(lua_State* L, BenchCounter* counter) {
+    *static_cast<BenchCounter**>(lua_newuserdatauv(L, sizeof(BenchCounter*), 0)) = counter;
+    if (luaL_newmetatable(L, kRawMeta)) {
+        lua_pushcfunction(L, RawIndex);
+        lua_setfield(L, -2, "__index");
+    }
+    lua_setmetatable(L, -2);
+}
+
+class BindingBench {
+  public:
+    BindingBench() {
+        Log::SetConsole(false);
+        object_ = SceneObject::Create("bench");
+        counter_ = object_->AddComponent<BenchCounter>();
+        state_.SetGlobal("bound", Value(static_cast<Object*>(counter_)));
+        PushRawCounter(state_.L(), counter_);
+        lua_setglobal(state_.L(), "raw");
+        Load("callBound", "local c = bound; local s = 0; for i = 1, N do s = s + c:Add(i, 1) end; return s");
+        Load("callRaw", "local c = raw; local s = 0; for i = 1, N do s = s + c:Add(i, 1) end; return s");
+        Load("readBound", "local c = bound; local s = 0; for i = 1, N do s = s + c.value end; return s");
+        Load("readRaw", "local c = raw; local s = 0; for i = 1, N do s = s + c.value end; return s");
+    }
+
+    lua_Integer Run(const char* name) {
+        lua_State* L = state_.L();
+        lua_getglobal(L, name);
+        lua_call(L, 0, 1);
+        lua_Integer result = lua_tointeger(L, -1);
+        lua_pop(L, 1);
+        return result;
+    }
+
+  private:
+    void Load(const char* name, const std::string& body) {
+        std::string code =
+            "N = " + std::to_string(kCallsPerIteration) + "; " + name + " = function() " + body + " end";
+        state_.DoString(code, name);
+    }
+
+    LuaState state_;
+    SceneObject* object_ = nullptr;
+    BenchCounter* counter_ = nullptr;
+};
+
+BindingBench& Bench() {
+    static BindingBench bench;
+    return bench;
+}
+
+void Measure(benchmark::State& state, const char* function) {
+    BindingBench& bench = Bench();
+    for (auto _ : state) benchmark::DoNotOptimize(bench.Run(function));
+    state.SetItemsProcessed(state.iterations() * kCallsPerIteration);
+}
+
+void BM_MethodCall(benchmark::State& state) {
+    Measure(state, "callBound");
+}
+void BM_MethodCallReference(benchmark::State& state) {
+    Measure(state, "callRaw");
+}
+void BM_FieldRead(benchmark::State& state) {
+    Measure(state, "readBound");
+}
+void BM_FieldReadReference(benchmark::State& state) {
+    Measure(state, "readRaw");
+}
+
+BENCHMARK(BM_MethodCall);
+BENCHMARK(BM_MethodCallReference);
+BENCHMARK(BM_FieldRead);
+BENCHMARK(BM_FieldReadReference);
+
+}  // namespace
+}  // namespace slg::platform
+
+int main(int argc, char** argv) {
+    // Both variants must compute the same sums, or the comparison means nothing.
+    auto& bench = slg::platform::Bench();
+    if (bench.Run("callBound") != bench.Run("callRaw") || bench.Run("readBound") != bench.Run("readRaw")) {
+        std::fprintf(stderr, "the bound and the raw variants disagree\n");
+        return 1;
+    }
+    return slg::bench::RunWithRatios(argc, argv);
+}

@@ -1,0 +1,60 @@
+// StagedBundleFile: the staged file of one bundle request: where the answer's bytes go (appended to a
+// partial download or over it from byte 0) and the writing itself, fragment by fragment.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace slg {
+
+namespace platform {
+class HttpResponse;
+}
+
+class StagedBundleFile {
+public:
+    // What an answer's body means for the staged file.
+    enum class Placement {
+        Append,    // 206 whose Content-Range starts at the staged length, or a plain answer to a plain request
+        Restart,   // 200 to a range request: the whole file follows, the staged bytes are dropped
+        Mismatch,  // 206 that does not continue the staged bytes: nothing of it can be used
+    };
+
+    // Notes the length already staged at `path` (0 when there is no file or it cannot be read).
+    explicit StagedBundleFile(std::string path);
+    ~StagedBundleFile();
+    StagedBundleFile(const StagedBundleFile&) = delete;
+    StagedBundleFile& operator=(const StagedBundleFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // The byte the request asks from: the staged length ("Range: bytes=<length>-" when above 0).
+    int64_t RequestedFrom() const { return stagedLength_; }
+
+    // Decides once per answer (later calls return the first decision). A 200 to a range request
+    // truncates the file; DiscardedBytes() then says how many staged bytes were dropped.
+    Placement Place(const platform::HttpResponse& response);
+    bool IsPlaced() const { return placement_.has_value(); }
+    int64_t DiscardedBytes() const { return discarded_; }
+
+    // Appends a fragment after Place said Append or Restart. Throws std::system_error.
+    void Write(std::string_view fragment);
+    // Flushes the bytes written so far to disk and closes the file; a later Write reopens it.
+    void SyncAndClose();
+    void Close();
+
+    // Parses "bytes <first>-<last>/<total or *>" and gives <first>; none for any other form.
+    static std::optional<int64_t> ContentRangeStart(std::string_view contentRange);
+
+private:
+    void Open(bool truncate);
+
+    std::string path_;
+    int64_t stagedLength_ = 0;
+    std::optional<Placement> placement_;
+    int64_t discarded_ = 0;
+    int fd_ = -1;
+};
+
+}  // namespace slg

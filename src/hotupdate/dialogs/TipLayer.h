@@ -1,0 +1,19 @@
+// TipLayer: the anchor the scripts put floating tips under; its process-wide instance is cleared when
+// its object goes.
+#pragma once
+
+#include "platform/runtime/MonoBehaviour.h"
+#include "platform/scene/Ref.h"
+
+namespace slg {
+
+class TipLayer : public platform::MonoBehaviour {
+public:
+    // Set by the scripts.
+    static inline platform::Ref<TipLayer> Instance;
+
+protected:
+    void OnDestroy() override;
+};
+
+}  // namespace slg

@@ -1,0 +1,23 @@
+// TipWholeUpdate: opening the store address.
+#include "hotupdate/dialogs/TipWholeUpdate.h"
+
+#include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/runtime/Application.h"
+#include "startup/Para.h"
+
+namespace slg {
+
+void TipWholeUpdate::OnBtnGo() { platform::Application::OpenURL(Para::UpdateUrl); }
+
+namespace {
+
+const platform::Reflect::Registrar registerTipWholeUpdate([] {
+    platform::Reflect::Class<TipWholeUpdate>("TipWholeUpdate")
+        .Base<platform::MonoBehaviour>()
+        .Method("OnBtnGo", &TipWholeUpdate::OnBtnGo);
+});
+
+}  // namespace
+
+}  // namespace slg

@@ -1,0 +1,76 @@
+// LuaInitGlobal: the Lua environment of the process. It builds the one Lua state (modules, the
+// script loader, the main script), takes the script functions that native code calls out of the Lua
+// globals, drops them again before the state goes, disposes the state over frames, and, as a scene
+// component, answers the engine's late sprite-atlas requests.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/assets/SpriteAtlasManager.h"
+#include "platform/lua/LuaFunction.h"
+#include "platform/runtime/Coroutine.h"
+#include "platform/runtime/MonoBehaviour.h"
+
+namespace slg {
+
+class LuaInitGlobal : public platform::MonoBehaviour {
+  public:
+    static inline bool isInit = false;
+    // The bundle plain script names load from; "script_luac" once "script" turned out to lack LuaMain.
+    static inline std::string STR_AB_SCRIPT_NAME = "script";
+    // The active scene's name, cached by the first JudgeScene.
+    static inline std::optional<std::string> sn;
+    // A 1024-bit RSA public key (exponent 65537) as the Base64 text of a 148-byte public-key blob.
+    // Configuration for the scripts; the shell itself never uses it.
+    static const char* const kDefaultPublicKey;
+    static inline std::string PUBLIC_KEY = kDefaultPublicKey;
+
+    static inline platform::LuaFunction luaKeyEscape;
+    static inline platform::LuaFunction LuaFocusChanged;
+    static inline platform::LuaFunction luaBlurCallBack;
+    static inline platform::LuaFunction luaRotateCallBack;
+    static inline platform::LuaFunction luaOnprogressBack;
+    static inline platform::LuaFunction luaOnfinish;
+    static inline platform::LuaFunction luaOnUpdateFail;
+
+    // The four statements the main chunk runs.
+    static const char* const kMainChunk;
+    static const char* const kArtSceneNames;
+
+    // Builds a new state and runs the main chunk; does nothing when already initialised and `force`
+    // is false. Errors of the main chunk reach the caller as platform::LuaError.
+    static void InitLua(bool force);
+    // A routine over frames: clears the native references, waits for the end of the frame, unloads
+    // every bundle, disposes the state (refused while native code holds script functions).
+    static platform::Coroutine DisposeLua();
+    // Sets every native field that holds a bound script function to none.
+    static void ClearNativeRef();
+    static bool JudgeScene();
+
+    // Loads the atlas for a tag ("Hero_Icons" from bundle "hero") and passes it (or none) on.
+    void RequestAtlas(const std::string& tag, const platform::SpriteAtlasManager::Callback& callback);
+
+    // A native field that takes the Lua global `luaGlobal` after the main script has run, and is set
+    // to none by ClearNativeRef. Classes that keep a bound script function register their field once
+    // (from their own .cpp); LuaInitGlobal registers its own seven. Returns true, for use as a static
+    // initialiser.
+    static bool BindGlobal(std::string luaGlobal, platform::LuaFunction* field);
+    // The bindings in registration order.
+    static const std::vector<std::pair<std::string, platform::LuaFunction*>>& BoundGlobals();
+    // Reads every bound global into its field (none when absent or not a function).
+    static void ReadBoundGlobals();
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    static std::vector<std::pair<std::string, platform::LuaFunction*>>& Bindings();
+    static void ReportRefusedDisposal(const std::string& reason);
+    int atlasHandler_ = 0;
+};
+
+}  // namespace slg

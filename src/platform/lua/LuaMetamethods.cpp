@@ -1,0 +1,369 @@
+// LuaMetamethods: member access, method calls and the other metamethods of the binding.
+#include "platform/lua/LuaMetamethods.h"
+
+#include <fmt/format.h>
+
+#include <new>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/lua/LuaClassBinder.h"
+#include "platform/lua/LuaErrorBoundary.h"
+#include "platform/lua/LuaValues.h"
+#include "platform/reflect/ReflectError.h"
+
+namespace slg::platform {
+
+namespace {
+
+// The converted arguments of one call, built in place; most calls fit the inline buffer and
+// allocate nothing.
+class CallArguments {
+  public:
+    explicit CallArguments(size_t count) {
+        if (count > kInline) spill_.reserve(count);
+    }
+    ~CallArguments() {
+        for (size_t i = 0; i < built_ && spill_.capacity() == 0; ++i) InlineAt(i)->~Value();
+    }
+    CallArguments(const CallArguments&) = delete;
+    CallArguments& operator=(const CallArguments&) = delete;
+
+    void Append(Value value) {
+        if (spill_.capacity() > 0) {
+            spill_.push_back(std::move(value));
+        } else {
+            new (InlineAt(built_)) Value(std::move(value));
+        }
+        ++built_;
+    }
+    std::span<const Value> span() const {
+        if (spill_.capacity() > 0) return std::span<const Value>(spill_);
+        return std::span<const Value>(std::launder(reinterpret_cast<const Value*>(inline_)), built_);
+    }
+
+  private:
+    static constexpr size_t kInline = 6;
+    Value* InlineAt(size_t i) { return std::launder(reinterpret_cast<Value*>(inline_)) + i; }
+    size_t built_ = 0;
+    alignas(Value) unsigned char inline_[kInline * sizeof(Value)];
+    std::vector<Value> spill_;
+};
+
+LuaClassBinding& BindingUpvalue(lua_State* L, int upvalue) {
+    return *static_cast<LuaClassBinding*>(lua_touserdata(L, lua_upvalueindex(upvalue)));
+}
+
+std::string Qualified(const LuaClassBinding& binding, std::string_view member) {
+    return fmt::format("{}.{}", binding.name(), member);
+}
+
+const ClassInfo& OwnerOf(const LuaMemberSlot& slot) {
+    return slot.field ? *slot.field->owner : *slot.property->owner;
+}
+
+// Pushes the member's value; throws on failure (callers run it guarded).
+void ReadMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSlot& slot) {
+    LuaBox* box = LuaClassBinder::IndexedBox(L, binding);
+    if (!box)
+        throw std::runtime_error(
+            fmt::format("{} needs a {} instance", Qualified(binding, slot.name), binding.name()));
+    void* self = LuaClassBinder::InstancePointer(box, OwnerOf(slot), slot.name);
+    if (slot.field) {
+        LuaValues::Push(L, slot.field->get(self));
+        return;
+    }
+    if (!slot.property->canRead())
+        throw std::runtime_error(fmt::format("{} cannot be read", Qualified(binding, slot.name)));
+    LuaValues::Push(L, slot.property->get(self));
+}
+
+// Sets the member from the value at `valueIndex`; `self` is nullptr for static members.
+void WriteMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSlot& slot, void* self,
+                 int valueIndex) {
+    Value value = LuaValues::Read(L, valueIndex, slot.hint);
+    try {
+        if (slot.field) {
+            if (!slot.field->set) throw ReflectError("it is read-only");
+            slot.field->set(self, value);
+        } else {
+            if (!slot.property->canWrite()) throw ReflectError("it is read-only");
+            slot.property->set(self, value);
+        }
+    } catch (const std::exception& e) {
+        throw std::runtime_error(fmt::format("{}: {}", Qualified(binding, slot.name), e.what()));
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- instances
+
+int LuaMetamethods::InstanceIndex(lua_State* L) {
+    // Lua raises errors with longjmp: no local here may need a destructor; native work runs guarded.
+    lua_pushvalue(L, 2);
+    const int cached = lua_rawget(L, lua_upvalueindex(1));
+    if (cached == LUA_TFUNCTION) return 1;
+    LuaClassBinding& binding = BindingUpvalue(L, 2);
+    if (cached == LUA_TLIGHTUSERDATA) {
+        const auto& slot = *static_cast<const LuaMemberSlot*>(lua_touserdata(L, -1));
+        lua_pop(L, 1);
+        return RunGuarded(L, [&]() -> int {
+            ReadMember(L, binding, slot);
+            return 1;
+        });
+    }
+    if (cached != LUA_TNIL || lua_type(L, 2) != LUA_TSTRING) {
+        lua_pushnil(L);  // a name the class does not have, or a key that is not a name
+        return 1;
+    }
+    lua_pop(L, 1);
+    RunGuarded(L, [&]() -> int {
+        ResolveInstanceMember(L, binding, lua_tostring(L, 2));
+        return 0;
+    });
+    lua_settop(L, 2);
+    return InstanceIndex(L);
+}
+
+int LuaMetamethods::InstanceNewIndex(lua_State* L) {
+    LuaClassBinding& binding = BindingUpvalue(L, 2);
+    if (lua_type(L, 2) != LUA_TSTRING)
+        return luaL_error(L, "%s: members are set by name, not by a %s key", binding.name().c_str(),
+                          luaL_typename(L, 2));
+    lua_pushvalue(L, 2);
+    int cached = lua_rawget(L, lua_upvalueindex(1));
+    if (cached == LUA_TNIL) {
+        lua_pop(L, 1);
+        RunGuarded(L, [&]() -> int {
+            ResolveInstanceMember(L, binding, lua_tostring(L, 2));
+            return 0;
+        });
+        cached = lua_type(L, -1);
+    }
+    if (cached != LUA_TLIGHTUSERDATA) {
+        const char* what =
+            cached == LUA_TFUNCTION ? "is a method and cannot be assigned" : "is no field or property";
+        return luaL_error(L, "%s.%s %s", binding.name().c_str(), lua_tostring(L, 2), what);
+    }
+    const auto& slot = *static_cast<const LuaMemberSlot*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return RunGuarded(L, [&]() -> int {
+        LuaBox* box = LuaClassBinder::IndexedBox(L, binding);
+        if (!box)
+            throw std::runtime_error(
+                fmt::format("{} needs a {} instance", Qualified(binding, slot.name), binding.name()));
+        void* self = LuaClassBinder::InstancePointer(box, OwnerOf(slot), slot.name);
+        WriteMember(L, binding, slot, self, 3);
+        return 0;
+    });
+}
+
+int LuaMetamethods::InstanceEq(lua_State* L) {
+    LuaBox* a = LuaClassBinder::ToBox(L, 1);
+    LuaBox* b = LuaClassBinder::ToBox(L, 2);
+    bool equal = false;
+    if (a && b && a->binding->kind() == b->binding->kind()) {
+        if (a->binding->kind() == LuaBoxKind::Object) {
+            // Like the engine's null: a destroyed object equals any other destroyed object.
+            equal = static_cast<LuaObjectBox*>(a)->handle.Resolve() ==
+                    static_cast<LuaObjectBox*>(b)->handle.Resolve();
+        } else if (a->binding->kind() == LuaBoxKind::Boxed) {
+            equal =
+                static_cast<LuaBoxedBox*>(a)->boxed.pointer == static_cast<LuaBoxedBox*>(b)->boxed.pointer;
+        }
+    }
+    lua_pushboolean(L, equal);
+    return 1;
+}
+
+int LuaMetamethods::InstanceToString(lua_State* L) {
+    LuaBox* box = LuaClassBinder::ToBox(L, 1);
+    if (!box) return luaL_error(L, "tostring of a foreign value");
+    const char* className = box->binding->name().c_str();
+    if (box->binding->kind() == LuaBoxKind::Object) {
+        Object* object = static_cast<LuaObjectBox*>(box)->handle.Resolve();
+        if (!object) {
+            lua_pushfstring(L, "%s: null", className);
+        } else {
+            lua_pushfstring(L, "%s: %s", className, object->name().c_str());
+        }
+    } else {
+        lua_pushfstring(L, "%s: %p", className, lua_topointer(L, 1));
+    }
+    return 1;
+}
+
+int LuaMetamethods::BoxedGc(lua_State* L) {
+    if (LuaBox* box = LuaClassBinder::ToBox(L, 1); box && box->binding->kind() == LuaBoxKind::Boxed)
+        static_cast<LuaBoxedBox*>(box)->~LuaBoxedBox();
+    return 0;
+}
+
+void LuaMetamethods::ResolveInstanceMember(lua_State* L, LuaClassBinding& binding, const char* name) {
+    const ClassInfo& cls = binding.cls();
+    luaL_checkstack(L, 4, "binding");
+    lua_pushstring(L, name);
+    if (std::string_view(name) == "IsNull") {
+        lua_pushcfunction(L, IsNullFunction);
+    } else if (const FieldInfo* field = cls.FindField(name)) {
+        LuaMemberSlot& slot = binding.AddSlot({name, field, nullptr, LuaValues::HintFor(field->type.type)});
+        lua_pushlightuserdata(L, &slot);
+    } else if (const PropertyInfo* property = cls.FindProperty(name)) {
+        LuaMemberSlot& slot =
+            binding.AddSlot({name, nullptr, property, LuaValues::HintFor(property->type.type)});
+        lua_pushlightuserdata(L, &slot);
+    } else if (auto methods = cls.FindMethods(name, false); !methods.empty()) {
+        LuaMethodSet& set = binding.AddMethodSet(name, std::move(methods), false, false);
+        LuaClassBinder::Of(L).PushMethodSet(L, set);
+    } else {
+        lua_pushboolean(L, false);  // remembered, so the next read of a missing name is one look-up
+    }
+    lua_pushvalue(L, -1);
+    lua_insert(L, -3);  // entry, name, entry
+    lua_rawset(L, lua_upvalueindex(1));
+}
+
+// ---------------------------------------------------------------- methods
+
+int LuaMetamethods::CallMethodSet(lua_State* L) {
+    const auto& set = *static_cast<const LuaMethodSet*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const int first = set.isStatic ? 1 : 2;
+    const int top = lua_gettop(L);
+    LuaBox* self = nullptr;
+    if (!set.isStatic) {
+        self = LuaClassBinder::ToBox(L, 1);
+        if (!self)
+            return luaL_error(L, "%s.%s needs a %s instance as self (call it with ':')",
+                              set.binding->name().c_str(), set.name.c_str(), set.binding->name().c_str());
+    }
+    return RunGuarded(L, [&]() -> int {
+        const size_t count = top >= first ? static_cast<size_t>(top - first + 1) : 0;
+        CallArguments arguments(count);
+        for (size_t i = 0; i < count; ++i)
+            arguments.Append(LuaValues::Read(L, first + static_cast<int>(i), set.HintAt(i)));
+        const size_t chosen = set.Choose(arguments.span());
+        const MethodInfo& method = *set.candidates[chosen];
+        void* instance = nullptr;
+        if (self) {
+            // A set of this very binding holds only members of its own lineage.
+            if (self->binding != set.binding && !self->binding->IsA(method.owner))
+                throw std::runtime_error(fmt::format("{}.{} needs a {} instance but self is a {}",
+                                                     set.binding->name(), set.name, method.owner->name(),
+                                                     self->binding->name()));
+            instance = LuaClassBinder::InstancePointer(self, *method.owner, set.name);
+        }
+        Value result;
+        try {
+            result = method.invoke(instance, arguments.span());
+        } catch (const std::exception& e) {
+            throw std::runtime_error(fmt::format("{}: {}", Qualified(*set.binding, set.name), e.what()));
+        }
+        if (set.returnsVoid[chosen]) return 0;
+        LuaValues::Push(L, result);
+        return 1;
+    });
+}
+
+// ---------------------------------------------------------------- class tables
+
+int LuaMetamethods::ClassIndex(lua_State* L) {
+    LuaClassBinding& binding = BindingUpvalue(L, 1);
+    if (lua_type(L, 2) != LUA_TSTRING) {
+        lua_pushnil(L);
+        return 1;
+    }
+    return RunGuarded(L, [&]() -> int {
+        const std::string name = lua_tostring(L, 2);
+        const ClassInfo& cls = binding.cls();
+        if (const PropertyInfo* property = cls.FindStatic(name)) {
+            if (!property->canRead())
+                throw std::runtime_error(fmt::format("{} cannot be read", Qualified(binding, name)));
+            LuaValues::Push(L, property->get(nullptr));
+            return 1;
+        }
+        LuaMethodSet* set = nullptr;
+        if (auto statics = cls.FindMethods(name, true); !statics.empty()) {
+            set = &binding.AddMethodSet(name, std::move(statics), true, false);
+        } else if (auto methods = cls.FindMethods(name, false); !methods.empty()) {
+            // Class.Method(instance, ...) works as well as instance:Method(...).
+            set = &binding.AddMethodSet(name, std::move(methods), false, false);
+        } else if (name == "New" && !cls.constructors().empty()) {
+            std::vector<const MethodInfo*> constructors;
+            for (const auto& c : cls.constructors()) constructors.push_back(&c);
+            set = &binding.AddMethodSet(name, std::move(constructors), true, true);
+        }
+        if (!set) {
+            lua_pushnil(L);
+            return 1;
+        }
+        // Methods never change, so the closure is stored in the class table: later reads are raw hits.
+        LuaClassBinder::Of(L).PushMethodSet(L, *set);
+        lua_pushvalue(L, 2);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, 1);
+        return 1;
+    });
+}
+
+int LuaMetamethods::ClassNewIndex(lua_State* L) {
+    LuaClassBinding& binding = BindingUpvalue(L, 1);
+    return RunGuarded(L, [&]() -> int {
+        const char* name = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
+        const PropertyInfo* property = name ? binding.cls().FindStatic(name) : nullptr;
+        if (!property)
+            throw std::runtime_error(fmt::format("{} has no static field or property '{}'", binding.name(),
+                                                 name ? name : luaL_typename(L, 2)));
+        LuaMemberSlot slot{name, nullptr, property, LuaValues::HintFor(property->type.type)};
+        WriteMember(L, binding, slot, nullptr, 3);
+        return 0;
+    });
+}
+
+int LuaMetamethods::ClassCall(lua_State* L) {
+    LuaClassBinding& binding = BindingUpvalue(L, 1);
+    if (binding.cls().isEngineObject())
+        return luaL_error(
+            L, "%s is an engine object; make it through its factory (SceneObject.Create, AddComponent)",
+            binding.name().c_str());
+    if (binding.cls().constructors().empty())
+        return luaL_error(L, "%s has no constructor", binding.name().c_str());
+    // The constructor set behind "New", then called with the class table's own arguments.
+    lua_getfield(L, 1, "New");
+    lua_replace(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+int LuaMetamethods::ClassToString(lua_State* L) {
+    lua_pushfstring(L, "class %s", BindingUpvalue(L, 1).name().c_str());
+    return 1;
+}
+
+int LuaMetamethods::IsNullFunction(lua_State* L) {
+    lua_pushboolean(L, LuaClassBinder::IsNull(L, 1));
+    return 1;
+}
+
+// ---------------------------------------------------------------- native callables
+
+int LuaMetamethods::CallNativeFunction(lua_State* L) {
+    const auto& function = *static_cast<const Value::Function*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const int count = lua_gettop(L);
+    return RunGuarded(L, [&]() -> int {
+        std::vector<Value> arguments;
+        arguments.reserve(static_cast<size_t>(count));
+        for (int i = 1; i <= count; ++i) arguments.push_back(LuaValues::Read(L, i));
+        Value result = function(arguments);
+        LuaValues::Push(L, result);
+        return 1;
+    });
+}
+
+int LuaMetamethods::NativeFunctionGc(lua_State* L) {
+    static_cast<Value::Function*>(lua_touserdata(L, 1))->~function();
+    return 0;
+}
+
+}  // namespace slg::platform

@@ -1,0 +1,44 @@
+// LuaMetamethods: the C functions behind boxes and class tables: member reads and writes, method
+// calls with overload choice, constructors, identity, text forms and finalisers. Every one runs its
+// native part guarded, so a C++ exception becomes a Lua error at the script's position.
+#pragma once
+
+#include <lua.hpp>
+
+#include <string>
+
+namespace slg::platform {
+
+class LuaClassBinding;
+
+class LuaMetamethods {
+  public:
+    // Instance boxes. Upvalues: the class's member cache table and the binding (light userdata).
+    static int InstanceIndex(lua_State* L);
+    static int InstanceNewIndex(lua_State* L);
+    static int InstanceEq(lua_State* L);
+    static int InstanceToString(lua_State* L);
+    static int BoxedGc(lua_State* L);
+
+    // A method set's closure. Upvalue: the LuaMethodSet (light userdata).
+    static int CallMethodSet(lua_State* L);
+
+    // Class tables. Upvalue: the binding (light userdata).
+    static int ClassIndex(lua_State* L);
+    static int ClassNewIndex(lua_State* L);
+    static int ClassCall(lua_State* L);
+    static int ClassToString(lua_State* L);
+
+    // IsNull(x) and x:IsNull(): nil, or an engine object that has been destroyed.
+    static int IsNullFunction(lua_State* L);
+
+    // A native callable pushed as a Lua function. Upvalue: the userdata holding it.
+    static int CallNativeFunction(lua_State* L);
+    static int NativeFunctionGc(lua_State* L);
+
+  private:
+    // Fills the member cache for `name` and leaves the cached entry on the stack.
+    static void ResolveInstanceMember(lua_State* L, LuaClassBinding& binding, const char* name);
+};
+
+}  // namespace slg::platform

@@ -1,0 +1,50 @@
+// StartupSettings: the build settings of the start-up spine (table [startup] of settings.toml).
+// The defaults match the local services on 127.0.0.1, so a fresh checkout runs without a settings file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace slg::platform {
+class Settings;
+}
+
+namespace slg {
+
+struct StartupSettings {
+    // Base URLs (scheme, host, port; no trailing "/") of the start-up check endpoints.
+    std::string production_primary;
+    std::string production_backup;
+    std::string test_a;
+    std::string test_b;
+    // Salt of the request envelope key (32 lower-case hex); shared with the servers, never logged.
+    std::string key_salt;
+    // Fixed pieces of the fallback system parameters.
+    std::string package_fingerprint;  // 32 lower-case hex digits ("pkm")
+    std::string dummy_udid;           // 15 decimal digits, "_", 32 lower-case hex digits ("udid")
+    std::string crmd;                 // 31 lower-case hex digits ("crmd")
+    // Base URL of the customer-service page.
+    std::string customer_service;
+
+    static StartupSettings Defaults();
+
+    // The settings in use by the process (the defaults until Install is called).
+    static const StartupSettings& Current();
+    static void Install(StartupSettings settings);
+    static void InstallDefaults() { Install(Defaults()); }
+
+    // Reads the keys "startup.*" of the build settings over the defaults; a key that is absent keeps
+    // its default. Any key may also come from the environment (SLG_STARTUP_KEY_SALT for the salt), which
+    // wins over the file, so a release secret never has to sit in a checked-in file. Every value is
+    // checked; a value of the wrong form throws std::invalid_argument naming the key (never the value).
+    static StartupSettings FromSettings(const platform::Settings& settings);
+    // The same over a TOML text.
+    static StartupSettings FromToml(std::string_view tomlText);
+    // As FromToml on the file's text; a missing or unreadable file throws std::runtime_error.
+    static StartupSettings FromFile(const std::string& path);
+
+    // Throws std::invalid_argument naming the first key whose value has the wrong form.
+    void Validate() const;
+};
+
+}  // namespace slg

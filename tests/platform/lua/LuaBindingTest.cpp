@@ -1,0 +1,342 @@
+// The binding fed by the registry: overloads, numbers, texts, objects held weakly, statics, enums,
+// inheritance, math values, lists and maps, and the errors that cross in both directions.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/lua/LuaError.h"
+#include "platform/lua/LuaState.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/runtime/MonoBehaviour.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "support/EngineFixture.h"
+
+namespace slg::platform {
+namespace {
+
+enum class ProbeMood { Calm = 1, Angry = 7 };
+enum class ProbeSpeed { Slow = 0, Fast = 3 };
+
+// A plain class scripts make and pass around.
+struct ProbePoint {
+    int x = 0;
+    int y = 0;
+    ProbePoint() = default;
+    ProbePoint(int px, int py) : x(px), y(py) {}
+    int Sum() const { return x + y; }
+};
+
+// A component with overloads, statics and fields of every kind the binding converts.
+class ProbeBase : public MonoBehaviour {
+  public:
+    std::string BaseName() const { return "base"; }
+    virtual std::string Kind() const { return "ProbeBase"; }
+    int baseCounter = 3;
+};
+
+class ProbeComponent : public ProbeBase {
+  public:
+    int64_t big = 0;
+    float ratio = 0.5f;
+    std::string text;
+    bool flag = false;
+    Vector3 where;
+    std::vector<int> numbers;
+    std::map<std::string, int> counts;
+    ProbeMood mood = ProbeMood::Calm;
+    std::string Kind() const override { return "ProbeComponent"; }
+
+    std::string Pick(int) { return "int"; }
+    std::string Pick(double) { return "double"; }
+    std::string Pick(const std::string&) { return "string"; }
+    std::string Pick(int, int) { return "int,int"; }
+    std::string Pick(const Vector3&) { return "Vector3"; }
+    std::string Pick(SceneObject*) { return "SceneObject"; }
+    std::string Pick(const ProbePoint&) { return "ProbePoint"; }
+    void Fail(const std::string& why) { throw std::runtime_error(why); }
+    int Twice(int v) { return v * 2; }
+
+    static inline int created = 0;
+    static inline std::string label = "start";
+    static int64_t Echo(int64_t v) { return v; }
+    static std::string Bytes(const std::string& s) { return s; }
+    static std::vector<std::string> Keys(const std::map<std::string, int>& m) {
+        std::vector<std::string> out;
+        for (const auto& [k, v] : m) out.push_back(k + "=" + std::to_string(v));
+        return out;
+    }
+    static int SumAll(const std::vector<int>& v) {
+        int s = 0;
+        for (int i : v) s += i;
+        return s;
+    }
+    static Value CallBack(const Value::Function& f, int v) { return f({Value(v)}); }
+    static Value::Function Keep(const Value::Function& f) { return f; }
+    static Value::Function NativeAdder(int n) {
+        return [n](const std::vector<Value>& args) { return Value(args.at(0).AsInt() + n); };
+    }
+};
+
+const Reflect::Registrar registerProbes([] {
+    Reflect::Enum<ProbeMood>("ProbeMood").Value("Calm", ProbeMood::Calm).Value("Angry", ProbeMood::Angry);
+    // A nested name lands inside its outer class's table.
+    Reflect::Enum<ProbeSpeed>("ProbeComponent.Speed").Value("Slow", ProbeSpeed::Slow).Value("Fast", ProbeSpeed::Fast);
+    Reflect::Class<ProbePoint>("ProbePoint")
+        .Constructor<int, int>()
+        .Field("x", &ProbePoint::x)
+        .Field("y", &ProbePoint::y)
+        .Method("Sum", &ProbePoint::Sum);
+    Reflect::Class<ProbeBase>("ProbeBase")
+        .Base<MonoBehaviour>()
+        .Field("baseCounter", &ProbeBase::baseCounter)
+        .Method("BaseName", &ProbeBase::BaseName)
+        .Method("Kind", &ProbeBase::Kind);
+    Reflect::Class<ProbeComponent>("ProbeComponent")
+        .Base<ProbeBase>()
+        .Field("big", &ProbeComponent::big)
+        .Field("ratio", &ProbeComponent::ratio)
+        .Field("text", &ProbeComponent::text)
+        .Field("flag", &ProbeComponent::flag)
+        .Field("where", &ProbeComponent::where)
+        .Field("numbers", &ProbeComponent::numbers)
+        .Field("counts", &ProbeComponent::counts)
+        .Field("mood", &ProbeComponent::mood)
+        .Method("Pick", static_cast<std::string (ProbeComponent::*)(int)>(&ProbeComponent::Pick))
+        .Method("Pick", static_cast<std::string (ProbeComponent::*)(double)>(&ProbeComponent::Pick))
+        .Method("Pick",
+                static_cast<std::string (ProbeComponent::*)(const std::string&)>(&ProbeComponent::Pick))
+        .Method("Pick", static_cast<std::string (ProbeComponent::*)(int, int)>(&ProbeComponent::Pick))
+        .Method("Pick", static_cast<std::string (ProbeComponent::*)(const Vector3&)>(&ProbeComponent::Pick))
+        .Method("Pick", static_cast<std::string (ProbeComponent::*)(SceneObject*)>(&ProbeComponent::Pick))
+        .Method("Pick",
+                static_cast<std::string (ProbeComponent::*)(const ProbePoint&)>(&ProbeComponent::Pick))
+        .Method("Fail", &ProbeComponent::Fail)
+        .Method("Twice", &ProbeComponent::Twice)
+        .StaticField("created", &ProbeComponent::created)
+        .StaticField("label", &ProbeComponent::label)
+        .StaticMethod("Echo", &ProbeComponent::Echo)
+        .StaticMethod("Bytes", &ProbeComponent::Bytes)
+        .StaticMethod("Keys", &ProbeComponent::Keys)
+        .StaticMethod("SumAll", &ProbeComponent::SumAll)
+        .StaticMethod("CallBack", &ProbeComponent::CallBack)
+        .StaticMethod("Keep", &ProbeComponent::Keep)
+        .StaticMethod("NativeAdder", &ProbeComponent::NativeAdder);
+});
+
+class LuaBindingTest : public test::EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        state_ = std::make_unique<LuaState>();
+        object_ = SceneObject::Create("probe");
+        probe_ = object_->AddComponent<ProbeComponent>();
+        state_->SetGlobal("probe", Value(static_cast<Object*>(probe_)));
+        state_->SetGlobal("go", Value(static_cast<Object*>(object_)));
+    }
+    void TearDown() override {
+        state_.reset();
+        EngineFixture::TearDown();
+    }
+    Value Eval(const std::string& expression) {
+        auto results = state_->DoString("return " + expression);
+        return results.empty() ? Value() : results.front();
+    }
+    std::string ErrorOf(const std::string& code) {
+        try {
+            state_->DoString(code);
+        } catch (const LuaError& e) {
+            return e.message();
+        }
+        ADD_FAILURE() << "no error from: " << code;
+        return {};
+    }
+
+    std::unique_ptr<LuaState> state_;
+    SceneObject* object_ = nullptr;
+    ProbeComponent* probe_ = nullptr;
+};
+
+TEST_F(LuaBindingTest, OverloadsAreChosenByArgumentCountAndTypes) {
+    struct Case {
+        const char* call;
+        const char* chosen;
+    } cases[] = {
+        {"probe:Pick(3)", "int"},
+        {"probe:Pick(3.5)", "double"},
+        {"probe:Pick('x')", "string"},
+        {"probe:Pick(1, 2)", "int,int"},
+        {"probe:Pick(Vector3(1, 2, 3))", "Vector3"},
+        {"probe:Pick(go)", "SceneObject"},
+        {"probe:Pick(ProbePoint(1, 2))", "ProbePoint"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Eval(c.call).AsString(), c.chosen) << c.call;
+    std::string error = ErrorOf("probe:Pick(true)");
+    EXPECT_NE(error.find("no overload of ProbeComponent.Pick takes (bool)"), std::string::npos) << error;
+}
+
+TEST_F(LuaBindingTest, SixtyFourBitIntegersSurviveTheRoundTrip) {
+    const int64_t values[] = {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
+                              (int64_t{1} << 53) + 1, -1, 0};
+    for (int64_t v : values) {
+        state_->SetGlobal("v", Value(v));
+        Value back = Eval("ProbeComponent.Echo(v)");
+        ASSERT_TRUE(back.isInt());
+        EXPECT_EQ(back.AsInt(), v);
+        EXPECT_TRUE(Eval("math.type(ProbeComponent.Echo(v)) == 'integer'").AsBool());
+    }
+    state_->DoString("probe.big = math.maxinteger - 1");
+    EXPECT_EQ(probe_->big, std::numeric_limits<int64_t>::max() - 1);
+    EXPECT_TRUE(Eval("probe.big == math.maxinteger - 1").AsBool());
+    // A float field keeps its fraction and reads back as a float.
+    state_->DoString("probe.ratio = 0.25");
+    EXPECT_FLOAT_EQ(probe_->ratio, 0.25f);
+    EXPECT_EQ(Eval("math.type(probe.ratio)").AsString(), "float");
+}
+
+TEST_F(LuaBindingTest, TextsTravelAsBytes) {
+    const std::string bytes("a\0b\xff\xfe\x80z", 7);
+    state_->SetGlobal("raw", Value(bytes));
+    EXPECT_EQ(Eval("#raw").AsInt(), 7);
+    EXPECT_EQ(Eval("ProbeComponent.Bytes(raw)").AsString(), bytes);
+    EXPECT_EQ(Eval("ProbeComponent.Bytes('\\0\\1') == '\\0\\1'").AsBool(), true);
+}
+
+TEST_F(LuaBindingTest, FieldsPropertiesStaticsEnumsAndInheritance) {
+    state_->DoString(R"(
+        probe.text = "hello"
+        probe.flag = true
+        probe.mood = ProbeMood.Angry
+        ProbeComponent.label = "changed"
+        ProbeComponent.created = ProbeComponent.created + 5
+    )");
+    EXPECT_EQ(probe_->text, "hello");
+    EXPECT_TRUE(probe_->flag);
+    EXPECT_EQ(probe_->mood, ProbeMood::Angry);
+    EXPECT_EQ(ProbeComponent::label, "changed");
+    EXPECT_EQ(ProbeComponent::created, 5);
+    EXPECT_EQ(Eval("ProbeMood.Calm").AsInt(), 1);
+    EXPECT_EQ(Eval("ProbeComponent.Speed.Fast").AsInt(), 3);
+    // Base members through the derived object; a virtual override answers for the object's own type.
+    EXPECT_EQ(Eval("probe:BaseName()").AsString(), "base");
+    EXPECT_EQ(Eval("probe:Kind()").AsString(), "ProbeComponent");
+    EXPECT_EQ(Eval("probe.baseCounter").AsInt(), 3);
+    // Engine members registered by the kernel: the object's name through the component.
+    EXPECT_EQ(Eval("probe.gameObject.name").AsString(), "probe");
+    // A method reached through the class table takes the instance first.
+    EXPECT_EQ(Eval("ProbeComponent.Twice(probe, 21)").AsInt(), 42);
+    EXPECT_NE(ErrorOf("probe.nothing = 1").find("ProbeComponent.nothing is no field or property"),
+              std::string::npos);
+    EXPECT_TRUE(Eval("probe.nothing == nil").AsBool());
+    EXPECT_NE(ErrorOf("ProbeComponent.nothing = 1").find("has no static field or property 'nothing'"),
+              std::string::npos);
+}
+
+TEST_F(LuaBindingTest, MathTypesAreValuesAndPlainClassesAreShared) {
+    probe_->where = Vector3(1, 2, 3);
+    state_->DoString(R"(
+        local w = probe.where
+        w.x = 10                       -- a copy: the component keeps its value
+        copied = probe.where.x
+        probe.where = w + Vector3.up   -- assigned back: now it changes
+        sum = (Vector3(1, 1, 1) * 2).magnitude
+        q = Quaternion.Euler(0, 90, 0) * Vector3.forward
+        pt = ProbePoint(2, 5)
+        local alias = pt
+        alias.x = 4
+    )");
+    EXPECT_DOUBLE_EQ(Eval("copied").AsDouble(), 1.0);
+    EXPECT_FLOAT_EQ(probe_->where.x, 10.0f);
+    EXPECT_FLOAT_EQ(probe_->where.y, 3.0f);
+    EXPECT_NEAR(Eval("sum").AsDouble(), std::sqrt(12.0), 1e-5);
+    EXPECT_NEAR(Eval("q.x").AsDouble(), 1.0, 1e-5);
+    EXPECT_EQ(Eval("pt:Sum()").AsInt(), 9);  // both names hold the same instance
+    EXPECT_EQ(Eval("tostring(Vector3(1, 2, 3))").AsString(), "(1.00, 2.00, 3.00)");
+    EXPECT_TRUE(Eval("Vector3(1, 2, 3) == Vector3(1, 2, 3)").AsBool());
+    // A table with the components converts where a math value is expected.
+    state_->DoString("probe.where = {x = 7, y = 8, z = 9}");
+    EXPECT_FLOAT_EQ(probe_->where.z, 9.0f);
+}
+
+TEST_F(LuaBindingTest, ListsAndMapsConvertBothWays) {
+    EXPECT_EQ(Eval("ProbeComponent.SumAll({1, 2, 3, 4})").AsInt(), 10);
+    EXPECT_EQ(Eval("ProbeComponent.SumAll({})").AsInt(), 0);
+    Value keys = Eval("ProbeComponent.Keys({b = 2, a = 1})");
+    ASSERT_TRUE(keys.isList());
+    EXPECT_EQ(keys.AsList().size(), 2u);
+    EXPECT_EQ(keys.AsList()[0].AsString(), "a=1");
+    EXPECT_EQ(Eval("#ProbeComponent.Keys({})").AsInt(), 0);  // an empty table is an empty map too
+    probe_->numbers = {5, 6};
+    probe_->counts = {{"k", 3}};
+    EXPECT_EQ(Eval("probe.numbers[2]").AsInt(), 6);
+    EXPECT_EQ(Eval("probe.counts.k").AsInt(), 3);
+    std::string error = ErrorOf("ProbeComponent.SumAll({1, 'two'})");
+    EXPECT_NE(error.find("ProbeComponent.SumAll"), std::string::npos) << error;
+}
+
+TEST_F(LuaBindingTest, OneObjectIsOneUserdataAndDestroyedObjectsTestAsNull) {
+    EXPECT_TRUE(Eval("rawequal(probe, go:GetComponent('ProbeComponent'))").AsBool());
+    EXPECT_FALSE(Eval("IsNull(probe)").AsBool());
+    EXPECT_FALSE(Eval("probe:IsNull()").AsBool());
+    Object::DestroyImmediate(object_);
+    EXPECT_TRUE(Eval("IsNull(probe)").AsBool());
+    EXPECT_TRUE(Eval("probe:IsNull()").AsBool());
+    EXPECT_TRUE(Eval("IsNull(nil)").AsBool());
+    EXPECT_EQ(Eval("tostring(go)").AsString(), "SceneObject: null");
+    for (const char* use : {"probe:Twice(2)", "return probe.text", "probe.text = 'x'", "return go.name"}) {
+        std::string error = ErrorOf(use);
+        EXPECT_NE(error.find("has been destroyed"), std::string::npos) << use << ": " << error;
+    }
+    // A destroyed object reaches native code as none.
+    Value back = Eval("probe");
+    EXPECT_TRUE(back.isNone());
+}
+
+TEST_F(LuaBindingTest, NativeExceptionsBecomeLuaErrorsAtTheScriptPosition) {
+    std::string error = ErrorOf("local x = 1\nprobe:Fail('boom')");
+    EXPECT_NE(error.find("chunk\"]:2:"), std::string::npos) << error;
+    EXPECT_NE(error.find("ProbeComponent.Fail: boom"), std::string::npos) << error;
+    // Caught inside Lua with pcall like any Lua error.
+    EXPECT_FALSE(Eval("pcall(probe.Fail, probe, 'x')").AsBool());
+    EXPECT_NE(ErrorOf("probe.Twice(3)").find("needs a ProbeComponent instance as self"), std::string::npos);
+}
+
+TEST_F(LuaBindingTest, LuaErrorsReachNativeCodeWithTheirTraceback) {
+    state_->DoString(R"(
+        function inner() error("deep trouble") end
+        function outer() inner() end
+    )");
+    LuaFunction outer = state_->GetGlobalFunction("outer");
+    try {
+        outer.Call();
+        FAIL() << "no error";
+    } catch (const LuaError& e) {
+        EXPECT_NE(e.message().find("deep trouble"), std::string::npos);
+        EXPECT_NE(e.traceback().find("stack traceback:"), std::string::npos);
+        EXPECT_NE(e.traceback().find("inner"), std::string::npos) << e.traceback();
+        EXPECT_NE(e.traceback().find("outer"), std::string::npos) << e.traceback();
+    }
+    // Through native code and back: a Lua callback that fails inside a native call.
+    std::string error = ErrorOf("ProbeComponent.CallBack(function(v) error('in callback ' .. v) end, 7)");
+    EXPECT_NE(error.find("ProbeComponent.CallBack:"), std::string::npos) << error;
+    EXPECT_NE(error.find("in callback 7"), std::string::npos) << error;
+    // Syntax errors name the chunk.
+    EXPECT_THROW(state_->DoString("local = 1", "broken.lua"), LuaError);
+}
+
+TEST_F(LuaBindingTest, FunctionsCrossBothWays) {
+    // A script function passed through native code comes back as the same function.
+    EXPECT_TRUE(
+        Eval("(function() local f = function() end return ProbeComponent.Keep(f) == f end)()").AsBool());
+    EXPECT_EQ(Eval("ProbeComponent.CallBack(function(v) return v * 3 end, 5)").AsInt(), 15);
+    // A native callable is a Lua function.
+    EXPECT_EQ(Eval("ProbeComponent.NativeAdder(10)(5)").AsInt(), 15);
+}
+
+}  // namespace
+}  // namespace slg::platform
