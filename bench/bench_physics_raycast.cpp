@@ -22,7 +22,8 @@ struct Scene {
         for (int i = 0; i < count; ++i) {
             SceneObject* o = SceneObject::Create("box");
             const float f = static_cast<float>(i);
-            o->transform()->SetPosition({std::fmod(f * 7.3f, 40.0f) - 20.0f, std::fmod(f * 3.1f, 20.0f) - 10.0f, 5.0f + f * 0.5f});
+            o->transform()->SetPosition(
+                {std::fmod(f * 7.3f, 40.0f) - 20.0f, std::fmod(f * 3.1f, 20.0f) - 10.0f, 5.0f + f * 0.5f});
             o->transform()->SetEulerAngles({f * 13.0f, f * 29.0f, f * 7.0f});
             o->transform()->SetLocalScale({1.0f + std::fmod(f, 3.0f), 1.0f, 0.5f + std::fmod(f, 2.0f)});
             o->AddComponent<BoxCollider>();

@@ -21,21 +21,26 @@ bool InsideOutline(const std::vector<Vector2>& outline, const Vector2& p) {
     for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
         const Vector2& a = outline[i];
         const Vector2& b = outline[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
     }
     return inside;
 }
 
 }  // namespace
 
-Collider2D::Collider2D() { Registry().push_back(this); }
+Collider2D::Collider2D() {
+    Registry().push_back(this);
+}
 
 Collider2D::~Collider2D() {
     auto& all = Registry();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-const std::vector<Collider2D*>& Collider2D::All() { return Registry(); }
+const std::vector<Collider2D*>& Collider2D::All() {
+    return Registry();
+}
 
 std::vector<std::vector<Vector2>> Collider2D::WorldOutlines() const {
     const Matrix4x4 m = transform()->localToWorldMatrix();
@@ -54,8 +59,10 @@ Bounds Collider2D::bounds() const {
     bool first = true;
     for (const auto& outline : outlines)
         for (const Vector2& p : outline) {
-            if (first) b = Bounds(Vector3(p.x, p.y, 0.0f), Vector3::zero), first = false;
-            else b.Encapsulate(Vector3(p.x, p.y, 0.0f));
+            if (first)
+                b = Bounds(Vector3(p.x, p.y, 0.0f), Vector3::zero), first = false;
+            else
+                b.Encapsulate(Vector3(p.x, p.y, 0.0f));
         }
     return b;
 }
@@ -78,7 +85,8 @@ void PolygonCollider2D::SetPathCount(int count) {
 }
 
 const std::vector<Vector2>& PolygonCollider2D::GetPath(int index) const {
-    if (index < 0 || index >= pathCount()) throw std::out_of_range("PolygonCollider2D: no path " + std::to_string(index));
+    if (index < 0 || index >= pathCount())
+        throw std::out_of_range("PolygonCollider2D: no path " + std::to_string(index));
     return paths_[static_cast<size_t>(index)];
 }
 
@@ -93,7 +101,9 @@ const std::vector<Vector2>& PolygonCollider2D::points() const {
     return paths_.empty() ? none : paths_.front();
 }
 
-void PolygonCollider2D::SetPoints(std::vector<Vector2> points) { SetPath(0, std::move(points)); }
+void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
+    SetPath(0, std::move(points));
+}
 
 int PolygonCollider2D::GetTotalPointCount() const {
     int n = 0;
@@ -133,7 +143,8 @@ void PolygonCollider2D::Reflection::Register() {
         .Base<Collider2D>()
         .Field("m_Paths", &PolygonCollider2D::paths_)
         .Property("pathCount", &PolygonCollider2D::pathCount, &PolygonCollider2D::SetPathCount)
-        .Property("points", [](const PolygonCollider2D& p) { return p.points(); }, &PolygonCollider2D::SetPoints)
+        .Property(
+            "points", [](const PolygonCollider2D& p) { return p.points(); }, &PolygonCollider2D::SetPoints)
         .Method("GetPath", [](const PolygonCollider2D& p, int i) { return p.GetPath(i); })
         .Method("SetPath", &PolygonCollider2D::SetPath)
         .Method("GetTotalPointCount", &PolygonCollider2D::GetTotalPointCount);

@@ -12,7 +12,7 @@
 namespace slg::platform {
 
 class Collider2D : public Behaviour {
-public:
+  public:
     ~Collider2D() override;
 
     bool isTrigger() const { return isTrigger_; }
@@ -32,20 +32,20 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     Collider2D();
     bool ReceivesFrameCallbacks() const override { return false; }
     // The outlines in the object's local space, offset applied.
     virtual std::vector<std::vector<Vector2>> LocalOutlines() const = 0;
 
-private:
+  private:
     bool isTrigger_ = false;
     Vector2 offset_;
 };
 
 // BoxCollider2D: a rectangle of `size` around the offset.
 class BoxCollider2D final : public Collider2D {
-public:
+  public:
     const Vector2& size() const { return size_; }
     void SetSize(const Vector2& size) { size_ = size; }
 
@@ -53,16 +53,16 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     std::vector<std::vector<Vector2>> LocalOutlines() const override;
 
-private:
+  private:
     Vector2 size_{1.0f, 1.0f};
 };
 
 // PolygonCollider2D: outlines (paths) of points; a new one is a unit square.
 class PolygonCollider2D final : public Collider2D {
-public:
+  public:
     int pathCount() const { return static_cast<int>(paths_.size()); }
     void SetPathCount(int count);
     // Throws std::out_of_range for a bad index.
@@ -77,10 +77,10 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     std::vector<std::vector<Vector2>> LocalOutlines() const override;
 
-private:
+  private:
     std::vector<std::vector<Vector2>> paths_{{{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}}};
 };
 

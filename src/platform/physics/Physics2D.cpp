@@ -27,10 +27,13 @@ bool Eligible(const Collider2D& c, int32_t mask) {
     return !c.isTrigger() || State().hitTriggers;
 }
 
-float Cross(const Vector2& a, const Vector2& b) { return a.x * b.y - a.y * b.x; }
+float Cross(const Vector2& a, const Vector2& b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // The nearest crossing of the ray with the shape's edges within `maxDistance`.
-bool RayShape(const Collider2D& c, const Vector2& origin, const Vector2& dir, float maxDistance, RaycastHit2D& hit) {
+bool RayShape(const Collider2D& c, const Vector2& origin, const Vector2& dir, float maxDistance,
+              RaycastHit2D& hit) {
     if (c.OverlapPoint(origin)) {
         if (!State().startInColliders) return false;
         hit.point = origin;
@@ -65,11 +68,21 @@ bool RayShape(const Collider2D& c, const Vector2& origin, const Vector2& dir, fl
 
 }  // namespace
 
-bool Physics2D::queriesHitTriggers() { return State().hitTriggers; }
-void Physics2D::SetQueriesHitTriggers(bool hit) { State().hitTriggers = hit; }
-bool Physics2D::queriesStartInColliders() { return State().startInColliders; }
-void Physics2D::SetQueriesStartInColliders(bool start) { State().startInColliders = start; }
-void Physics2D::ResetSettings() { State() = Settings2D{}; }
+bool Physics2D::queriesHitTriggers() {
+    return State().hitTriggers;
+}
+void Physics2D::SetQueriesHitTriggers(bool hit) {
+    State().hitTriggers = hit;
+}
+bool Physics2D::queriesStartInColliders() {
+    return State().startInColliders;
+}
+void Physics2D::SetQueriesStartInColliders(bool start) {
+    State().startInColliders = start;
+}
+void Physics2D::ResetSettings() {
+    State() = Settings2D{};
+}
 
 Collider2D* Physics2D::OverlapPoint(const Vector2& point, int32_t layerMask) {
     const std::vector<Collider2D*> all = Collider2D::All();
@@ -86,8 +99,8 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(const Vector2& point, int32_
     return out;
 }
 
-std::vector<RaycastHit2D> Physics2D::RaycastAll(const Vector2& origin, const Vector2& direction, float distance,
-                                                int32_t layerMask) {
+std::vector<RaycastHit2D> Physics2D::RaycastAll(const Vector2& origin, const Vector2& direction,
+                                                float distance, int32_t layerMask) {
     std::vector<RaycastHit2D> hits;
     const Vector2 dir = direction.normalized();
     if (dir.sqrMagnitude() < 0.5f || !(distance >= 0.0f)) return hits;
@@ -100,11 +113,13 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(const Vector2& origin, const Vec
         hit.fraction = std::isinf(distance) || distance == 0.0f ? 0.0f : hit.distance / distance;
         hits.push_back(hit);
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
     return hits;
 }
 
-RaycastHit2D Physics2D::Raycast(const Vector2& origin, const Vector2& direction, float distance, int32_t layerMask) {
+RaycastHit2D Physics2D::Raycast(const Vector2& origin, const Vector2& direction, float distance,
+                                int32_t layerMask) {
     const std::vector<RaycastHit2D> hits = RaycastAll(origin, direction, distance, layerMask);
     return hits.empty() ? RaycastHit2D{} : hits.front();
 }
@@ -117,15 +132,18 @@ void Physics2D::Reflection::Register() {
         .Field("fraction", &RaycastHit2D::fraction)
         .Property("collider", [](const RaycastHit2D& h) { return h.collider.get(); });
     Reflect::Class<Physics2D>("Physics2D")
-        .StaticProperty("queriesHitTriggers", &Physics2D::queriesHitTriggers, &Physics2D::SetQueriesHitTriggers)
-        .StaticProperty("queriesStartInColliders", &Physics2D::queriesStartInColliders, &Physics2D::SetQueriesStartInColliders)
+        .StaticProperty("queriesHitTriggers", &Physics2D::queriesHitTriggers,
+                        &Physics2D::SetQueriesHitTriggers)
+        .StaticProperty("queriesStartInColliders", &Physics2D::queriesStartInColliders,
+                        &Physics2D::SetQueriesStartInColliders)
         .StaticMethod("OverlapPoint", [](const Vector2& p) { return Physics2D::OverlapPoint(p); })
-        .StaticMethod("OverlapPoint", [](const Vector2& p, int32_t mask) { return Physics2D::OverlapPoint(p, mask); })
-        .StaticMethod("OverlapPointAll", [](const Vector2& p, int32_t mask) { return Physics2D::OverlapPointAll(p, mask); })
+        .StaticMethod("OverlapPoint",
+                      [](const Vector2& p, int32_t mask) { return Physics2D::OverlapPoint(p, mask); })
+        .StaticMethod("OverlapPointAll",
+                      [](const Vector2& p, int32_t mask) { return Physics2D::OverlapPointAll(p, mask); })
         .StaticMethod("Raycast", [](const Vector2& o, const Vector2& d) { return Physics2D::Raycast(o, d); })
-        .StaticMethod("Raycast", [](const Vector2& o, const Vector2& d, float dist, int32_t mask) {
-            return Physics2D::Raycast(o, d, dist, mask);
-        })
+        .StaticMethod("Raycast", [](const Vector2& o, const Vector2& d, float dist,
+                                    int32_t mask) { return Physics2D::Raycast(o, d, dist, mask); })
         .StaticMethod("RaycastAll", [](const Vector2& o, const Vector2& d, float dist, int32_t mask) {
             return Physics2D::RaycastAll(o, d, dist, mask);
         });

@@ -24,7 +24,7 @@ struct RaycastHit2D {
 };
 
 class Physics2D {
-public:
+  public:
     static constexpr int32_t DefaultRaycastLayers = ~(1 << 2);
     static constexpr int32_t AllLayers = -1;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -38,11 +38,13 @@ public:
 
     // The first shape (in creation order) containing the point; nullptr for none.
     static Collider2D* OverlapPoint(const Vector2& point, int32_t layerMask = DefaultRaycastLayers);
-    static std::vector<Collider2D*> OverlapPointAll(const Vector2& point, int32_t layerMask = DefaultRaycastLayers);
+    static std::vector<Collider2D*> OverlapPointAll(const Vector2& point,
+                                                    int32_t layerMask = DefaultRaycastLayers);
     // The nearest hit; an empty hit (no collider) when nothing is hit.
     static RaycastHit2D Raycast(const Vector2& origin, const Vector2& direction, float distance = kInfinity,
                                 int32_t layerMask = DefaultRaycastLayers);
-    static std::vector<RaycastHit2D> RaycastAll(const Vector2& origin, const Vector2& direction, float distance = kInfinity,
+    static std::vector<RaycastHit2D> RaycastAll(const Vector2& origin, const Vector2& direction,
+                                                float distance = kInfinity,
                                                 int32_t layerMask = DefaultRaycastLayers);
 
     struct Reflection {

@@ -10,7 +10,7 @@ namespace slg::platform {
 namespace {
 
 class Physics2DTest : public test::EngineFixture {
-protected:
+  protected:
     void TearDown() override {
         Physics2D::ResetSettings();
         EngineFixture::TearDown();
