@@ -24,6 +24,7 @@
 #include "platform/runtime/Screen.h"
 #include "platform/scene/SceneManager.h"
 #include "shell/HUD.h"
+#include "shell/PersistentLayer.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -32,6 +33,7 @@
 #include "platform/core/Singleton.h"
 #include "startup/LD.h"
 #include "startup/Para.h"
+#include "startup/SDKData.h"
 #include "startup/StartupSettings.h"
 #include "support/StartupWorld.h"
 
@@ -658,6 +660,40 @@ TEST_F(StartSceneTest, MaintenanceCountdownStartsAndARefreshRestartsIt) {
     ASSERT_TRUE(RunUntil([&] { return controller->maintainTime == 50; }));
     EXPECT_EQ(tip->time, 49);
     EXPECT_EQ(world.CountContaining("服务器维护中"), 1);  // the same dialog, not a second one
+}
+
+TEST_F(StartSceneTest, ClientSettingsDecideTheLoadingPanelAndTheFrameRateCounter) {
+    struct Case {
+        const char* fields;
+        bool panel;
+        bool showLog;
+    } cases[] = {
+        {R"({"LoginSDK":false,"OutLog":3})", false, true},
+        {R"({"LoginSDK":true,"OutLog":0})", true, false},
+        {R"({"OutLog":"DEBUG"})", true, true},
+    };
+    for (const auto& c : cases) {
+        Engine::ResetForTests();
+        platform::Application::SetPersistentDataPath(world.PersistentPath());
+        platform::Application::SetStreamingAssetsPath(world.PackagedPath());
+        AB::UnloadAll();
+        platform::Singleton<AssetBundleHelper>::Reset();
+        platform::AssetBundle::UnloadAllAssetBundles(true);
+        SDKData::Instance().SDKCfg.reset();
+        SDKData::Instance().isInit = false;
+        world.PackagedBundle("data", {{"SDKConfig.asset", test::ToBytes(std::string(R"({"type":"SDKConfig","fields":)") +
+                                                                        c.fields + "}")}});
+        primary.Answers().SetStartupAnswer(R"({"maintain":{"remain":30}})");
+        LD::SetItem("CHK_UPDATE_CNT", 0);
+        SceneObject* panel = SceneObject::Create("Loading");
+        panel->SetActive(false);
+        StartScene* controller = Launch();
+        controller->goLoad = panel;
+        ASSERT_TRUE(RunUntil([&] { return Exists("TipMaintain(Clone)"); })) << c.fields;
+        EXPECT_EQ(panel->activeSelf(), c.panel) << c.fields;
+        ASSERT_NE(PersistentLayer::Registered(), nullptr);
+        EXPECT_EQ(PersistentLayer::Registered()->bShowLog, c.showLog) << c.fields;
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace slg::platform {
 
 class BoxCollider final : public Collider {
-public:
+  public:
     const Vector3& center() const { return center_; }
     void SetCenter(const Vector3& center) { center_ = center; }
     const Vector3& size() const { return size_; }
@@ -16,7 +16,8 @@ public:
     Bounds bounds() const override;
     Vector3 ClosestPoint(const Vector3& position) const override;
     bool IntersectRay(const Ray& ray, float maxDistance, bool hitBackfaces, RaycastHit& hit) const override;
-    bool SphereCast(const Ray& ray, float radius, float maxDistance, bool hitBackfaces, RaycastHit& hit) const override;
+    bool SphereCast(const Ray& ray, float radius, float maxDistance, bool hitBackfaces,
+                    RaycastHit& hit) const override;
     bool OverlapsSphere(const Vector3& center, float radius) const override;
     // The box in world space; false when the transform flattens it to a line.
     bool WorldBox(OrientedBox& box) const;
@@ -26,7 +27,7 @@ public:
         static void Register();
     };
 
-private:
+  private:
     Vector3 center_;
     Vector3 size_ = Vector3::one;
 };

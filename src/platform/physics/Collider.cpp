@@ -23,16 +23,22 @@ std::vector<Collider*>& Registry() {
 
 }  // namespace
 
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
-Collider::Collider() { Registry().push_back(this); }
+Collider::Collider() {
+    Registry().push_back(this);
+}
 
 Collider::~Collider() {
     auto& colliders = Registry();
     colliders.erase(std::remove(colliders.begin(), colliders.end(), this), colliders.end());
 }
 
-const std::vector<Collider*>& Collider::All() { return Registry(); }
+const std::vector<Collider*>& Collider::All() {
+    return Registry();
+}
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     if (!isActiveAndEnabled()) return false;

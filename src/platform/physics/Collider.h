@@ -11,7 +11,7 @@
 namespace slg::platform {
 
 class Collider : public Behaviour {
-public:
+  public:
     ~Collider() override;
 
     bool isTrigger() const { return isTrigger_; }
@@ -28,8 +28,10 @@ public:
     Vector3 ClosestPointOnBounds(const Vector3& position) const { return bounds().ClosestPoint(position); }
 
     // --- used by Physics ---
-    virtual bool IntersectRay(const Ray& ray, float maxDistance, bool hitBackfaces, RaycastHit& hit) const = 0;
-    virtual bool SphereCast(const Ray& ray, float radius, float maxDistance, bool hitBackfaces, RaycastHit& hit) const = 0;
+    virtual bool IntersectRay(const Ray& ray, float maxDistance, bool hitBackfaces,
+                              RaycastHit& hit) const = 0;
+    virtual bool SphereCast(const Ray& ray, float radius, float maxDistance, bool hitBackfaces,
+                            RaycastHit& hit) const = 0;
     virtual bool OverlapsSphere(const Vector3& center, float radius) const = 0;
     // Every collider that exists, in creation order (Physics filters them).
     static const std::vector<Collider*>& All();
@@ -39,11 +41,11 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     Collider();
     bool ReceivesFrameCallbacks() const override { return false; }
 
-private:
+  private:
     bool isTrigger_ = false;
 };
 

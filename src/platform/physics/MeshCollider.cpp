@@ -66,7 +66,8 @@ bool MeshCollider::IntersectRay(const Ray& ray, float maxDistance, bool hitBackf
         if (!ShapeMath::RayTriangle(ray, a, b, c, nearest, hitBackfaces, shape, &barycentric)) continue;
         if (found && shape.distance >= hit.distance) continue;
         if (mesh.mirrored) std::swap(barycentric.y, barycentric.z);
-        hit = {shape.point, shape.normal, shape.distance, Ref<Collider>(const_cast<MeshCollider*>(this)),
+        hit = {shape.point,         shape.normal,
+               shape.distance,      Ref<Collider>(const_cast<MeshCollider*>(this)),
                static_cast<int>(t), barycentric};
         nearest = shape.distance;
         found = true;
@@ -86,7 +87,8 @@ bool MeshCollider::SphereCast(const Ray& ray, float radius, float maxDistance, b
     for (size_t t = 0; t < mesh.triangles.size() / 3; ++t) {
         Vector3 a, b, c;
         Corners(mesh, t, a, b, c);
-        if ((ShapeMath::ClosestPointOnTriangle(a, b, c, ray.origin) - ray.origin).sqrMagnitude() < radius * radius)
+        if ((ShapeMath::ClosestPointOnTriangle(a, b, c, ray.origin) - ray.origin).sqrMagnitude() <
+            radius * radius)
             return false;
     }
     bool found = false;
@@ -97,7 +99,8 @@ bool MeshCollider::SphereCast(const Ray& ray, float radius, float maxDistance, b
         ShapeHit shape;
         if (!ShapeMath::SphereCastTriangle(ray, radius, a, b, c, nearest, hitBackfaces, shape)) continue;
         if (found && shape.distance >= hit.distance) continue;
-        hit = {shape.point, shape.normal, shape.distance, Ref<Collider>(const_cast<MeshCollider*>(this)),
+        hit = {shape.point,         shape.normal,
+               shape.distance,      Ref<Collider>(const_cast<MeshCollider*>(this)),
                static_cast<int>(t), {}};
         nearest = shape.distance;
         found = true;
@@ -111,7 +114,8 @@ bool MeshCollider::OverlapsSphere(const Vector3& center, float radius) const {
     for (size_t t = 0; t < mesh.triangles.size() / 3; ++t) {
         Vector3 a, b, c;
         Corners(mesh, t, a, b, c);
-        if ((ShapeMath::ClosestPointOnTriangle(a, b, c, center) - center).sqrMagnitude() <= radius * radius) return true;
+        if ((ShapeMath::ClosestPointOnTriangle(a, b, c, center) - center).sqrMagnitude() <= radius * radius)
+            return true;
     }
     return false;
 }

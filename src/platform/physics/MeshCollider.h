@@ -12,7 +12,7 @@
 namespace slg::platform {
 
 class MeshCollider final : public Collider {
-public:
+  public:
     const AssetRef<Mesh>& sharedMesh() const { return sharedMesh_; }
     void SetSharedMesh(AssetRef<Mesh> mesh) { sharedMesh_ = std::move(mesh); }
     // Kept for templates and scripts; queries always use the triangles themselves.
@@ -23,7 +23,8 @@ public:
     // The nearest point on the surface.
     Vector3 ClosestPoint(const Vector3& position) const override;
     bool IntersectRay(const Ray& ray, float maxDistance, bool hitBackfaces, RaycastHit& hit) const override;
-    bool SphereCast(const Ray& ray, float radius, float maxDistance, bool hitBackfaces, RaycastHit& hit) const override;
+    bool SphereCast(const Ray& ray, float radius, float maxDistance, bool hitBackfaces,
+                    RaycastHit& hit) const override;
     bool OverlapsSphere(const Vector3& center, float radius) const override;
 
     // Registers the class with the reflection registry (run once at start-up).
@@ -31,7 +32,7 @@ public:
         static void Register();
     };
 
-private:
+  private:
     struct WorldMesh {
         std::vector<Vector3> vertices;
         std::vector<int> triangles;

@@ -38,23 +38,36 @@ void SortByDistance(std::vector<RaycastHit>& hits) {
 }
 
 // A ray whose direction cannot be normalised hits nothing.
-bool Usable(const Ray& ray) { return ray.direction.sqrMagnitude() > 0.5f; }
+bool Usable(const Ray& ray) {
+    return ray.direction.sqrMagnitude() > 0.5f;
+}
 
 }  // namespace
 
-bool Physics::queriesHitTriggers() { return State().hitTriggers; }
-void Physics::SetQueriesHitTriggers(bool hit) { State().hitTriggers = hit; }
-bool Physics::queriesHitBackfaces() { return State().hitBackfaces; }
-void Physics::SetQueriesHitBackfaces(bool hit) { State().hitBackfaces = hit; }
-void Physics::ResetSettings() { State() = Settings{}; }
+bool Physics::queriesHitTriggers() {
+    return State().hitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool hit) {
+    State().hitTriggers = hit;
+}
+bool Physics::queriesHitBackfaces() {
+    return State().hitBackfaces;
+}
+void Physics::SetQueriesHitBackfaces(bool hit) {
+    State().hitBackfaces = hit;
+}
+void Physics::ResetSettings() {
+    State() = Settings{};
+}
 
 bool Physics::Eligible(const Collider& collider, int32_t layerMask, QueryTriggerInteraction triggers) {
     if (!collider.isActiveAndEnabled()) return false;
     const int layer = collider.gameObject()->layer();
     if ((layerMask & (1 << layer)) == 0) return false;
     if (collider.isTrigger()) {
-        const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal ? State().hitTriggers
-                                                                                : triggers == QueryTriggerInteraction::Collide;
+        const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal
+                                     ? State().hitTriggers
+                                     : triggers == QueryTriggerInteraction::Collide;
         if (!hitTriggers) return false;
     }
     return true;
@@ -80,7 +93,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_
     return found;
 }
 
-bool Physics::Raycast(const Ray& ray, float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const Ray& ray, float maxDistance, int32_t layerMask,
+                      QueryTriggerInteraction triggers) {
     RaycastHit hit;
     return Raycast(ray, hit, maxDistance, layerMask, triggers);
 }
@@ -105,8 +119,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     return hits;
 }
 
-int Physics::RaycastNonAlloc(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance, int32_t layerMask,
-                             QueryTriggerInteraction triggers) {
+int Physics::RaycastNonAlloc(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance,
+                             int32_t layerMask, QueryTriggerInteraction triggers) {
     const std::vector<RaycastHit> hits = RaycastAll(ray, maxDistance, layerMask, triggers);
     const size_t count = std::min(hits.size(), results.size());
     std::copy_n(hits.begin(), count, results.begin());
@@ -140,8 +154,8 @@ bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float ma
     return found;
 }
 
-std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, float maxDistance, int32_t layerMask,
-                                               QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, float maxDistance,
+                                               int32_t layerMask, QueryTriggerInteraction triggers) {
     CheckDistance(maxDistance);
     std::vector<RaycastHit> hits;
     if (!Usable(ray) || maxDistance < 0.0f || !(radius >= 0.0f)) return hits;
@@ -167,13 +181,16 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float rad
     return found;
 }
 
-bool Physics::CheckSphere(const Vector3& position, float radius, int32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CheckSphere(const Vector3& position, float radius, int32_t layerMask,
+                          QueryTriggerInteraction triggers) {
     return !OverlapSphere(position, radius, layerMask, triggers).empty();
 }
 
 namespace {
 
-Value HitOrNil(bool found, const RaycastHit& hit) { return found ? ToValue(hit) : Value(); }
+Value HitOrNil(bool found, const RaycastHit& hit) {
+    return found ? ToValue(hit) : Value();
+}
 
 }  // namespace
 
@@ -189,36 +206,42 @@ void Physics::Reflection::Register() {
         .Value("Collide", QueryTriggerInteraction::Collide);
     Reflect::Class<Physics>("Physics")
         .StaticProperty("queriesHitTriggers", &Physics::queriesHitTriggers, &Physics::SetQueriesHitTriggers)
-        .StaticProperty("queriesHitBackfaces", &Physics::queriesHitBackfaces, &Physics::SetQueriesHitBackfaces)
+        .StaticProperty("queriesHitBackfaces", &Physics::queriesHitBackfaces,
+                        &Physics::SetQueriesHitBackfaces)
         .StaticProperty("AllLayers", [] { return Physics::AllLayers; })
         .StaticProperty("DefaultRaycastLayers", [] { return Physics::DefaultRaycastLayers; })
         .StaticProperty("IgnoreRaycastLayer", [] { return Physics::IgnoreRaycastLayer; })
         // Scripts get the hit back (nil for none) instead of an out-parameter.
-        .StaticMethod("Raycast", [](const Ray& ray) {
-            RaycastHit hit;
-            return HitOrNil(Physics::Raycast(ray, hit), hit);
-        })
-        .StaticMethod("Raycast", [](const Ray& ray, float maxDistance) {
-            RaycastHit hit;
-            return HitOrNil(Physics::Raycast(ray, hit, maxDistance), hit);
-        })
-        .StaticMethod("Raycast", [](const Ray& ray, float maxDistance, int32_t mask) {
-            RaycastHit hit;
-            return HitOrNil(Physics::Raycast(ray, hit, maxDistance, mask), hit);
-        })
-        .StaticMethod("RaycastAll", [](const Ray& ray, float maxDistance, int32_t mask) {
-            return Physics::RaycastAll(ray, maxDistance, mask);
-        })
-        .StaticMethod("SphereCast", [](const Ray& ray, float radius, float maxDistance, int32_t mask) {
-            RaycastHit hit;
-            return HitOrNil(Physics::SphereCast(ray, radius, hit, maxDistance, mask), hit);
-        })
-        .StaticMethod("SphereCastAll", [](const Ray& ray, float radius, float maxDistance, int32_t mask) {
-            return Physics::SphereCastAll(ray, radius, maxDistance, mask);
-        })
-        .StaticMethod("OverlapSphere", [](const Vector3& position, float radius, int32_t mask) {
-            return Physics::OverlapSphere(position, radius, mask);
-        })
+        .StaticMethod("Raycast",
+                      [](const Ray& ray) {
+                          RaycastHit hit;
+                          return HitOrNil(Physics::Raycast(ray, hit), hit);
+                      })
+        .StaticMethod("Raycast",
+                      [](const Ray& ray, float maxDistance) {
+                          RaycastHit hit;
+                          return HitOrNil(Physics::Raycast(ray, hit, maxDistance), hit);
+                      })
+        .StaticMethod("Raycast",
+                      [](const Ray& ray, float maxDistance, int32_t mask) {
+                          RaycastHit hit;
+                          return HitOrNil(Physics::Raycast(ray, hit, maxDistance, mask), hit);
+                      })
+        .StaticMethod("RaycastAll", [](const Ray& ray, float maxDistance,
+                                       int32_t mask) { return Physics::RaycastAll(ray, maxDistance, mask); })
+        .StaticMethod("SphereCast",
+                      [](const Ray& ray, float radius, float maxDistance, int32_t mask) {
+                          RaycastHit hit;
+                          return HitOrNil(Physics::SphereCast(ray, radius, hit, maxDistance, mask), hit);
+                      })
+        .StaticMethod("SphereCastAll",
+                      [](const Ray& ray, float radius, float maxDistance, int32_t mask) {
+                          return Physics::SphereCastAll(ray, radius, maxDistance, mask);
+                      })
+        .StaticMethod("OverlapSphere",
+                      [](const Vector3& position, float radius, int32_t mask) {
+                          return Physics::OverlapSphere(position, radius, mask);
+                      })
         .StaticMethod("CheckSphere", [](const Vector3& position, float radius, int32_t mask) {
             return Physics::CheckSphere(position, radius, mask);
         });

@@ -4,21 +4,23 @@
 #include <array>
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace slg::platform {
 
-extern const std::array<void (*)(), 5> kPhysicsTypesRegistrations;
-const std::array<void (*)(), 5> kPhysicsTypesRegistrations = {
-    &BoxCollider::Reflection::Register,
-    &Collider::Reflection::Register,
-    &MeshCollider::Reflection::Register,
-    &Physics::Reflection::Register,
+extern const std::array<void (*)(), 7> kPhysicsTypesRegistrations;
+const std::array<void (*)(), 7> kPhysicsTypesRegistrations = {
+    &BoxCollider::Reflection::Register,    &Collider::Reflection::Register, &Collider2D::Reflection::Register,
+    &MeshCollider::Reflection::Register,   &Physics::Reflection::Register,  &Physics2D::Reflection::Register,
     &SphereCollider::Reflection::Register,
 };
 
-size_t PhysicsTypes::Count() { return kPhysicsTypesRegistrations.size(); }
+size_t PhysicsTypes::Count() {
+    return kPhysicsTypesRegistrations.size();
+}
 
 }  // namespace slg::platform

@@ -7,7 +7,7 @@
 namespace slg::platform {
 
 class PhysicsTypes {
-public:
+  public:
     // How many classes (or groups of classes) register themselves.
     static size_t Count();
 };

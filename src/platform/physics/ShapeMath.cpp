@@ -18,7 +18,8 @@ bool Better(float candidate, float best, float maxDistance) {
 
 }  // namespace
 
-bool OrientedBox::FromMatrix(const Matrix4x4& m, const Vector3& center, const Vector3& size, OrientedBox& out) {
+bool OrientedBox::FromMatrix(const Matrix4x4& m, const Vector3& center, const Vector3& size,
+                             OrientedBox& out) {
     out.center = m.MultiplyPoint3x4(center);
     std::array<float, 3> lengths{};
     int flat = -1;
@@ -58,7 +59,8 @@ Vector3 OrientedBox::ToWorld(const Vector3& local) const {
 std::array<Vector3, 8> OrientedBox::Corners() const {
     std::array<Vector3, 8> corners;
     for (int i = 0; i < 8; ++i) {
-        const Vector3 local((i & 1) ? halfExtents.x : -halfExtents.x, (i & 2) ? halfExtents.y : -halfExtents.y,
+        const Vector3 local((i & 1) ? halfExtents.x : -halfExtents.x,
+                            (i & 2) ? halfExtents.y : -halfExtents.y,
                             (i & 4) ? halfExtents.z : -halfExtents.z);
         corners[static_cast<size_t>(i)] = ToWorld(local);
     }
@@ -94,7 +96,8 @@ bool ShapeMath::RayBox(const Ray& ray, const OrientedBox& box, float maxDistance
     return true;
 }
 
-bool ShapeMath::RaySphere(const Ray& ray, const Vector3& center, float radius, float maxDistance, ShapeHit& hit) {
+bool ShapeMath::RaySphere(const Ray& ray, const Vector3& center, float radius, float maxDistance,
+                          ShapeHit& hit) {
     const Vector3 oc = ray.origin - center;
     const float b = Vector3::Dot(oc, ray.direction);
     const float c = Vector3::Dot(oc, oc) - radius * radius;
@@ -109,8 +112,8 @@ bool ShapeMath::RaySphere(const Ray& ray, const Vector3& center, float radius, f
     return true;
 }
 
-bool ShapeMath::RayTriangle(const Ray& ray, const Vector3& a, const Vector3& b, const Vector3& c, float maxDistance,
-                            bool twoSided, ShapeHit& hit, Vector3* barycentric) {
+bool ShapeMath::RayTriangle(const Ray& ray, const Vector3& a, const Vector3& b, const Vector3& c,
+                            float maxDistance, bool twoSided, ShapeHit& hit, Vector3* barycentric) {
     const Vector3 e1 = b - a;
     const Vector3 e2 = c - a;
     const Vector3 p = Vector3::Cross(ray.direction, e2);
@@ -135,8 +138,8 @@ bool ShapeMath::RayTriangle(const Ray& ray, const Vector3& a, const Vector3& b, 
     return true;
 }
 
-bool ShapeMath::RayCapsule(const Vector3& ro, const Vector3& rd, const Vector3& a, const Vector3& b, float radius,
-                           float& distance) {
+bool ShapeMath::RayCapsule(const Vector3& ro, const Vector3& rd, const Vector3& a, const Vector3& b,
+                           float radius, float& distance) {
     const Vector3 ba = b - a;
     const Vector3 oa = ro - a;
     const float baba = Vector3::Dot(ba, ba);
@@ -173,7 +176,8 @@ bool ShapeMath::RayCapsule(const Vector3& ro, const Vector3& rd, const Vector3& 
     return true;
 }
 
-bool ShapeMath::SphereCastBox(const Ray& ray, float radius, const OrientedBox& box, float maxDistance, ShapeHit& hit) {
+bool ShapeMath::SphereCastBox(const Ray& ray, float radius, const OrientedBox& box, float maxDistance,
+                              ShapeHit& hit) {
     if ((ClosestPointOnBox(box, ray.origin) - ray.origin).sqrMagnitude() < radius * radius) return false;
     const Vector3 o = box.ToLocal(ray.origin);
     const Vector3 d(Vector3::Dot(ray.direction, box.axes[0]), Vector3::Dot(ray.direction, box.axes[1]),
@@ -223,8 +227,8 @@ bool ShapeMath::SphereCastSphere(const Ray& ray, float radius, const Vector3& ce
     return true;
 }
 
-bool ShapeMath::SphereCastTriangle(const Ray& ray, float radius, const Vector3& a, const Vector3& b, const Vector3& c,
-                                   float maxDistance, bool twoSided, ShapeHit& hit) {
+bool ShapeMath::SphereCastTriangle(const Ray& ray, float radius, const Vector3& a, const Vector3& b,
+                                   const Vector3& c, float maxDistance, bool twoSided, ShapeHit& hit) {
     Vector3 n = Vector3::Cross(b - a, c - a);
     if (n.sqrMagnitude() < 1e-20f) return false;
     n = n.normalized();
@@ -234,14 +238,16 @@ bool ShapeMath::SphereCastTriangle(const Ray& ray, float radius, const Vector3& 
         n = -n;
         facing = -facing;
     }
-    if ((ClosestPointOnTriangle(a, b, c, ray.origin) - ray.origin).sqrMagnitude() < radius * radius) return false;
+    if ((ClosestPointOnTriangle(a, b, c, ray.origin) - ray.origin).sqrMagnitude() < radius * radius)
+        return false;
     float best = kInf;
     // The face: the sphere touches the plane where its centre is `radius` in front of it.
     const float height = Vector3::Dot(ray.origin - a, n);
     if (height >= radius && facing < -kParallel) {
         const float t = (height - radius) / -facing;
         const Vector3 touch = ray.GetPoint(t) - n * radius;
-        if (Better(t, best, maxDistance) && (ClosestPointOnTriangle(a, b, c, touch) - touch).sqrMagnitude() < 1e-8f)
+        if (Better(t, best, maxDistance) &&
+            (ClosestPointOnTriangle(a, b, c, touch) - touch).sqrMagnitude() < 1e-8f)
             best = t;
     }
     const Vector3* corners[3] = {&a, &b, &c};
@@ -275,7 +281,8 @@ Vector3 ShapeMath::ClosestPointOnSegment(const Vector3& a, const Vector3& b, con
     return a + ab * t;
 }
 
-Vector3 ShapeMath::ClosestPointOnTriangle(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& p) {
+Vector3 ShapeMath::ClosestPointOnTriangle(const Vector3& a, const Vector3& b, const Vector3& c,
+                                          const Vector3& p) {
     // Walks the Voronoi regions of the corners, then the edges, then the face.
     const Vector3 ab = b - a;
     const Vector3 ac = c - a;
@@ -296,7 +303,8 @@ Vector3 ShapeMath::ClosestPointOnTriangle(const Vector3& a, const Vector3& b, co
     const float vb = d5 * d2 - d1 * d6;
     if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) return a + ac * (d2 / (d2 - d6));
     const float va = d3 * d6 - d5 * d4;
-    if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     const float denom = 1.0f / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
 }

@@ -19,7 +19,8 @@ struct OrientedBox {
 
     // The box of local `center` and `size` under a transform matrix (rotation and scale; a skewing
     // matrix is approximated by its column lengths). False when the matrix flattens two or more axes.
-    static bool FromMatrix(const Matrix4x4& localToWorld, const Vector3& center, const Vector3& size, OrientedBox& out);
+    static bool FromMatrix(const Matrix4x4& localToWorld, const Vector3& center, const Vector3& size,
+                           OrientedBox& out);
     // The point in the box's frame (coordinates along its axes from the centre).
     Vector3 ToLocal(const Vector3& world) const;
     Vector3 ToWorld(const Vector3& local) const;
@@ -33,28 +34,31 @@ struct ShapeHit {
 };
 
 class ShapeMath {
-public:
+  public:
     static bool RayBox(const Ray& ray, const OrientedBox& box, float maxDistance, ShapeHit& hit);
-    static bool RaySphere(const Ray& ray, const Vector3& center, float radius, float maxDistance, ShapeHit& hit);
+    static bool RaySphere(const Ray& ray, const Vector3& center, float radius, float maxDistance,
+                          ShapeHit& hit);
     // A triangle counts from its front (clockwise seen from the front, the engine's winding) unless
     // twoSided. barycentric receives (1 - u - v, u, v) for the corners a, b, c.
-    static bool RayTriangle(const Ray& ray, const Vector3& a, const Vector3& b, const Vector3& c, float maxDistance,
-                            bool twoSided, ShapeHit& hit, Vector3* barycentric = nullptr);
+    static bool RayTriangle(const Ray& ray, const Vector3& a, const Vector3& b, const Vector3& c,
+                            float maxDistance, bool twoSided, ShapeHit& hit, Vector3* barycentric = nullptr);
     // Distance along a unit direction to a capsule (segment a-b grown by radius); false when missed
     // or when the origin is inside.
-    static bool RayCapsule(const Vector3& origin, const Vector3& direction, const Vector3& a, const Vector3& b,
-                           float radius, float& distance);
+    static bool RayCapsule(const Vector3& origin, const Vector3& direction, const Vector3& a,
+                           const Vector3& b, float radius, float& distance);
 
     // A sphere of `radius` moved along the ray.
-    static bool SphereCastBox(const Ray& ray, float radius, const OrientedBox& box, float maxDistance, ShapeHit& hit);
+    static bool SphereCastBox(const Ray& ray, float radius, const OrientedBox& box, float maxDistance,
+                              ShapeHit& hit);
     static bool SphereCastSphere(const Ray& ray, float radius, const Vector3& center, float sphereRadius,
                                  float maxDistance, ShapeHit& hit);
-    static bool SphereCastTriangle(const Ray& ray, float radius, const Vector3& a, const Vector3& b, const Vector3& c,
-                                   float maxDistance, bool twoSided, ShapeHit& hit);
+    static bool SphereCastTriangle(const Ray& ray, float radius, const Vector3& a, const Vector3& b,
+                                   const Vector3& c, float maxDistance, bool twoSided, ShapeHit& hit);
 
     static Vector3 ClosestPointOnBox(const OrientedBox& box, const Vector3& point);
     static Vector3 ClosestPointOnSegment(const Vector3& a, const Vector3& b, const Vector3& point);
-    static Vector3 ClosestPointOnTriangle(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& point);
+    static Vector3 ClosestPointOnTriangle(const Vector3& a, const Vector3& b, const Vector3& c,
+                                          const Vector3& point);
 };
 
 }  // namespace slg::platform

@@ -10,7 +10,9 @@
 
 namespace slg::platform {
 
-Vector3 SphereCollider::worldCenter() const { return transform()->TransformPoint(center_); }
+Vector3 SphereCollider::worldCenter() const {
+    return transform()->TransformPoint(center_);
+}
 
 float SphereCollider::worldRadius() const {
     const Vector3 s = transform()->lossyScale();
@@ -33,14 +35,18 @@ Vector3 SphereCollider::ClosestPoint(const Vector3& position) const {
 bool SphereCollider::IntersectRay(const Ray& ray, float maxDistance, bool, RaycastHit& hit) const {
     ShapeHit shape;
     if (!ShapeMath::RaySphere(ray, worldCenter(), worldRadius(), maxDistance, shape)) return false;
-    hit = {shape.point, shape.normal, shape.distance, Ref<Collider>(const_cast<SphereCollider*>(this)), -1, {}};
+    hit = {shape.point, shape.normal, shape.distance, Ref<Collider>(const_cast<SphereCollider*>(this)), -1,
+           {}};
     return true;
 }
 
-bool SphereCollider::SphereCast(const Ray& ray, float radius, float maxDistance, bool, RaycastHit& hit) const {
+bool SphereCollider::SphereCast(const Ray& ray, float radius, float maxDistance, bool,
+                                RaycastHit& hit) const {
     ShapeHit shape;
-    if (!ShapeMath::SphereCastSphere(ray, radius, worldCenter(), worldRadius(), maxDistance, shape)) return false;
-    hit = {shape.point, shape.normal, shape.distance, Ref<Collider>(const_cast<SphereCollider*>(this)), -1, {}};
+    if (!ShapeMath::SphereCastSphere(ray, radius, worldCenter(), worldRadius(), maxDistance, shape))
+        return false;
+    hit = {shape.point, shape.normal, shape.distance, Ref<Collider>(const_cast<SphereCollider*>(this)), -1,
+           {}};
     return true;
 }
 

@@ -7,7 +7,7 @@
 namespace slg::platform {
 
 class SphereCollider final : public Collider {
-public:
+  public:
     const Vector3& center() const { return center_; }
     void SetCenter(const Vector3& center) { center_ = center; }
     float radius() const { return radius_; }
@@ -19,7 +19,8 @@ public:
     Bounds bounds() const override;
     Vector3 ClosestPoint(const Vector3& position) const override;
     bool IntersectRay(const Ray& ray, float maxDistance, bool hitBackfaces, RaycastHit& hit) const override;
-    bool SphereCast(const Ray& ray, float radius, float maxDistance, bool hitBackfaces, RaycastHit& hit) const override;
+    bool SphereCast(const Ray& ray, float radius, float maxDistance, bool hitBackfaces,
+                    RaycastHit& hit) const override;
     bool OverlapsSphere(const Vector3& center, float radius) const override;
 
     // Registers the class with the reflection registry (run once at start-up).
@@ -27,7 +28,7 @@ public:
         static void Register();
     };
 
-private:
+  private:
     Vector3 center_;
     float radius_ = 0.5f;
 };

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/render/RenderTypes.h"
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/core/Mathf.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderLoop.h"
 #include "platform/render/RenderPipeline.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
@@ -31,7 +31,9 @@ std::vector<Camera*>& Registry() {
 
 }  // namespace
 
-Camera::Camera() { Registry().push_back(this); }
+Camera::Camera() {
+    Registry().push_back(this);
+}
 
 Camera::~Camera() {
     auto& cameras = Registry();
@@ -60,8 +62,10 @@ AssetRef<RenderTexture> Camera::activeTarget() const {
 }
 
 Rect Camera::pixelRect() const {
-    const float w = targetTexture_ ? static_cast<float>(targetTexture_->width()) : static_cast<float>(Display::renderingWidth());
-    const float h = targetTexture_ ? static_cast<float>(targetTexture_->height()) : static_cast<float>(Display::renderingHeight());
+    const float w = targetTexture_ ? static_cast<float>(targetTexture_->width())
+                                   : static_cast<float>(Display::renderingWidth());
+    const float h = targetTexture_ ? static_cast<float>(targetTexture_->height())
+                                   : static_cast<float>(Display::renderingHeight());
     // The viewport rect is clipped to the target, as the engine clips it.
     const float x0 = std::clamp(rect_.xMin(), 0.0f, 1.0f);
     const float x1 = std::clamp(rect_.xMax(), 0.0f, 1.0f);
@@ -71,13 +75,19 @@ Rect Camera::pixelRect() const {
 }
 
 void Camera::SetPixelRect(const Rect& pixels) {
-    const float w = targetTexture_ ? static_cast<float>(targetTexture_->width()) : static_cast<float>(Display::renderingWidth());
-    const float h = targetTexture_ ? static_cast<float>(targetTexture_->height()) : static_cast<float>(Display::renderingHeight());
+    const float w = targetTexture_ ? static_cast<float>(targetTexture_->width())
+                                   : static_cast<float>(Display::renderingWidth());
+    const float h = targetTexture_ ? static_cast<float>(targetTexture_->height())
+                                   : static_cast<float>(Display::renderingHeight());
     rect_ = Rect(pixels.x / w, pixels.y / h, pixels.width / w, pixels.height / h);
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
-int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(std::lround(pixelRect().width));
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(std::lround(pixelRect().height));
+}
 
 float Camera::aspect() const {
     if (aspectOverride_ > 0.0f) return aspectOverride_;
@@ -117,12 +127,14 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     const Vector3 local = Quaternion::Inverse(t->rotation()) * (world - t->position());
     const float z = local.z;
     if (orthographic_) {
-        return {(local.x / (orthographicSize_ * aspect()) + 1.0f) * 0.5f, (local.y / orthographicSize_ + 1.0f) * 0.5f, z};
+        return {(local.x / (orthographicSize_ * aspect()) + 1.0f) * 0.5f,
+                (local.y / orthographicSize_ + 1.0f) * 0.5f, z};
     }
     const float tanHalf = std::tan(fieldOfView_ * Mathf::Deg2Rad * 0.5f);
     // A point level with the camera has no projection; the engine gives an infinite coordinate.
     const float depth = z == 0.0f ? 1e-30f : z;
-    return {(local.x / (depth * tanHalf * aspect()) + 1.0f) * 0.5f, (local.y / (depth * tanHalf) + 1.0f) * 0.5f, z};
+    return {(local.x / (depth * tanHalf * aspect()) + 1.0f) * 0.5f,
+            (local.y / (depth * tanHalf) + 1.0f) * 0.5f, z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
@@ -132,10 +144,13 @@ Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
     const Rect r = pixelRect();
-    return {r.width != 0.0f ? (s.x - r.x) / r.width : 0.0f, r.height != 0.0f ? (s.y - r.y) / r.height : 0.0f, s.z};
+    return {r.width != 0.0f ? (s.x - r.x) / r.width : 0.0f, r.height != 0.0f ? (s.y - r.y) / r.height : 0.0f,
+            s.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
     const Transform* t = transform();
@@ -151,7 +166,9 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
     return t->position() + t->rotation() * local;
 }
 
-Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
 
 Ray Camera::ViewportPointToRay(const Vector3& v) const {
     const Transform* t = transform();
@@ -167,9 +184,13 @@ Ray Camera::ViewportPointToRay(const Vector3& v) const {
     return Ray(t->position() + world * nearClipPlane_, world);
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& s) const { return ViewportPointToRay(ScreenToViewportPoint(s)); }
+Ray Camera::ScreenPointToRay(const Vector3& s) const {
+    return ViewportPointToRay(ScreenToViewportPoint(s));
+}
 
-void Camera::Render() { RenderPipeline::RenderCamera(*this); }
+void Camera::Render() {
+    RenderPipeline::RenderCamera(*this);
+}
 
 Camera* Camera::main() {
     for (Camera* camera : Registry())
@@ -184,7 +205,9 @@ std::vector<Camera*> Camera::allCameras() {
     return out;
 }
 
-Camera* Camera::current() { return RenderPipeline::currentCamera(); }
+Camera* Camera::current() {
+    return RenderPipeline::currentCamera();
+}
 
 void Camera::Reflection::Register() {
     Reflect::Enum<CameraClearFlags>("CameraClearFlags")

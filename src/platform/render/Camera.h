@@ -21,7 +21,7 @@ namespace slg::platform {
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera final : public Behaviour {
-public:
+  public:
     Camera();
     ~Camera() override;
 
@@ -93,13 +93,12 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     bool ReceivesFrameCallbacks() const override { return false; }
 
-private:
-
+  private:
     float fieldOfView_ = 60.0f;
     bool orthographic_ = false;
     float orthographicSize_ = 5.0f;

@@ -18,13 +18,17 @@ void CommandBuffer::GetTemporaryRT(int nameID, const RenderTextureDescriptor& de
     commands_.emplace_back(GetTemporaryRTCommand{nameID, descriptor, filter});
 }
 
-void CommandBuffer::ReleaseTemporaryRT(int nameID) { commands_.emplace_back(ReleaseTemporaryRTCommand{nameID}); }
+void CommandBuffer::ReleaseTemporaryRT(int nameID) {
+    commands_.emplace_back(ReleaseTemporaryRTCommand{nameID});
+}
 
 void CommandBuffer::SetGlobalFloat(int nameID, float value) {
     commands_.emplace_back(SetGlobalFloatCommand{nameID, value});
 }
 
-void CommandBuffer::SetGlobalFloat(std::string_view name, float value) { SetGlobalFloat(Shader::PropertyToID(name), value); }
+void CommandBuffer::SetGlobalFloat(std::string_view name, float value) {
+    SetGlobalFloat(Shader::PropertyToID(name), value);
+}
 
 void CommandBuffer::SetGlobalVector(std::string_view name, const Vector4& value) {
     commands_.emplace_back(SetGlobalVectorCommand{Shader::PropertyToID(name), value});
@@ -75,10 +79,13 @@ CommandBuffer* CommandBufferPool::Get(std::string name) {
 void CommandBufferPool::Release(CommandBuffer* buffer) {
     auto& pool = Pool();
     if (!buffer || std::find(pool.free.begin(), pool.free.end(), buffer) != pool.free.end()) return;
-    const bool ours = std::any_of(pool.all.begin(), pool.all.end(), [buffer](const auto& b) { return b.get() == buffer; });
+    const bool ours =
+        std::any_of(pool.all.begin(), pool.all.end(), [buffer](const auto& b) { return b.get() == buffer; });
     if (ours) pool.free.push_back(buffer);
 }
 
-int CommandBufferPool::pooledCount() { return static_cast<int>(Pool().free.size()); }
+int CommandBufferPool::pooledCount() {
+    return static_cast<int>(Pool().free.size());
+}
 
 }  // namespace slg::platform

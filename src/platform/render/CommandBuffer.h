@@ -47,19 +47,22 @@ struct BlitCommand {
     int pass = -1;
 };
 
-using RenderCommand = std::variant<GetTemporaryRTCommand, ReleaseTemporaryRTCommand, SetGlobalFloatCommand,
-                                   SetGlobalVectorCommand, SetRenderTargetCommand, ClearRenderTargetCommand, BlitCommand>;
+using RenderCommand =
+    std::variant<GetTemporaryRTCommand, ReleaseTemporaryRTCommand, SetGlobalFloatCommand,
+                 SetGlobalVectorCommand, SetRenderTargetCommand, ClearRenderTargetCommand, BlitCommand>;
 
 class CommandBuffer {
-public:
+  public:
     explicit CommandBuffer(std::string name = {}) : name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
 
-    void GetTemporaryRT(int nameID, int width, int height, int depthBuffer = 0, FilterMode filter = FilterMode::Point,
+    void GetTemporaryRT(int nameID, int width, int height, int depthBuffer = 0,
+                        FilterMode filter = FilterMode::Point,
                         RenderTextureFormat format = RenderTextureFormat::Default);
-    void GetTemporaryRT(int nameID, const RenderTextureDescriptor& descriptor, FilterMode filter = FilterMode::Point);
+    void GetTemporaryRT(int nameID, const RenderTextureDescriptor& descriptor,
+                        FilterMode filter = FilterMode::Point);
     void ReleaseTemporaryRT(int nameID);
     void SetGlobalFloat(int nameID, float value);
     void SetGlobalFloat(std::string_view name, float value);
@@ -73,14 +76,14 @@ public:
     int commandCount() const { return static_cast<int>(commands_.size()); }
     void Clear() { commands_.clear(); }
 
-private:
+  private:
     std::string name_;
     std::vector<RenderCommand> commands_;
 };
 
 // A pool of command buffers so passes do not allocate one per frame.
 class CommandBufferPool {
-public:
+  public:
     // A cleared buffer with that name; hand it back with Release.
     static CommandBuffer* Get(std::string name = {});
     static void Release(CommandBuffer* buffer);

@@ -14,18 +14,25 @@ std::shared_ptr<RenderTexture>& Buffer() {
 
 }  // namespace
 
-int Display::renderingWidth() { return Screen::width(); }
-int Display::renderingHeight() { return Screen::height(); }
+int Display::renderingWidth() {
+    return Screen::width();
+}
+int Display::renderingHeight() {
+    return Screen::height();
+}
 
 AssetRef<RenderTexture> Display::colorBuffer() {
     auto& buffer = Buffer();
-    if (!buffer || buffer->IsDestroyed() || buffer->width() != Screen::width() || buffer->height() != Screen::height()) {
+    if (!buffer || buffer->IsDestroyed() || buffer->width() != Screen::width() ||
+        buffer->height() != Screen::height()) {
         buffer = RenderTexture::Make(Screen::width(), Screen::height(), 24);
         buffer->SetName("Screen");
     }
     return AssetRef<RenderTexture>(buffer);
 }
 
-void Display::ResetForTests() { Buffer().reset(); }
+void Display::ResetForTests() {
+    Buffer().reset();
+}
 
 }  // namespace slg::platform

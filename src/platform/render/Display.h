@@ -8,7 +8,7 @@
 namespace slg::platform {
 
 class Display {
-public:
+  public:
     static int renderingWidth();
     static int renderingHeight();
     // The screen buffer, resized to the screen when that changed.

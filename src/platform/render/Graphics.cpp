@@ -103,7 +103,8 @@ void Graphics::ReadPixels(Texture2D& target, const Rect& source, int destX, int 
 
 void Graphics::Reflection::Register() {
     Reflect::Class<Graphics>("Graphics")
-        .StaticMethod("Blit", [](const AssetRef<RenderTexture>& s, const AssetRef<RenderTexture>& d) { Graphics::Blit(s, d); })
+        .StaticMethod("Blit", [](const AssetRef<RenderTexture>& s,
+                                 const AssetRef<RenderTexture>& d) { Graphics::Blit(s, d); })
         .StaticMethod("Blit", [](const AssetRef<RenderTexture>& s, const AssetRef<RenderTexture>& d,
                                  const AssetRef<Material>& m) { Graphics::Blit(s, d, m); });
 }

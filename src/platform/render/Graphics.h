@@ -14,14 +14,15 @@ namespace slg::platform {
 class CommandBuffer;
 
 class Graphics {
-public:
+  public:
     // Registers the class with the reflection registry (run once at start-up).
     struct Reflection {
         static void Register();
     };
 
     // A none destination means the screen buffer.
-    static void Blit(const RenderTexture& source, RenderTexture* destination, const Material* material = nullptr);
+    static void Blit(const RenderTexture& source, RenderTexture* destination,
+                     const Material* material = nullptr);
     static void Blit(const Texture2D& source, RenderTexture* destination, const Material* material = nullptr);
     static void Blit(const AssetRef<RenderTexture>& source, const AssetRef<RenderTexture>& destination,
                      const AssetRef<Material>& material = {});

@@ -17,18 +17,24 @@ void LineRenderer::SetPositionCount(int count) {
 }
 
 Vector3 LineRenderer::GetPosition(int index) const {
-    if (index < 0 || index >= positionCount()) throw std::out_of_range("LineRenderer.GetPosition: index out of range");
+    if (index < 0 || index >= positionCount())
+        throw std::out_of_range("LineRenderer.GetPosition: index out of range");
     return positions_[static_cast<size_t>(index)];
 }
 
 void LineRenderer::SetPosition(int index, const Vector3& position) {
-    if (index < 0 || index >= positionCount()) throw std::out_of_range("LineRenderer.SetPosition: index out of range");
+    if (index < 0 || index >= positionCount())
+        throw std::out_of_range("LineRenderer.SetPosition: index out of range");
     positions_[static_cast<size_t>(index)] = position;
 }
 
-float LineRenderer::WidthAt(float t) const { return Mathf::Lerp(startWidth_, endWidth_, t) * widthMultiplier_; }
+float LineRenderer::WidthAt(float t) const {
+    return Mathf::Lerp(startWidth_, endWidth_, t) * widthMultiplier_;
+}
 
-Color LineRenderer::ColorAt(float t) const { return Color::Lerp(startColor_, endColor_, t); }
+Color LineRenderer::ColorAt(float t) const {
+    return Color::Lerp(startColor_, endColor_, t);
+}
 
 std::vector<Vector3> LineRenderer::WorldPositions() const {
     if (useWorldSpace_) return positions_;

@@ -14,7 +14,7 @@ enum class LineAlignment { View = 0, TransformZ = 1 };
 enum class LineTextureMode { Stretch = 0, Tile = 1, DistributePerSegment = 2, RepeatPerSegment = 3 };
 
 class LineRenderer final : public Renderer {
-public:
+  public:
     int positionCount() const { return static_cast<int>(positions_.size()); }
     // Growing adds points at the origin; shrinking drops the last ones. Negative counts are refused.
     void SetPositionCount(int count);
@@ -52,7 +52,7 @@ public:
         static void Register();
     };
 
-private:
+  private:
     std::vector<Vector3> positions_;
     float startWidth_ = 1.0f;
     float endWidth_ = 1.0f;

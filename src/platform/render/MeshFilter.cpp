@@ -42,7 +42,8 @@ void MeshFilter::Reflection::Register() {
     Reflect::Class<MeshFilter>("MeshFilter")
         .Base<Component>()
         .Field("m_Mesh", &MeshFilter::sharedMesh_)
-        .Property("sharedMesh", [](const MeshFilter& f) { return f.sharedMesh(); }, &MeshFilter::SetSharedMesh)
+        .Property(
+            "sharedMesh", [](const MeshFilter& f) { return f.sharedMesh(); }, &MeshFilter::SetSharedMesh)
         .Property("mesh", &MeshFilter::mesh, &MeshFilter::SetMesh);
 }
 

@@ -9,7 +9,7 @@
 namespace slg::platform {
 
 class MeshFilter final : public Component {
-public:
+  public:
     const AssetRef<Mesh>& sharedMesh() const { return sharedMesh_; }
     void SetSharedMesh(AssetRef<Mesh> mesh);
     // This filter's own mesh: a copy of the shared one made on first access, or a new empty mesh.
@@ -24,10 +24,10 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     bool ReceivesFrameCallbacks() const override { return false; }
 
-private:
+  private:
     AssetRef<Mesh> sharedMesh_;
     bool instanced_ = false;
 };

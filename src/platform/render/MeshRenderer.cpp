@@ -13,7 +13,9 @@ Bounds MeshRenderer::bounds() const {
     return WorldBounds(filter->sharedMesh()->bounds());
 }
 
-void MeshRenderer::Reflection::Register() { Reflect::Class<MeshRenderer>("MeshRenderer").Base<Renderer>(); }
+void MeshRenderer::Reflection::Register() {
+    Reflect::Class<MeshRenderer>("MeshRenderer").Base<Renderer>();
+}
 
 namespace {
 const Reflect::Registrar registerMeshRenderer(&MeshRenderer::Reflection::Register);

@@ -6,7 +6,7 @@
 namespace slg::platform {
 
 class MeshRenderer final : public Renderer {
-public:
+  public:
     // The filter's mesh bounds in world space; a point at the object without a mesh.
     Bounds bounds() const override;
 

@@ -41,7 +41,9 @@ void RenderLoop::Release() {
     }
 }
 
-int RenderLoop::retainCount() { return State().retained; }
+int RenderLoop::retainCount() {
+    return State().retained;
+}
 
 int RenderLoop::AddBeforeRender(std::function<void()> callback) {
     auto& s = State();

@@ -8,7 +8,7 @@
 namespace slg::platform {
 
 class RenderLoop {
-public:
+  public:
     // Cameras and canvases hold the loop while enabled; the frame hook exists only while held.
     static void Retain();
     static void Release();

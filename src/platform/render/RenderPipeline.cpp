@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/render/RenderTypes.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/runtime/Log.h"
 #include "platform/scene/SceneObject.h"
 
@@ -64,7 +64,9 @@ const std::vector<std::shared_ptr<ScriptableRendererFeature>>& RenderPipeline::r
     return State().features;
 }
 
-void RenderPipeline::ClearRendererFeatures() { State().features.clear(); }
+void RenderPipeline::ClearRendererFeatures() {
+    State().features.clear();
+}
 
 void RenderPipeline::RenderCamera(Camera& camera) {
     auto& s = State();
@@ -84,15 +86,17 @@ void RenderPipeline::RenderCamera(Camera& camera) {
 
     RenderingData data;
     data.cameraData.camera = &camera;
-    data.cameraData.cameraTargetDescriptor = {camera.pixelWidth(), camera.pixelHeight(), 0, RenderTextureFormat::Default};
+    data.cameraData.cameraTargetDescriptor = {camera.pixelWidth(), camera.pixelHeight(), 0,
+                                              RenderTextureFormat::Default};
     ScriptableRenderer renderer;
     const auto features = s.features;  // a feature may add or remove features while adding passes
     for (const auto& feature : features)
         if (feature->isActive()) feature->AddRenderPasses(renderer, data);
     std::vector<ScriptableRenderPass*> passes = renderer.passes();
-    std::stable_sort(passes.begin(), passes.end(), [](const ScriptableRenderPass* a, const ScriptableRenderPass* b) {
-        return static_cast<int>(a->renderPassEvent) < static_cast<int>(b->renderPassEvent);
-    });
+    std::stable_sort(passes.begin(), passes.end(),
+                     [](const ScriptableRenderPass* a, const ScriptableRenderPass* b) {
+                         return static_cast<int>(a->renderPassEvent) < static_cast<int>(b->renderPassEvent);
+                     });
     {
         ScriptableRenderContext context(&camera);
         CommandBuffer setup("Camera Setup");
@@ -109,14 +113,19 @@ void RenderPipeline::RenderCamera(Camera& camera) {
 
 void RenderPipeline::RenderCameras() {
     std::vector<Camera*> cameras = Camera::allCameras();
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     std::vector<Ref<Camera>> refs(cameras.begin(), cameras.end());
     for (const Ref<Camera>& camera : refs)
         if (camera && camera->isActiveAndEnabled()) RenderCamera(*camera);
 }
 
-Camera* RenderPipeline::currentCamera() { return State().current; }
-int RenderPipeline::renderCount() { return State().renders; }
+Camera* RenderPipeline::currentCamera() {
+    return State().current;
+}
+int RenderPipeline::renderCount() {
+    return State().renders;
+}
 
 int RenderPipeline::AddBeginCameraRendering(CameraCallback callback) {
     const int id = State().nextId++;

@@ -14,7 +14,7 @@ namespace slg::platform {
 class Camera;
 
 class RenderPipeline {
-public:
+  public:
     // Adds a feature (its Create runs now); features take part in the order added.
     static void AddRendererFeature(std::shared_ptr<ScriptableRendererFeature> feature);
     static void RemoveRendererFeature(const ScriptableRendererFeature* feature);

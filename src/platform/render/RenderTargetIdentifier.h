@@ -18,10 +18,13 @@ struct RenderTargetIdentifier {
     int nameID = -1;
 
     RenderTargetIdentifier() = default;
-    RenderTargetIdentifier(BuiltinRenderTextureType builtin) : type(builtin) {}  // NOLINT(google-explicit-constructor)
-    RenderTargetIdentifier(AssetRef<RenderTexture> rt) : texture(std::move(rt)) {}  // NOLINT(google-explicit-constructor)
+    RenderTargetIdentifier(BuiltinRenderTextureType builtin)
+        : type(builtin) {}  // NOLINT(google-explicit-constructor)
+    RenderTargetIdentifier(AssetRef<RenderTexture> rt)
+        : texture(std::move(rt)) {}                 // NOLINT(google-explicit-constructor)
     RenderTargetIdentifier(int id) : nameID(id) {}  // NOLINT(google-explicit-constructor)
-    RenderTargetIdentifier(std::string_view name) : nameID(Shader::PropertyToID(name)) {}  // NOLINT(google-explicit-constructor)
+    RenderTargetIdentifier(std::string_view name)
+        : nameID(Shader::PropertyToID(name)) {}  // NOLINT(google-explicit-constructor)
 
     bool operator==(const RenderTargetIdentifier& o) const {
         return type == o.type && texture == o.texture && nameID == o.nameID;

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/render/RenderTypes.h"
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/reflect/Reflect.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 
@@ -52,7 +52,8 @@ RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureForm
         throw std::invalid_argument("RenderTexture: depth bits must be 0, 16, 24 or 32");
 }
 
-std::shared_ptr<RenderTexture> RenderTexture::Make(int width, int height, int depth, RenderTextureFormat format) {
+std::shared_ptr<RenderTexture> RenderTexture::Make(int width, int height, int depth,
+                                                   RenderTextureFormat format) {
     return std::make_shared<RenderTexture>(width, height, depth, format);
 }
 
@@ -114,10 +115,15 @@ Color RenderTexture::GetPixelBilinear(float u, float v) const {
     return Color::LerpUnclamped(a, b, ty);
 }
 
-AssetRef<RenderTexture> RenderTexture::active() { return State().active; }
-void RenderTexture::SetActive(const AssetRef<RenderTexture>& texture) { State().active = texture; }
+AssetRef<RenderTexture> RenderTexture::active() {
+    return State().active;
+}
+void RenderTexture::SetActive(const AssetRef<RenderTexture>& texture) {
+    State().active = texture;
+}
 
-AssetRef<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depth, RenderTextureFormat format) {
+AssetRef<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depth,
+                                                    RenderTextureFormat format) {
     return GetTemporary(RenderTextureDescriptor{width, height, depth, format});
 }
 
@@ -154,7 +160,9 @@ void RenderTexture::CollectTemporaries(int frame) {
     });
 }
 
-int RenderTexture::temporaryCount() { return static_cast<int>(State().entries.size()); }
+int RenderTexture::temporaryCount() {
+    return static_cast<int>(State().entries.size());
+}
 
 int RenderTexture::releasedTemporaryCount() {
     return static_cast<int>(std::count_if(State().entries.begin(), State().entries.end(),
@@ -189,16 +197,21 @@ void RenderTexture::Reflection::Register() {
         .Method("Create", &RenderTexture::Create)
         .Method("Release", &RenderTexture::Release)
         .Method("IsCreated", &RenderTexture::IsCreated)
-        .StaticMethod("New", [](int w, int h, int depth) { return AssetRef<RenderTexture>(RenderTexture::Make(w, h, depth)); })
-        .StaticMethod("New", [](int w, int h, int depth, RenderTextureFormat f) {
-            return AssetRef<RenderTexture>(RenderTexture::Make(w, h, depth, f));
-        })
+        .StaticMethod(
+            "New",
+            [](int w, int h, int depth) { return AssetRef<RenderTexture>(RenderTexture::Make(w, h, depth)); })
+        .StaticMethod("New",
+                      [](int w, int h, int depth, RenderTextureFormat f) {
+                          return AssetRef<RenderTexture>(RenderTexture::Make(w, h, depth, f));
+                      })
         .StaticProperty("active", &RenderTexture::active, &RenderTexture::SetActive)
         .StaticMethod("GetTemporary", [](int w, int h) { return RenderTexture::GetTemporary(w, h); })
-        .StaticMethod("GetTemporary", [](int w, int h, int depth) { return RenderTexture::GetTemporary(w, h, depth); })
-        .StaticMethod("GetTemporary", [](int w, int h, int depth, RenderTextureFormat f) {
-            return RenderTexture::GetTemporary(w, h, depth, f);
-        })
+        .StaticMethod("GetTemporary",
+                      [](int w, int h, int depth) { return RenderTexture::GetTemporary(w, h, depth); })
+        .StaticMethod("GetTemporary",
+                      [](int w, int h, int depth, RenderTextureFormat f) {
+                          return RenderTexture::GetTemporary(w, h, depth, f);
+                      })
         .StaticMethod("ReleaseTemporary", &RenderTexture::ReleaseTemporary);
 }
 

@@ -15,7 +15,15 @@
 
 namespace slg::platform {
 
-enum class RenderTextureFormat { ARGB32 = 0, Depth = 1, ARGBHalf = 2, RGB565 = 4, ARGB4444 = 5, Default = 7, R8 = 16 };
+enum class RenderTextureFormat {
+    ARGB32 = 0,
+    Depth = 1,
+    ARGBHalf = 2,
+    RGB565 = 4,
+    ARGB4444 = 5,
+    Default = 7,
+    R8 = 16
+};
 enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 
 struct RenderTextureDescriptor {
@@ -28,7 +36,7 @@ struct RenderTextureDescriptor {
 };
 
 class RenderTexture final : public Asset {
-public:
+  public:
     // Registers the class with the reflection registry (run once at start-up).
     struct Reflection {
         static void Register();
@@ -41,7 +49,8 @@ public:
 
     // Throws std::invalid_argument for a side below 1 or above kMaxSide, or depth bits other than
     // 0, 16, 24 or 32.
-    RenderTexture(int width, int height, int depth = 0, RenderTextureFormat format = RenderTextureFormat::Default);
+    RenderTexture(int width, int height, int depth = 0,
+                  RenderTextureFormat format = RenderTextureFormat::Default);
     static std::shared_ptr<RenderTexture> Make(int width, int height, int depth = 0,
                                                RenderTextureFormat format = RenderTextureFormat::Default);
 
@@ -87,10 +96,10 @@ public:
     static int releasedTemporaryCount();
     static void ResetTemporaries();
 
-protected:
+  protected:
     void ReleaseData() override { Release(); }
 
-private:
+  private:
     int width_;
     int height_;
     int depth_;

@@ -16,17 +16,15 @@ namespace slg::platform {
 
 extern const std::array<void (*)(), 9> kRenderTypesRegistrations;
 const std::array<void (*)(), 9> kRenderTypesRegistrations = {
-    &Camera::Reflection::Register,
-    &Graphics::Reflection::Register,
-    &LineRenderer::Reflection::Register,
-    &MeshFilter::Reflection::Register,
-    &MeshRenderer::Reflection::Register,
-    &RenderTexture::Reflection::Register,
-    &Renderer::Reflection::Register,
-    &Shader::Reflection::Register,
+    &Camera::Reflection::Register,         &Graphics::Reflection::Register,
+    &LineRenderer::Reflection::Register,   &MeshFilter::Reflection::Register,
+    &MeshRenderer::Reflection::Register,   &RenderTexture::Reflection::Register,
+    &Renderer::Reflection::Register,       &Shader::Reflection::Register,
     &SpriteRenderer::Reflection::Register,
 };
 
-size_t RenderTypes::Count() { return kRenderTypesRegistrations.size(); }
+size_t RenderTypes::Count() {
+    return kRenderTypesRegistrations.size();
+}
 
 }  // namespace slg::platform

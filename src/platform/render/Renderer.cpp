@@ -1,9 +1,9 @@
 // Renderer: material instancing and sorting.
 #include "platform/render/Renderer.h"
 
-#include "platform/render/RenderTypes.h"
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/reflect/Reflect.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/render/SortingLayer.h"
 #include "platform/scene/Transform.h"
 
@@ -42,7 +42,9 @@ AssetRef<Material> Renderer::Instance(size_t index) {
     return slot;
 }
 
-AssetRef<Material> Renderer::material() { return sharedMaterials_.empty() ? AssetRef<Material>() : Instance(0); }
+AssetRef<Material> Renderer::material() {
+    return sharedMaterials_.empty() ? AssetRef<Material>() : Instance(0);
+}
 
 std::vector<AssetRef<Material>> Renderer::materials() {
     for (size_t i = 0; i < sharedMaterials_.size(); ++i) Instance(i);
@@ -53,9 +55,13 @@ void Renderer::SetSortingLayerID(int id) {
     if (SortingLayer::IsValid(id)) sortingLayerID_ = id;
 }
 
-std::string Renderer::sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID_); }
+std::string Renderer::sortingLayerName() const {
+    return SortingLayer::IDToName(sortingLayerID_);
+}
 
-void Renderer::SetSortingLayerName(const std::string& name) { sortingLayerID_ = SortingLayer::NameToID(name); }
+void Renderer::SetSortingLayerName(const std::string& name) {
+    sortingLayerID_ = SortingLayer::NameToID(name);
+}
 
 Bounds Renderer::WorldBounds(const Bounds& local) const {
     const Matrix4x4 m = transform()->localToWorldMatrix();
@@ -76,8 +82,9 @@ void Renderer::Reflection::Register() {
         .Field("m_SortingLayerID", &Renderer::sortingLayerID_)
         .Field("m_SortingOrder", &Renderer::sortingOrder_)
         .Property("sharedMaterial", &Renderer::sharedMaterial, &Renderer::SetSharedMaterial)
-        .Property("sharedMaterials", [](const Renderer& r) { return r.sharedMaterials(); },
-                  &Renderer::SetSharedMaterials)
+        .Property(
+            "sharedMaterials", [](const Renderer& r) { return r.sharedMaterials(); },
+            &Renderer::SetSharedMaterials)
         .Property("material", &Renderer::material, &Renderer::SetMaterial)
         .Property("materials", &Renderer::materials, &Renderer::SetMaterials)
         .Property("sortingLayerID", &Renderer::sortingLayerID, &Renderer::SetSortingLayerID)

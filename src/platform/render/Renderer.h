@@ -15,7 +15,7 @@
 namespace slg::platform {
 
 class Renderer : public Behaviour {
-public:
+  public:
     AssetRef<Material> sharedMaterial() const;
     void SetSharedMaterial(AssetRef<Material> material);
     const std::vector<AssetRef<Material>>& sharedMaterials() const { return sharedMaterials_; }
@@ -44,12 +44,12 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     bool ReceivesFrameCallbacks() const override { return false; }
     // An axis-aligned world box round local bounds under the object's transform.
     Bounds WorldBounds(const Bounds& local) const;
 
-private:
+  private:
     AssetRef<Material> Instance(size_t index);
 
     std::vector<AssetRef<Material>> sharedMaterials_;

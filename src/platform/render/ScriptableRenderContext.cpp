@@ -9,9 +9,12 @@
 
 namespace slg::platform {
 
-ScriptableRenderContext::ScriptableRenderContext(Camera* camera) : camera_(camera), current_(CameraTarget()) {}
+ScriptableRenderContext::ScriptableRenderContext(Camera* camera)
+    : camera_(camera), current_(CameraTarget()) {}
 
-ScriptableRenderContext::~ScriptableRenderContext() { Submit(); }
+ScriptableRenderContext::~ScriptableRenderContext() {
+    Submit();
+}
 
 AssetRef<RenderTexture> ScriptableRenderContext::CameraTarget() const {
     if (camera_) return camera_->activeTarget();
@@ -26,9 +29,12 @@ AssetRef<RenderTexture> ScriptableRenderContext::Resolve(const RenderTargetIdent
         return Shader::GetGlobalTexture(Shader::IDToName(target.nameID));
     }
     switch (target.type) {
-        case BuiltinRenderTextureType::CameraTarget: return CameraTarget();
-        case BuiltinRenderTextureType::CurrentActive: return current_;
-        case BuiltinRenderTextureType::None: break;
+        case BuiltinRenderTextureType::CameraTarget:
+            return CameraTarget();
+        case BuiltinRenderTextureType::CurrentActive:
+            return current_;
+        case BuiltinRenderTextureType::None:
+            break;
     }
     return {};
 }
@@ -40,7 +46,8 @@ void ScriptableRenderContext::ExecuteCommandBuffer(const CommandBuffer& buffer) 
 
 void ScriptableRenderContext::Run(const RenderCommand& command) {
     if (const auto* c = std::get_if<GetTemporaryRTCommand>(&command)) {
-        if (auto old = temporaries_.find(c->nameID); old != temporaries_.end()) RenderTexture::ReleaseTemporary(old->second);
+        if (auto old = temporaries_.find(c->nameID); old != temporaries_.end())
+            RenderTexture::ReleaseTemporary(old->second);
         AssetRef<RenderTexture> rt = RenderTexture::GetTemporary(c->descriptor);
         rt->SetFilterMode(c->filter);
         temporaries_[c->nameID] = rt;

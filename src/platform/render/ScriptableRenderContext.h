@@ -14,7 +14,7 @@ namespace slg::platform {
 class Camera;
 
 class ScriptableRenderContext {
-public:
+  public:
     // A null camera renders to the screen buffer.
     explicit ScriptableRenderContext(Camera* camera);
     ~ScriptableRenderContext();
@@ -30,7 +30,7 @@ public:
     // Names of the command buffers run so far, in order.
     const std::vector<std::string>& executedBuffers() const { return executed_; }
 
-private:
+  private:
     void Run(const RenderCommand& command);
     AssetRef<RenderTexture> CameraTarget() const;
 

@@ -27,7 +27,7 @@ enum class RenderPassEvent {
 };
 
 class ScriptableRenderPass {
-public:
+  public:
     virtual ~ScriptableRenderPass() = default;
 
     RenderPassEvent renderPassEvent = RenderPassEvent::AfterRenderingOpaques;

@@ -9,7 +9,7 @@
 namespace slg::platform {
 
 class ScriptableRenderer {
-public:
+  public:
     void EnqueuePass(ScriptableRenderPass* pass) {
         if (pass) passes_.push_back(pass);
     }
@@ -17,7 +17,7 @@ public:
     RenderTargetIdentifier cameraColorTarget() const { return BuiltinRenderTextureType::CameraTarget; }
     const std::vector<ScriptableRenderPass*>& passes() const { return passes_; }
 
-private:
+  private:
     std::vector<ScriptableRenderPass*> passes_;
 };
 

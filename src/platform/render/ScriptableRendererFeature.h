@@ -9,7 +9,7 @@
 namespace slg::platform {
 
 class ScriptableRendererFeature {
-public:
+  public:
     virtual ~ScriptableRendererFeature() = default;
 
     std::string name;
@@ -21,7 +21,7 @@ public:
     // For every camera render while active.
     virtual void AddRenderPasses(ScriptableRenderer& renderer, RenderingData& renderingData) = 0;
 
-private:
+  private:
     bool active_ = true;
 };
 

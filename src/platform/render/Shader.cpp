@@ -43,17 +43,23 @@ std::string Shader::IDToName(int id) {
     return id >= 0 && id < static_cast<int>(names.size()) ? names[static_cast<size_t>(id)] : std::string();
 }
 
-void Shader::SetGlobalFloat(int id, float value) { State().floats[id] = value; }
+void Shader::SetGlobalFloat(int id, float value) {
+    State().floats[id] = value;
+}
 float Shader::GetGlobalFloat(int id) {
     auto it = State().floats.find(id);
     return it == State().floats.end() ? 0.0f : it->second;
 }
-void Shader::SetGlobalVector(int id, const Vector4& value) { State().vectors[id] = value; }
+void Shader::SetGlobalVector(int id, const Vector4& value) {
+    State().vectors[id] = value;
+}
 Vector4 Shader::GetGlobalVector(int id) {
     auto it = State().vectors.find(id);
     return it == State().vectors.end() ? Vector4::zero : it->second;
 }
-void Shader::SetGlobalColor(std::string_view name, const Color& value) { State().colors[PropertyToID(name)] = value; }
+void Shader::SetGlobalColor(std::string_view name, const Color& value) {
+    State().colors[PropertyToID(name)] = value;
+}
 Color Shader::GetGlobalColor(std::string_view name) {
     auto it = State().colors.find(PropertyToID(name));
     return it == State().colors.end() ? Color(0, 0, 0, 0) : it->second;
@@ -77,12 +83,16 @@ void Shader::ResetGlobals() {
 void Shader::Reflection::Register() {
     Reflect::Class<Shader>("Shader")
         .StaticMethod("PropertyToID", [](const std::string& name) { return Shader::PropertyToID(name); })
-        .StaticMethod("SetGlobalFloat", [](const std::string& name, float v) { Shader::SetGlobalFloat(name, v); })
+        .StaticMethod("SetGlobalFloat",
+                      [](const std::string& name, float v) { Shader::SetGlobalFloat(name, v); })
         .StaticMethod("SetGlobalFloat", [](int id, float v) { Shader::SetGlobalFloat(id, v); })
         .StaticMethod("GetGlobalFloat", [](const std::string& name) { return Shader::GetGlobalFloat(name); })
-        .StaticMethod("SetGlobalVector", [](const std::string& name, const Vector4& v) { Shader::SetGlobalVector(name, v); })
-        .StaticMethod("GetGlobalVector", [](const std::string& name) { return Shader::GetGlobalVector(name); })
-        .StaticMethod("SetGlobalColor", [](const std::string& name, const Color& c) { Shader::SetGlobalColor(name, c); })
+        .StaticMethod("SetGlobalVector",
+                      [](const std::string& name, const Vector4& v) { Shader::SetGlobalVector(name, v); })
+        .StaticMethod("GetGlobalVector",
+                      [](const std::string& name) { return Shader::GetGlobalVector(name); })
+        .StaticMethod("SetGlobalColor",
+                      [](const std::string& name, const Color& c) { Shader::SetGlobalColor(name, c); })
         .StaticMethod("GetGlobalColor", [](const std::string& name) { return Shader::GetGlobalColor(name); });
 }
 

@@ -13,7 +13,7 @@
 namespace slg::platform {
 
 class Shader {
-public:
+  public:
     // Registers the class with the reflection registry (run once at start-up).
     struct Reflection {
         static void Register();
@@ -25,11 +25,15 @@ public:
     static std::string IDToName(int id);
 
     static void SetGlobalFloat(int id, float value);
-    static void SetGlobalFloat(std::string_view name, float value) { SetGlobalFloat(PropertyToID(name), value); }
+    static void SetGlobalFloat(std::string_view name, float value) {
+        SetGlobalFloat(PropertyToID(name), value);
+    }
     static float GetGlobalFloat(int id);
     static float GetGlobalFloat(std::string_view name) { return GetGlobalFloat(PropertyToID(name)); }
     static void SetGlobalVector(int id, const Vector4& value);
-    static void SetGlobalVector(std::string_view name, const Vector4& value) { SetGlobalVector(PropertyToID(name), value); }
+    static void SetGlobalVector(std::string_view name, const Vector4& value) {
+        SetGlobalVector(PropertyToID(name), value);
+    }
     static Vector4 GetGlobalVector(int id);
     static Vector4 GetGlobalVector(std::string_view name) { return GetGlobalVector(PropertyToID(name)); }
     static void SetGlobalColor(std::string_view name, const Color& value);

@@ -19,11 +19,17 @@ int SortingLayer::NameToID(std::string_view name) {
     return 0;
 }
 
-std::string SortingLayer::IDToName(int id) { return IsValid(id) ? Names()[static_cast<size_t>(id)] : std::string(); }
+std::string SortingLayer::IDToName(int id) {
+    return IsValid(id) ? Names()[static_cast<size_t>(id)] : std::string();
+}
 
-int SortingLayer::GetLayerValueFromID(int id) { return IsValid(id) ? id : 0; }
+int SortingLayer::GetLayerValueFromID(int id) {
+    return IsValid(id) ? id : 0;
+}
 
-bool SortingLayer::IsValid(int id) { return id >= 0 && id < static_cast<int>(Names().size()); }
+bool SortingLayer::IsValid(int id) {
+    return id >= 0 && id < static_cast<int>(Names().size());
+}
 
 int SortingLayer::Define(std::string name) {
     auto& names = Names();
@@ -33,8 +39,12 @@ int SortingLayer::Define(std::string name) {
     return static_cast<int>(names.size() - 1);
 }
 
-std::vector<std::string> SortingLayer::layerNames() { return Names(); }
+std::vector<std::string> SortingLayer::layerNames() {
+    return Names();
+}
 
-void SortingLayer::ResetForTests() { Names() = {"Default", "UI"}; }
+void SortingLayer::ResetForTests() {
+    Names() = {"Default", "UI"};
+}
 
 }  // namespace slg::platform

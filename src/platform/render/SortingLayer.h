@@ -10,7 +10,7 @@
 namespace slg::platform {
 
 class SortingLayer {
-public:
+  public:
     // The id of a named layer, 0 (Default) for an unknown name.
     static int NameToID(std::string_view name);
     // "" for an unknown id.

@@ -20,14 +20,17 @@ Bounds SpriteRenderer::localBounds() const {
     if (drawMode_ != SpriteDrawMode::Simple) {
         // The pivot stays where the sprite's pivot is, relative to the new size.
         const Vector2 pivot = sprite_->normalizedPivot();
-        local = Bounds(Vector3((0.5f - pivot.x) * size_.x, (0.5f - pivot.y) * size_.y, 0.0f), Vector3(size_.x, size_.y, 0.0f));
+        local = Bounds(Vector3((0.5f - pivot.x) * size_.x, (0.5f - pivot.y) * size_.y, 0.0f),
+                       Vector3(size_.x, size_.y, 0.0f));
     }
     if (flipX_) local.center.x = -local.center.x;
     if (flipY_) local.center.y = -local.center.y;
     return local;
 }
 
-Bounds SpriteRenderer::bounds() const { return WorldBounds(localBounds()); }
+Bounds SpriteRenderer::bounds() const {
+    return WorldBounds(localBounds());
+}
 
 void SpriteRenderer::Reflection::Register() {
     Reflect::Enum<SpriteDrawMode>("SpriteDrawMode")
@@ -37,7 +40,8 @@ void SpriteRenderer::Reflection::Register() {
     Reflect::Class<SpriteRenderer>("SpriteRenderer")
         .Base<Renderer>()
         .Field("m_Sprite", &SpriteRenderer::sprite_)
-        .Property("sprite", [](const SpriteRenderer& r) { return r.sprite(); }, &SpriteRenderer::SetSprite)
+        .Property(
+            "sprite", [](const SpriteRenderer& r) { return r.sprite(); }, &SpriteRenderer::SetSprite)
         .Field("color", &SpriteRenderer::color_)
         .Field("flipX", &SpriteRenderer::flipX_)
         .Field("flipY", &SpriteRenderer::flipY_)

@@ -13,7 +13,7 @@ namespace slg::platform {
 enum class SpriteDrawMode { Simple = 0, Sliced = 1, Tiled = 2 };
 
 class SpriteRenderer final : public Renderer {
-public:
+  public:
     const AssetRef<Sprite>& sprite() const { return sprite_; }
     // Assigning a sprite in simple mode takes its size.
     void SetSprite(AssetRef<Sprite> sprite);
@@ -38,7 +38,7 @@ public:
         static void Register();
     };
 
-private:
+  private:
     AssetRef<Sprite> sprite_;
     Color color_{1.0f, 1.0f, 1.0f, 1.0f};
     bool flipX_ = false;

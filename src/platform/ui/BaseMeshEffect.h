@@ -10,10 +10,10 @@ namespace slg::platform {
 class Graphic;
 
 class BaseMeshEffect : public UIBehaviour, public IMeshModifier {
-public:
+  public:
     Graphic* graphic() const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -10,7 +10,7 @@
 namespace slg::platform {
 
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
-public:
+  public:
     using ButtonClickedEvent = UnityEvent<>;
 
     ButtonClickedEvent& onClick() { return *onClick_; }
@@ -23,7 +23,7 @@ public:
         static void Register();
     };
 
-private:
+  private:
     void Press();
     Coroutine FinishSubmit();
 

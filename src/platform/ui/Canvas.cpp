@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/UiTypes.h"
 #include "platform/core/Mathf.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/RenderLoop.h"
@@ -13,6 +12,7 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/CanvasUpdateRegistry.h"
+#include "platform/ui/UiTypes.h"
 
 namespace slg::platform {
 
@@ -30,7 +30,9 @@ std::vector<Canvas*>& Registry() {
 
 }  // namespace
 
-Canvas::Canvas() { Registry().push_back(this); }
+Canvas::Canvas() {
+    Registry().push_back(this);
+}
 
 Canvas::~Canvas() {
     auto& canvases = Registry();
@@ -59,7 +61,9 @@ Canvas* Canvas::ParentCanvas() const {
     return nullptr;
 }
 
-bool Canvas::isRootCanvas() const { return ParentCanvas() == nullptr; }
+bool Canvas::isRootCanvas() const {
+    return ParentCanvas() == nullptr;
+}
 
 Canvas* Canvas::rootCanvas() const {
     const Canvas* c = this;
@@ -83,31 +87,43 @@ Camera* Canvas::worldCamera() const {
     return root->worldCamera_.get();
 }
 
-bool Canvas::pixelPerfect() const { return rootCanvas()->pixelPerfect_; }
+bool Canvas::pixelPerfect() const {
+    return rootCanvas()->pixelPerfect_;
+}
 
 int Canvas::sortingOrder() const {
     const Canvas* group = sortGroup();
     return group->sortingOrder_;
 }
 
-int Canvas::sortingLayerID() const { return sortGroup()->sortingLayerID_; }
+int Canvas::sortingLayerID() const {
+    return sortGroup()->sortingLayerID_;
+}
 
 void Canvas::SetSortingLayerID(int id) {
     if (SortingLayer::IsValid(id)) sortingLayerID_ = id;
 }
 
-std::string Canvas::sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID()); }
+std::string Canvas::sortingLayerName() const {
+    return SortingLayer::IDToName(sortingLayerID());
+}
 
-void Canvas::SetSortingLayerName(const std::string& name) { sortingLayerID_ = SortingLayer::NameToID(name); }
+void Canvas::SetSortingLayerName(const std::string& name) {
+    sortingLayerID_ = SortingLayer::NameToID(name);
+}
 
-float Canvas::scaleFactor() const { return rootCanvas()->scaleFactor_; }
+float Canvas::scaleFactor() const {
+    return rootCanvas()->scaleFactor_;
+}
 
 void Canvas::SetScaleFactor(float factor) {
     // A zero or negative scale would collapse the canvas; the engine keeps it positive.
     scaleFactor_ = std::max(factor, 0.0001f);
 }
 
-float Canvas::referencePixelsPerUnit() const { return rootCanvas()->referencePixelsPerUnit_; }
+float Canvas::referencePixelsPerUnit() const {
+    return rootCanvas()->referencePixelsPerUnit_;
+}
 
 int Canvas::renderOrder() const {
     const Canvas* root = rootCanvas();
@@ -126,7 +142,8 @@ int Canvas::renderOrder() const {
 
 Rect Canvas::pixelRect() const {
     const Canvas* root = rootCanvas();
-    if (root->renderMode_ == RenderMode::ScreenSpaceCamera && root->worldCamera_) return root->worldCamera_->pixelRect();
+    if (root->renderMode_ == RenderMode::ScreenSpaceCamera && root->worldCamera_)
+        return root->worldCamera_->pixelRect();
     return Rect(0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }
 
@@ -147,7 +164,8 @@ void Canvas::UpdateRootTransform() {
         rect->SetLocalScale({s, s, s});
         if (Transform* parent = rect->parent()) {
             const Vector3 ps = parent->lossyScale();
-            rect->SetLocalScale({s / (ps.x != 0 ? ps.x : 1), s / (ps.y != 0 ? ps.y : 1), s / (ps.z != 0 ? ps.z : 1)});
+            rect->SetLocalScale(
+                {s / (ps.x != 0 ? ps.x : 1), s / (ps.y != 0 ? ps.y : 1), s / (ps.z != 0 ? ps.z : 1)});
         }
         return;
     }
@@ -164,7 +182,9 @@ void Canvas::UpdateRootTransform() {
     rect->SetLocalScale({worldScale, worldScale, worldScale});
 }
 
-void Canvas::ForceUpdateCanvases() { CanvasUpdateRegistry::PerformUpdate(false); }
+void Canvas::ForceUpdateCanvases() {
+    CanvasUpdateRegistry::PerformUpdate(false);
+}
 
 std::vector<Canvas*> Canvas::allCanvases() {
     std::vector<Canvas*> out;
@@ -196,7 +216,8 @@ void Canvas::Reflection::Register() {
         .Field("m_ScaleFactor", &Canvas::scaleFactor_)
         .Property("scaleFactor", &Canvas::scaleFactor, &Canvas::SetScaleFactor)
         .Field("m_ReferencePixelsPerUnit", &Canvas::referencePixelsPerUnit_)
-        .Property("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit, &Canvas::SetReferencePixelsPerUnit)
+        .Property("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit,
+                  &Canvas::SetReferencePixelsPerUnit)
         .Property("isRootCanvas", &Canvas::isRootCanvas)
         .Property("rootCanvas", &Canvas::rootCanvas)
         .Property("renderOrder", &Canvas::renderOrder)

@@ -19,7 +19,7 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 class RectTransform;
 
 class Canvas final : public Behaviour {
-public:
+  public:
     Canvas();
     ~Canvas() override;
 
@@ -74,12 +74,12 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     bool ReceivesFrameCallbacks() const override { return false; }
 
-private:
+  private:
     Canvas* ParentCanvas() const;
 
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;

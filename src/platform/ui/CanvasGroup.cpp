@@ -28,9 +28,13 @@ void ForEachGroup(const SceneObject* object, Visit&& visit) {
 
 }  // namespace
 
-void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float alpha) {
+    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+}
 
-bool CanvasGroup::IsRaycastLocationValid(const Vector2&, Camera*) const { return blocksRaycasts_; }
+bool CanvasGroup::IsRaycastLocationValid(const Vector2&, Camera*) const {
+    return blocksRaycasts_;
+}
 
 float CanvasGroup::GetInheritedAlpha(const SceneObject* object) {
     float alpha = 1.0f;

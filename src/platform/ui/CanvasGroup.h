@@ -11,7 +11,7 @@ namespace slg::platform {
 class SceneObject;
 
 class CanvasGroup final : public UIBehaviour, public ICanvasRaycastFilter {
-public:
+  public:
     float alpha() const { return alpha_; }
     // Clamped to 0..1.
     void SetAlpha(float alpha);
@@ -35,7 +35,7 @@ public:
         static void Register();
     };
 
-private:
+  private:
     float alpha_ = 1.0f;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

@@ -6,7 +6,9 @@
 
 namespace slg::platform {
 
-float CanvasRenderer::GetInheritedAlpha() const { return color_.a * CanvasGroup::GetInheritedAlpha(gameObject()); }
+float CanvasRenderer::GetInheritedAlpha() const {
+    return color_.a * CanvasGroup::GetInheritedAlpha(gameObject());
+}
 
 void CanvasRenderer::Reflection::Register() {
     Reflect::Class<CanvasRenderer>("CanvasRenderer")

@@ -8,7 +8,7 @@
 namespace slg::platform {
 
 class CanvasRenderer final : public Component {
-public:
+  public:
     const Color& GetColor() const { return color_; }
     void SetColor(const Color& color) { color_ = color; }
     float GetAlpha() const { return color_.a; }
@@ -25,10 +25,10 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     bool ReceivesFrameCallbacks() const override { return false; }
 
-private:
+  private:
     Color color_{1.0f, 1.0f, 1.0f, 1.0f};
     bool cull_ = false;
     bool cullTransparentMesh_ = false;

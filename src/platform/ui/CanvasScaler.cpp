@@ -16,11 +16,16 @@ namespace {
 // Dots per unit of length: a factor of dpi / this makes one canvas unit one physical unit.
 float TargetDpi(CanvasScaler::Unit unit) {
     switch (unit) {
-        case CanvasScaler::Unit::Centimeters: return 2.54f;
-        case CanvasScaler::Unit::Millimeters: return 25.4f;
-        case CanvasScaler::Unit::Inches: return 1.0f;
-        case CanvasScaler::Unit::Points: return 72.0f;
-        case CanvasScaler::Unit::Picas: return 6.0f;
+        case CanvasScaler::Unit::Centimeters:
+            return 2.54f;
+        case CanvasScaler::Unit::Millimeters:
+            return 25.4f;
+        case CanvasScaler::Unit::Inches:
+            return 1.0f;
+        case CanvasScaler::Unit::Points:
+            return 72.0f;
+        case CanvasScaler::Unit::Picas:
+            return 6.0f;
     }
     return 72.0f;
 }

@@ -11,7 +11,7 @@ namespace slg::platform {
 class Canvas;
 
 class CanvasScaler final : public UIBehaviour {
-public:
+  public:
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1, ConstantPhysicalSize = 2 };
     enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
     enum class Unit { Centimeters = 0, Millimeters = 1, Inches = 2, Points = 3, Picas = 4 };
@@ -38,7 +38,7 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void Update() override { Handle(); }
     void OnEnable() override { Handle(); }
 };

@@ -102,14 +102,14 @@ int CanvasUpdateRegistry::DepthOf(const Graphic& graphic) {
     return it == order.end() ? -1 : static_cast<int>(it - order.begin());
 }
 
-void CanvasUpdateRegistry::StartColorTween(Graphic* graphic, const Color& target, float duration, bool ignoreTimeScale,
-                                           bool useAlpha, bool useRGB) {
+void CanvasUpdateRegistry::StartColorTween(Graphic* graphic, const Color& target, float duration,
+                                           bool ignoreTimeScale, bool useAlpha, bool useRGB) {
     auto& tweens = Tweens();
     std::erase_if(tweens, [graphic](const ColorTween& t) { return t.graphic.get() == graphic; });
     CanvasRenderer* renderer = graphic->canvasRenderer();
     if (renderer->GetColor() == target) return;
-    ColorTween tween{graphic, renderer->GetColor(), target, duration, 0.0f, ignoreTimeScale, useAlpha, useRGB,
-                     Time::frameCount()};
+    ColorTween tween{graphic, renderer->GetColor(), target, duration, 0.0f, ignoreTimeScale, useAlpha,
+                     useRGB,  Time::frameCount()};
     if (duration <= 0.0f || !graphic->gameObject()->activeInHierarchy()) {
         Apply(tween, 1.0f);
         return;
@@ -117,10 +117,14 @@ void CanvasUpdateRegistry::StartColorTween(Graphic* graphic, const Color& target
     // The first step happens at once, with this frame's time, like a routine started now.
     tween.elapsed = ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
     Apply(tween, Mathf::Clamp01(tween.elapsed / duration));
-    if (tween.elapsed < duration) tweens.push_back(tween);
-    else Apply(tween, 1.0f);
+    if (tween.elapsed < duration)
+        tweens.push_back(tween);
+    else
+        Apply(tween, 1.0f);
 }
 
-int CanvasUpdateRegistry::activeTweenCount() { return static_cast<int>(Tweens().size()); }
+int CanvasUpdateRegistry::activeTweenCount() {
+    return static_cast<int>(Tweens().size());
+}
 
 }  // namespace slg::platform

@@ -13,7 +13,7 @@ class Canvas;
 class Graphic;
 
 class CanvasUpdateRegistry {
-public:
+  public:
     // With stepTweens the colour fades advance by this frame's time (the frame's own update does that).
     static void PerformUpdate(bool stepTweens);
 

@@ -36,27 +36,37 @@ T* GetOrAdd(SceneObject* object) {
 
 }  // namespace
 
-RectTransform* Dropdown::templateRect() const { return template_.get(); }
+RectTransform* Dropdown::templateRect() const {
+    return template_.get();
+}
 void Dropdown::SetTemplate(RectTransform* rect) {
     template_ = rect;
     validTemplate_ = false;
 }
-Text* Dropdown::captionText() const { return captionText_.get(); }
+Text* Dropdown::captionText() const {
+    return captionText_.get();
+}
 void Dropdown::SetCaptionText(Text* text) {
     captionText_ = text;
     RefreshShownValue();
 }
-Image* Dropdown::captionImage() const { return captionImage_.get(); }
+Image* Dropdown::captionImage() const {
+    return captionImage_.get();
+}
 void Dropdown::SetCaptionImage(Image* image) {
     captionImage_ = image;
     RefreshShownValue();
 }
-Text* Dropdown::itemText() const { return itemText_.get(); }
+Text* Dropdown::itemText() const {
+    return itemText_.get();
+}
 void Dropdown::SetItemText(Text* text) {
     itemText_ = text;
     validTemplate_ = false;
 }
-Image* Dropdown::itemImage() const { return itemImage_.get(); }
+Image* Dropdown::itemImage() const {
+    return itemImage_.get();
+}
 void Dropdown::SetItemImage(Image* image) {
     itemImage_ = image;
     validTemplate_ = false;
@@ -103,7 +113,9 @@ void Dropdown::OnDisable() {
 }
 
 void Dropdown::RefreshShownValue() {
-    const OptionData* data = value_ >= 0 && value_ < static_cast<int>(options_.size()) ? &options_[static_cast<size_t>(value_)] : nullptr;
+    const OptionData* data = value_ >= 0 && value_ < static_cast<int>(options_.size())
+                                 ? &options_[static_cast<size_t>(value_)]
+                                 : nullptr;
     if (Text* caption = captionText_.get()) caption->SetText(data ? data->text : std::string());
     if (Image* image = captionImage_.get()) {
         image->SetSprite(data ? data->image : AssetRef<Sprite>());
@@ -115,7 +127,9 @@ bool Dropdown::SetupTemplate() {
     validTemplate_ = false;
     RectTransform* rect = template_.get();
     if (!rect) {
-        Log::Error("The dropdown template is not assigned. The template needs to be assigned and must have a child GameObject with a Toggle component serving as the item.");
+        Log::Error(
+            "The dropdown template is not assigned. The template needs to be assigned and must have a child "
+            "GameObject with a Toggle component serving as the item.");
         return false;
     }
     SceneObject* templateObject = rect->gameObject();
@@ -125,7 +139,9 @@ bool Dropdown::SetupTemplate() {
     if (!itemToggle || itemToggle->transform() == rect) {
         problem = "The template must have a child GameObject with a Toggle component serving as the item.";
     } else if (!dynamic_cast<RectTransform*>(itemToggle->transform()->parent())) {
-        problem = "The child GameObject with a Toggle component (the item) must have a RectTransform on its parent.";
+        problem =
+            "The child GameObject with a Toggle component (the item) must have a RectTransform on its "
+            "parent.";
     } else if (itemText_ && !itemText_->transform()->IsChildOf(itemToggle->transform())) {
         problem = "The Item Text must be on the item GameObject or children of it.";
     } else if (itemImage_ && !itemImage_->transform()->IsChildOf(itemToggle->transform())) {
@@ -160,7 +176,8 @@ void Dropdown::Show() {
     Canvas* rootCanvas = nullptr;
     for (Transform* t = transform(); t; t = t->parent())
         for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
-            if (!rootCanvas && c->isActiveAndEnabled() && (c->isRootCanvas() || c->overrideSorting())) rootCanvas = c;
+            if (!rootCanvas && c->isActiveAndEnabled() && (c->isRootCanvas() || c->overrideSorting()))
+                rootCanvas = c;
     if (!rootCanvas) return;
     if (!validTemplate_ && !SetupTemplate()) return;
 
@@ -216,8 +233,9 @@ void Dropdown::Show() {
         RectTransform* r = made[i]->rectTransform.get();
         r->SetAnchorMin({r->anchorMin().x, 0.0f});
         r->SetAnchorMax({r->anchorMax().x, 0.0f});
-        r->SetAnchoredPosition({r->anchoredPosition().x,
-                                offsetMin.y + itemSize.y * static_cast<float>(made.size() - 1 - i) + itemSize.y * r->pivot().y});
+        r->SetAnchoredPosition(
+            {r->anchoredPosition().x,
+             offsetMin.y + itemSize.y * static_cast<float>(made.size() - 1 - i) + itemSize.y * r->pivot().y});
         r->SetSizeDelta({r->sizeDelta().x, itemSize.y});
     }
     StartCoroutine("FadeList", FadeList(0.0f, 1.0f, alphaFadeSpeed_));
@@ -307,9 +325,15 @@ void Dropdown::OnSelectItem(Toggle* toggle) {
     Hide();
 }
 
-void Dropdown::OnPointerClick(PointerEventData&) { Show(); }
-void Dropdown::OnSubmit(BaseEventData&) { Show(); }
-void Dropdown::OnCancel(BaseEventData&) { Hide(); }
+void Dropdown::OnPointerClick(PointerEventData&) {
+    Show();
+}
+void Dropdown::OnSubmit(BaseEventData&) {
+    Show();
+}
+void Dropdown::OnCancel(BaseEventData&) {
+    Hide();
+}
 
 void DropdownItem::OnPointerEnter(PointerEventData&) {
     if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(gameObject());
@@ -345,7 +369,8 @@ void Dropdown::Reflection::Register() {
         .Field("m_ItemImage", &Dropdown::itemImage_)
         .Property("itemImage", &Dropdown::itemImage, &Dropdown::SetItemImage)
         .Field("m_Options", &Dropdown::options_)
-        .Property("options", [](const Dropdown& d) { return d.options(); }, &Dropdown::SetOptions)
+        .Property(
+            "options", [](const Dropdown& d) { return d.options(); }, &Dropdown::SetOptions)
         .Field("m_Value", &Dropdown::value_)
         .Property("value", &Dropdown::value, &Dropdown::SetValue)
         .Field("m_AlphaFadeSpeed", &Dropdown::alphaFadeSpeed_)
@@ -356,7 +381,8 @@ void Dropdown::Reflection::Register() {
         .Method("Hide", &Dropdown::Hide)
         .Method("RefreshShownValue", &Dropdown::RefreshShownValue)
         .Property("IsExpanded", &Dropdown::IsExpanded);
-    RegisterEventMember<Dropdown>("Dropdown", "onValueChanged", "m_OnValueChanged", &Dropdown::onValueChanged_);
+    RegisterEventMember<Dropdown>("Dropdown", "onValueChanged", "m_OnValueChanged",
+                                  &Dropdown::onValueChanged_);
     DropdownItem::Reflection::Register();
 }
 

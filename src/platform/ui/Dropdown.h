@@ -25,8 +25,11 @@ class Toggle;
 class Canvas;
 class Image;
 
-class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitHandler, public ICancelHandler {
-public:
+class Dropdown : public Selectable,
+                 public IPointerClickHandler,
+                 public ISubmitHandler,
+                 public ICancelHandler {
+  public:
     struct OptionData {
         std::string text;
         AssetRef<Sprite> image;
@@ -73,11 +76,11 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void Start() override;
     void OnDisable() override;
 
-private:
+  private:
     void Set(int value, bool sendCallback);
     bool SetupTemplate();
     void OnSelectItem(Toggle* toggle);
@@ -105,7 +108,7 @@ private:
 
 // DropdownItem: what the dropdown keeps of one list item (made on the template's item).
 class DropdownItem final : public MonoBehaviour, public IPointerEnterHandler, public ICancelHandler {
-public:
+  public:
     Ref<Text> text;
     Ref<Image> image;
     Ref<RectTransform> rectTransform;

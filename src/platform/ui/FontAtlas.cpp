@@ -48,7 +48,9 @@ void PruneGone() {
     });
 }
 
-int RoundFixed(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
+int RoundFixed(FT_Pos value) {
+    return static_cast<int>((value + 32) >> 6);
+}
 
 }  // namespace
 
@@ -66,9 +68,13 @@ void FontAtlas::Forget(const Font* font) {
     PruneGone();
 }
 
-int FontAtlas::ClampSize(int size) { return std::clamp(size, kMinFontSize, kMaxFontSize); }
+int FontAtlas::ClampSize(int size) {
+    return std::clamp(size, kMinFontSize, kMaxFontSize);
+}
 
-FontAtlas::FontAtlas(const std::shared_ptr<Font>& font) : font_(font) { ResetTexture(kInitialSide, kInitialSide); }
+FontAtlas::FontAtlas(const std::shared_ptr<Font>& font) : font_(font) {
+    ResetTexture(kInitialSide, kInitialSide);
+}
 
 uint64_t FontAtlas::Key(char32_t character, int size, FontStyle style) {
     return static_cast<uint64_t>(character & 0x1FFFFF) | (static_cast<uint64_t>(size & 0x3FF) << 21) |
@@ -125,7 +131,8 @@ FontAtlas::Glyph FontAtlas::RenderGlyph(char32_t character, int size, FontStyle 
     glyph.coverage.resize(static_cast<size_t>(glyph.bitmapWidth) * static_cast<size_t>(glyph.bitmapHeight));
     for (int row = 0; row < glyph.bitmapHeight; ++row) {
         const unsigned char* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-        std::copy(src, src + glyph.bitmapWidth, glyph.coverage.begin() + static_cast<ptrdiff_t>(row) * glyph.bitmapWidth);
+        std::copy(src, src + glyph.bitmapWidth,
+                  glyph.coverage.begin() + static_cast<ptrdiff_t>(row) * glyph.bitmapWidth);
     }
     return glyph;
 }
@@ -191,8 +198,10 @@ bool FontAtlas::Grow() {
     int w = texture_->width();
     int h = texture_->height();
     if (w >= kMaxSide && h >= kMaxSide) return false;
-    if (w <= h) w = std::min(w * 2, kMaxSide);
-    else h = std::min(h * 2, kMaxSide);
+    if (w <= h)
+        w = std::min(w * 2, kMaxSide);
+    else
+        h = std::min(h * 2, kMaxSide);
     ResetTexture(w, h);
     return true;
 }

@@ -48,7 +48,7 @@ struct FontLineMetrics {
 };
 
 class FontAtlas {
-public:
+  public:
     // Sizes outside this range are clamped: a glyph larger than that would not fit the texture.
     static constexpr int kMinFontSize = 1;
     static constexpr int kMaxFontSize = 500;
@@ -65,7 +65,8 @@ public:
 
     // Renders every character of the UTF-8 text that is not yet in the texture. Growing or restarting
     // the texture moves glyphs; listeners hear of it once the request is done.
-    void RequestCharactersInTexture(std::string_view characters, int size, FontStyle style = FontStyle::Normal);
+    void RequestCharactersInTexture(std::string_view characters, int size,
+                                    FontStyle style = FontStyle::Normal);
     void RequestCharacters(const std::vector<char32_t>& characters, int size, FontStyle style);
     // One request over several sizes and styles: every glyph of it is in the texture afterwards (while
     // they fit in the largest texture at all), so a layout never reads coordinates a later part of its
@@ -77,7 +78,8 @@ public:
     };
     void RequestGlyphs(const std::vector<GlyphRequest>& glyphs);
     // False when the character was never requested at that size and style.
-    bool GetCharacterInfo(char32_t character, CharacterInfo& info, int size, FontStyle style = FontStyle::Normal) const;
+    bool GetCharacterInfo(char32_t character, CharacterInfo& info, int size,
+                          FontStyle style = FontStyle::Normal) const;
     // The character's info, requesting it first when needed.
     const CharacterInfo& Character(char32_t character, int size, FontStyle style);
 
@@ -96,7 +98,7 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-private:
+  private:
     struct Glyph {
         CharacterInfo info;
         int bitmapWidth = 0;

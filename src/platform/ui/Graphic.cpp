@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/ui/UiTypes.h"
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Camera.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/ICanvasRaycastFilter.h"
 #include "platform/ui/IMeshModifier.h"
 #include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/ui/layout/LayoutRebuilder.h"
 
 namespace slg::platform {
@@ -34,9 +34,13 @@ std::vector<Graphic*>& Registry() {
 
 }  // namespace
 
-Graphic::~Graphic() { Unregister(); }
+Graphic::~Graphic() {
+    Unregister();
+}
 
-const std::vector<Graphic*>& Graphic::allGraphics() { return Registry(); }
+const std::vector<Graphic*>& Graphic::allGraphics() {
+    return Registry();
+}
 
 void Graphic::Awake() {
     if (!GetComponent<CanvasRenderer>()) gameObject()->AddComponent<CanvasRenderer>();
@@ -71,7 +75,9 @@ AssetRef<Material> Graphic::defaultGraphicMaterial() {
     return AssetRef<Material>(material);
 }
 
-AssetRef<Material> Graphic::material() const { return material_ ? material_ : defaultGraphicMaterial(); }
+AssetRef<Material> Graphic::material() const {
+    return material_ ? material_ : defaultGraphicMaterial();
+}
 
 void Graphic::SetMaterial(AssetRef<Material> material) {
     material_ = std::move(material);
@@ -85,9 +91,13 @@ Canvas* Graphic::canvas() const {
     return nullptr;
 }
 
-CanvasRenderer* Graphic::canvasRenderer() const { return GetComponent<CanvasRenderer>(); }
+CanvasRenderer* Graphic::canvasRenderer() const {
+    return GetComponent<CanvasRenderer>();
+}
 
-int Graphic::depth() const { return CanvasUpdateRegistry::DepthOf(*this); }
+int Graphic::depth() const {
+    return CanvasUpdateRegistry::DepthOf(*this);
+}
 
 void Graphic::SetAllDirty() {
     SetLayoutDirty();
@@ -95,8 +105,12 @@ void Graphic::SetAllDirty() {
     SetMaterialDirty();
 }
 
-void Graphic::SetVerticesDirty() { verticesDirty_ = true; }
-void Graphic::SetMaterialDirty() { materialDirty_ = true; }
+void Graphic::SetVerticesDirty() {
+    verticesDirty_ = true;
+}
+void Graphic::SetMaterialDirty() {
+    materialDirty_ = true;
+}
 
 void Graphic::SetLayoutDirty() {
     if (RectTransform* rect = rectTransform()) LayoutRebuilder::MarkLayoutForRebuild(rect);
@@ -141,7 +155,8 @@ bool Graphic::Raycast(const Vector2& screenPoint, Camera* eventCamera) const {
     for (const Transform* t = transform(); t; t = t->parent()) {
         bool continueUp = true;
         for (Component* c : t->gameObject()->GetComponents<Component>()) {
-            if (auto* nested = dynamic_cast<Canvas*>(c); nested && nested->isActiveAndEnabled() && nested->overrideSorting())
+            if (auto* nested = dynamic_cast<Canvas*>(c);
+                nested && nested->isActiveAndEnabled() && nested->overrideSorting())
                 continueUp = false;
             auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c);
             if (!filter || !c->isActiveAndEnabled()) continue;
@@ -164,17 +179,20 @@ Rect Graphic::GetPixelAdjustedRect() const {
     const RectTransform* rect = rectTransform();
     if (!rect) return Rect();
     const Canvas* c = canvas();
-    if (!c || c->renderMode() == RenderMode::WorldSpace || c->scaleFactor() == 0.0f || !c->pixelPerfect()) return rect->rect();
+    if (!c || c->renderMode() == RenderMode::WorldSpace || c->scaleFactor() == 0.0f || !c->pixelPerfect())
+        return rect->rect();
     return RectTransformUtility::PixelAdjustRect(*rect, *c);
 }
 
 Vector2 Graphic::PixelAdjustPoint(const Vector2& point) const {
     const Canvas* c = canvas();
-    if (!c || c->renderMode() == RenderMode::WorldSpace || c->scaleFactor() == 0.0f || !c->pixelPerfect()) return point;
+    if (!c || c->renderMode() == RenderMode::WorldSpace || c->scaleFactor() == 0.0f || !c->pixelPerfect())
+        return point;
     return RectTransformUtility::PixelAdjustPoint(point, *transform(), *c);
 }
 
-void Graphic::CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB) {
+void Graphic::CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha,
+                             bool useRGB) {
     CanvasRenderer* renderer = canvasRenderer();
     if (!renderer || (!useRGB && !useAlpha)) return;
     CanvasUpdateRegistry::StartColorTween(this, target, duration, ignoreTimeScale, useAlpha, useRGB);
@@ -209,7 +227,8 @@ void Graphic::Reflection::Register() {
         .Method("GetPixelAdjustedRect", &Graphic::GetPixelAdjustedRect)
         .Method("PixelAdjustPoint", &Graphic::PixelAdjustPoint)
         .Method("SetNativeSize", &Graphic::SetNativeSize)
-        .Method("CrossFadeColor", [](Graphic& g, const Color& c, float d, bool i, bool a) { g.CrossFadeColor(c, d, i, a); })
+        .Method("CrossFadeColor",
+                [](Graphic& g, const Color& c, float d, bool i, bool a) { g.CrossFadeColor(c, d, i, a); })
         .Method("CrossFadeColor", &Graphic::CrossFadeColor)
         .Method("CrossFadeAlpha", &Graphic::CrossFadeAlpha);
 }

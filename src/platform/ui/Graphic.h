@@ -22,7 +22,7 @@ class CanvasRenderer;
 class Camera;
 
 class Graphic : public UIBehaviour {
-public:
+  public:
     ~Graphic() override;
 
     const Color& color() const { return color_; }
@@ -63,7 +63,8 @@ public:
     Vector2 PixelAdjustPoint(const Vector2& point) const;
 
     // Fades the canvas renderer's tint towards the colour over `duration` seconds (at once for 0).
-    void CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB = true);
+    void CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha,
+                        bool useRGB = true);
     void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
     virtual void SetNativeSize() {}
 
@@ -75,7 +76,7 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     Graphic() = default;
     void Awake() override;
     void OnEnable() override;
@@ -88,7 +89,7 @@ protected:
     Vector4 raycastPadding_;
     AssetRef<Material> material_;
 
-private:
+  private:
     void Unregister();
 
     VertexHelper mesh_;

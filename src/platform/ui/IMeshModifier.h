@@ -6,7 +6,7 @@ namespace slg::platform {
 class VertexHelper;
 
 class IMeshModifier {
-public:
+  public:
     virtual ~IMeshModifier() = default;
     virtual void ModifyMesh(VertexHelper& vh) = 0;
 };

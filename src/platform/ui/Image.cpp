@@ -16,8 +16,8 @@ namespace slg::platform {
 
 namespace {
 
-void AddQuad(VertexHelper& vh, const Vector2& posMin, const Vector2& posMax, const Color32& color, const Vector2& uvMin,
-             const Vector2& uvMax) {
+void AddQuad(VertexHelper& vh, const Vector2& posMin, const Vector2& posMax, const Color32& color,
+             const Vector2& uvMin, const Vector2& uvMax) {
     const int start = vh.currentVertCount();
     vh.AddVert({posMin.x, posMin.y, 0.0f}, color, {uvMin.x, uvMin.y});
     vh.AddVert({posMin.x, posMax.y, 0.0f}, color, {uvMin.x, uvMax.y});
@@ -27,7 +27,9 @@ void AddQuad(VertexHelper& vh, const Vector2& posMin, const Vector2& posMax, con
     vh.AddTriangle(start + 2, start + 3, start);
 }
 
-Rect OuterUV(const Sprite* sprite) { return sprite ? sprite->uvRect() : Rect(0, 0, 1, 1); }
+Rect OuterUV(const Sprite* sprite) {
+    return sprite ? sprite->uvRect() : Rect(0, 0, 1, 1);
+}
 
 // The sprite's rect less its border, as texture coordinates.
 Rect InnerUV(const Sprite& sprite) {
@@ -37,10 +39,13 @@ Rect InnerUV(const Sprite& sprite) {
     const float h = static_cast<float>(texture->height());
     const Rect r = sprite.rect();
     const Vector4& b = sprite.border();
-    return Rect::MinMaxRect((r.xMin() + b.x) / w, (r.yMin() + b.y) / h, (r.xMax() - b.z) / w, (r.yMax() - b.w) / h);
+    return Rect::MinMaxRect((r.xMin() + b.x) / w, (r.yMin() + b.y) / h, (r.xMax() - b.z) / w,
+                            (r.yMax() - b.w) / h);
 }
 
-Vector2 Lerp2(const Rect& r, const Vector2& t) { return {r.x + r.width * t.x, r.y + r.height * t.y}; }
+Vector2 Lerp2(const Rect& r, const Vector2& t) {
+    return {r.x + r.width * t.x, r.y + r.height * t.y};
+}
 
 constexpr float kDegToRad = Mathf::Deg2Rad;
 
@@ -137,14 +142,16 @@ AssetRef<Asset> Image::mainTexture() const {
 float Image::preferredWidth() const {
     const auto s = activeSprite();
     if (!s) return 0.0f;
-    if (type_ == Type::Sliced || type_ == Type::Tiled) return (s->border().x + s->border().z) / pixelsPerUnit();
+    if (type_ == Type::Sliced || type_ == Type::Tiled)
+        return (s->border().x + s->border().z) / pixelsPerUnit();
     return s->rect().width / pixelsPerUnit();
 }
 
 float Image::preferredHeight() const {
     const auto s = activeSprite();
     if (!s) return 0.0f;
-    if (type_ == Type::Sliced || type_ == Type::Tiled) return (s->border().y + s->border().w) / pixelsPerUnit();
+    if (type_ == Type::Sliced || type_ == Type::Tiled)
+        return (s->border().y + s->border().w) / pixelsPerUnit();
     return s->rect().height / pixelsPerUnit();
 }
 
@@ -162,7 +169,8 @@ void Image::SetNativeSize() {
 Rect Image::DrawingRect(bool preserveAspect) const {
     Rect r = GetPixelAdjustedRect();
     const auto s = activeSprite();
-    if (!preserveAspect || !s || s->rect().width <= 0.0f || s->rect().height <= 0.0f || r.height == 0.0f) return r;
+    if (!preserveAspect || !s || s->rect().width <= 0.0f || s->rect().height <= 0.0f || r.height == 0.0f)
+        return r;
     const float spriteRatio = s->rect().width / s->rect().height;
     const float rectRatio = r.width / r.height;
     const Vector2 pivot = rectTransform()->pivot();
@@ -204,10 +212,18 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
         return;
     }
     switch (type_) {
-        case Type::Simple: GenerateSimple(vh); break;
-        case Type::Sliced: hasBorder() ? GenerateSliced(vh) : GenerateSimple(vh); break;
-        case Type::Tiled: GenerateTiled(vh); break;
-        case Type::Filled: GenerateFilled(vh); break;
+        case Type::Simple:
+            GenerateSimple(vh);
+            break;
+        case Type::Sliced:
+            hasBorder() ? GenerateSliced(vh) : GenerateSimple(vh);
+            break;
+        case Type::Tiled:
+            GenerateTiled(vh);
+            break;
+        case Type::Filled:
+            GenerateFilled(vh);
+            break;
     }
 }
 
@@ -254,7 +270,9 @@ void Image::GenerateTiled(VertexHelper& vh) const {
         const float vs[4] = {outer.yMin(), inner.yMin(), inner.yMax(), outer.yMax()};
         for (int x = 0; x < 3; ++x)
             for (int y = 0; y < 3; ++y)
-                if (!(x == 1 && y == 1)) AddQuad(vh, {xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, c, {us[x], vs[y]}, {us[x + 1], vs[y + 1]});
+                if (!(x == 1 && y == 1))
+                    AddQuad(vh, {xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, c, {us[x], vs[y]},
+                            {us[x + 1], vs[y + 1]});
     }
     if (!fillCenter_ && hasBorder()) return;
     const float x0 = rect.xMin() + border.x;
@@ -341,7 +359,8 @@ void Image::GenerateRadial(VertexHelper& vh, const Rect& rect, const Rect& uv) c
         if (relative > 1e-4f && relative < sweep - 1e-4f) boundary.emplace_back(relative, corner);
     }
     boundary.emplace_back(sweep, SquareExit(centre, start + sweep * direction));
-    std::sort(boundary.begin(), boundary.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(boundary.begin(), boundary.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     const Color32 c(color_);
     const int first = vh.currentVertCount();
     auto add = [&](const Vector2& t) {
@@ -352,8 +371,10 @@ void Image::GenerateRadial(VertexHelper& vh, const Rect& rect, const Rect& uv) c
     for (const auto& [relative, point] : boundary) add(point);
     for (int i = 1; i + 1 < static_cast<int>(boundary.size()) + 1; ++i) {
         // Wound clockwise as seen from the front, whichever way the fill sweeps.
-        if (fillClockwise_) vh.AddTriangle(first, first + i, first + i + 1);
-        else vh.AddTriangle(first, first + i + 1, first + i);
+        if (fillClockwise_)
+            vh.AddTriangle(first, first + i, first + i + 1);
+        else
+            vh.AddTriangle(first, first + i + 1, first + i);
     }
 }
 
@@ -364,7 +385,9 @@ bool Image::IsRaycastLocationValid(const Vector2& screenPoint, Camera* eventCame
     if (!s || !s->texture()) return true;
     const RectTransform* rect = rectTransform();
     Vector2 local;
-    if (!rect || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, screenPoint, eventCamera, local)) return false;
+    if (!rect ||
+        !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, screenPoint, eventCamera, local))
+        return false;
     const Rect r = DrawingRect(preserveAspect_);
     // Into sprite pixels from the drawn rectangle's lower left corner.
     const Vector2 t((local.x - r.xMin()) / r.width, (local.y - r.yMin()) / r.height);
@@ -377,7 +400,8 @@ bool Image::IsRaycastLocationValid(const Vector2& screenPoint, Camera* eventCame
     const float fx = px - static_cast<float>(x0);
     const float fy = py - static_cast<float>(y0);
     auto alpha = [&](int x, int y) { return static_cast<float>(texture.GetPixel32(x, y).a) / 255.0f; };
-    const float a = Mathf::Lerp(Mathf::Lerp(alpha(x0, y0), alpha(x0 + 1, y0), fx), Mathf::Lerp(alpha(x0, y0 + 1), alpha(x0 + 1, y0 + 1), fx), fy);
+    const float a = Mathf::Lerp(Mathf::Lerp(alpha(x0, y0), alpha(x0 + 1, y0), fx),
+                                Mathf::Lerp(alpha(x0, y0 + 1), alpha(x0 + 1, y0 + 1), fx), fy);
     return a >= alphaHitTestMinimumThreshold_;
 }
 
@@ -396,8 +420,10 @@ void Image::Reflection::Register() {
     Reflect::Class<Image>("Image")
         .Base<MaskableGraphic>()
         .Field("m_Sprite", &Image::sprite_)
-        .Property("sprite", [](const Image& i) { return i.sprite(); }, &Image::SetSprite)
-        .Property("overrideSprite", [](const Image& i) { return i.activeSprite(); }, &Image::SetOverrideSprite)
+        .Property(
+            "sprite", [](const Image& i) { return i.sprite(); }, &Image::SetSprite)
+        .Property(
+            "overrideSprite", [](const Image& i) { return i.activeSprite(); }, &Image::SetOverrideSprite)
         .Field("m_Type", &Image::type_)
         .Property("type", &Image::type, &Image::SetType)
         .Field("m_PreserveAspect", &Image::preserveAspect_)
@@ -413,7 +439,8 @@ void Image::Reflection::Register() {
         .Field("m_FillOrigin", &Image::fillOrigin_)
         .Property("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin)
         .Field("m_PixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier_)
-        .Property("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier, &Image::SetPixelsPerUnitMultiplier)
+        .Property("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier,
+                  &Image::SetPixelsPerUnitMultiplier)
         .Field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold_)
         .Property("hasBorder", &Image::hasBorder)
         .Property("pixelsPerUnit", &Image::pixelsPerUnit)

@@ -16,7 +16,7 @@
 namespace slg::platform {
 
 class Image : public MaskableGraphic, public ICanvasRaycastFilter, public ILayoutElement {
-public:
+  public:
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
     // Origins: Horizontal Left 0 / Right 1; Vertical Bottom 0 / Top 1; Radial90 BottomLeft 0, TopLeft 1,
@@ -72,10 +72,10 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void OnPopulateMesh(VertexHelper& vh) override;
 
-private:
+  private:
     void GenerateSimple(VertexHelper& vh) const;
     void GenerateSliced(VertexHelper& vh) const;
     void GenerateTiled(VertexHelper& vh) const;

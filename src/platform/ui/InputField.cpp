@@ -21,11 +21,19 @@ std::string& PendingText() {
     return pending;
 }
 
-bool IsAsciiUpper(char32_t c) { return c >= 'A' && c <= 'Z'; }
-bool IsAsciiLower(char32_t c) { return c >= 'a' && c <= 'z'; }
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool IsAsciiUpper(char32_t c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool IsAsciiLower(char32_t c) {
+    return c >= 'a' && c <= 'z';
+}
+bool IsDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
 // Letters beyond ASCII (accented Latin, CJK, ...) count as letters without case.
-bool IsLetter(char32_t c) { return IsAsciiUpper(c) || IsAsciiLower(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && c != 0x3000); }
+bool IsLetter(char32_t c) {
+    return IsAsciiUpper(c) || IsAsciiLower(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && c != 0x3000);
+}
 
 int Utf16Length(const std::vector<char32_t>& cps) {
     int n = 0;
@@ -37,14 +45,20 @@ constexpr std::u32string_view kEmailSpecialCharacters = U"!#$%&'*+-/=?^_`{|}~";
 
 }  // namespace
 
-void InputField::FeedText(const std::string& utf8) { PendingText() += utf8; }
+void InputField::FeedText(const std::string& utf8) {
+    PendingText() += utf8;
+}
 
-Text* InputField::textComponent() const { return textComponent_.get(); }
+Text* InputField::textComponent() const {
+    return textComponent_.get();
+}
 void InputField::SetTextComponent(Text* text) {
     textComponent_ = text;
     UpdateLabel();
 }
-Graphic* InputField::placeholder() const { return placeholder_.get(); }
+Graphic* InputField::placeholder() const {
+    return placeholder_.get();
+}
 void InputField::SetPlaceholder(Graphic* placeholder) {
     placeholder_ = placeholder;
     UpdateLabel();
@@ -63,7 +77,8 @@ void InputField::SetContentType(ContentType type) {
 
 void InputField::SetLineType(LineType type) {
     lineType_ = type;
-    if (contentType_ != ContentType::Standard && contentType_ != ContentType::Autocorrected && type != LineType::SingleLine)
+    if (contentType_ != ContentType::Standard && contentType_ != ContentType::Autocorrected &&
+        type != LineType::SingleLine)
         contentType_ = ContentType::Custom;
 }
 
@@ -80,30 +95,42 @@ void InputField::SetAsteriskChar(char32_t c) {
 
 void InputField::EnforceContentType() {
     switch (contentType_) {
-        case ContentType::Standard: inputType_ = InputType::Standard, characterValidation_ = CharacterValidation::None; break;
-        case ContentType::Autocorrected: inputType_ = InputType::AutoCorrect, characterValidation_ = CharacterValidation::None; break;
+        case ContentType::Standard:
+            inputType_ = InputType::Standard, characterValidation_ = CharacterValidation::None;
+            break;
+        case ContentType::Autocorrected:
+            inputType_ = InputType::AutoCorrect, characterValidation_ = CharacterValidation::None;
+            break;
         case ContentType::IntegerNumber:
-            lineType_ = LineType::SingleLine, inputType_ = InputType::Standard, characterValidation_ = CharacterValidation::Integer;
+            lineType_ = LineType::SingleLine, inputType_ = InputType::Standard,
+            characterValidation_ = CharacterValidation::Integer;
             break;
         case ContentType::DecimalNumber:
-            lineType_ = LineType::SingleLine, inputType_ = InputType::Standard, characterValidation_ = CharacterValidation::Decimal;
+            lineType_ = LineType::SingleLine, inputType_ = InputType::Standard,
+            characterValidation_ = CharacterValidation::Decimal;
             break;
         case ContentType::Alphanumeric:
-            lineType_ = LineType::SingleLine, inputType_ = InputType::Standard, characterValidation_ = CharacterValidation::Alphanumeric;
+            lineType_ = LineType::SingleLine, inputType_ = InputType::Standard,
+            characterValidation_ = CharacterValidation::Alphanumeric;
             break;
         case ContentType::Name:
-            lineType_ = LineType::SingleLine, inputType_ = InputType::Standard, characterValidation_ = CharacterValidation::Name;
+            lineType_ = LineType::SingleLine, inputType_ = InputType::Standard,
+            characterValidation_ = CharacterValidation::Name;
             break;
         case ContentType::EmailAddress:
-            lineType_ = LineType::SingleLine, inputType_ = InputType::Standard, characterValidation_ = CharacterValidation::EmailAddress;
+            lineType_ = LineType::SingleLine, inputType_ = InputType::Standard,
+            characterValidation_ = CharacterValidation::EmailAddress;
             break;
         case ContentType::Password:
-            lineType_ = LineType::SingleLine, inputType_ = InputType::Password, characterValidation_ = CharacterValidation::None;
+            lineType_ = LineType::SingleLine, inputType_ = InputType::Password,
+            characterValidation_ = CharacterValidation::None;
             break;
         case ContentType::Pin:
-            lineType_ = LineType::SingleLine, inputType_ = InputType::Password, characterValidation_ = CharacterValidation::Integer;
+            lineType_ = LineType::SingleLine, inputType_ = InputType::Password,
+            characterValidation_ = CharacterValidation::Integer;
             break;
-        case ContentType::Custom: break;
+        case ContentType::Custom:
+            break;
     }
 }
 
@@ -113,15 +140,20 @@ char32_t InputField::Validate(const std::string& textUtf8, int pos, char32_t ch)
     pos = std::clamp(pos, 0, length);
     auto at = [&](int i) { return text[static_cast<size_t>(i)]; };
     switch (characterValidation_) {
-        case CharacterValidation::None: return ch;
+        case CharacterValidation::None:
+            return ch;
         case CharacterValidation::Integer:
         case CharacterValidation::Decimal: {
             // Nothing goes in front of a minus sign.
             if (pos == 0 && length > 0 && at(0) == '-') return 0;
             if (IsDigit(ch)) return ch;
             if (ch == '-' && pos == 0) return ch;
-            const bool hasSeparator = std::find_if(text.begin(), text.end(), [](char32_t c) { return c == '.' || c == ','; }) != text.end();
-            if ((ch == '.' || ch == ',') && characterValidation_ == CharacterValidation::Decimal && !hasSeparator) return ch;
+            const bool hasSeparator = std::find_if(text.begin(), text.end(), [](char32_t c) {
+                                          return c == '.' || c == ',';
+                                      }) != text.end();
+            if ((ch == '.' || ch == ',') && characterValidation_ == CharacterValidation::Decimal &&
+                !hasSeparator)
+                return ch;
             return 0;
         }
         case CharacterValidation::Alphanumeric:
@@ -131,12 +163,14 @@ char32_t InputField::Validate(const std::string& textUtf8, int pos, char32_t ch)
             if (IsLetter(ch)) {
                 // Words start upper-case; the rest of a word is lower-case, except after an apostrophe.
                 if (IsAsciiLower(ch) && afterBreak) return ch - 'a' + 'A';
-                if (IsAsciiUpper(ch) && pos > 0 && at(pos - 1) != ' ' && at(pos - 1) != '\'') return ch - 'A' + 'a';
+                if (IsAsciiUpper(ch) && pos > 0 && at(pos - 1) != ' ' && at(pos - 1) != '\'')
+                    return ch - 'A' + 'a';
                 return ch;
             }
             const bool nextToBreak = (pos > 0 && (at(pos - 1) == ' ' || at(pos - 1) == '\'')) ||
                                      (pos < length && (at(pos) == ' ' || at(pos) == '\''));
-            if (ch == '\'' && std::find(text.begin(), text.end(), U'\'') == text.end() && !nextToBreak) return ch;
+            if (ch == '\'' && std::find(text.begin(), text.end(), U'\'') == text.end() && !nextToBreak)
+                return ch;
             if (ch == ' ' && pos != 0 && !nextToBreak) return ch;
             return 0;
         }
@@ -158,15 +192,17 @@ char32_t InputField::Validate(const std::string& textUtf8, int pos, char32_t ch)
 void InputField::SetTextInternal(std::string value, bool sendCallback) {
     std::vector<char32_t> input = Utf8::Decode(value);
     std::erase(input, U'\0');
-    if (lineType_ == LineType::SingleLine) std::erase_if(input, [](char32_t c) { return c == '\n' || c == '\t' || c == '\r'; });
+    if (lineType_ == LineType::SingleLine)
+        std::erase_if(input, [](char32_t c) { return c == '\n' || c == '\t' || c == '\r'; });
     std::string result;
     std::vector<char32_t> kept;
     const bool validating = onValidateInput_ || characterValidation_ != CharacterValidation::None;
     for (char32_t c : input) {
         if (characterLimit_ > 0 && Utf16Length(kept) + Utf8::Utf16Units(c) > characterLimit_) break;
         const char32_t accepted = !validating ? c
-                                  : onValidateInput_ ? onValidateInput_(result, static_cast<int>(kept.size()), c)
-                                                     : Validate(result, static_cast<int>(kept.size()), c);
+                                  : onValidateInput_
+                                      ? onValidateInput_(result, static_cast<int>(kept.size()), c)
+                                      : Validate(result, static_cast<int>(kept.size()), c);
         if (accepted == 0) continue;
         kept.push_back(accepted);
         Utf8::Append(result, accepted);
@@ -182,7 +218,9 @@ void InputField::SetCaretPosition(int position) {
     caret_ = std::clamp(position, 0, static_cast<int>(Utf8::Decode(text_).size()));
 }
 
-void InputField::SendOnValueChanged() { onValueChanged_->Invoke(text_); }
+void InputField::SendOnValueChanged() {
+    onValueChanged_->Invoke(text_);
+}
 
 void InputField::UpdateLabel() {
     if (Text* label = textComponent_.get()) {
@@ -201,8 +239,10 @@ void InputField::Insert(char32_t c) {
     std::vector<char32_t> cps = Utf8::Decode(text_);
     if (characterLimit_ > 0 && Utf16Length(cps) + Utf8::Utf16Units(c) > characterLimit_) return;
     char32_t accepted = c;
-    if (onValidateInput_) accepted = onValidateInput_(text_, caret_, c);
-    else if (characterValidation_ != CharacterValidation::None) accepted = Validate(text_, caret_, c);
+    if (onValidateInput_)
+        accepted = onValidateInput_(text_, caret_, c);
+    else if (characterValidation_ != CharacterValidation::None)
+        accepted = Validate(text_, caret_, c);
     if (accepted == 0) return;
     cps.insert(cps.begin() + caret_, accepted);
     ++caret_;
@@ -259,7 +299,8 @@ bool InputField::KeyPressed() {
         SendOnValueChanged();
         UpdateLabel();
     }
-    if (!readOnly_ && Input::GetKeyDown(KeyCode::Delete) && caret_ < static_cast<int>(Utf8::Decode(text_).size())) {
+    if (!readOnly_ && Input::GetKeyDown(KeyCode::Delete) &&
+        caret_ < static_cast<int>(Utf8::Decode(text_).size())) {
         std::vector<char32_t> edited = Utf8::Decode(text_);
         edited.erase(edited.begin() + caret_);
         text_ = Utf8::Encode(edited);
@@ -356,7 +397,8 @@ void InputField::Reflection::Register() {
     Reflect::Class<InputField>("InputField")
         .Base<Selectable>()
         .Field("m_Text", &InputField::text_)
-        .Property("text", [](const InputField& f) { return f.text(); }, &InputField::SetText)
+        .Property(
+            "text", [](const InputField& f) { return f.text(); }, &InputField::SetText)
         .Method("SetTextWithoutNotify", &InputField::SetTextWithoutNotify)
         .Field("m_CharacterLimit", &InputField::characterLimit_)
         .Property("characterLimit", &InputField::characterLimit, &InputField::SetCharacterLimit)
@@ -365,7 +407,8 @@ void InputField::Reflection::Register() {
         .Field("m_LineType", &InputField::lineType_)
         .Property("lineType", &InputField::lineType, &InputField::SetLineType)
         .Field("m_CharacterValidation", &InputField::characterValidation_)
-        .Property("characterValidation", &InputField::characterValidation, &InputField::SetCharacterValidation)
+        .Property("characterValidation", &InputField::characterValidation,
+                  &InputField::SetCharacterValidation)
         .Field("m_ReadOnly", &InputField::readOnly_)
         .Field("m_TextComponent", &InputField::textComponent_)
         .Property("textComponent", &InputField::textComponent, &InputField::SetTextComponent)
@@ -376,7 +419,8 @@ void InputField::Reflection::Register() {
         .Property("multiLine", &InputField::multiLine)
         .Method("ActivateInputField", &InputField::ActivateInputField)
         .Method("DeactivateInputField", &InputField::DeactivateInputField);
-    RegisterEventMember<InputField>("InputField", "onValueChanged", "m_OnValueChanged", &InputField::onValueChanged_);
+    RegisterEventMember<InputField>("InputField", "onValueChanged", "m_OnValueChanged",
+                                    &InputField::onValueChanged_);
     RegisterEventMember<InputField>("InputField", "onEndEdit", "m_OnEndEdit", &InputField::onEndEdit_);
 }
 

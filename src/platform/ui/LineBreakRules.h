@@ -6,7 +6,7 @@
 namespace slg::platform {
 
 class LineBreakRules {
-public:
+  public:
     // Space-like characters: they take room but draw nothing, and a line may end after them.
     static bool IsWhitespace(char32_t c);
     // Control characters other than the line feed: no width, nothing drawn.

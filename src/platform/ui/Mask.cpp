@@ -9,9 +9,13 @@
 
 namespace slg::platform {
 
-Graphic* Mask::graphic() const { return GetComponent<Graphic>(); }
+Graphic* Mask::graphic() const {
+    return GetComponent<Graphic>();
+}
 
-bool Mask::MaskEnabled() const { return IsActive() && graphic() != nullptr; }
+bool Mask::MaskEnabled() const {
+    return IsActive() && graphic() != nullptr;
+}
 
 bool Mask::IsRaycastLocationValid(const Vector2& screenPoint, Camera* eventCamera) const {
     if (!isActiveAndEnabled()) return true;

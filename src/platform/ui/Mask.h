@@ -10,7 +10,7 @@ namespace slg::platform {
 class Graphic;
 
 class Mask final : public UIBehaviour, public ICanvasRaycastFilter {
-public:
+  public:
     bool showMaskGraphic() const { return showMaskGraphic_; }
     void SetShowMaskGraphic(bool show) { showMaskGraphic_ = show; }
     Graphic* graphic() const;
@@ -23,7 +23,7 @@ public:
         static void Register();
     };
 
-private:
+  private:
     bool showMaskGraphic_ = true;
 };
 

@@ -6,7 +6,7 @@
 namespace slg::platform {
 
 class MaskableGraphic : public Graphic {
-public:
+  public:
     bool maskable() const { return maskable_; }
     void SetMaskable(bool maskable) { maskable_ = maskable; }
     // True when a Mask on the same object uses this graphic as its shape.
@@ -17,7 +17,7 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     bool maskable_ = true;
 };
 

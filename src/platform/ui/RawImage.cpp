@@ -27,7 +27,8 @@ bool RawImage::TextureSize(const Asset* texture, int& width, int& height) {
 void RawImage::SetTexture(AssetRef<Asset> texture) {
     int w = 0, h = 0;
     if (texture && !TextureSize(texture.get(), w, h))
-        throw std::invalid_argument(std::string("RawImage.texture: a ") + texture->TypeName() + " is not a texture");
+        throw std::invalid_argument(std::string("RawImage.texture: a ") + texture->TypeName() +
+                                    " is not a texture");
     if (texture == texture_) return;
     texture_ = std::move(texture);
     SetVerticesDirty();
@@ -45,7 +46,8 @@ void RawImage::SetNativeSize() {
     RectTransform* rect = rectTransform();
     if (!rect || !TextureSize(texture_.get(), w, h)) return;
     rect->SetAnchorMax(rect->anchorMin());
-    rect->SetSizeDelta({std::round(static_cast<float>(w) * uvRect_.width), std::round(static_cast<float>(h) * uvRect_.height)});
+    rect->SetSizeDelta({std::round(static_cast<float>(w) * uvRect_.width),
+                        std::round(static_cast<float>(h) * uvRect_.height)});
 }
 
 void RawImage::OnPopulateMesh(VertexHelper& vh) {
@@ -64,7 +66,8 @@ void RawImage::Reflection::Register() {
     Reflect::Class<RawImage>("RawImage")
         .Base<MaskableGraphic>()
         .Field("m_Texture", &RawImage::texture_)
-        .Property("texture", [](const RawImage& r) { return r.texture(); }, &RawImage::SetTexture)
+        .Property(
+            "texture", [](const RawImage& r) { return r.texture(); }, &RawImage::SetTexture)
         .Field("m_UVRect", &RawImage::uvRect_)
         .Property("uvRect", &RawImage::uvRect, &RawImage::SetUVRect);
 }

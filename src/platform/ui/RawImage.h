@@ -8,7 +8,7 @@
 namespace slg::platform {
 
 class RawImage final : public MaskableGraphic {
-public:
+  public:
     const AssetRef<Asset>& texture() const { return texture_; }
     // Throws std::invalid_argument for an asset that is neither a Texture2D nor a RenderTexture.
     void SetTexture(AssetRef<Asset> texture);
@@ -27,10 +27,10 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void OnPopulateMesh(VertexHelper& vh) override;
 
-private:
+  private:
     AssetRef<Asset> texture_;
     Rect uvRect_{0.0f, 0.0f, 1.0f, 1.0f};
 };

@@ -25,7 +25,8 @@ std::vector<RectMask2D*>& Registry() {
 Rect InCanvasSpace(const RectTransform& rect, const Transform& canvas, const Rect& local) {
     const Matrix4x4 toCanvas = canvas.worldToLocalMatrix() * rect.localToWorldMatrix();
     Vector2 lo(1e30f, 1e30f), hi(-1e30f, -1e30f);
-    for (const Vector2& corner : {local.min(), local.max(), Vector2(local.xMin(), local.yMax()), Vector2(local.xMax(), local.yMin())}) {
+    for (const Vector2& corner : {local.min(), local.max(), Vector2(local.xMin(), local.yMax()),
+                                  Vector2(local.xMax(), local.yMin())}) {
         const Vector3 p = toCanvas.MultiplyPoint3x4(Vector3(corner.x, corner.y, 0.0f));
         lo = Vector2::Min(lo, p);
         hi = Vector2::Max(hi, p);
@@ -43,19 +44,24 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 Rect PaddedLocal(const RectTransform& rect, const Vector4& padding) {
     const Rect r = rect.rect();
-    return Rect::MinMaxRect(r.xMin() + padding.x, r.yMin() + padding.y, r.xMax() - padding.z, r.yMax() - padding.w);
+    return Rect::MinMaxRect(r.xMin() + padding.x, r.yMin() + padding.y, r.xMax() - padding.z,
+                            r.yMax() - padding.w);
 }
 
 }  // namespace
 
-RectMask2D::~RectMask2D() { Unregister(); }
+RectMask2D::~RectMask2D() {
+    Unregister();
+}
 
 void RectMask2D::OnEnable() {
     if (!registered_) Registry().push_back(this);
     registered_ = true;
 }
 
-void RectMask2D::OnDisable() { Unregister(); }
+void RectMask2D::OnDisable() {
+    Unregister();
+}
 
 void RectMask2D::Unregister() {
     if (!registered_) return;
@@ -76,7 +82,9 @@ Rect RectMask2D::canvasRect() const {
     for (const Transform* t = transform()->parent(); t; t = t->parent()) {
         for (const RectMask2D* outer : t->gameObject()->GetComponents<RectMask2D>()) {
             const auto* outerRect = outer->rectTransform();
-            if (outer->isActiveAndEnabled() && outerRect) clip = Intersect(clip, InCanvasSpace(*outerRect, root, PaddedLocal(*outerRect, outer->padding_)));
+            if (outer->isActiveAndEnabled() && outerRect)
+                clip = Intersect(clip,
+                                 InCanvasSpace(*outerRect, root, PaddedLocal(*outerRect, outer->padding_)));
         }
     }
     return clip;
@@ -85,7 +93,8 @@ Rect RectMask2D::canvasRect() const {
 bool RectMask2D::IsRaycastLocationValid(const Vector2& screenPoint, Camera* eventCamera) const {
     if (!isActiveAndEnabled()) return true;
     const RectTransform* rect = rectTransform();
-    return rect && RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, eventCamera, padding_);
+    return rect &&
+           RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, eventCamera, padding_);
 }
 
 void RectMask2D::PerformClipping() {
@@ -103,14 +112,16 @@ void RectMask2D::PerformClipping() {
         const RectTransform* gr = g->rectTransform();
         if (!gr) continue;
         const Rect r = InCanvasSpace(*gr, root, gr->rect());
-        const bool outside = r.xMax() < clip.xMin() || r.xMin() > clip.xMax() || r.yMax() < clip.yMin() || r.yMin() > clip.yMax();
+        const bool outside = r.xMax() < clip.xMin() || r.xMin() > clip.xMax() || r.yMax() < clip.yMin() ||
+                             r.yMin() > clip.yMax();
         if (outside) g->canvasRenderer()->SetCull(true);
     }
 }
 
 void RectMask2D::PerformClippingAll() {
     for (Graphic* g : Graphic::allGraphics())
-        if (auto* m = dynamic_cast<MaskableGraphic*>(g); m && m->canvasRenderer()) m->canvasRenderer()->SetCull(false);
+        if (auto* m = dynamic_cast<MaskableGraphic*>(g); m && m->canvasRenderer())
+            m->canvasRenderer()->SetCull(false);
     const std::vector<RectMask2D*> masks = Registry();
     for (RectMask2D* mask : masks) mask->PerformClipping();
 }

@@ -17,7 +17,7 @@ class Canvas;
 class MaskableGraphic;
 
 class RectMask2D final : public UIBehaviour, public ICanvasRaycastFilter {
-public:
+  public:
     ~RectMask2D() override;
 
     const Vector4& padding() const { return padding_; }
@@ -38,11 +38,11 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void Unregister();
 
     Vector4 padding_;

@@ -16,7 +16,8 @@ Ray RectTransformUtility::ScreenPointToRay(const Camera* camera, const Vector2& 
     return Ray(Vector3(screenPoint.x, screenPoint.y, -100.0f), Vector3::forward);
 }
 
-bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rect, const Vector2& screenPoint,
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rect,
+                                                              const Vector2& screenPoint,
                                                               const Camera* camera, Vector3& worldPoint) {
     const Ray ray = ScreenPointToRay(camera, screenPoint);
     const Vector3 normal = rect.rotation() * Vector3::back;
@@ -27,7 +28,8 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
     return true;
 }
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, const Vector2& screenPoint,
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect,
+                                                              const Vector2& screenPoint,
                                                               const Camera* camera, Vector2& localPoint) {
     Vector3 world;
     if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world)) return false;
@@ -57,7 +59,8 @@ Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, const Vec
 Vector2 RectTransformUtility::PixelAdjustPoint(const Vector2& point, const Transform& elementTransform,
                                                const Canvas& canvas) {
     // Into screen pixels, rounded, and back into the element's space.
-    const Camera* camera = canvas.renderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : canvas.worldCamera();
+    const Camera* camera =
+        canvas.renderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : canvas.worldCamera();
     const Vector3 world = elementTransform.TransformPoint(Vector3(point.x, point.y, 0.0f));
     Vector2 screen = WorldToScreenPoint(camera, world);
     screen = {std::round(screen.x), std::round(screen.y)};
@@ -77,21 +80,32 @@ Rect RectTransformUtility::PixelAdjustRect(const RectTransform& rect, const Canv
 
 void RectTransformUtility::Reflection::Register() {
     Reflect::Class<RectTransformUtility>("RectTransformUtility")
-        .StaticMethod("ScreenPointToLocalPointInRectangle", [](RectTransform* rect, const Vector2& sp, Camera* cam) -> Value {
-            Vector2 local;
-            if (!rect || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, sp, cam, local)) return Value();
-            return Value(local);
-        })
-        .StaticMethod("ScreenPointToWorldPointInRectangle", [](RectTransform* rect, const Vector2& sp, Camera* cam) -> Value {
-            Vector3 world;
-            if (!rect || !RectTransformUtility::ScreenPointToWorldPointInRectangle(*rect, sp, cam, world)) return Value();
-            return Value(world);
-        })
-        .StaticMethod("RectangleContainsScreenPoint", [](RectTransform* rect, const Vector2& sp, Camera* cam) {
-            return rect && RectTransformUtility::RectangleContainsScreenPoint(*rect, sp, cam);
-        })
-        .StaticMethod("WorldToScreenPoint", [](Camera* cam, const Vector3& p) { return RectTransformUtility::WorldToScreenPoint(cam, p); })
-        .StaticMethod("ScreenPointToRay", [](Camera* cam, const Vector2& sp) { return RectTransformUtility::ScreenPointToRay(cam, sp); });
+        .StaticMethod(
+            "ScreenPointToLocalPointInRectangle",
+            [](RectTransform* rect, const Vector2& sp, Camera* cam) -> Value {
+                Vector2 local;
+                if (!rect || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, sp, cam, local))
+                    return Value();
+                return Value(local);
+            })
+        .StaticMethod(
+            "ScreenPointToWorldPointInRectangle",
+            [](RectTransform* rect, const Vector2& sp, Camera* cam) -> Value {
+                Vector3 world;
+                if (!rect || !RectTransformUtility::ScreenPointToWorldPointInRectangle(*rect, sp, cam, world))
+                    return Value();
+                return Value(world);
+            })
+        .StaticMethod("RectangleContainsScreenPoint",
+                      [](RectTransform* rect, const Vector2& sp, Camera* cam) {
+                          return rect && RectTransformUtility::RectangleContainsScreenPoint(*rect, sp, cam);
+                      })
+        .StaticMethod(
+            "WorldToScreenPoint",
+            [](Camera* cam, const Vector3& p) { return RectTransformUtility::WorldToScreenPoint(cam, p); })
+        .StaticMethod("ScreenPointToRay", [](Camera* cam, const Vector2& sp) {
+            return RectTransformUtility::ScreenPointToRay(cam, sp);
+        });
 }
 
 namespace {

@@ -17,7 +17,7 @@ class RectTransform;
 class Transform;
 
 class RectTransformUtility {
-public:
+  public:
     // Registers the class with the reflection registry (run once at start-up).
     struct Reflection {
         static void Register();
@@ -34,7 +34,8 @@ public:
                                              const Camera* camera, const Vector4& padding = {});
     static Vector2 WorldToScreenPoint(const Camera* camera, const Vector3& worldPoint);
     // The point moved onto the canvas's pixel grid.
-    static Vector2 PixelAdjustPoint(const Vector2& point, const Transform& elementTransform, const Canvas& canvas);
+    static Vector2 PixelAdjustPoint(const Vector2& point, const Transform& elementTransform,
+                                    const Canvas& canvas);
     static Rect PixelAdjustRect(const RectTransform& rect, const Canvas& canvas);
 };
 

@@ -35,8 +35,8 @@ std::optional<TagName> NameOf(std::string_view name) {
 }
 
 std::string Unquote(std::string value) {
-    if (value.size() >= 2 && ((value.front() == '"' && value.back() == '"') ||
-                              (value.front() == '\'' && value.back() == '\''))) {
+    if (value.size() >= 2 &&
+        ((value.front() == '"' && value.back() == '"') || (value.front() == '\'' && value.back() == '\''))) {
         return value.substr(1, value.size() - 2);
     }
     return value;
@@ -50,7 +50,8 @@ bool ValidValue(TagName name, const std::string& value) {
         case TagName::Size: {
             int size = 0;
             const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), size);
-            return ec == std::errc() && ptr == value.data() + value.size() && size >= 0 && size <= kMaxTagSize;
+            return ec == std::errc() && ptr == value.data() + value.size() && size >= 0 &&
+                   size <= kMaxTagSize;
         }
         case TagName::Color:
             return RichText::ParseColor(value).has_value();
@@ -63,7 +64,8 @@ bool ValidValue(TagName name, const std::string& value) {
 // A tag starting at code point `at` ('<'), or nothing.
 std::optional<Tag> ReadTag(const std::vector<char32_t>& cps, size_t at) {
     size_t close = at + 1;
-    while (close < cps.size() && cps[close] != '>' && cps[close] != '<' && close - at < kMaxTagLength) ++close;
+    while (close < cps.size() && cps[close] != '>' && cps[close] != '<' && close - at < kMaxTagLength)
+        ++close;
     if (close >= cps.size() || cps[close] != '>') return std::nullopt;
     std::string body;
     for (size_t i = at + 1; i < close; ++i) Utf8::Append(body, cps[i]);
@@ -83,7 +85,8 @@ std::optional<Tag> ReadTag(const std::vector<char32_t>& cps, size_t at) {
         if (tag.closing) return std::nullopt;
         tag.value = Unquote(body.substr(eq + 1));
         if (tag.value.empty()) return std::nullopt;
-    } else if (!tag.closing && (tag.name == TagName::Size || tag.name == TagName::Color || tag.name == TagName::Link)) {
+    } else if (!tag.closing &&
+               (tag.name == TagName::Size || tag.name == TagName::Color || tag.name == TagName::Link)) {
         return std::nullopt;
     }
     if (!tag.closing && !ValidValue(tag.name, tag.value)) return std::nullopt;
@@ -153,13 +156,13 @@ std::optional<Color32> RichText::ParseColor(std::string_view value) {
         Color32 color;
     };
     static constexpr Named kNames[] = {
-        {"aqua", {0, 255, 255, 255}},     {"black", {0, 0, 0, 255}},         {"blue", {0, 0, 255, 255}},
-        {"brown", {165, 42, 42, 255}},    {"cyan", {0, 255, 255, 255}},      {"darkblue", {0, 0, 160, 255}},
-        {"fuchsia", {255, 0, 255, 255}},  {"green", {0, 128, 0, 255}},       {"grey", {128, 128, 128, 255}},
+        {"aqua", {0, 255, 255, 255}},        {"black", {0, 0, 0, 255}},      {"blue", {0, 0, 255, 255}},
+        {"brown", {165, 42, 42, 255}},       {"cyan", {0, 255, 255, 255}},   {"darkblue", {0, 0, 160, 255}},
+        {"fuchsia", {255, 0, 255, 255}},     {"green", {0, 128, 0, 255}},    {"grey", {128, 128, 128, 255}},
         {"lightblue", {173, 216, 230, 255}}, {"lime", {0, 255, 0, 255}},     {"magenta", {255, 0, 255, 255}},
-        {"maroon", {128, 0, 0, 255}},     {"navy", {0, 0, 128, 255}},        {"olive", {128, 128, 0, 255}},
-        {"orange", {255, 165, 0, 255}},   {"purple", {128, 0, 128, 255}},    {"red", {255, 0, 0, 255}},
-        {"silver", {192, 192, 192, 255}}, {"teal", {0, 128, 128, 255}},      {"white", {255, 255, 255, 255}},
+        {"maroon", {128, 0, 0, 255}},        {"navy", {0, 0, 128, 255}},     {"olive", {128, 128, 0, 255}},
+        {"orange", {255, 165, 0, 255}},      {"purple", {128, 0, 128, 255}}, {"red", {255, 0, 0, 255}},
+        {"silver", {192, 192, 192, 255}},    {"teal", {0, 128, 128, 255}},   {"white", {255, 255, 255, 255}},
         {"yellow", {255, 255, 0, 255}},
     };
     for (const Named& named : kNames)
@@ -200,10 +203,18 @@ RichTextRun RichText::Parse(std::string_view text, bool richText) {
             } else {
                 Style style = stack.back();
                 switch (tag.name) {
-                    case TagName::Bold: style.bold = true; break;
-                    case TagName::Italic: style.italic = true; break;
-                    case TagName::Size: style.size = std::stoi(tag.value); break;
-                    case TagName::Color: style.color = ParseColor(tag.value); break;
+                    case TagName::Bold:
+                        style.bold = true;
+                        break;
+                    case TagName::Italic:
+                        style.italic = true;
+                        break;
+                    case TagName::Size:
+                        style.size = std::stoi(tag.value);
+                        break;
+                    case TagName::Color:
+                        style.color = ParseColor(tag.value);
+                        break;
                     case TagName::Link: {
                         const int start = tag.end < cps.size() ? run.chars[tag.end].utf16Index : utf16;
                         run.links.push_back({tag.value, start, start});

@@ -17,13 +17,13 @@ namespace slg::platform {
 // One code point of a label's text with the markup state in force there.
 struct StyledChar {
     char32_t codepoint = 0;
-    int utf16Index = 0;  // index of its first UTF-16 unit in the whole text
+    int utf16Index = 0;   // index of its first UTF-16 unit in the whole text
     bool markup = false;  // part of a recognised tag: laid out with no width and drawn as nothing
     bool bold = false;
     bool italic = false;
-    int size = 0;  // from <size>, 0 for the label's own size
+    int size = 0;                  // from <size>, 0 for the label's own size
     std::optional<Color32> color;  // from <color>
-    int link = -1;  // index into the links, -1 outside any link
+    int link = -1;                 // index into the links, -1 outside any link
 };
 
 struct RichTextRun {
@@ -33,7 +33,7 @@ struct RichTextRun {
 };
 
 class RichText {
-public:
+  public:
     // Splits the text into styled characters; without richText every character is plain.
     static RichTextRun Parse(std::string_view text, bool richText);
     // The text without its markup (what a reader sees).

@@ -34,13 +34,25 @@ void AdjustBounds(const Bounds& view, const Vector2& pivot, Vector3& size, Vecto
 
 }  // namespace
 
-ScrollRect::~ScrollRect() { UnhookScrollbars(); }
+ScrollRect::~ScrollRect() {
+    UnhookScrollbars();
+}
 
-RectTransform* ScrollRect::content() const { return content_.get(); }
-RectTransform* ScrollRect::viewport() const { return viewport_.get(); }
-RectTransform* ScrollRect::viewRect() const { return viewport_ ? viewport_.get() : rectTransform(); }
-Scrollbar* ScrollRect::horizontalScrollbar() const { return horizontalScrollbar_.get(); }
-Scrollbar* ScrollRect::verticalScrollbar() const { return verticalScrollbar_.get(); }
+RectTransform* ScrollRect::content() const {
+    return content_.get();
+}
+RectTransform* ScrollRect::viewport() const {
+    return viewport_.get();
+}
+RectTransform* ScrollRect::viewRect() const {
+    return viewport_ ? viewport_.get() : rectTransform();
+}
+Scrollbar* ScrollRect::horizontalScrollbar() const {
+    return horizontalScrollbar_.get();
+}
+Scrollbar* ScrollRect::verticalScrollbar() const {
+    return verticalScrollbar_.get();
+}
 
 void ScrollRect::SetHorizontalScrollbar(Scrollbar* scrollbar) {
     UnhookScrollbars();
@@ -68,7 +80,8 @@ void ScrollRect::HookScrollbars() {
         hookedHorizontal_ = h;
     }
     if (Scrollbar* v = verticalScrollbar_.get()) {
-        verticalHook_ = v->onValueChanged().AddListener([this](float value) { SetNormalizedPosition(value, 1); });
+        verticalHook_ =
+            v->onValueChanged().AddListener([this](float value) { SetNormalizedPosition(value, 1); });
         hookedVertical_ = v;
     }
 }
@@ -80,7 +93,9 @@ void ScrollRect::UnhookScrollbars() {
     hookedVertical_.reset();
 }
 
-void ScrollRect::OnEnable() { HookScrollbars(); }
+void ScrollRect::OnEnable() {
+    HookScrollbars();
+}
 
 void ScrollRect::OnDisable() {
     UnhookScrollbars();
@@ -121,18 +136,23 @@ void ScrollRect::UpdateBounds() {
     // Clamped content is never left hanging inside the view: an edge past the view's edge is pulled back.
     Vector2 delta;
     if (viewBounds_.max().x > contentBounds_.max().x)
-        delta.x = std::min(viewBounds_.min().x - contentBounds_.min().x, viewBounds_.max().x - contentBounds_.max().x);
+        delta.x = std::min(viewBounds_.min().x - contentBounds_.min().x,
+                           viewBounds_.max().x - contentBounds_.max().x);
     else if (viewBounds_.min().x < contentBounds_.min().x)
-        delta.x = std::max(viewBounds_.min().x - contentBounds_.min().x, viewBounds_.max().x - contentBounds_.max().x);
+        delta.x = std::max(viewBounds_.min().x - contentBounds_.min().x,
+                           viewBounds_.max().x - contentBounds_.max().x);
     if (viewBounds_.min().y < contentBounds_.min().y)
-        delta.y = std::max(viewBounds_.min().y - contentBounds_.min().y, viewBounds_.max().y - contentBounds_.max().y);
+        delta.y = std::max(viewBounds_.min().y - contentBounds_.min().y,
+                           viewBounds_.max().y - contentBounds_.max().y);
     else if (viewBounds_.max().y > contentBounds_.max().y)
-        delta.y = std::min(viewBounds_.min().y - contentBounds_.min().y, viewBounds_.max().y - contentBounds_.max().y);
+        delta.y = std::min(viewBounds_.min().y - contentBounds_.min().y,
+                           viewBounds_.max().y - contentBounds_.max().y);
     if (delta.sqrMagnitude() > 1e-12f) {
         Vector2 moved = c->anchoredPosition() + delta;
         if (!horizontal_) moved.x = c->anchoredPosition().x;
         if (!vertical_) moved.y = c->anchoredPosition().y;
-        position = Vector3(position.x + (moved.x - c->anchoredPosition().x), position.y + (moved.y - c->anchoredPosition().y), position.z);
+        position = Vector3(position.x + (moved.x - c->anchoredPosition().x),
+                           position.y + (moved.y - c->anchoredPosition().y), position.z);
         AdjustBounds(viewBounds_, c->pivot(), size, position);
         contentBounds_.SetSize(size);
         contentBounds_.center = position;
@@ -149,23 +169,28 @@ Vector2 ScrollRect::CalculateOffset(const Vector2& delta) const {
         max.x += delta.x;
         const float maxOffset = viewBounds_.max().x - max.x;
         const float minOffset = viewBounds_.min().x - min.x;
-        if (minOffset < -0.001f) offset.x = minOffset;
-        else if (maxOffset > 0.001f) offset.x = maxOffset;
+        if (minOffset < -0.001f)
+            offset.x = minOffset;
+        else if (maxOffset > 0.001f)
+            offset.x = maxOffset;
     }
     if (vertical_) {
         min.y += delta.y;
         max.y += delta.y;
         const float maxOffset = viewBounds_.max().y - max.y;
         const float minOffset = viewBounds_.min().y - min.y;
-        if (maxOffset > 0.001f) offset.y = maxOffset;
-        else if (minOffset < -0.001f) offset.y = minOffset;
+        if (maxOffset > 0.001f)
+            offset.y = maxOffset;
+        else if (minOffset < -0.001f)
+            offset.y = minOffset;
     }
     return offset;
 }
 
 float ScrollRect::RubberDelta(float overStretching, float viewSize) {
     if (viewSize == 0.0f) return 0.0f;
-    return (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize * Mathf::Sign(overStretching);
+    return (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize *
+           Mathf::Sign(overStretching);
 }
 
 void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
@@ -188,7 +213,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (e.button != PointerEventData::InputButton::Left || !IsActive() || !content_) return;
     UpdateBounds();
     pointerStartLocalCursor_ = Vector2::zero;
-    RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewRect(), e.position, e.pressEventCamera(), pointerStartLocalCursor_);
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewRect(), e.position, e.pressEventCamera(),
+                                                             pointerStartLocalCursor_);
     contentStartPosition_ = content_->anchoredPosition();
     dragging_ = true;
 }
@@ -201,7 +227,9 @@ void ScrollRect::OnEndDrag(PointerEventData& e) {
 void ScrollRect::OnDrag(PointerEventData& e) {
     if (!dragging_ || e.button != PointerEventData::InputButton::Left || !IsActive() || !content_) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewRect(), e.position, e.pressEventCamera(), local)) return;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewRect(), e.position,
+                                                                  e.pressEventCamera(), local))
+        return;
     UpdateBounds();
     Vector2 position = contentStartPosition_ + (local - pointerStartLocalCursor_);
     const Vector2 offset = CalculateOffset(position - content_->anchoredPosition());
@@ -229,7 +257,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     }
     if (e.IsScrolling()) scrolling_ = true;
     Vector2 position = content_->anchoredPosition() + delta * scrollSensitivity_;
-    if (movementType_ == MovementType::Clamped) position += CalculateOffset(position - content_->anchoredPosition());
+    if (movementType_ == MovementType::Clamped)
+        position += CalculateOffset(position - content_->anchoredPosition());
     SetContentAnchoredPosition(position);
     UpdateBounds();
 }
@@ -251,8 +280,9 @@ void ScrollRect::LateUpdate() {
                     float speed = velocity_[axis];
                     float smoothTime = elasticity_;
                     if (scrolling_) smoothTime *= 3.0f;
-                    position[axis] = Mathf::SmoothDamp(c->anchoredPosition()[axis], c->anchoredPosition()[axis] + offset[axis],
-                                                       speed, smoothTime, Mathf::Infinity, dt);
+                    position[axis] = Mathf::SmoothDamp(c->anchoredPosition()[axis],
+                                                       c->anchoredPosition()[axis] + offset[axis], speed,
+                                                       smoothTime, Mathf::Infinity, dt);
                     if (std::fabs(speed) < 1.0f) speed = 0.0f;
                     velocity_[axis] = speed;
                 } else if (inertia_) {
@@ -274,7 +304,8 @@ void ScrollRect::LateUpdate() {
             velocity_ = Vector2::Lerp(velocity_, newVelocity, dt * 10.0f);
         }
     }
-    if (!hasPrevData_ || viewBounds_ != prevViewBounds_ || contentBounds_ != prevContentBounds_ || c->anchoredPosition() != prevPosition_) {
+    if (!hasPrevData_ || viewBounds_ != prevViewBounds_ || contentBounds_ != prevContentBounds_ ||
+        c->anchoredPosition() != prevPosition_) {
         UpdateScrollbars(offset);
         onValueChanged_->Invoke(normalizedPosition());
         UpdatePrevData();
@@ -292,11 +323,17 @@ void ScrollRect::UpdatePrevData() {
 
 void ScrollRect::UpdateScrollbars(const Vector2& offset) {
     if (Scrollbar* h = horizontalScrollbar_.get()) {
-        h->SetSize(contentBounds_.size().x > 0.0f ? Mathf::Clamp01((viewBounds_.size().x - std::fabs(offset.x)) / contentBounds_.size().x) : 1.0f);
+        h->SetSize(
+            contentBounds_.size().x > 0.0f
+                ? Mathf::Clamp01((viewBounds_.size().x - std::fabs(offset.x)) / contentBounds_.size().x)
+                : 1.0f);
         h->SetValueWithoutNotify(horizontalNormalizedPosition());
     }
     if (Scrollbar* v = verticalScrollbar_.get()) {
-        v->SetSize(contentBounds_.size().y > 0.0f ? Mathf::Clamp01((viewBounds_.size().y - std::fabs(offset.y)) / contentBounds_.size().y) : 1.0f);
+        v->SetSize(
+            contentBounds_.size().y > 0.0f
+                ? Mathf::Clamp01((viewBounds_.size().y - std::fabs(offset.y)) / contentBounds_.size().y)
+                : 1.0f);
         v->SetValueWithoutNotify(verticalNormalizedPosition());
     }
 }
@@ -306,11 +343,15 @@ void ScrollRect::UpdateScrollbarVisibility() {
         if (!bar || visibility == ScrollbarVisibility::Permanent) return;
         if (bar->gameObject()->activeSelf() != needed) bar->gameObject()->SetActive(needed);
     };
-    apply(horizontalScrollbar_.get(), horizontalVisibility_, contentBounds_.size().x > viewBounds_.size().x + 0.01f);
-    apply(verticalScrollbar_.get(), verticalVisibility_, contentBounds_.size().y > viewBounds_.size().y + 0.01f);
+    apply(horizontalScrollbar_.get(), horizontalVisibility_,
+          contentBounds_.size().x > viewBounds_.size().x + 0.01f);
+    apply(verticalScrollbar_.get(), verticalVisibility_,
+          contentBounds_.size().y > viewBounds_.size().y + 0.01f);
 }
 
-Vector2 ScrollRect::normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+Vector2 ScrollRect::normalizedPosition() const {
+    return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+}
 
 void ScrollRect::SetNormalizedPosition(const Vector2& position) {
     SetNormalizedPosition(position.x, 0);
@@ -319,21 +360,27 @@ void ScrollRect::SetNormalizedPosition(const Vector2& position) {
 
 float ScrollRect::horizontalNormalizedPosition() const {
     const_cast<ScrollRect*>(this)->UpdateBounds();
-    if (contentBounds_.size().x <= viewBounds_.size().x || Mathf::Approximately(contentBounds_.size().x, viewBounds_.size().x))
+    if (contentBounds_.size().x <= viewBounds_.size().x ||
+        Mathf::Approximately(contentBounds_.size().x, viewBounds_.size().x))
         return viewBounds_.min().x > contentBounds_.min().x ? 1.0f : 0.0f;
     return (viewBounds_.min().x - contentBounds_.min().x) / (contentBounds_.size().x - viewBounds_.size().x);
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(value, 0); }
+void ScrollRect::SetHorizontalNormalizedPosition(float value) {
+    SetNormalizedPosition(value, 0);
+}
 
 float ScrollRect::verticalNormalizedPosition() const {
     const_cast<ScrollRect*>(this)->UpdateBounds();
-    if (contentBounds_.size().y <= viewBounds_.size().y || Mathf::Approximately(contentBounds_.size().y, viewBounds_.size().y))
+    if (contentBounds_.size().y <= viewBounds_.size().y ||
+        Mathf::Approximately(contentBounds_.size().y, viewBounds_.size().y))
         return viewBounds_.min().y > contentBounds_.min().y ? 1.0f : 0.0f;
     return (viewBounds_.min().y - contentBounds_.min().y) / (contentBounds_.size().y - viewBounds_.size().y);
 }
 
-void ScrollRect::SetVerticalNormalizedPosition(float value) { SetNormalizedPosition(value, 1); }
+void ScrollRect::SetVerticalNormalizedPosition(float value) {
+    SetNormalizedPosition(value, 1);
+}
 
 void ScrollRect::SetNormalizedPosition(float value, int axis) {
     RectTransform* c = content_.get();
@@ -382,7 +429,8 @@ void ScrollRect::Reflection::Register() {
         .Field("m_ScrollSensitivity", &ScrollRect::scrollSensitivity_)
         .Property("scrollSensitivity", &ScrollRect::scrollSensitivity, &ScrollRect::SetScrollSensitivity)
         .Field("m_HorizontalScrollbar", &ScrollRect::horizontalScrollbar_)
-        .Property("horizontalScrollbar", &ScrollRect::horizontalScrollbar, &ScrollRect::SetHorizontalScrollbar)
+        .Property("horizontalScrollbar", &ScrollRect::horizontalScrollbar,
+                  &ScrollRect::SetHorizontalScrollbar)
         .Field("m_VerticalScrollbar", &ScrollRect::verticalScrollbar_)
         .Property("verticalScrollbar", &ScrollRect::verticalScrollbar, &ScrollRect::SetVerticalScrollbar)
         .Field("m_HorizontalScrollbarVisibility", &ScrollRect::horizontalVisibility_)
@@ -390,11 +438,14 @@ void ScrollRect::Reflection::Register() {
         .Property("velocity", &ScrollRect::velocity, &ScrollRect::SetVelocity)
         .Property("normalizedPosition", &ScrollRect::normalizedPosition,
                   [](ScrollRect& s, const Vector2& p) { s.SetNormalizedPosition(p); })
-        .Property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition, &ScrollRect::SetHorizontalNormalizedPosition)
-        .Property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition, &ScrollRect::SetVerticalNormalizedPosition)
+        .Property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition,
+                  &ScrollRect::SetHorizontalNormalizedPosition)
+        .Property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
+                  &ScrollRect::SetVerticalNormalizedPosition)
         .Method("StopMovement", &ScrollRect::StopMovement)
         .StaticMethod("RubberDelta", &ScrollRect::RubberDelta);
-    RegisterEventMember<ScrollRect>("ScrollRect", "onValueChanged", "m_OnValueChanged", &ScrollRect::onValueChanged_);
+    RegisterEventMember<ScrollRect>("ScrollRect", "onValueChanged", "m_OnValueChanged",
+                                    &ScrollRect::onValueChanged_);
 }
 
 namespace {

@@ -26,7 +26,7 @@ class ScrollRect : public UIBehaviour,
                    public IEndDragHandler,
                    public IDragHandler,
                    public IScrollHandler {
-public:
+  public:
     enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
     enum class ScrollbarVisibility { Permanent = 0, AutoHide = 1, AutoHideAndExpandViewport = 2 };
     using ScrollRectEvent = UnityEvent<Vector2>;
@@ -94,7 +94,7 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
@@ -103,7 +103,7 @@ protected:
     // How far the content (moved by `delta`) is outside the allowed range.
     Vector2 CalculateOffset(const Vector2& delta) const;
 
-private:
+  private:
     Bounds GetBounds() const;
     void SetNormalizedPosition(float value, int axis);
     void UpdateScrollbars(const Vector2& offset);

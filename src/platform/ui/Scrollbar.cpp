@@ -13,7 +13,9 @@
 
 namespace slg::platform {
 
-RectTransform* Scrollbar::handleRect() const { return handleRect_.get(); }
+RectTransform* Scrollbar::handleRect() const {
+    return handleRect_.get();
+}
 
 RectTransform* Scrollbar::container() const {
     RectTransform* handle = handleRect_.get();
@@ -32,7 +34,8 @@ void Scrollbar::SetDirection(Direction direction) {
 
 float Scrollbar::value() const {
     float v = value_;
-    if (numberOfSteps_ > 1) v = Mathf::Round(v * static_cast<float>(numberOfSteps_ - 1)) / static_cast<float>(numberOfSteps_ - 1);
+    if (numberOfSteps_ > 1)
+        v = Mathf::Round(v * static_cast<float>(numberOfSteps_ - 1)) / static_cast<float>(numberOfSteps_ - 1);
     return v;
 }
 
@@ -93,17 +96,27 @@ void Scrollbar::UpdateDrag(const PointerEventData& e) {
     RectTransform* handle = handleRect_.get();
     if (e.button != PointerEventData::InputButton::Left || !box || !handle) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*box, e.position, e.pressEventCamera(), local)) return;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*box, e.position, e.pressEventCamera(),
+                                                                  local))
+        return;
     const Vector2 centre = local - offset_ - box->rect().position();
     const Vector2 corner = centre - (handle->rect().size() - handle->sizeDelta()) * 0.5f;
     const float parentSize = axis() == 0 ? box->rect().width : box->rect().height;
     const float remaining = parentSize * (1.0f - size_);
     if (remaining <= 0.0f) return;
     switch (direction_) {
-        case Direction::LeftToRight: SetValue(Mathf::Clamp01(corner.x / remaining)); break;
-        case Direction::RightToLeft: SetValue(Mathf::Clamp01(1.0f - corner.x / remaining)); break;
-        case Direction::BottomToTop: SetValue(Mathf::Clamp01(corner.y / remaining)); break;
-        case Direction::TopToBottom: SetValue(Mathf::Clamp01(1.0f - corner.y / remaining)); break;
+        case Direction::LeftToRight:
+            SetValue(Mathf::Clamp01(corner.x / remaining));
+            break;
+        case Direction::RightToLeft:
+            SetValue(Mathf::Clamp01(1.0f - corner.x / remaining));
+            break;
+        case Direction::BottomToTop:
+            SetValue(Mathf::Clamp01(corner.y / remaining));
+            break;
+        case Direction::TopToBottom:
+            SetValue(Mathf::Clamp01(1.0f - corner.y / remaining));
+            break;
     }
 }
 
@@ -112,9 +125,11 @@ void Scrollbar::OnBeginDrag(PointerEventData& e) {
     RectTransform* handle = handleRect_.get();
     if (!MayDrag(e) || !container() || !handle) return;
     offset_ = Vector2::zero;
-    if (RectTransformUtility::RectangleContainsScreenPoint(*handle, e.pointerPressRaycast.screenPosition, e.enterEventCamera())) {
+    if (RectTransformUtility::RectangleContainsScreenPoint(*handle, e.pointerPressRaycast.screenPosition,
+                                                           e.enterEventCamera())) {
         Vector2 local;
-        if (RectTransformUtility::ScreenPointToLocalPointInRectangle(*handle, e.pointerPressRaycast.screenPosition, e.pressEventCamera(), local))
+        if (RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                *handle, e.pointerPressRaycast.screenPosition, e.pressEventCamera(), local))
             offset_ = local - handle->rect().center();
     }
 }
@@ -129,7 +144,8 @@ void Scrollbar::OnPointerDown(PointerEventData& e) {
     Selectable::OnPointerDown(e);
     pointerDownAndNotDragging_ = true;
     StopCoroutine("ClickRepeat");
-    StartCoroutine("ClickRepeat", ClickRepeat(e.pointerPressRaycast.screenPosition, Ref<Camera>(e.enterEventCamera())));
+    StartCoroutine("ClickRepeat",
+                   ClickRepeat(e.pointerPressRaycast.screenPosition, Ref<Camera>(e.enterEventCamera())));
 }
 
 void Scrollbar::OnPointerUp(PointerEventData& e) {
@@ -137,14 +153,18 @@ void Scrollbar::OnPointerUp(PointerEventData& e) {
     pointerDownAndNotDragging_ = false;
 }
 
-void Scrollbar::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Scrollbar::OnInitializePotentialDrag(PointerEventData& e) {
+    e.useDragThreshold = false;
+}
 
 Coroutine Scrollbar::ClickRepeat(Vector2 screenPosition, Ref<Camera> camera) {
     while (pointerDownAndNotDragging_) {
         RectTransform* handle = handleRect_.get();
-        if (handle && !RectTransformUtility::RectangleContainsScreenPoint(*handle, screenPosition, camera.get())) {
+        if (handle &&
+            !RectTransformUtility::RectangleContainsScreenPoint(*handle, screenPosition, camera.get())) {
             Vector2 local;
-            if (RectTransformUtility::ScreenPointToLocalPointInRectangle(*handle, screenPosition, camera.get(), local)) {
+            if (RectTransformUtility::ScreenPointToLocalPointInRectangle(*handle, screenPosition,
+                                                                         camera.get(), local)) {
                 const float coordinate = axis() == 0 ? local.x : local.y;
                 const float change = coordinate < 0.0f ? size_ : -size_;
                 SetValue(value() + (reverseValue() ? change : -change));
@@ -173,7 +193,8 @@ void Scrollbar::Reflection::Register() {
         .Field("m_NumberOfSteps", &Scrollbar::numberOfSteps_)
         .Property("numberOfSteps", &Scrollbar::numberOfSteps, &Scrollbar::SetNumberOfSteps)
         .Method("SetValueWithoutNotify", &Scrollbar::SetValueWithoutNotify);
-    RegisterEventMember<Scrollbar>("Scrollbar", "onValueChanged", "m_OnValueChanged", &Scrollbar::onValueChanged_);
+    RegisterEventMember<Scrollbar>("Scrollbar", "onValueChanged", "m_OnValueChanged",
+                                   &Scrollbar::onValueChanged_);
 }
 
 namespace {

@@ -17,8 +17,11 @@ namespace slg::platform {
 class RectTransform;
 class Camera;
 
-class Scrollbar : public Selectable, public IBeginDragHandler, public IDragHandler, public IInitializePotentialDragHandler {
-public:
+class Scrollbar : public Selectable,
+                  public IBeginDragHandler,
+                  public IDragHandler,
+                  public IInitializePotentialDragHandler {
+  public:
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
     using ScrollEvent = UnityEvent<float>;
 
@@ -50,13 +53,17 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
-    int axis() const { return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1; }
-    bool reverseValue() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+  private:
+    int axis() const {
+        return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1;
+    }
+    bool reverseValue() const {
+        return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+    }
     RectTransform* container() const;
     void Set(float input, bool sendCallback);
     bool MayDrag(const PointerEventData& e) const;

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "platform/ui/UiTypes.h"
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/ui/events/EventSystem.h"
 #include "platform/ui/events/PointerEventData.h"
 
@@ -27,9 +27,13 @@ std::vector<Selectable*>& Registry() {
 
 }  // namespace
 
-Selectable::~Selectable() { Unregister(); }
+Selectable::~Selectable() {
+    Unregister();
+}
 
-const std::vector<Selectable*>& Selectable::allSelectablesArray() { return Registry(); }
+const std::vector<Selectable*>& Selectable::allSelectablesArray() {
+    return Registry();
+}
 
 void Selectable::Unregister() {
     if (!registered_) return;
@@ -42,7 +46,8 @@ void Selectable::OnEnable() {
     if (!registered_) Registry().push_back(this);
     registered_ = true;
     groupsAllow_ = CanvasGroup::GroupsAllowInteraction(gameObject());
-    if (EventSystem* es = EventSystem::current(); es && es->currentSelectedGameObject() == gameObject()) hasSelection_ = true;
+    if (EventSystem* es = EventSystem::current(); es && es->currentSelectedGameObject() == gameObject())
+        hasSelection_ = true;
     pointerDown_ = false;
     DoStateTransition(currentSelectionState(), true);
 }
@@ -71,7 +76,9 @@ void Selectable::SetInteractable(bool interactable) {
     EvaluateAndTransitionToSelectionState();
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::GroupsAllowInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable_ && CanvasGroup::GroupsAllowInteraction(gameObject());
+}
 
 void Selectable::SetTransition(Transition transition) {
     transition_ = transition;
@@ -93,9 +100,13 @@ void Selectable::SetTargetGraphic(Graphic* graphic) {
     EvaluateAndTransitionToSelectionState();
 }
 
-Graphic* Selectable::targetGraphic() const { return targetGraphic_.get(); }
+Graphic* Selectable::targetGraphic() const {
+    return targetGraphic_.get();
+}
 
-Image* Selectable::image() const { return dynamic_cast<Image*>(targetGraphic_.get()); }
+Image* Selectable::image() const {
+    return dynamic_cast<Image*>(targetGraphic_.get());
+}
 
 SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
@@ -133,23 +144,31 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
     AssetRef<Sprite> sprite;
     std::string trigger;
     switch (state) {
-        case SelectionState::Normal: tint = colors_.normalColor, trigger = animationTriggers_.normalTrigger; break;
+        case SelectionState::Normal:
+            tint = colors_.normalColor, trigger = animationTriggers_.normalTrigger;
+            break;
         case SelectionState::Highlighted:
-            tint = colors_.highlightedColor, sprite = spriteState_.highlightedSprite, trigger = animationTriggers_.highlightedTrigger;
+            tint = colors_.highlightedColor, sprite = spriteState_.highlightedSprite,
+            trigger = animationTriggers_.highlightedTrigger;
             break;
         case SelectionState::Pressed:
-            tint = colors_.pressedColor, sprite = spriteState_.pressedSprite, trigger = animationTriggers_.pressedTrigger;
+            tint = colors_.pressedColor, sprite = spriteState_.pressedSprite,
+            trigger = animationTriggers_.pressedTrigger;
             break;
         case SelectionState::Selected:
-            tint = colors_.selectedColor, sprite = spriteState_.selectedSprite, trigger = animationTriggers_.selectedTrigger;
+            tint = colors_.selectedColor, sprite = spriteState_.selectedSprite,
+            trigger = animationTriggers_.selectedTrigger;
             break;
         case SelectionState::Disabled:
-            tint = colors_.disabledColor, sprite = spriteState_.disabledSprite, trigger = animationTriggers_.disabledTrigger;
+            tint = colors_.disabledColor, sprite = spriteState_.disabledSprite,
+            trigger = animationTriggers_.disabledTrigger;
             break;
     }
     switch (transition_) {
         case Transition::ColorTint:
-            if (Graphic* g = targetGraphic_.get()) g->CrossFadeColor(tint * colors_.colorMultiplier, instant ? 0.0f : colors_.fadeDuration, true, true);
+            if (Graphic* g = targetGraphic_.get())
+                g->CrossFadeColor(tint * colors_.colorMultiplier, instant ? 0.0f : colors_.fadeDuration, true,
+                                  true);
             break;
         case Transition::SpriteSwap:
             if (Image* i = image()) i->SetOverrideSprite(sprite);
@@ -244,9 +263,11 @@ void Selectable::Reflection::Register() {
         .Field("m_Transition", &Selectable::transition_)
         .Property("transition", &Selectable::transition, &Selectable::SetTransition)
         .Field("m_Colors", &Selectable::colors_)
-        .Property("colors", [](const Selectable& s) { return s.colors(); }, &Selectable::SetColors)
+        .Property(
+            "colors", [](const Selectable& s) { return s.colors(); }, &Selectable::SetColors)
         .Field("m_SpriteState", &Selectable::spriteState_)
-        .Property("spriteState", [](const Selectable& s) { return s.spriteState(); }, &Selectable::SetSpriteState)
+        .Property(
+            "spriteState", [](const Selectable& s) { return s.spriteState(); }, &Selectable::SetSpriteState)
         .Field("m_AnimationTriggers", &Selectable::animationTriggers_)
         .Field("m_Navigation", &Selectable::navigation_)
         .Field("m_TargetGraphic", &Selectable::targetGraphic_)

@@ -26,7 +26,7 @@ class Selectable : public UIBehaviour,
                    public IPointerExitHandler,
                    public ISelectHandler,
                    public IDeselectHandler {
-public:
+  public:
     ~Selectable() override;
 
     bool interactable() const { return interactable_; }
@@ -72,7 +72,7 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -89,7 +89,7 @@ protected:
     Navigation navigation_;
     Ref<Graphic> targetGraphic_;
 
-private:
+  private:
     void Unregister();
 
     bool pointerInside_ = false;

@@ -9,7 +9,9 @@
 
 namespace slg::platform {
 
-Graphic* BaseMeshEffect::graphic() const { return GetComponent<Graphic>(); }
+Graphic* BaseMeshEffect::graphic() const {
+    return GetComponent<Graphic>();
+}
 
 void BaseMeshEffect::OnEnable() {
     if (Graphic* g = graphic()) g->SetVerticesDirty();
@@ -35,8 +37,8 @@ void Shadow::SetUseGraphicAlpha(bool use) {
     if (Graphic* g = graphic()) g->SetVerticesDirty();
 }
 
-void Shadow::ApplyShadow(std::vector<UIVertex>& verts, const Color32& color, size_t start, size_t end, float x,
-                         float y) const {
+void Shadow::ApplyShadow(std::vector<UIVertex>& verts, const Color32& color, size_t start, size_t end,
+                         float x, float y) const {
     verts.reserve(verts.size() + (end - start));
     for (size_t i = start; i < end; ++i) {
         UIVertex v = verts[i];
@@ -44,7 +46,8 @@ void Shadow::ApplyShadow(std::vector<UIVertex>& verts, const Color32& color, siz
         v.position.x += x;
         v.position.y += y;
         Color32 c = color;
-        if (useGraphicAlpha_) c.a = static_cast<uint8_t>((static_cast<int>(c.a) * static_cast<int>(verts[i].color.a)) / 255);
+        if (useGraphicAlpha_)
+            c.a = static_cast<uint8_t>((static_cast<int>(c.a) * static_cast<int>(verts[i].color.a)) / 255);
         v.color = c;
         verts[i] = v;
     }
@@ -80,7 +83,9 @@ void Outline::ModifyMesh(VertexHelper& vh) {
 }
 
 void Shadow::Reflection::Register() {
-    Reflect::Class<BaseMeshEffect>("BaseMeshEffect").Base<UIBehaviour>().Property("graphic", &BaseMeshEffect::graphic);
+    Reflect::Class<BaseMeshEffect>("BaseMeshEffect")
+        .Base<UIBehaviour>()
+        .Property("graphic", &BaseMeshEffect::graphic);
     Reflect::Class<Shadow>("Shadow")
         .Base<BaseMeshEffect>()
         .Field("m_EffectColor", &Shadow::effectColor_)

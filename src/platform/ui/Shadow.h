@@ -13,7 +13,7 @@
 namespace slg::platform {
 
 class Shadow : public BaseMeshEffect {
-public:
+  public:
     const Color& effectColor() const { return effectColor_; }
     void SetEffectColor(const Color& color);
     // Components beyond ±600 are clamped.
@@ -29,9 +29,10 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     // Appends a copy of verts[start, end) and turns the originals into the shadow copy.
-    void ApplyShadow(std::vector<UIVertex>& verts, const Color32& color, size_t start, size_t end, float x, float y) const;
+    void ApplyShadow(std::vector<UIVertex>& verts, const Color32& color, size_t start, size_t end, float x,
+                     float y) const;
 
     Color effectColor_{0.0f, 0.0f, 0.0f, 0.5f};
     Vector2 effectDistance_{1.0f, -1.0f};
@@ -39,7 +40,7 @@ protected:
 };
 
 class Outline final : public Shadow {
-public:
+  public:
     void ModifyMesh(VertexHelper& vh) override;
 };
 

@@ -14,8 +14,12 @@
 
 namespace slg::platform {
 
-RectTransform* Slider::fillRect() const { return fillRect_.get(); }
-RectTransform* Slider::handleRect() const { return handleRect_.get(); }
+RectTransform* Slider::fillRect() const {
+    return fillRect_.get();
+}
+RectTransform* Slider::handleRect() const {
+    return handleRect_.get();
+}
 
 void Slider::SetFillRect(RectTransform* rect) {
     fillRect_ = rect;
@@ -50,17 +54,23 @@ void Slider::SetWholeNumbers(bool whole) {
     UpdateVisuals();
 }
 
-float Slider::value() const { return wholeNumbers_ ? Mathf::Round(value_) : value_; }
+float Slider::value() const {
+    return wholeNumbers_ ? Mathf::Round(value_) : value_;
+}
 
 float Slider::normalizedValue() const {
     if (Mathf::Approximately(minValue_, maxValue_)) return 0.0f;
     return Mathf::InverseLerp(minValue_, maxValue_, value());
 }
 
-void Slider::SetNormalizedValue(float value) { SetValue(Mathf::Lerp(minValue_, maxValue_, value)); }
+void Slider::SetNormalizedValue(float value) {
+    SetValue(Mathf::Lerp(minValue_, maxValue_, value));
+}
 
 float Slider::ClampValue(float input) const {
-    float v = std::isnan(input) ? minValue_ : Mathf::Clamp(input, std::min(minValue_, maxValue_), std::max(minValue_, maxValue_));
+    float v = std::isnan(input)
+                  ? minValue_
+                  : Mathf::Clamp(input, std::min(minValue_, maxValue_), std::max(minValue_, maxValue_));
     if (wholeNumbers_) v = Mathf::Round(v);
     return v;
 }
@@ -116,7 +126,8 @@ void Slider::UpdateDrag(const PointerEventData& e, Camera* camera) {
         if (RectTransform* f = fillRect_.get()) container = dynamic_cast<RectTransform*>(f->parent());
     if (!container || container->rect().size()[axis()] <= 0.0f) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*container, e.position, camera, local)) return;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*container, e.position, camera, local))
+        return;
     local -= container->rect().position();
     const float v = Mathf::Clamp01((local - offset_)[axis()] / container->rect().size()[axis()]);
     SetNormalizedValue(reverseValue() ? 1.0f - v : v);
@@ -128,10 +139,12 @@ void Slider::OnPointerDown(PointerEventData& e) {
     offset_ = Vector2::zero;
     RectTransform* handle = handleRect_.get();
     const bool onHandle = handle && dynamic_cast<RectTransform*>(handle->parent()) &&
-                          RectTransformUtility::RectangleContainsScreenPoint(*handle, e.pointerPressRaycast.screenPosition, e.enterEventCamera());
+                          RectTransformUtility::RectangleContainsScreenPoint(
+                              *handle, e.pointerPressRaycast.screenPosition, e.enterEventCamera());
     if (onHandle) {
         Vector2 local;
-        if (RectTransformUtility::ScreenPointToLocalPointInRectangle(*handle, e.pointerPressRaycast.screenPosition, e.pressEventCamera(), local))
+        if (RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                *handle, e.pointerPressRaycast.screenPosition, e.pressEventCamera(), local))
             offset_ = local;
     } else {
         UpdateDrag(e, e.pressEventCamera());
@@ -143,7 +156,9 @@ void Slider::OnDrag(PointerEventData& e) {
     UpdateDrag(e, e.pressEventCamera());
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& e) {
+    e.useDragThreshold = false;
+}
 
 void Slider::Reflection::Register() {
     Reflect::Enum<Direction>("Slider.Direction")

@@ -18,7 +18,7 @@ class RectTransform;
 class Camera;
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
-public:
+  public:
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
     using SliderEvent = UnityEvent<float>;
 
@@ -55,12 +55,16 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void OnEnable() override;
 
-private:
-    int axis() const { return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1; }
-    bool reverseValue() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+  private:
+    int axis() const {
+        return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1;
+    }
+    bool reverseValue() const {
+        return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+    }
     float ClampValue(float input) const;
     void Set(float input, bool sendCallback);
     bool MayDrag(const PointerEventData& e) const;

@@ -35,9 +35,13 @@ void OnFontRebuilt(const Font& font) {
 
 }  // namespace
 
-Text::Text() { color_ = Color(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f); }
+Text::Text() {
+    color_ = Color(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f);
+}
 
-Text::~Text() { SetFontRebuildTracking(this, false); }
+Text::~Text() {
+    SetFontRebuildTracking(this, false);
+}
 
 void Text::SetFontRebuildTracking(Text* text, bool tracked) {
     auto& tracker = Tracking();
@@ -45,7 +49,8 @@ void Text::SetFontRebuildTracking(Text* text, bool tracked) {
         tracker.texts.push_back(text);
         if (tracker.listener == 0) tracker.listener = FontAtlas::AddTextureRebuiltListener(&OnFontRebuilt);
     } else if (!tracked && text->tracked_) {
-        tracker.texts.erase(std::remove(tracker.texts.begin(), tracker.texts.end(), text), tracker.texts.end());
+        tracker.texts.erase(std::remove(tracker.texts.begin(), tracker.texts.end(), text),
+                            tracker.texts.end());
     }
     text->tracked_ = tracked;
 }
@@ -214,7 +219,8 @@ int Text::FindLinkAt(const Vector2& screenPoint, Camera* eventCamera) {
     const RectTransform* rect = rectTransform();
     if (!rect || generator_.links().empty()) return -1;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, screenPoint, eventCamera, local)) return -1;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, screenPoint, eventCamera, local))
+        return -1;
     const Vector2 p = local * pixelsPerUnit();
     const auto& chars = generator_.characters();
     const auto& lines = generator_.lines();
@@ -237,7 +243,8 @@ int Text::FindLinkAt(const Vector2& screenPoint, Camera* eventCamera) {
 
 std::string Text::GetLinkID(int index) const {
     const auto& links = generator_.links();
-    return index >= 0 && index < static_cast<int>(links.size()) ? links[static_cast<size_t>(index)].id : std::string();
+    return index >= 0 && index < static_cast<int>(links.size()) ? links[static_cast<size_t>(index)].id
+                                                                : std::string();
 }
 
 void Text::Reflection::Register() {
@@ -262,7 +269,9 @@ void Text::Reflection::Register() {
     Reflect::Enum<VerticalWrapMode>("VerticalWrapMode")
         .Value("Truncate", VerticalWrapMode::Truncate)
         .Value("Overflow", VerticalWrapMode::Overflow);
-    Reflect::Class<UICharInfo>("UICharInfo").Field("cursorPos", &UICharInfo::cursorPos).Field("charWidth", &UICharInfo::charWidth);
+    Reflect::Class<UICharInfo>("UICharInfo")
+        .Field("cursorPos", &UICharInfo::cursorPos)
+        .Field("charWidth", &UICharInfo::charWidth);
     Reflect::Class<UILineInfo>("UILineInfo")
         .Field("startCharIdx", &UILineInfo::startCharIdx)
         .Field("height", &UILineInfo::height)
@@ -280,9 +289,11 @@ void Text::Reflection::Register() {
     Reflect::Class<Text>("Text")
         .Base<MaskableGraphic>()
         .Field("m_Text", &Text::text_)
-        .Property("text", [](const Text& t) { return t.text(); }, &Text::SetText)
+        .Property(
+            "text", [](const Text& t) { return t.text(); }, &Text::SetText)
         .Field("m_Font", &Text::font_)
-        .Property("font", [](const Text& t) { return t.font(); }, &Text::SetFont)
+        .Property(
+            "font", [](const Text& t) { return t.font(); }, &Text::SetFont)
         .Field("m_FontSize", &Text::fontSize_)
         .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
         .Field("m_FontStyle", &Text::fontStyle_)

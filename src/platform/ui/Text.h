@@ -16,7 +16,7 @@
 namespace slg::platform {
 
 class Text : public MaskableGraphic, public ILayoutElement {
-public:
+  public:
     Text();
     ~Text() override;
 
@@ -82,14 +82,14 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void OnPopulateMesh(VertexHelper& vh) override;
     void OnEnable() override;
     void OnDisable() override;
 
     std::string text_;
 
-private:
+  private:
     void Changed(bool layout);
 
     AssetRef<Font> font_;

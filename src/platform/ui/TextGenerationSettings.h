@@ -35,12 +35,13 @@ struct TextGenerationSettings {
     bool operator==(const TextGenerationSettings& o) const {
         return font.get() == o.font.get() && color == o.color && fontSize == o.fontSize &&
                lineSpacing == o.lineSpacing && richText == o.richText && scaleFactor == o.scaleFactor &&
-               fontStyle == o.fontStyle && textAnchor == o.textAnchor && alignByGeometry == o.alignByGeometry &&
-               resizeTextForBestFit == o.resizeTextForBestFit && resizeTextMinSize == o.resizeTextMinSize &&
-               resizeTextMaxSize == o.resizeTextMaxSize && updateBounds == o.updateBounds &&
-               verticalOverflow == o.verticalOverflow && horizontalOverflow == o.horizontalOverflow &&
-               generationExtents.x == o.generationExtents.x && generationExtents.y == o.generationExtents.y &&
-               pivot.x == o.pivot.x && pivot.y == o.pivot.y && generateOutOfBounds == o.generateOutOfBounds;
+               fontStyle == o.fontStyle && textAnchor == o.textAnchor &&
+               alignByGeometry == o.alignByGeometry && resizeTextForBestFit == o.resizeTextForBestFit &&
+               resizeTextMinSize == o.resizeTextMinSize && resizeTextMaxSize == o.resizeTextMaxSize &&
+               updateBounds == o.updateBounds && verticalOverflow == o.verticalOverflow &&
+               horizontalOverflow == o.horizontalOverflow && generationExtents.x == o.generationExtents.x &&
+               generationExtents.y == o.generationExtents.y && pivot.x == o.pivot.x && pivot.y == o.pivot.y &&
+               generateOutOfBounds == o.generateOutOfBounds;
     }
 };
 

@@ -24,7 +24,9 @@ void TextGenerator::Clear() {
     fontSizeUsedForBestFit_ = 0;
 }
 
-void TextGenerator::Invalidate() { hasCache_ = false; }
+void TextGenerator::Invalidate() {
+    hasCache_ = false;
+}
 
 bool TextGenerator::Populate(std::string_view str, const TextGenerationSettings& settings) {
     if (!settings.font) {
@@ -34,7 +36,8 @@ bool TextGenerator::Populate(std::string_view str, const TextGenerationSettings&
     }
     FontAtlas& atlas = FontAtlas::Of(settings.font);
     // Glyphs that moved in the texture invalidate the cached texture coordinates.
-    if (hasCache_ && lastAtlasRebuilds_ == atlas.rebuildCount() && settings == lastSettings_ && str == lastString_) {
+    if (hasCache_ && lastAtlasRebuilds_ == atlas.rebuildCount() && settings == lastSettings_ &&
+        str == lastString_) {
         return true;
     }
     TextLayoutResult result = TextLayout::Run(str, settings, atlas);

@@ -21,14 +21,15 @@
 namespace slg::platform {
 
 class TextGenerator {
-public:
+  public:
     TextGenerator() = default;
     explicit TextGenerator(int initialCapacity);
 
     // Lays the string out; false (and empty results) when the settings have no live font.
     bool Populate(std::string_view str, const TextGenerationSettings& settings);
     // As Populate, logging an error naming `context` when there is no font.
-    bool PopulateWithErrors(std::string_view str, const TextGenerationSettings& settings, std::string_view context);
+    bool PopulateWithErrors(std::string_view str, const TextGenerationSettings& settings,
+                            std::string_view context);
     // Width of the longest line without wrapping, in pixels.
     float GetPreferredWidth(std::string_view str, TextGenerationSettings settings);
     // Height of all lines wrapped to the settings' width, without truncation, in pixels.
@@ -54,7 +55,7 @@ public:
     // The pixel size best fit settled on (the plain size without best fit).
     int fontSizeUsedForBestFit() const { return fontSizeUsedForBestFit_; }
 
-private:
+  private:
     void Clear();
 
     std::vector<UICharInfo> characters_;

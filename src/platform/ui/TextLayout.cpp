@@ -41,7 +41,9 @@ struct Line {
     float step = 0.0f;
 };
 
-int ScaledSize(float size, float scale) { return FontAtlas::ClampSize(static_cast<int>(std::lround(size * scale))); }
+int ScaledSize(float size, float scale) {
+    return FontAtlas::ClampSize(static_cast<int>(std::lround(size * scale)));
+}
 
 std::vector<Item> Prepare(const RichTextRun& run, int basePx, const TextGenerationSettings& s, float scale,
                           FontAtlas& atlas) {
@@ -106,7 +108,8 @@ std::vector<Line> BreakLines(const std::vector<Item>& items, bool wrap, float wi
         }
         if (wrap && !item.whitespace) {
             const char32_t cp = item.source->codepoint;
-            if (hasPrev && LineBreakRules::CanBreakBetween(items[prev].source->codepoint, cp)) breakAt = prev + 1;
+            if (hasPrev && LineBreakRules::CanBreakBetween(items[prev].source->codepoint, cp))
+                breakAt = prev + 1;
             if (hasPrev && x + item.advance > width + TextLayout::kFitTolerance) {
                 const size_t cut = breakAt != kNoBreak && breakAt > start ? breakAt : i;
                 lines.push_back({start, cut});
@@ -170,20 +173,23 @@ Breaking LayOut(const RichTextRun& run, int basePx, const TextGenerationSettings
 }
 
 bool Fits(const Breaking& b, float width, float height) {
-    return b.totalHeight <= height + TextLayout::kFitTolerance && b.maxWidth <= width + TextLayout::kFitTolerance;
+    return b.totalHeight <= height + TextLayout::kFitTolerance &&
+           b.maxWidth <= width + TextLayout::kFitTolerance;
 }
 
 // The largest size in [minPx, maxPx] whose layout fits; the smallest when none does.
-Breaking BestFit(const RichTextRun& run, const TextGenerationSettings& s, float scale, float width, float height,
-                 FontAtlas& atlas, int& usedPx) {
+Breaking BestFit(const RichTextRun& run, const TextGenerationSettings& s, float scale, float width,
+                 float height, FontAtlas& atlas, int& usedPx) {
     int lo = ScaledSize(static_cast<float>(s.resizeTextMinSize), scale);
     int hi = ScaledSize(static_cast<float>(s.resizeTextMaxSize), scale);
     if (lo > hi) std::swap(lo, hi);
     usedPx = lo;
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
-        if (Fits(LayOut(run, mid, s, scale, width, atlas), width, height)) lo = mid;
-        else hi = mid - 1;
+        if (Fits(LayOut(run, mid, s, scale, width, atlas), width, height))
+            lo = mid;
+        else
+            hi = mid - 1;
     }
     usedPx = lo;
     return LayOut(run, lo, s, scale, width, atlas);
@@ -257,8 +263,8 @@ TextLayoutResult TextLayout::Run(std::string_view text, const TextGenerationSett
         const float lineX = rectLeft + (width - lineWidth) * hf - (byInk ? line.inkMin : 0.0f);
         const float baseline = top - static_cast<float>(line.metrics.ascent);
         const float inkHeight = static_cast<float>(line.metrics.ascent - line.metrics.descent);
-        result.lines.push_back({Utf16At(run, line.begin), static_cast<int>(std::lround(line.step)), top,
-                                line.step - inkHeight});
+        result.lines.push_back(
+            {Utf16At(run, line.begin), static_cast<int>(std::lround(line.step)), top, line.step - inkHeight});
         const float left = lineX + (byInk ? line.inkMin : 0.0f);
         extentLeft = l == 0 ? left : std::min(extentLeft, left);
         extentRight = l == 0 ? left + lineWidth : std::max(extentRight, left + lineWidth);
@@ -280,7 +286,8 @@ TextLayoutResult TextLayout::Run(std::string_view text, const TextGenerationSett
     result.characters.push_back({{caretX, caretY}, 0.0f});
     if (run.chars.empty()) {
         // An empty label takes no room, but keeps one line for a caret.
-        result.lines.assign(1, {0, b.lines.empty() ? 0 : static_cast<int>(std::lround(b.lines[0].step)), blockTop, 0.0f});
+        result.lines.assign(
+            1, {0, b.lines.empty() ? 0 : static_cast<int>(std::lround(b.lines[0].step)), blockTop, 0.0f});
         result.rectExtents = Rect(caretX, blockTop, 0.0f, 0.0f);
     } else {
         result.rectExtents = Rect(extentLeft, top, extentRight - extentLeft, blockTop - top);

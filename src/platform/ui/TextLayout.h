@@ -24,8 +24,9 @@ struct TextLayoutResult {
 };
 
 class TextLayout {
-public:
-    static TextLayoutResult Run(std::string_view text, const TextGenerationSettings& settings, FontAtlas& atlas);
+  public:
+    static TextLayoutResult Run(std::string_view text, const TextGenerationSettings& settings,
+                                FontAtlas& atlas);
 
     // Tolerance for "fits": layout sums of whole-pixel advances compared with fractional extents.
     static constexpr float kFitTolerance = 0.01f;

@@ -10,7 +10,7 @@ namespace slg::platform {
 // One entry per UTF-16 unit of the laid-out string (rich-text tags included, with zero width), plus
 // one closing entry where a caret after the last character would stand.
 struct UICharInfo {
-    Vector2 cursorPos;  // pen position before the character; y is the top of its line
+    Vector2 cursorPos;       // pen position before the character; y is the top of its line
     float charWidth = 0.0f;  // horizontal advance (0 for tags, line breaks and low surrogates)
 };
 

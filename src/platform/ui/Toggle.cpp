@@ -16,8 +16,12 @@ Toggle::~Toggle() {
     if (ToggleGroup* g = group_.get()) g->UnregisterToggle(this);
 }
 
-ToggleGroup* Toggle::group() const { return group_.get(); }
-Graphic* Toggle::graphic() const { return graphic_.get(); }
+ToggleGroup* Toggle::group() const {
+    return group_.get();
+}
+Graphic* Toggle::graphic() const {
+    return graphic_.get();
+}
 
 void Toggle::OnEnable() {
     Selectable::OnEnable();
@@ -30,7 +34,9 @@ void Toggle::OnDisable() {
     Selectable::OnDisable();
 }
 
-void Toggle::Start() { PlayEffect(true); }
+void Toggle::Start() {
+    PlayEffect(true);
+}
 
 void Toggle::SetGraphic(Graphic* graphic) {
     graphic_ = graphic;
@@ -78,13 +84,17 @@ void Toggle::OnPointerClick(PointerEventData& e) {
     InternalToggle();
 }
 
-void Toggle::OnSubmit(BaseEventData&) { InternalToggle(); }
+void Toggle::OnSubmit(BaseEventData&) {
+    InternalToggle();
+}
 
 void ToggleGroup::RegisterToggle(Toggle* toggle) {
     if (std::find(toggles_.begin(), toggles_.end(), toggle) == toggles_.end()) toggles_.push_back(toggle);
 }
 
-void ToggleGroup::UnregisterToggle(Toggle* toggle) { std::erase(toggles_, toggle); }
+void ToggleGroup::UnregisterToggle(Toggle* toggle) {
+    std::erase(toggles_, toggle);
+}
 
 void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
     if (std::find(toggles_.begin(), toggles_.end(), toggle) == toggles_.end()) {
@@ -94,8 +104,10 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
     const std::vector<Toggle*> toggles = toggles_;
     for (Toggle* t : toggles) {
         if (t == toggle) continue;
-        if (sendCallback) t->SetIsOn(false);
-        else t->SetIsOnWithoutNotify(false);
+        if (sendCallback)
+            t->SetIsOn(false);
+        else
+            t->SetIsOnWithoutNotify(false);
     }
 }
 
@@ -121,8 +133,10 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
     allowSwitchOff_ = true;
     const std::vector<Toggle*> toggles = toggles_;
     for (Toggle* t : toggles) {
-        if (sendCallback) t->SetIsOn(false);
-        else t->SetIsOnWithoutNotify(false);
+        if (sendCallback)
+            t->SetIsOn(false);
+        else
+            t->SetIsOnWithoutNotify(false);
     }
     allowSwitchOff_ = old;
 }

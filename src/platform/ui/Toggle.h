@@ -14,7 +14,7 @@ namespace slg::platform {
 class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
-public:
+  public:
     enum class ToggleTransition { None = 0, Fade = 1 };
     using ToggleEvent = UnityEvent<bool>;
 
@@ -39,12 +39,12 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
 
-private:
+  private:
     friend class ToggleGroup;
     void Set(bool value, bool sendCallback);
     void InternalToggle();

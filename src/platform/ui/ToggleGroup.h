@@ -10,7 +10,7 @@ namespace slg::platform {
 class Toggle;
 
 class ToggleGroup final : public UIBehaviour {
-public:
+  public:
     bool allowSwitchOff() const { return allowSwitchOff_; }
     void SetAllowSwitchOff(bool allow) { allowSwitchOff_ = allow; }
 
@@ -31,11 +31,11 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void Start() override { EnsureValidState(); }
     void OnEnable() override { EnsureValidState(); }
 
-private:
+  private:
     bool allowSwitchOff_ = false;
     std::vector<Toggle*> toggles_;
 };

@@ -6,7 +6,9 @@
 
 namespace slg::platform {
 
-RectTransform* UIBehaviour::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* UIBehaviour::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
 void UIBehaviour::Reflection::Register() {
     Reflect::Class<UIBehaviour>("UIBehaviour")

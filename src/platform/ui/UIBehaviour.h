@@ -9,7 +9,7 @@ namespace slg::platform {
 class RectTransform;
 
 class UIBehaviour : public MonoBehaviour {
-public:
+  public:
     // Registers the class with the reflection registry (run once at start-up).
     struct Reflection {
         static void Register();

@@ -79,6 +79,8 @@ const std::array<void (*)(), 35> kUiTypesRegistrations = {
     &LayoutUtility::Reflection::Register,
 };
 
-size_t UiTypes::Count() { return kUiTypesRegistrations.size(); }
+size_t UiTypes::Count() {
+    return kUiTypesRegistrations.size();
+}
 
 }  // namespace slg::platform

@@ -10,7 +10,7 @@
 namespace slg::platform {
 
 class Utf8 {
-public:
+  public:
     static constexpr char32_t kReplacement = 0xFFFD;
 
     // The code point starting at `pos`; `pos` moves past it.

@@ -21,7 +21,9 @@ void VertexHelper::AddVert(const Vector3& position, const Color32& color, const 
 void VertexHelper::AddTriangle(int i0, int i1, int i2) {
     const int count = currentVertCount();
     for (int i : {i0, i1, i2})
-        if (i < 0 || i >= count) throw std::out_of_range("VertexHelper.AddTriangle: vertex " + std::to_string(i) + " does not exist");
+        if (i < 0 || i >= count)
+            throw std::out_of_range("VertexHelper.AddTriangle: vertex " + std::to_string(i) +
+                                    " does not exist");
     indices_.insert(indices_.end(), {i0, i1, i2});
 }
 
@@ -35,7 +37,8 @@ void VertexHelper::AddUIVertexStream(const std::vector<UIVertex>& vertices, cons
     const int start = currentVertCount();
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
     for (int i : indices) {
-        if (i < 0 || i >= static_cast<int>(vertices.size())) throw std::out_of_range("VertexHelper.AddUIVertexStream: bad index");
+        if (i < 0 || i >= static_cast<int>(vertices.size()))
+            throw std::out_of_range("VertexHelper.AddUIVertexStream: bad index");
         indices_.push_back(start + i);
     }
 }
@@ -56,12 +59,14 @@ void VertexHelper::GetUIVertexStream(std::vector<UIVertex>& stream) const {
 }
 
 void VertexHelper::PopulateUIVertex(UIVertex& vertex, int index) const {
-    if (index < 0 || index >= currentVertCount()) throw std::out_of_range("VertexHelper: no vertex " + std::to_string(index));
+    if (index < 0 || index >= currentVertCount())
+        throw std::out_of_range("VertexHelper: no vertex " + std::to_string(index));
     vertex = vertices_[static_cast<size_t>(index)];
 }
 
 void VertexHelper::SetUIVertex(const UIVertex& vertex, int index) {
-    if (index < 0 || index >= currentVertCount()) throw std::out_of_range("VertexHelper: no vertex " + std::to_string(index));
+    if (index < 0 || index >= currentVertCount())
+        throw std::out_of_range("VertexHelper: no vertex " + std::to_string(index));
     vertices_[static_cast<size_t>(index)] = vertex;
 }
 

@@ -11,7 +11,7 @@
 namespace slg::platform {
 
 class VertexHelper {
-public:
+  public:
     VertexHelper() = default;
 
     void Clear();
@@ -39,7 +39,7 @@ public:
     // Writes positions, colours, first UVs and triangles into a mesh.
     void FillMesh(Mesh& mesh) const;
 
-private:
+  private:
     std::vector<UIVertex> vertices_;
     std::vector<int> indices_;
 };

@@ -18,7 +18,7 @@ namespace slg::platform {
 namespace {
 
 class PhysicsTest : public test::EngineFixture {
-protected:
+  protected:
     void TearDown() override {
         Physics::ResetSettings();
         EngineFixture::TearDown();
@@ -70,12 +70,12 @@ TEST_F(PhysicsTest, RaysHitRotatedAndScaledBoxesWhereTheInverseTransformSays) {
     const BoxCase cases[] = {
         {{0, 45, 0}, {2, 1, 1}, {0, 0, 0}, {0, 0, 1}},
         {{0, 45, 0}, {2, 1, 1}, {0.9f, 0, 0}, {0, 0, 1}},
-        {{0, 45, 0}, {2, 1, 1}, {1.6f, 0, 0}, {0, 0, 1}},    // passes beside the long side
+        {{0, 45, 0}, {2, 1, 1}, {1.6f, 0, 0}, {0, 0, 1}},  // passes beside the long side
         {{30, 60, 10}, {1, 3, 0.5f}, {0, 1.2f, 0}, {0, 0, 1}},
         {{30, 60, 10}, {1, 3, 0.5f}, {-4, 0, 10}, {1, 0.05f, 0}},
-        {{0, 0, 90}, {4, 0.2f, 1}, {0, -5, 10}, {0, 1, 0}},   // the long axis turned upright
+        {{0, 0, 90}, {4, 0.2f, 1}, {0, -5, 10}, {0, 1, 0}},  // the long axis turned upright
         {{0, 0, 90}, {4, 0.2f, 1}, {1, -5, 10}, {0, 1, 0}},
-        {{0, 0, 0}, {-2, 1, 1}, {0, 0, 0}, {0.05f, 0, 1}},    // mirrored scale
+        {{0, 0, 0}, {-2, 1, 1}, {0, 0, 0}, {0.05f, 0, 1}},  // mirrored scale
         {{10, 20, 30}, {1, 1, 1}, {5, 5, 5}, {-1, -1, 0.5f}},
     };
     BoxCollider* box = Box({0, 0, 10});
@@ -93,15 +93,20 @@ TEST_F(PhysicsTest, RaysHitRotatedAndScaledBoxesWhereTheInverseTransformSays) {
             continue;
         }
         EXPECT_NEAR(hit.distance, expected, 1e-3f);
-        EXPECT_TRUE(hit.point == ray.GetPoint(hit.distance) || Vector3::Distance(hit.point, ray.GetPoint(hit.distance)) < 1e-3f);
+        EXPECT_TRUE(hit.point == ray.GetPoint(hit.distance) ||
+                    Vector3::Distance(hit.point, ray.GetPoint(hit.distance)) < 1e-3f);
         EXPECT_EQ(hit.collider.get(), box);
         EXPECT_EQ(hit.transform(), box->transform());
         // The normal is a unit face normal facing the ray.
         EXPECT_NEAR(hit.normal.magnitude(), 1.0f, 1e-4f);
         EXPECT_LT(Vector3::Dot(hit.normal, ray.direction), 0.0f);
         // Stepping a little along the normal leaves the box; a little against it is inside.
-        EXPECT_GT(Vector3::Distance(box->ClosestPoint(hit.point + hit.normal * 0.01f), hit.point + hit.normal * 0.01f), 0.005f);
-        EXPECT_LT(Vector3::Distance(box->ClosestPoint(hit.point - hit.normal * 0.01f), hit.point - hit.normal * 0.01f), 1e-4f);
+        EXPECT_GT(Vector3::Distance(box->ClosestPoint(hit.point + hit.normal * 0.01f),
+                                    hit.point + hit.normal * 0.01f),
+                  0.005f);
+        EXPECT_LT(Vector3::Distance(box->ClosestPoint(hit.point - hit.normal * 0.01f),
+                                    hit.point - hit.normal * 0.01f),
+                  1e-4f);
     }
 }
 
@@ -131,7 +136,8 @@ TEST_F(PhysicsTest, MasksActivityEnablingAndTriggersChooseWhatCounts) {
     BoxCollider* ignored = Box({0, 0, 2}, {}, Vector3::one, 2);  // the "Ignore Raycast" layer
     const Ray ray({0, 0, 0}, {0, 0, 1});
     RaycastHit hit;
-    auto nearest = [&](int32_t mask, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) -> Collider* {
+    auto nearest = [&](int32_t mask,
+                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) -> Collider* {
         RaycastHit h;
         return Physics::Raycast(ray, h, Physics::kInfinity, mask, triggers) ? h.collider.get() : nullptr;
     };
@@ -192,10 +198,15 @@ TEST_F(PhysicsTest, MeshTrianglesAreHitFromTheirFront) {
     EXPECT_TRUE(hit.normal == Vector3(0, 0, -1));
     // The barycentric weights rebuild the hit point from the hit triangle's corners.
     const auto& tri = mesh->GetTriangles(0);
-    const Vector3 corners[3] = {o->transform()->TransformPoint(mesh->vertices()[static_cast<size_t>(tri[static_cast<size_t>(hit.triangleIndex) * 3])]),
-                                o->transform()->TransformPoint(mesh->vertices()[static_cast<size_t>(tri[static_cast<size_t>(hit.triangleIndex) * 3 + 1])]),
-                                o->transform()->TransformPoint(mesh->vertices()[static_cast<size_t>(tri[static_cast<size_t>(hit.triangleIndex) * 3 + 2])])};
-    const Vector3 rebuilt = corners[0] * hit.barycentricCoordinate.x + corners[1] * hit.barycentricCoordinate.y +
+    const Vector3 corners[3] = {
+        o->transform()->TransformPoint(
+            mesh->vertices()[static_cast<size_t>(tri[static_cast<size_t>(hit.triangleIndex) * 3])]),
+        o->transform()->TransformPoint(
+            mesh->vertices()[static_cast<size_t>(tri[static_cast<size_t>(hit.triangleIndex) * 3 + 1])]),
+        o->transform()->TransformPoint(
+            mesh->vertices()[static_cast<size_t>(tri[static_cast<size_t>(hit.triangleIndex) * 3 + 2])])};
+    const Vector3 rebuilt = corners[0] * hit.barycentricCoordinate.x +
+                            corners[1] * hit.barycentricCoordinate.y +
                             corners[2] * hit.barycentricCoordinate.z;
     EXPECT_LT(Vector3::Distance(rebuilt, hit.point), 1e-4f);
 
@@ -222,7 +233,8 @@ TEST_F(PhysicsTest, MeshTrianglesAreHitFromTheirFront) {
 
 // Reference for sphere casts: march the sphere's centre along the ray and bisect the first step at
 // which the collider's closest point comes within the radius.
-bool MarchedSphereCast(const Collider& collider, const Ray& ray, float radius, float maxDistance, float& distance) {
+bool MarchedSphereCast(const Collider& collider, const Ray& ray, float radius, float maxDistance,
+                       float& distance) {
     auto touches = [&](float t) {
         const Vector3 c = ray.GetPoint(t);
         return Vector3::Distance(collider.ClosestPoint(c), c) <= radius;
@@ -251,7 +263,7 @@ struct CastCase {
 TEST_F(PhysicsTest, SphereCastsMeetBoxesAndSpheresWhereMarchingDoes) {
     BoxCollider* box = Box({0, 0, 10}, {20, 35, 0}, {2, 1, 1.5f});
     const CastCase cases[] = {
-        {{0, 0, 0}, {0, 0, 1}, 0.5f},       {{1.8f, 0, 0}, {0, 0, 1}, 0.5f},   // face, then near an edge
+        {{0, 0, 0}, {0, 0, 1}, 0.5f},       {{1.8f, 0, 0}, {0, 0, 1}, 0.5f},     // face, then near an edge
         {{1.5f, 1.5f, 0}, {0, 0, 1}, 0.6f}, {{3.0f, 3.0f, 0}, {0, 0, 1}, 0.6f},  // corner region, then a miss
         {{-6, 0.4f, 10}, {1, 0, 0}, 0.25f}, {{0, 8, 9}, {0.1f, -1, 0.05f}, 1.0f},
     };
@@ -294,8 +306,8 @@ TEST_F(PhysicsTest, SphereCastsMeetMeshFacesAndEdges) {
     collider->SetSharedMesh(AssetRef<Mesh>(Quad()));
     const CastCase cases[] = {
         {{0, 0, 0}, {0, 0, 1}, 0.5f},
-        {{0, 2.3f, 0}, {0, 0, 1}, 0.5f},   // passes over the top edge, grazing it
-        {{0, 2.6f, 0}, {0, 0, 1}, 0.5f},   // clears it
+        {{0, 2.3f, 0}, {0, 0, 1}, 0.5f},  // passes over the top edge, grazing it
+        {{0, 2.6f, 0}, {0, 0, 1}, 0.5f},  // clears it
     };
     for (const CastCase& c : cases) {
         SCOPED_TRACE(c.origin.ToString());

@@ -12,7 +12,7 @@ namespace slg::platform {
 namespace {
 
 class CameraTest : public test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Screen::SetResolution(800, 600);
@@ -36,7 +36,9 @@ TEST_F(CameraTest, TheScreenCentreRayRunsAlongTheViewAxis) {
         camera->SetOrthographic(ortho);
         const Ray ray = camera->ScreenPointToRay({400, 300, 0});
         EXPECT_TRUE(ray.direction == camera->transform()->forward());
-        EXPECT_LT(Vector3::Distance(ray.origin, camera->transform()->position() + camera->transform()->forward() * 0.3f), 1e-4f);
+        EXPECT_LT(Vector3::Distance(ray.origin,
+                                    camera->transform()->position() + camera->transform()->forward() * 0.3f),
+                  1e-4f);
     }
     // A perspective ray through the top edge leans up by half the field of view.
     camera->SetOrthographic(false);
@@ -64,9 +66,12 @@ TEST_F(CameraTest, ScreenPointsRoundTripAndMatchTheMatrices) {
         const Vector3 screen = camera->WorldToScreenPoint(c.point);
         EXPECT_LT(Vector3::Distance(camera->ScreenToWorldPoint(screen), c.point), 1e-3f);
         // The z of a screen point is the distance along the view axis.
-        EXPECT_NEAR(screen.z, Vector3::Dot(c.point - camera->transform()->position(), camera->transform()->forward()), 1e-4f);
+        EXPECT_NEAR(screen.z,
+                    Vector3::Dot(c.point - camera->transform()->position(), camera->transform()->forward()),
+                    1e-4f);
         // The graphics matrices map to the same viewport point.
-        const Vector4 clip = camera->projectionMatrix() * (camera->worldToCameraMatrix() * Vector4(c.point.x, c.point.y, c.point.z, 1.0f));
+        const Vector4 clip = camera->projectionMatrix() *
+                             (camera->worldToCameraMatrix() * Vector4(c.point.x, c.point.y, c.point.z, 1.0f));
         const Vector3 viewport = camera->WorldToViewportPoint(c.point);
         EXPECT_NEAR((clip.x / clip.w + 1.0f) * 0.5f, viewport.x, 1e-4f);
         EXPECT_NEAR((clip.y / clip.w + 1.0f) * 0.5f, viewport.y, 1e-4f);

@@ -23,7 +23,7 @@ namespace {
 
 // A pass like a blur: source -> "Blur1", then back and forth `loops` times, then into a texture.
 class PingPongPass : public ScriptableRenderPass {
-public:
+  public:
     AssetRef<RenderTexture> output;
     int loops = 1;
     std::vector<std::string> cameras;
@@ -55,7 +55,7 @@ public:
 };
 
 class PassFeature : public ScriptableRendererFeature {
-public:
+  public:
     PingPongPass pass;
     bool created = false;
     void Create() override { created = true; }
@@ -65,7 +65,7 @@ public:
 };
 
 class PipelineTest : public test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Screen::SetResolution(64, 32);
@@ -104,7 +104,8 @@ TEST_F(PipelineTest, EveryFrameRendersEnabledCamerasThroughTheFeaturesPasses) {
     EXPECT_EQ(feature->pass.targets[0].height, 32);
     // loops = 3: camera -> Blur1 -> Blur2 -> Blur1 -> output, four blits.
     int blits = 0;
-    for (const RenderCommand& c : feature->pass.recorded.commands()) blits += std::holds_alternative<BlitCommand>(c) ? 1 : 0;
+    for (const RenderCommand& c : feature->pass.recorded.commands())
+        blits += std::holds_alternative<BlitCommand>(c) ? 1 : 0;
     EXPECT_EQ(blits, 4);
     EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_blurSizeXY"), 2.0f);
     // The last camera to render was "Second", cleared to blue; its image went through to the output.

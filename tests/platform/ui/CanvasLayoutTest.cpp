@@ -186,7 +186,8 @@ TEST_F(CanvasLayoutTest, FitterSizesALabelToItsText) {
     fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
     Step();
     const float width = rect->rect().width;
-    EXPECT_FLOAT_EQ(width, TextGenerator().GetPreferredWidth("Fit me to the text", text->GetGenerationSettings({})));
+    EXPECT_FLOAT_EQ(width,
+                    TextGenerator().GetPreferredWidth("Fit me to the text", text->GetGenerationSettings({})));
     EXPECT_GT(rect->rect().height, 20.0f);
     EXPECT_LT(rect->rect().height, 30.0f);
     text->SetText("Fit me to the text, and longer");
@@ -195,10 +196,13 @@ TEST_F(CanvasLayoutTest, FitterSizesALabelToItsText) {
     // Under a scaled canvas the label is laid out in screen pixels and sized in canvas units.
     canvas->SetScaleFactor(2.0f);
     Step();
-    EXPECT_NEAR(rect->rect().width, TextGenerator().GetPreferredWidth(text->text(), text->GetGenerationSettings({})) / 2.0f, 1e-3f);
+    EXPECT_NEAR(rect->rect().width,
+                TextGenerator().GetPreferredWidth(text->text(), text->GetGenerationSettings({})) / 2.0f,
+                1e-3f);
     const auto& mesh = text->mesh();
     EXPECT_EQ(mesh.currentVertCount(), 4 * 24);  // the visible characters, spaces draw nothing
-    for (const UIVertex& v : mesh.vertices()) EXPECT_LE(std::fabs(v.position.x), rect->rect().width / 2.0f + 1.0f);
+    for (const UIVertex& v : mesh.vertices())
+        EXPECT_LE(std::fabs(v.position.x), rect->rect().width / 2.0f + 1.0f);
 }
 
 TEST_F(CanvasLayoutTest, ALabelFindsTheLinkUnderAScreenPoint) {
@@ -215,7 +219,8 @@ TEST_F(CanvasLayoutTest, ALabelFindsTheLinkUnderAScreenPoint) {
     // The centre of a character, in screen pixels (the canvas covers the screen 1:1).
     auto screenOf = [&](int index) {
         const UICharInfo& c = gen.characters()[static_cast<size_t>(index)];
-        const Vector3 world = rect->TransformPoint(Vector3(c.cursorPos.x + c.charWidth / 2, c.cursorPos.y - 10, 0));
+        const Vector3 world =
+            rect->TransformPoint(Vector3(c.cursorPos.x + c.charWidth / 2, c.cursorPos.y - 10, 0));
         return Vector2(world.x, world.y);
     };
     const int shopIndex = text->FindLinkAt(screenOf(gen.links()[0].startCharIdx + 2), nullptr);

@@ -18,7 +18,7 @@ namespace slg::platform {
 namespace {
 
 class ControlsTest : public test::UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         SceneObject* es = SceneObject::Create("EventSystem");
@@ -44,7 +44,7 @@ TEST(UnityEventTest, ListenersMayChangeTheListWhileItRuns) {
     int late = 0;
     event.AddListener([&](int v) {
         calls.push_back("first " + std::to_string(v));
-        event.RemoveListener(second);                                 // not yet run: skipped
+        event.RemoveListener(second);                                     // not yet run: skipped
         late = event.AddListener([&](int) { calls.push_back("late"); });  // runs from the next invoke
     });
     second = event.AddListener([&](int) { calls.push_back("second"); });
@@ -72,7 +72,8 @@ class PersistentCallTest : public test::UiFixture {};
 TEST_F(PersistentCallTest, TemplateCallsRunFirstCanBeSwitchedOffAndCopyWithTheEvent) {
     SceneObject* panel = SceneObject::Create("panel");
     UnityEvent<> event;
-    event.AddPersistentListener({Ref<Object>(panel), "SetActive", Value(false), UnityEventCallState::RuntimeOnly});
+    event.AddPersistentListener(
+        {Ref<Object>(panel), "SetActive", Value(false), UnityEventCallState::RuntimeOnly});
     bool panelWasActiveForRuntimeListener = true;
     event.AddListener([&] { panelWasActiveForRuntimeListener = panel->activeSelf(); });
     event.Invoke();
@@ -99,7 +100,8 @@ TEST_F(PersistentCallTest, TemplateCallsRunFirstCanBeSwitchedOffAndCopyWithTheEv
     auto* button = panel->AddComponent<Button>();
     int clicks = 0;
     const Value onClick = Reflect::Get(Value(button), "onClick");
-    Reflect::Invoke(onClick, "AddListener", std::vector<Value>{Value(Value::Function([&](const std::vector<Value>&) {
+    Reflect::Invoke(onClick, "AddListener",
+                    std::vector<Value>{Value(Value::Function([&](const std::vector<Value>&) {
                         ++clicks;
                         return Value();
                     }))});
@@ -224,7 +226,8 @@ TEST_F(ControlsTest, TogglesInAGroupKeepOneOn) {
     std::vector<Toggle*> toggles;
     std::vector<int> changes(3, 0);
     for (int i = 0; i < 3; ++i) {
-        RectTransform* rect = MakeRect("toggle", canvas->transform(), {50, 50}, {-100.0f + 100.0f * static_cast<float>(i), 0});
+        RectTransform* rect =
+            MakeRect("toggle", canvas->transform(), {50, 50}, {-100.0f + 100.0f * static_cast<float>(i), 0});
         rect->gameObject()->AddComponent<Image>();
         auto* t = rect->gameObject()->AddComponent<Toggle>();
         t->SetGroup(group);

@@ -16,7 +16,7 @@ namespace slg::platform {
 namespace {
 
 class DropdownInputTest : public test::UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         SceneObject* es = SceneObject::Create("EventSystem");
@@ -195,7 +195,9 @@ TEST_F(DropdownInputTest, ValidationKeepsOnlyWhatTheContentTypeAllows) {
     }
     field->SetCharacterValidation(InputField::CharacterValidation::None);
     field->SetCharacterLimit(3);
-    field->SetText("a\xF0\x9F\x98\x80" "bc");  // the emoji takes two of the three units
+    field->SetText(
+        "a\xF0\x9F\x98\x80"
+        "bc");  // the emoji takes two of the three units
     EXPECT_EQ(field->text(), "a\xF0\x9F\x98\x80");
 }
 

@@ -31,7 +31,7 @@ class EventRecorder : public MonoBehaviour,
                       public IEndDragHandler,
                       public IDropHandler,
                       public IScrollHandler {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     void Note(const char* what) { log->push_back(std::string(what) + ":" + name()); }
     void OnPointerEnter(PointerEventData&) override { Note("enter"); }
@@ -56,7 +56,7 @@ public:
 };
 
 class EventSystemTest : public test::UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         SceneObject* es = SceneObject::Create("EventSystem");
@@ -236,9 +236,11 @@ TEST_F(EventSystemTest, ExecuteHierarchySendsToTheFirstHandlerUpwards) {
     auto* recorder = parent->gameObject()->AddComponent<EventRecorder>();
     recorder->log = &log;
     PointerEventData data(eventSystem);
-    EXPECT_EQ(ExecuteEvents::ExecuteHierarchy<IPointerClickHandler>(child->gameObject(), data, &ExecuteEvents::pointerClickHandler),
+    EXPECT_EQ(ExecuteEvents::ExecuteHierarchy<IPointerClickHandler>(child->gameObject(), data,
+                                                                    &ExecuteEvents::pointerClickHandler),
               parent->gameObject());
-    EXPECT_FALSE(ExecuteEvents::Execute<IPointerClickHandler>(child->gameObject(), data, &ExecuteEvents::pointerClickHandler));
+    EXPECT_FALSE(ExecuteEvents::Execute<IPointerClickHandler>(child->gameObject(), data,
+                                                              &ExecuteEvents::pointerClickHandler));
     EXPECT_TRUE(ExecuteEvents::ExecuteByName(parent->gameObject(), data, "pointerDownHandler"));
     recorder->SetEnabled(false);
     EXPECT_EQ(ExecuteEvents::GetEventHandler<IPointerClickHandler>(child->gameObject()), nullptr);

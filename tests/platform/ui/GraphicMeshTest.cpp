@@ -4,23 +4,24 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Shadow.h"
-#include "platform/render/RenderTexture.h"
 
 namespace slg::platform {
 namespace {
 
 class GraphicMeshTest : public test::UiFixture {
-protected:
+  protected:
     // A 40 x 20 texture, opaque on its right half only; the sprite has a 10-pixel border all round.
     AssetRef<Sprite> MakeSprite(Vector4 border = {}) {
         auto texture = std::make_shared<Texture2D>("t", 40, 20);
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 40; ++x) texture->SetPixel32(x, y, Color32(255, 255, 255, x >= 20 ? 255 : 0));
         textures_.push_back(texture);
-        return AssetRef<Sprite>(Sprite::Create(texture, Rect(0, 0, 40, 20), {0.5f, 0.5f}, 100.0f, "s", border));
+        return AssetRef<Sprite>(
+            Sprite::Create(texture, Rect(0, 0, 40, 20), {0.5f, 0.5f}, 100.0f, "s", border));
     }
     Image* MakeImage(Vector2 size) {
         RectTransform* rect = MakeRect("image", MakeCanvas()->transform(), size);
@@ -103,7 +104,8 @@ TEST_F(GraphicMeshTest, FilledImagesCoverTheirFillAmount) {
         const VertexHelper& mesh = image->mesh();
         // Radial sweeps of a square from its centre, a corner or an edge cover their share of it only
         // where the sweep is symmetric; these cases are.
-        EXPECT_NEAR(Area(mesh), 100.0f * 100.0f * c.amount, c.method >= Image::FillMethod::Radial90 ? 1300.0f : 1e-2f);
+        EXPECT_NEAR(Area(mesh), 100.0f * 100.0f * c.amount,
+                    c.method >= Image::FillMethod::Radial90 ? 1300.0f : 1e-2f);
         for (const UIVertex& v : mesh.vertices()) {
             EXPECT_GE(v.position.x, -50.0f - 1e-3f);
             EXPECT_LE(v.position.x, 50.0f + 1e-3f);
@@ -155,7 +157,8 @@ TEST_F(GraphicMeshTest, ShadowAndOutlineCopyTheMeshBehindIt) {
     raw->SetNativeSize();
     EXPECT_TRUE(raw->rectTransform()->sizeDelta() == Vector2(32, 32));
     EXPECT_FLOAT_EQ(raw->mesh().vertices()[0].uv0.x, 0.5f);
-    EXPECT_THROW(raw->SetTexture(AssetRef<Asset>(std::make_shared<Material>("m", "UI/Default"))), std::invalid_argument);
+    EXPECT_THROW(raw->SetTexture(AssetRef<Asset>(std::make_shared<Material>("m", "UI/Default"))),
+                 std::invalid_argument);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace slg::platform {
 namespace {
 
 class ScrollRectTest : public test::UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         SceneObject* es = SceneObject::Create("EventSystem");

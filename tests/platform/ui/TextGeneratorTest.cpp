@@ -37,8 +37,9 @@ std::vector<std::u32string> LineTexts(const TextGenerator& gen, const std::u32st
     std::vector<std::u32string> out;
     for (int l = 0; l < gen.lineCount(); ++l) {
         const size_t begin = static_cast<size_t>(gen.lines()[static_cast<size_t>(l)].startCharIdx);
-        const size_t end = l + 1 < gen.lineCount() ? static_cast<size_t>(gen.lines()[static_cast<size_t>(l) + 1].startCharIdx)
-                                                   : text.size();
+        const size_t end = l + 1 < gen.lineCount()
+                               ? static_cast<size_t>(gen.lines()[static_cast<size_t>(l) + 1].startCharIdx)
+                               : text.size();
         out.push_back(text.substr(begin, end - begin));
     }
     return out;
@@ -107,7 +108,8 @@ TEST(TextGeneratorTest, PreferredSizeMatchesTheFontsMetrics) {
     s.lineSpacing = 1.0f;
     s.generationExtents = {60.0f, 10.0f};
     EXPECT_GT(gen.GetPreferredHeight("one two three four", s), oneLine * 2.5f);
-    EXPECT_FLOAT_EQ(gen.GetPreferredWidth("one two three four", s), Advances(font, U"one two three four", 18));
+    EXPECT_FLOAT_EQ(gen.GetPreferredWidth("one two three four", s),
+                    Advances(font, U"one two three four", 18));
     // The scale factor multiplies the pixel size.
     s.scaleFactor = 2.0f;
     EXPECT_FLOAT_EQ(gen.GetPreferredWidth("Hello", s), Advances(font, U"Hello", 36));
@@ -146,7 +148,8 @@ TEST(TextGeneratorTest, MarkupIsHiddenOnlyWhenWellFormed) {
         ASSERT_TRUE(gen.Populate(c.input, Settings(font, 14, {500.0f, 100.0f})));
         const std::string shown = c.shown;
         EXPECT_EQ(gen.characterCountVisible(), Utf8::Utf16Length(shown));
-        const int drawn = static_cast<int>(shown.size()) - static_cast<int>(std::count(shown.begin(), shown.end(), ' '));
+        const int drawn =
+            static_cast<int>(shown.size()) - static_cast<int>(std::count(shown.begin(), shown.end(), ' '));
         EXPECT_EQ(gen.vertexCount(), 4 * drawn);
         // Every input unit has an entry, plus the caret; markup takes no room.
         EXPECT_EQ(gen.characterCount(), Utf8::Utf16Length(c.input) + 1);
@@ -168,8 +171,10 @@ TEST(TextGeneratorTest, MarkupSetsColourSizeAndWeight) {
     ASSERT_EQ(gen.vertexCount(), 16);
     for (int v = 0; v < 16; ++v) {
         const Color32 c = gen.verts()[static_cast<size_t>(v)].color;
-        if (v < 8) EXPECT_TRUE(c.r == 255 && c.g == 0 && c.b == 0 && c.a == 128) << v;
-        else EXPECT_TRUE(c.r == 0 && c.b == 255 && c.a == 255) << v;
+        if (v < 8)
+            EXPECT_TRUE(c.r == 255 && c.g == 0 && c.b == 0 && c.a == 128) << v;
+        else
+            EXPECT_TRUE(c.r == 0 && c.b == 255 && c.a == 255) << v;
     }
     ASSERT_TRUE(gen.Populate("<size=32>H</size>H", s));
     const float bigHeight = gen.verts()[0].position.y - gen.verts()[3].position.y;
@@ -236,7 +241,8 @@ TEST(TextGeneratorTest, ChineseWrapsBetweenCharactersKeepingPunctuation) {
         joined += line;
     }
     EXPECT_EQ(joined, u);
-    for (int i = 0; i < static_cast<int>(u.size()); ++i) EXPECT_GT(gen.characters()[static_cast<size_t>(i)].charWidth, 0.0f);
+    for (int i = 0; i < static_cast<int>(u.size()); ++i)
+        EXPECT_GT(gen.characters()[static_cast<size_t>(i)].charWidth, 0.0f);
 }
 
 struct AlignCase {
@@ -248,9 +254,9 @@ struct AlignCase {
 TEST(TextGeneratorTest, AnchorsPlaceTheBlockInTheRectangle) {
     const auto font = test::LatinFont();
     const AlignCase cases[] = {
-        {TextAnchor::UpperLeft, 0.0f, 0.0f},     {TextAnchor::UpperRight, 1.0f, 0.0f},
-        {TextAnchor::MiddleCenter, 0.5f, 0.5f},  {TextAnchor::MiddleLeft, 0.0f, 0.5f},
-        {TextAnchor::LowerCenter, 0.5f, 1.0f},   {TextAnchor::LowerRight, 1.0f, 1.0f},
+        {TextAnchor::UpperLeft, 0.0f, 0.0f},    {TextAnchor::UpperRight, 1.0f, 0.0f},
+        {TextAnchor::MiddleCenter, 0.5f, 0.5f}, {TextAnchor::MiddleLeft, 0.0f, 0.5f},
+        {TextAnchor::LowerCenter, 0.5f, 1.0f},  {TextAnchor::LowerRight, 1.0f, 1.0f},
     };
     const float w = 200.0f;
     const float h = 100.0f;
@@ -328,11 +334,15 @@ TEST(TextGeneratorTest, LinksAndSurrogatePairsUseUtf16Indexes) {
     EXPECT_EQ(gen.links()[0].startCharIdx, 17);  // after "see <link=item42>"
     EXPECT_EQ(gen.links()[0].endCharIdx, 26);    // before "</link>"
 
-    ASSERT_TRUE(gen.Populate("a\xF0\x9F\x98\x80" "b", Settings(font, 14, {500.0f, 50.0f})));
+    ASSERT_TRUE(
+        gen.Populate("a\xF0\x9F\x98\x80"
+                     "b",
+                     Settings(font, 14, {500.0f, 50.0f})));
     ASSERT_EQ(gen.characterCount(), 5);  // a, two units of U+1F600, b, caret
     EXPECT_EQ(gen.characterCountVisible(), 4);
     EXPECT_EQ(gen.characters()[2].charWidth, 0.0f);
-    EXPECT_FLOAT_EQ(gen.characters()[3].cursorPos.x, gen.characters()[1].cursorPos.x + gen.characters()[1].charWidth);
+    EXPECT_FLOAT_EQ(gen.characters()[3].cursorPos.x,
+                    gen.characters()[1].cursorPos.x + gen.characters()[1].charWidth);
 }
 
 TEST(TextGeneratorTest, WithoutAFontNothingIsLaidOut) {
@@ -372,7 +382,8 @@ TEST(FontAtlasTest, GrowingTheTextureMovesGlyphsAndTellsListeners) {
         const int x0 = static_cast<int>(info.uvBottomLeft.x * static_cast<float>(texture->width()) + 0.5f);
         const int y0 = static_cast<int>(info.uvBottomLeft.y * static_cast<float>(texture->height()) + 0.5f);
         for (int y = 0; y < info.glyphHeight(); ++y)
-            for (int x = 0; x < info.glyphWidth(); ++x) ink += texture->GetPixel32(x0 + x, y0 + y).a > 0 ? 1 : 0;
+            for (int x = 0; x < info.glyphWidth(); ++x)
+                ink += texture->GetPixel32(x0 + x, y0 + y).a > 0 ? 1 : 0;
         EXPECT_GT(ink, info.glyphWidth()) << static_cast<int>(c);
     }
 }

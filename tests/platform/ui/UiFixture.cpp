@@ -27,8 +27,8 @@ platform::Canvas* UiFixture::MakeCanvas(const std::string& name, int sortingOrde
     return canvas;
 }
 
-platform::RectTransform* UiFixture::MakeRect(const std::string& name, platform::Transform* parent, platform::Vector2 size,
-                                             platform::Vector2 position) {
+platform::RectTransform* UiFixture::MakeRect(const std::string& name, platform::Transform* parent,
+                                             platform::Vector2 size, platform::Vector2 position) {
     auto* object = platform::SceneObject::Create(name);
     auto* rect = object->AddComponent<platform::RectTransform>();
     rect->SetParent(parent, false);

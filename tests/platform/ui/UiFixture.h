@@ -11,15 +11,16 @@
 namespace slg::test {
 
 class UiFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
     // A root overlay canvas object with a rectangle (and a graphic ray caster when asked).
-    platform::Canvas* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0, bool raycaster = true);
+    platform::Canvas* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0,
+                                 bool raycaster = true);
     // A child with a rectangle of that size, centred on its parent unless placed later.
-    platform::RectTransform* MakeRect(const std::string& name, platform::Transform* parent, platform::Vector2 size = {100, 100},
-                                      platform::Vector2 position = {});
+    platform::RectTransform* MakeRect(const std::string& name, platform::Transform* parent,
+                                      platform::Vector2 size = {100, 100}, platform::Vector2 position = {});
 };
 
 }  // namespace slg::test

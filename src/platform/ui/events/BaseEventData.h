@@ -11,7 +11,7 @@ class EventSystem;
 class SceneObject;
 
 class BaseEventData {
-public:
+  public:
     explicit BaseEventData(EventSystem* eventSystem) : eventSystem_(eventSystem) {}
     virtual ~BaseEventData() = default;
 
@@ -24,14 +24,14 @@ public:
     SceneObject* selectedObject() const;
     void SetSelectedObject(SceneObject* object);
 
-private:
+  private:
     EventSystem* eventSystem_;
     bool used_ = false;
 };
 
 // A navigation move (arrow keys, gamepad); navigation is not driven by this engine's input module.
 class AxisEventData : public BaseEventData {
-public:
+  public:
     using BaseEventData::BaseEventData;
 };
 

@@ -11,7 +11,9 @@
 
 namespace slg::platform {
 
-EventSystem* BaseInputModule::eventSystem() const { return GetComponent<EventSystem>(); }
+EventSystem* BaseInputModule::eventSystem() const {
+    return GetComponent<EventSystem>();
+}
 
 RaycastResult BaseInputModule::FindFirstRaycast(const std::vector<RaycastResult>& candidates) {
     for (const RaycastResult& r : candidates)
@@ -44,13 +46,15 @@ void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data, SceneObj
     if (SceneObject* old = data.pointerEnter.get()) {
         for (Transform* t = old->transform(); t; t = t->parent()) {
             if (commonRoot && commonRoot->transform() == t) break;
-            ExecuteEvents::Execute<IPointerExitHandler>(t->gameObject(), data, &ExecuteEvents::pointerExitHandler);
+            ExecuteEvents::Execute<IPointerExitHandler>(t->gameObject(), data,
+                                                        &ExecuteEvents::pointerExitHandler);
             std::erase(data.hovered, Ref<SceneObject>(t->gameObject()));
         }
     }
     data.pointerEnter = newEnterTarget;
     for (Transform* t = newEnterTarget->transform(); t && t->gameObject() != commonRoot; t = t->parent()) {
-        ExecuteEvents::Execute<IPointerEnterHandler>(t->gameObject(), data, &ExecuteEvents::pointerEnterHandler);
+        ExecuteEvents::Execute<IPointerEnterHandler>(t->gameObject(), data,
+                                                     &ExecuteEvents::pointerEnterHandler);
         data.hovered.emplace_back(t->gameObject());
     }
 }

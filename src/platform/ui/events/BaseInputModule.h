@@ -13,7 +13,7 @@ class PointerEventData;
 class SceneObject;
 
 class BaseInputModule : public UIBehaviour {
-public:
+  public:
     // Registers the class with the reflection registry (run once at start-up).
     struct Reflection {
         static void Register();
@@ -34,7 +34,7 @@ public:
     // The nearest object that is an ancestor of (or is) both, nullptr when none is.
     static SceneObject* FindCommonRoot(SceneObject* a, SceneObject* b);
 
-protected:
+  protected:
     // Pointer exits for the objects left and enters for those newly under the pointer, up to their common
     // ancestor.
     void HandlePointerExitAndEnter(PointerEventData& eventData, SceneObject* newEnterTarget);

@@ -20,7 +20,9 @@ std::vector<BaseRaycaster*>& Registry() {
 
 }  // namespace
 
-bool RaycastResult::isValid() const { return module && gameObject; }
+bool RaycastResult::isValid() const {
+    return module && gameObject;
+}
 
 BaseInputModule* BaseEventData::currentInputModule() const {
     return eventSystem_ ? eventSystem_->currentInputModule() : nullptr;
@@ -48,14 +50,18 @@ Camera* PointerEventData::pressEventCamera() const {
     return pointerPressRaycast.module ? pointerPressRaycast.module->eventCamera() : nullptr;
 }
 
-BaseRaycaster::~BaseRaycaster() { Unregister(); }
+BaseRaycaster::~BaseRaycaster() {
+    Unregister();
+}
 
 void BaseRaycaster::OnEnable() {
     if (!registered_) Registry().push_back(this);
     registered_ = true;
 }
 
-void BaseRaycaster::OnDisable() { Unregister(); }
+void BaseRaycaster::OnDisable() {
+    Unregister();
+}
 
 void BaseRaycaster::Unregister() {
     if (!registered_) return;
@@ -64,7 +70,9 @@ void BaseRaycaster::Unregister() {
     registered_ = false;
 }
 
-const std::vector<BaseRaycaster*>& BaseRaycaster::allRaycasters() { return Registry(); }
+const std::vector<BaseRaycaster*>& BaseRaycaster::allRaycasters() {
+    return Registry();
+}
 
 BaseRaycaster* BaseRaycaster::rootRaycaster() const {
     const BaseRaycaster* root = this;

@@ -14,7 +14,7 @@ class Camera;
 class PointerEventData;
 
 class BaseRaycaster : public UIBehaviour {
-public:
+  public:
     // Registers the class with the reflection registry (run once at start-up).
     struct Reflection {
         static void Register();
@@ -32,11 +32,11 @@ public:
 
     static const std::vector<BaseRaycaster*>& allRaycasters();
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void Unregister();
     bool registered_ = false;
 };

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "platform/ui/UiTypes.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SortingLayer.h"
 #include "platform/runtime/Log.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/ui/events/BaseInputModule.h"
 #include "platform/ui/events/BaseRaycaster.h"
 #include "platform/ui/events/ExecuteEvents.h"
@@ -27,7 +27,9 @@ std::vector<EventSystem*>& Enabled() {
     return systems;
 }
 
-int Compare(float a, float b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int Compare(float a, float b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
 
 }  // namespace
 
@@ -36,13 +38,17 @@ EventSystem::~EventSystem() {
     systems.erase(std::remove(systems.begin(), systems.end(), this), systems.end());
 }
 
-EventSystem* EventSystem::current() { return Enabled().empty() ? nullptr : Enabled().front(); }
+EventSystem* EventSystem::current() {
+    return Enabled().empty() ? nullptr : Enabled().front();
+}
 
 void EventSystem::OnEnable() {
     auto& systems = Enabled();
     if (std::find(systems.begin(), systems.end(), this) == systems.end()) systems.push_back(this);
     if (systems.size() > 1)
-        Log::Warning("There are " + std::to_string(systems.size()) + " event systems in the scene. Please ensure there is always exactly one event system in the scene");
+        Log::Warning("There are " + std::to_string(systems.size()) +
+                     " event systems in the scene. Please ensure there is always exactly one event system in "
+                     "the scene");
 }
 
 void EventSystem::OnDisable() {
@@ -60,7 +66,8 @@ void EventSystem::Start() {
 
 void EventSystem::SetSelectedGameObject(SceneObject* selected, BaseEventData* pointer) {
     if (selecting_) {
-        Log::Error("Attempting to select " + (selected ? selected->name() : std::string("null")) + " while already selecting an object.");
+        Log::Error("Attempting to select " + (selected ? selected->name() : std::string("null")) +
+                   " while already selecting an object.");
         return;
     }
     selecting_ = true;
@@ -111,7 +118,8 @@ int EventSystem::RaycastComparer(const RaycastResult& lhs, const RaycastResult& 
         const Camera* rc = rm->eventCamera();
         // A camera drawn later (deeper) is on top.
         if (lc && rc && lc->depth() != rc->depth()) return lc->depth() < rc->depth() ? 1 : -1;
-        if (lm->sortOrderPriority() != rm->sortOrderPriority()) return rm->sortOrderPriority() < lm->sortOrderPriority() ? -1 : 1;
+        if (lm->sortOrderPriority() != rm->sortOrderPriority())
+            return rm->sortOrderPriority() < lm->sortOrderPriority() ? -1 : 1;
         if (lm->renderOrderPriority() != rm->renderOrderPriority())
             return rm->renderOrderPriority() < lm->renderOrderPriority() ? -1 : 1;
     }
@@ -121,7 +129,8 @@ int EventSystem::RaycastComparer(const RaycastResult& lhs, const RaycastResult& 
         if (l != r) return r < l ? -1 : 1;
     }
     if (lhs.sortingOrder != rhs.sortingOrder) return rhs.sortingOrder < lhs.sortingOrder ? -1 : 1;
-    if (lhs.depth != rhs.depth && lm && rm && lm->rootRaycaster() == rm->rootRaycaster()) return rhs.depth < lhs.depth ? -1 : 1;
+    if (lhs.depth != rhs.depth && lm && rm && lm->rootRaycaster() == rm->rootRaycaster())
+        return rhs.depth < lhs.depth ? -1 : 1;
     if (lhs.distance != rhs.distance) return Compare(lhs.distance, rhs.distance);
     return Compare(lhs.index, rhs.index);
 }
@@ -131,8 +140,9 @@ void EventSystem::RaycastAll(PointerEventData& eventData, std::vector<RaycastRes
     const std::vector<BaseRaycaster*> raycasters = BaseRaycaster::allRaycasters();
     for (BaseRaycaster* r : raycasters)
         if (r->isActiveAndEnabled()) r->Raycast(eventData, results);
-    std::stable_sort(results.begin(), results.end(),
-                     [](const RaycastResult& a, const RaycastResult& b) { return RaycastComparer(a, b) < 0; });
+    std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        return RaycastComparer(a, b) < 0;
+    });
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
@@ -144,12 +154,14 @@ void EventSystem::Reflection::Register() {
         .Base<UIBehaviour>()
         .StaticProperty("current", &EventSystem::current)
         .Field("m_FirstSelected", &EventSystem::firstSelected_)
-        .Property("firstSelectedGameObject", &EventSystem::firstSelectedGameObject, &EventSystem::SetFirstSelectedGameObject)
+        .Property("firstSelectedGameObject", &EventSystem::firstSelectedGameObject,
+                  &EventSystem::SetFirstSelectedGameObject)
         .Property("currentSelectedGameObject", &EventSystem::currentSelectedGameObject)
         .Method("SetSelectedGameObject", [](EventSystem& e, SceneObject* o) { e.SetSelectedGameObject(o); })
         .Property("alreadySelecting", &EventSystem::alreadySelecting)
         .Field("m_sendNavigationEvents", &EventSystem::sendNavigationEvents_)
-        .Property("sendNavigationEvents", &EventSystem::sendNavigationEvents, &EventSystem::SetSendNavigationEvents)
+        .Property("sendNavigationEvents", &EventSystem::sendNavigationEvents,
+                  &EventSystem::SetSendNavigationEvents)
         .Field("m_DragThreshold", &EventSystem::pixelDragThreshold_)
         .Property("pixelDragThreshold", &EventSystem::pixelDragThreshold, &EventSystem::SetPixelDragThreshold)
         .Property("currentInputModule", &EventSystem::currentInputModule)

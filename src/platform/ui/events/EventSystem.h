@@ -17,7 +17,7 @@ class PointerEventData;
 class SceneObject;
 
 class EventSystem final : public UIBehaviour {
-public:
+  public:
     ~EventSystem() override;
 
     // The event system in charge: the first enabled one.
@@ -49,13 +49,13 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void ChangeEventModule(BaseInputModule* module);
 
     Ref<SceneObject> firstSelected_;

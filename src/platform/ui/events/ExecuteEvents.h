@@ -19,14 +19,15 @@
 namespace slg::platform {
 
 class ExecuteEvents {
-public:
+  public:
     template <typename Handler>
     using EventFunction = void (*)(Handler& handler, BaseEventData& eventData);
 
     template <typename Handler>
     static bool Execute(SceneObject* target, BaseEventData& eventData, EventFunction<Handler> function);
     template <typename Handler>
-    static SceneObject* ExecuteHierarchy(SceneObject* root, BaseEventData& eventData, EventFunction<Handler> function);
+    static SceneObject* ExecuteHierarchy(SceneObject* root, BaseEventData& eventData,
+                                         EventFunction<Handler> function);
     // The first object from `root` up that can handle the event; nullptr when none can.
     template <typename Handler>
     static SceneObject* GetEventHandler(SceneObject* root);
@@ -36,13 +37,18 @@ public:
     // Sends an event by its handler's name ("pointerClickHandler", "pointerDownHandler", ...), as
     // scripts do; false for an unknown name or when nothing handled it. Pointer events need pointer data.
     static bool ExecuteByName(SceneObject* target, BaseEventData& eventData, std::string_view handlerName);
-    static SceneObject* ExecuteHierarchyByName(SceneObject* root, BaseEventData& eventData, std::string_view handlerName);
+    static SceneObject* ExecuteHierarchyByName(SceneObject* root, BaseEventData& eventData,
+                                               std::string_view handlerName);
 
-    static void pointerEnterHandler(IPointerEnterHandler& h, BaseEventData& d) { h.OnPointerEnter(Pointer(d)); }
+    static void pointerEnterHandler(IPointerEnterHandler& h, BaseEventData& d) {
+        h.OnPointerEnter(Pointer(d));
+    }
     static void pointerExitHandler(IPointerExitHandler& h, BaseEventData& d) { h.OnPointerExit(Pointer(d)); }
     static void pointerDownHandler(IPointerDownHandler& h, BaseEventData& d) { h.OnPointerDown(Pointer(d)); }
     static void pointerUpHandler(IPointerUpHandler& h, BaseEventData& d) { h.OnPointerUp(Pointer(d)); }
-    static void pointerClickHandler(IPointerClickHandler& h, BaseEventData& d) { h.OnPointerClick(Pointer(d)); }
+    static void pointerClickHandler(IPointerClickHandler& h, BaseEventData& d) {
+        h.OnPointerClick(Pointer(d));
+    }
     static void initializePotentialDrag(IInitializePotentialDragHandler& h, BaseEventData& d) {
         h.OnInitializePotentialDrag(Pointer(d));
     }
@@ -57,7 +63,7 @@ public:
     static void submitHandler(ISubmitHandler& h, BaseEventData& d) { h.OnSubmit(d); }
     static void cancelHandler(ICancelHandler& h, BaseEventData& d) { h.OnCancel(d); }
 
-private:
+  private:
     // Throws std::invalid_argument when a pointer event is sent with other event data.
     static PointerEventData& Pointer(BaseEventData& data);
     template <typename Handler>
@@ -104,7 +110,8 @@ SceneObject* ExecuteEvents::GetEventHandler(SceneObject* root) {
 }
 
 template <typename Handler>
-SceneObject* ExecuteEvents::ExecuteHierarchy(SceneObject* root, BaseEventData& eventData, EventFunction<Handler> function) {
+SceneObject* ExecuteEvents::ExecuteHierarchy(SceneObject* root, BaseEventData& eventData,
+                                             EventFunction<Handler> function) {
     for (Transform* t = root ? root->transform() : nullptr; t; t = t->parent())
         if (Execute<Handler>(t->gameObject(), eventData, function)) return t->gameObject();
     return nullptr;

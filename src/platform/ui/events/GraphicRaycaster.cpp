@@ -18,7 +18,9 @@
 
 namespace slg::platform {
 
-Canvas* GraphicRaycaster::canvas() const { return GetComponent<Canvas>(); }
+Canvas* GraphicRaycaster::canvas() const {
+    return GetComponent<Canvas>();
+}
 
 Camera* GraphicRaycaster::eventCamera() const {
     const Canvas* c = canvas();
@@ -37,7 +39,8 @@ int GraphicRaycaster::sortOrderPriority() const {
 
 int GraphicRaycaster::renderOrderPriority() const {
     const Canvas* c = canvas();
-    if (c && c->rootCanvas()->renderMode() == RenderMode::ScreenSpaceOverlay) return c->rootCanvas()->renderOrder();
+    if (c && c->rootCanvas()->renderMode() == RenderMode::ScreenSpaceOverlay)
+        return c->rootCanvas()->renderOrder();
     return BaseRaycaster::renderOrderPriority();
 }
 
@@ -70,22 +73,27 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
     std::vector<Candidate> hits;
     for (size_t i = 0; i < drawn.size(); ++i) {
         Graphic* g = drawn[i];
-        if (g->canvas() != c || !g->raycastTarget() || (g->canvasRenderer() && g->canvasRenderer()->cull())) continue;
+        if (g->canvas() != c || !g->raycastTarget() || (g->canvasRenderer() && g->canvasRenderer()->cull()))
+            continue;
         const RectTransform* rect = g->rectTransform();
-        if (!rect || !RectTransformUtility::RectangleContainsScreenPoint(*rect, position, camera, g->raycastPadding())) continue;
+        if (!rect ||
+            !RectTransformUtility::RectangleContainsScreenPoint(*rect, position, camera, g->raycastPadding()))
+            continue;
         if (camera && camera->WorldToScreenPoint(rect->position()).z > camera->farClipPlane()) continue;
         if (g->Raycast(position, camera)) hits.push_back({g, static_cast<int>(i)});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Candidate& a, const Candidate& b) { return a.depth > b.depth; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.depth > b.depth; });
 
     for (const Candidate& hit : hits) {
         const Transform* t = hit.graphic->transform();
         const Vector3 forward = t->forward();
         if (ignoreReversedGraphics) {
-            const bool facing = camera ? Vector3::Dot(t->position() - camera->transform()->position() -
-                                                          camera->transform()->forward() * camera->nearClipPlane(),
-                                                      forward) >= 0.0f
-                                       : Vector3::Dot(Vector3::forward, forward) > 0.0f;
+            const bool facing =
+                camera ? Vector3::Dot(t->position() - camera->transform()->position() -
+                                          camera->transform()->forward() * camera->nearClipPlane(),
+                                      forward) >= 0.0f
+                       : Vector3::Dot(Vector3::forward, forward) > 0.0f;
             if (!facing) continue;
         }
         float distance = 0.0f;
@@ -111,7 +119,9 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
     }
 }
 
-Camera* PhysicsRaycaster::eventCamera() const { return GetComponent<Camera>(); }
+Camera* PhysicsRaycaster::eventCamera() const {
+    return GetComponent<Camera>();
+}
 
 void PhysicsRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastResult>& results) {
     Camera* camera = eventCamera();
@@ -121,7 +131,8 @@ void PhysicsRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
     const Ray ray = camera->ScreenPointToRay(eventData.position);
     const float reach = camera->farClipPlane() - camera->nearClipPlane();
     std::vector<RaycastHit> hits = Physics::RaycastAll(ray, reach, camera->cullingMask() & eventMask);
-    if (maxRayIntersections > 0 && static_cast<int>(hits.size()) > maxRayIntersections) hits.resize(static_cast<size_t>(maxRayIntersections));
+    if (maxRayIntersections > 0 && static_cast<int>(hits.size()) > maxRayIntersections)
+        hits.resize(static_cast<size_t>(maxRayIntersections));
     for (const RaycastHit& hit : hits) {
         RaycastResult r;
         r.gameObject = hit.collider->gameObject();

@@ -12,7 +12,7 @@ namespace slg::platform {
 class Canvas;
 
 class GraphicRaycaster final : public BaseRaycaster {
-public:
+  public:
     enum class BlockingObjects { None = 0, TwoD = 1, ThreeD = 2, All = 3 };
 
     bool ignoreReversedGraphics = true;
@@ -35,7 +35,7 @@ public:
 // PhysicsRaycaster: hits 3D colliders under a pointer through the camera on its object, nearest first,
 // within the camera's clip range and culling mask (and its own eventMask).
 class PhysicsRaycaster final : public BaseRaycaster {
-public:
+  public:
     int eventMask = -1;
     // At most this many hits per cast (0: unbounded).
     int maxRayIntersections = 0;

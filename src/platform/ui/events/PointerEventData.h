@@ -13,7 +13,7 @@ namespace slg::platform {
 class Camera;
 
 class PointerEventData : public BaseEventData {
-public:
+  public:
     enum class InputButton { Left = 0, Right = 1, Middle = 2 };
     enum class FramePressState { Pressed = 0, Released = 1, PressedAndReleased = 2, NotChanged = 3 };
 
@@ -49,7 +49,7 @@ public:
     bool IsPointerMoving() const { return delta.sqrMagnitude() > 0.0f; }
     bool IsScrolling() const { return scrollDelta.sqrMagnitude() > 0.0f; }
 
-private:
+  private:
     Ref<SceneObject> pointerPress_;
     Ref<SceneObject> lastPress_;
 };

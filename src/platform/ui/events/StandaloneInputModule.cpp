@@ -54,7 +54,8 @@ bool StandaloneInputModule::SendUpdateEventToSelectedObject() {
     EventSystem* es = eventSystem();
     if (!es || !es->currentSelectedGameObject()) return false;
     BaseEventData data(es);
-    ExecuteEvents::Execute<IUpdateSelectedHandler>(es->currentSelectedGameObject(), data, &ExecuteEvents::updateSelectedHandler);
+    ExecuteEvents::Execute<IUpdateSelectedHandler>(es->currentSelectedGameObject(), data,
+                                                   &ExecuteEvents::updateSelectedHandler);
     return data.used();
 }
 
@@ -76,8 +77,10 @@ bool StandaloneInputModule::ProcessTouchEvents() {
         data.position = touch.position;
         data.button = PointerEventData::InputButton::Left;
         data.scrollDelta = Vector2::zero;
-        if (touch.phase == TouchPhase::Canceled) data.pointerCurrentRaycast.Clear();
-        else Raycast(data);
+        if (touch.phase == TouchPhase::Canceled)
+            data.pointerCurrentRaycast.Clear();
+        else
+            Raycast(data);
         ProcessPress(data, pressed, released, true);
         if (!released) {
             ProcessMove(data);
@@ -147,7 +150,8 @@ void StandaloneInputModule::ProcessPress(PointerEventData& data, bool pressed, b
             HandlePointerExitAndEnter(data, currentOverGo);
             data.pointerEnter = currentOverGo;
         }
-        SceneObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(currentOverGo, data, &ExecuteEvents::pointerDownHandler);
+        SceneObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+            currentOverGo, data, &ExecuteEvents::pointerDownHandler);
         SceneObject* newClick = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
         if (!newPressed) newPressed = newClick;
         const float time = Time::unscaledTime();
@@ -162,7 +166,8 @@ void StandaloneInputModule::ProcessPress(PointerEventData& data, bool pressed, b
         data.clickTime = time;
         data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(currentOverGo);
         if (data.pointerDrag)
-            ExecuteEvents::Execute<IInitializePotentialDragHandler>(data.pointerDrag.get(), data, &ExecuteEvents::initializePotentialDrag);
+            ExecuteEvents::Execute<IInitializePotentialDragHandler>(data.pointerDrag.get(), data,
+                                                                    &ExecuteEvents::initializePotentialDrag);
     }
     if (released) Release(data, currentOverGo, touch);
 }
@@ -171,7 +176,8 @@ void StandaloneInputModule::Release(PointerEventData& data, SceneObject* current
     ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress(), data, &ExecuteEvents::pointerUpHandler);
     SceneObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
     if (data.pointerClick && data.pointerClick.get() == clickHandler && data.eligibleForClick)
-        ExecuteEvents::Execute<IPointerClickHandler>(data.pointerClick.get(), data, &ExecuteEvents::pointerClickHandler);
+        ExecuteEvents::Execute<IPointerClickHandler>(data.pointerClick.get(), data,
+                                                     &ExecuteEvents::pointerClickHandler);
     if (data.pointerDrag && data.dragging)
         ExecuteEvents::ExecuteHierarchy<IDropHandler>(currentOverGo, data, &ExecuteEvents::dropHandler);
     data.eligibleForClick = false;
@@ -199,14 +205,17 @@ void StandaloneInputModule::ProcessDrag(PointerEventData& data) {
     if (!data.IsPointerMoving() || !data.pointerDrag) return;
     const EventSystem* es = eventSystem();
     const float threshold = es ? static_cast<float>(es->pixelDragThreshold()) : 10.0f;
-    if (!data.dragging && (!data.useDragThreshold || (data.pressPosition - data.position).sqrMagnitude() >= threshold * threshold)) {
-        ExecuteEvents::Execute<IBeginDragHandler>(data.pointerDrag.get(), data, &ExecuteEvents::beginDragHandler);
+    if (!data.dragging && (!data.useDragThreshold ||
+                           (data.pressPosition - data.position).sqrMagnitude() >= threshold * threshold)) {
+        ExecuteEvents::Execute<IBeginDragHandler>(data.pointerDrag.get(), data,
+                                                  &ExecuteEvents::beginDragHandler);
         data.dragging = true;
     }
     if (!data.dragging) return;
     // Once dragging, the press is over: the pressed object hears its pointer go up and gets no click.
     if (data.pointerPress() != data.pointerDrag.get()) {
-        ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress(), data, &ExecuteEvents::pointerUpHandler);
+        ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress(), data,
+                                                  &ExecuteEvents::pointerUpHandler);
         data.eligibleForClick = false;
         data.SetPointerPress(nullptr);
         data.rawPointerPress.reset();
@@ -214,7 +223,9 @@ void StandaloneInputModule::ProcessDrag(PointerEventData& data) {
     ExecuteEvents::Execute<IDragHandler>(data.pointerDrag.get(), data, &ExecuteEvents::dragHandler);
 }
 
-void StandaloneInputModule::Reflection::Register() { Reflect::Class<StandaloneInputModule>("StandaloneInputModule").Base<BaseInputModule>(); }
+void StandaloneInputModule::Reflection::Register() {
+    Reflect::Class<StandaloneInputModule>("StandaloneInputModule").Base<BaseInputModule>();
+}
 
 namespace {
 const Reflect::Registrar registerStandaloneInputModule(&StandaloneInputModule::Reflection::Register);

@@ -14,7 +14,7 @@
 namespace slg::platform {
 
 class StandaloneInputModule final : public BaseInputModule {
-public:
+  public:
     static constexpr int kMouseLeftId = -1;
     static constexpr int kMouseRightId = -2;
     static constexpr int kMouseMiddleId = -3;
@@ -32,7 +32,7 @@ public:
         static void Register();
     };
 
-private:
+  private:
     PointerEventData& GetPointerData(int id, bool& created);
     void Raycast(PointerEventData& data);
     bool ProcessTouchEvents();

@@ -99,7 +99,8 @@ void UnityEventBase::RemoveListener(int id) {
 void UnityEventBase::RemoveListener(const Value& function) {
     if (function.isNil()) return;
     for (size_t i = 0; i < ListenerSlots(); ++i)
-        if (!EntryAt(i).scriptFunction.isNil() && EntryAt(i).scriptFunction == function) EntryAt(i).removed = true;
+        if (!EntryAt(i).scriptFunction.isNil() && EntryAt(i).scriptFunction == function)
+            EntryAt(i).removed = true;
     if (invoking_ == 0) Compact();
 }
 

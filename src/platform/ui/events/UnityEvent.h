@@ -29,7 +29,7 @@ struct PersistentCall {
 };
 
 class UnityEventBase {
-public:
+  public:
     // Registers the class with the reflection registry (run once at start-up).
     struct Reflection {
         static void Register();
@@ -64,7 +64,7 @@ public:
     void RemoveListener(const Value& function);
     void RemoveAllListeners();
 
-protected:
+  protected:
     struct Entry {
         int id = 0;
         bool removed = false;
@@ -80,7 +80,7 @@ protected:
     virtual Entry& EntryAt(size_t index) = 0;
     virtual const Entry& EntryAt(size_t index) const = 0;
 
-private:
+  private:
     void Compact();
 
     std::vector<PersistentCall> persistent_;
@@ -90,7 +90,7 @@ private:
 
 template <typename... Args>
 class UnityEvent : public UnityEventBase {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     UnityEvent() = default;
@@ -114,12 +114,14 @@ public:
         });
     }
 
-private:
+  private:
     struct Slot {
         Entry entry;
         Listener listener;
     };
-    void EraseListenerAt(size_t index) override { listeners_.erase(listeners_.begin() + static_cast<ptrdiff_t>(index)); }
+    void EraseListenerAt(size_t index) override {
+        listeners_.erase(listeners_.begin() + static_cast<ptrdiff_t>(index));
+    }
     size_t ListenerSlots() const override { return listeners_.size(); }
     Entry& EntryAt(size_t index) override { return listeners_[index].entry; }
     const Entry& EntryAt(size_t index) const override { return listeners_[index].entry; }

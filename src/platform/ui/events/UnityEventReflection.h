@@ -16,22 +16,28 @@ namespace slg::platform {
 template <typename E, typename... Args>
 void RegisterUnityEvent(const std::string& name) {
     Reflect::Class<E>(name)
-        .Method("AddListener", [](E& e, const Value& listener) {
-            if (!listener.isFunction()) throw ReflectError("UnityEvent.AddListener needs a function");
-            auto function = FromValue<std::function<void(Args...)>>(listener);
-            return e.AddListener(std::move(function), listener);
-        })
-        .Method("RemoveListener", [](E& e, const Value& listenerOrId) {
-            if (listenerOrId.isInt()) e.RemoveListener(static_cast<int>(listenerOrId.AsInt()));
-            else e.RemoveListener(listenerOrId);
-        })
+        .Method("AddListener",
+                [](E& e, const Value& listener) {
+                    if (!listener.isFunction()) throw ReflectError("UnityEvent.AddListener needs a function");
+                    auto function = FromValue<std::function<void(Args...)>>(listener);
+                    return e.AddListener(std::move(function), listener);
+                })
+        .Method("RemoveListener",
+                [](E& e, const Value& listenerOrId) {
+                    if (listenerOrId.isInt())
+                        e.RemoveListener(static_cast<int>(listenerOrId.AsInt()));
+                    else
+                        e.RemoveListener(listenerOrId);
+                })
         .Method("RemoveAllListeners", [](E& e) { e.RemoveAllListeners(); })
         .Method("Invoke", [](E& e, Args... args) { e.Invoke(args...); })
         .Method("GetPersistentEventCount", [](const E& e) { return e.GetPersistentEventCount(); })
         .Method("GetPersistentMethodName", [](const E& e, int i) { return e.GetPersistentMethodName(i); })
         .Method("GetPersistentTarget", [](const E& e, int i) { return e.GetPersistentTarget(i); })
-        .Method("SetPersistentListenerState", [](E& e, int i, UnityEventCallState s) { e.SetPersistentListenerState(i, s); })
-        .Method("GetPersistentListenerState", [](const E& e, int i) { return e.GetPersistentListenerState(i); })
+        .Method("SetPersistentListenerState",
+                [](E& e, int i, UnityEventCallState s) { e.SetPersistentListenerState(i, s); })
+        .Method("GetPersistentListenerState",
+                [](const E& e, int i) { return e.GetPersistentListenerState(i); })
         .Property("listenerCount", [](const E& e) { return e.listenerCount(); });
 }
 

@@ -8,14 +8,19 @@
 
 namespace slg::platform {
 
-void ContentSizeFitter::OnEnable() { LayoutRebuilder::RegisterController(this); }
-void ContentSizeFitter::OnDisable() { LayoutRebuilder::UnregisterController(this); }
+void ContentSizeFitter::OnEnable() {
+    LayoutRebuilder::RegisterController(this);
+}
+void ContentSizeFitter::OnDisable() {
+    LayoutRebuilder::UnregisterController(this);
+}
 
 void ContentSizeFitter::HandleSelfFittingAlongAxis(int axis) {
     const FitMode fit = axis == 0 ? horizontalFit : verticalFit;
     RectTransform* rect = rectTransform();
     if (fit == FitMode::Unconstrained || !rect) return;
-    const float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rect, axis) : LayoutUtility::GetPreferredSize(rect, axis);
+    const float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rect, axis)
+                                               : LayoutUtility::GetPreferredSize(rect, axis);
     rect->SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis), size);
 }
 

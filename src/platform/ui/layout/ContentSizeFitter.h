@@ -8,7 +8,7 @@
 namespace slg::platform {
 
 class ContentSizeFitter final : public UIBehaviour, public ILayoutSelfController {
-public:
+  public:
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
 
     FitMode horizontalFit = FitMode::Unconstrained;
@@ -22,11 +22,11 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void HandleSelfFittingAlongAxis(int axis);
 };
 

@@ -19,14 +19,16 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     if (constraint == Constraint::FixedColumnCount) {
         minColumns = preferredColumns = count();
     } else if (constraint == Constraint::FixedRowCount) {
-        minColumns = preferredColumns = Mathf::CeilToInt(static_cast<float>(children) / static_cast<float>(count()) - 0.001f);
+        minColumns = preferredColumns =
+            Mathf::CeilToInt(static_cast<float>(children) / static_cast<float>(count()) - 0.001f);
     } else {
         minColumns = 1;
         preferredColumns = Mathf::CeilToInt(std::sqrt(static_cast<float>(children)));
     }
     const float pad = static_cast<float>(padding_.horizontal());
     SetLayoutInputForAxis(pad + (cellSize.x + spacing.x) * static_cast<float>(minColumns) - spacing.x,
-                          pad + (cellSize.x + spacing.x) * static_cast<float>(preferredColumns) - spacing.x, -1.0f, 0);
+                          pad + (cellSize.x + spacing.x) * static_cast<float>(preferredColumns) - spacing.x,
+                          -1.0f, 0);
 }
 
 void GridLayoutGroup::CalculateLayoutInputVertical() {
@@ -38,11 +40,13 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
         minRows = count();
     } else {
         const float width = rectTransform()->rect().width;
-        const int cellCountX = std::max(1, Mathf::FloorToInt((width - static_cast<float>(padding_.horizontal()) + spacing.x + 0.001f) /
-                                                             (cellSize.x + spacing.x)));
+        const int cellCountX = std::max(
+            1, Mathf::FloorToInt((width - static_cast<float>(padding_.horizontal()) + spacing.x + 0.001f) /
+                                 (cellSize.x + spacing.x)));
         minRows = Mathf::CeilToInt(static_cast<float>(children) / static_cast<float>(cellCountX));
     }
-    const float space = static_cast<float>(padding_.vertical()) + (cellSize.y + spacing.y) * static_cast<float>(minRows) - spacing.y;
+    const float space = static_cast<float>(padding_.vertical()) +
+                        (cellSize.y + spacing.y) * static_cast<float>(minRows) - spacing.y;
     SetLayoutInputForAxis(space, space, -1.0f, 1);
 }
 
@@ -68,14 +72,18 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         cellCountY = count();
         if (n > cellCountY) cellCountX = n / cellCountY + (n % cellCountY > 0 ? 1 : 0);
     } else {
-        cellCountX = cellSize.x + spacing.x <= 0.0f
-                         ? INT_MAX
-                         : std::max(1, Mathf::FloorToInt((rect.width - static_cast<float>(padding_.horizontal()) + spacing.x + 0.001f) /
-                                                         (cellSize.x + spacing.x)));
-        cellCountY = cellSize.y + spacing.y <= 0.0f
-                         ? INT_MAX
-                         : std::max(1, Mathf::FloorToInt((rect.height - static_cast<float>(padding_.vertical()) + spacing.y + 0.001f) /
-                                                         (cellSize.y + spacing.y)));
+        cellCountX =
+            cellSize.x + spacing.x <= 0.0f
+                ? INT_MAX
+                : std::max(1, Mathf::FloorToInt((rect.width - static_cast<float>(padding_.horizontal()) +
+                                                 spacing.x + 0.001f) /
+                                                (cellSize.x + spacing.x)));
+        cellCountY =
+            cellSize.y + spacing.y <= 0.0f
+                ? INT_MAX
+                : std::max(1, Mathf::FloorToInt((rect.height - static_cast<float>(padding_.vertical()) +
+                                                 spacing.y + 0.001f) /
+                                                (cellSize.y + spacing.y)));
     }
     const int cornerX = static_cast<int>(startCorner) % 2;
     const int cornerY = static_cast<int>(startCorner) / 2;
@@ -85,22 +93,29 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     if (startAxis == Axis::Horizontal) {
         cellsPerMainAxis = cellCountX;
         actualX = std::clamp(cellCountX, 1, std::max(1, n));
-        actualY = std::clamp(cellCountY, 1, std::max(1, Mathf::CeilToInt(static_cast<float>(n) / static_cast<float>(cellsPerMainAxis))));
+        actualY = std::clamp(
+            cellCountY, 1,
+            std::max(1, Mathf::CeilToInt(static_cast<float>(n) / static_cast<float>(cellsPerMainAxis))));
     } else {
         cellsPerMainAxis = cellCountY;
         actualY = std::clamp(cellCountY, 1, std::max(1, n));
-        actualX = std::clamp(cellCountX, 1, std::max(1, Mathf::CeilToInt(static_cast<float>(n) / static_cast<float>(cellsPerMainAxis))));
+        actualX = std::clamp(
+            cellCountX, 1,
+            std::max(1, Mathf::CeilToInt(static_cast<float>(n) / static_cast<float>(cellsPerMainAxis))));
     }
-    const Vector2 required(static_cast<float>(actualX) * cellSize.x + static_cast<float>(actualX - 1) * spacing.x,
-                           static_cast<float>(actualY) * cellSize.y + static_cast<float>(actualY - 1) * spacing.y);
+    const Vector2 required(
+        static_cast<float>(actualX) * cellSize.x + static_cast<float>(actualX - 1) * spacing.x,
+        static_cast<float>(actualY) * cellSize.y + static_cast<float>(actualY - 1) * spacing.y);
     const Vector2 start(GetStartOffset(0, required.x), GetStartOffset(1, required.y));
     for (int i = 0; i < n; ++i) {
         int x = startAxis == Axis::Horizontal ? i % cellsPerMainAxis : i / cellsPerMainAxis;
         int y = startAxis == Axis::Horizontal ? i / cellsPerMainAxis : i % cellsPerMainAxis;
         if (cornerX == 1) x = actualX - 1 - x;
         if (cornerY == 1) y = actualY - 1 - y;
-        SetChildAlongAxis(children[static_cast<size_t>(i)], 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(x), cellSize.x);
-        SetChildAlongAxis(children[static_cast<size_t>(i)], 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(y), cellSize.y);
+        SetChildAlongAxis(children[static_cast<size_t>(i)], 0,
+                          start.x + (cellSize.x + spacing.x) * static_cast<float>(x), cellSize.x);
+        SetChildAlongAxis(children[static_cast<size_t>(i)], 1,
+                          start.y + (cellSize.y + spacing.y) * static_cast<float>(y), cellSize.y);
     }
 }
 
@@ -110,7 +125,9 @@ void GridLayoutGroup::Reflection::Register() {
         .Value("UpperRight", Corner::UpperRight)
         .Value("LowerLeft", Corner::LowerLeft)
         .Value("LowerRight", Corner::LowerRight);
-    Reflect::Enum<Axis>("GridLayoutGroup.Axis").Value("Horizontal", Axis::Horizontal).Value("Vertical", Axis::Vertical);
+    Reflect::Enum<Axis>("GridLayoutGroup.Axis")
+        .Value("Horizontal", Axis::Horizontal)
+        .Value("Vertical", Axis::Vertical);
     Reflect::Enum<Constraint>("GridLayoutGroup.Constraint")
         .Value("Flexible", Constraint::Flexible)
         .Value("FixedColumnCount", Constraint::FixedColumnCount)

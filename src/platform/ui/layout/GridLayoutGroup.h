@@ -7,7 +7,7 @@
 namespace slg::platform {
 
 class GridLayoutGroup final : public LayoutGroup {
-public:
+  public:
     enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
@@ -30,7 +30,7 @@ public:
         static void Register();
     };
 
-private:
+  private:
     void SetCellsAlongAxis(int axis);
     int count() const { return std::max(1, constraintCount); }
 };

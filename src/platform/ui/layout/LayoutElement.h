@@ -8,7 +8,7 @@
 namespace slg::platform {
 
 class LayoutElement final : public UIBehaviour, public ILayoutElement, public ILayoutIgnorer {
-public:
+  public:
     bool ignoreLayout() const override { return ignoreLayout_; }
     void SetIgnoreLayout(bool ignore);
     float minWidth() const override { return minWidth_; }
@@ -34,11 +34,11 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void OnEnable() override { SetDirty(); }
     void OnDisable() override { SetDirty(); }
 
-private:
+  private:
     void Set(float& field, float value);
     void SetDirty();
 

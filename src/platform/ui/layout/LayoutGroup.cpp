@@ -8,7 +8,9 @@
 
 namespace slg::platform {
 
-void LayoutGroup::OnEnable() { LayoutRebuilder::RegisterController(this); }
+void LayoutGroup::OnEnable() {
+    LayoutRebuilder::RegisterController(this);
+}
 void LayoutGroup::OnDisable() {
     LayoutRebuilder::UnregisterController(this);
     if (RectTransform* rect = rectTransform()) LayoutRebuilder::MarkLayoutForRebuild(rect);
@@ -41,13 +43,16 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    const float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical());
+    const float required = requiredSpaceWithoutPadding +
+                           static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical());
     const float available = rectTransform()->rect().size()[axis];
     const float surplus = available - required;
     return static_cast<float>(axis == 0 ? padding_.left : padding_.top) + surplus * GetAlignmentOnAxis(axis);
 }
 
-void LayoutGroup::SetChildAlongAxis(RectTransform* rect, int axis, float pos) { SetChildAlongAxisWithScale(rect, axis, pos, 1.0f); }
+void LayoutGroup::SetChildAlongAxis(RectTransform* rect, int axis, float pos) {
+    SetChildAlongAxisWithScale(rect, axis, pos, 1.0f);
+}
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* rect, int axis, float pos, float size) {
     SetChildAlongAxisWithScale(rect, axis, pos, size, 1.0f);
@@ -64,7 +69,8 @@ void LayoutGroup::SetChildAlongAxisWithScale(RectTransform* rect, int axis, floa
     rect->SetAnchoredPosition(anchored);
 }
 
-void LayoutGroup::SetChildAlongAxisWithScale(RectTransform* rect, int axis, float pos, float size, float scaleFactor) {
+void LayoutGroup::SetChildAlongAxisWithScale(RectTransform* rect, int axis, float pos, float size,
+                                             float scaleFactor) {
     if (!rect) return;
     rect->SetAnchorMin({0.0f, 1.0f});
     rect->SetAnchorMax({0.0f, 1.0f});
@@ -88,7 +94,8 @@ void LayoutGroup::Reflection::Register() {
     Reflect::Class<LayoutGroup>("LayoutGroup")
         .Base<UIBehaviour>()
         .Field("m_Padding", &LayoutGroup::padding_)
-        .Property("padding", [](const LayoutGroup& g) { return g.padding(); }, &LayoutGroup::SetPadding)
+        .Property(
+            "padding", [](const LayoutGroup& g) { return g.padding(); }, &LayoutGroup::SetPadding)
         .Field("m_ChildAlignment", &LayoutGroup::childAlignment_)
         .Property("childAlignment", &LayoutGroup::childAlignment, &LayoutGroup::SetChildAlignment)
         .Property("minWidth", &LayoutGroup::minWidth)

@@ -14,7 +14,7 @@
 namespace slg::platform {
 
 class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutGroup {
-public:
+  public:
     const RectOffset& padding() const { return padding_; }
     void SetPadding(const RectOffset& padding) { padding_ = padding; }
     TextAnchor childAlignment() const { return childAlignment_; }
@@ -36,7 +36,7 @@ public:
         static void Register();
     };
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
@@ -50,12 +50,13 @@ protected:
     static void SetChildAlongAxis(RectTransform* rect, int axis, float pos);
     static void SetChildAlongAxis(RectTransform* rect, int axis, float pos, float size);
     static void SetChildAlongAxisWithScale(RectTransform* rect, int axis, float pos, float scaleFactor);
-    static void SetChildAlongAxisWithScale(RectTransform* rect, int axis, float pos, float size, float scaleFactor);
+    static void SetChildAlongAxisWithScale(RectTransform* rect, int axis, float pos, float size,
+                                           float scaleFactor);
 
     RectOffset padding_;
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
 
-private:
+  private:
     std::vector<RectTransform*> rectChildren_;
     Vector2 totalMinSize_;
     Vector2 totalPreferredSize_;

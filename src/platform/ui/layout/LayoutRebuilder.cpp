@@ -58,7 +58,8 @@ void Calculate(RectTransform* rect, const std::function<void(ILayoutElement&)>& 
     const auto elements = Enabled<ILayoutElement>(rect);
     // A rectangle without elements or a group ends the walk: controllers further down are their own roots.
     if (elements.empty() && !HasLayoutGroup(rect)) return;
-    for (Transform* child : std::vector<Transform*>(rect->children())) Calculate(dynamic_cast<RectTransform*>(child), action);
+    for (Transform* child : std::vector<Transform*>(rect->children()))
+        Calculate(dynamic_cast<RectTransform*>(child), action);
     for (ILayoutElement* e : elements) action(*e);
 }
 
@@ -71,7 +72,8 @@ void Control(RectTransform* rect, const std::function<void(ILayoutController&)>&
         if (dynamic_cast<ILayoutSelfController*>(c)) action(*c);
     for (ILayoutController* c : controllers)
         if (!dynamic_cast<ILayoutSelfController*>(c)) action(*c);
-    for (Transform* child : std::vector<Transform*>(rect->children())) Control(dynamic_cast<RectTransform*>(child), action);
+    for (Transform* child : std::vector<Transform*>(rect->children()))
+        Control(dynamic_cast<RectTransform*>(child), action);
 }
 
 int Depth(const Transform* t) {
@@ -109,7 +111,8 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     RectTransform* root = LayoutRootOf(rect);
     if (root == rect && !IsValidController(rect)) return;
     auto& pending = State().pending;
-    if (std::find(pending.begin(), pending.end(), Ref<RectTransform>(root)) == pending.end()) pending.emplace_back(root);
+    if (std::find(pending.begin(), pending.end(), Ref<RectTransform>(root)) == pending.end())
+        pending.emplace_back(root);
 }
 
 void LayoutRebuilder::RebuildAll() {
@@ -123,7 +126,8 @@ void LayoutRebuilder::RebuildAll() {
     for (Component* c : state.controllers)
         if (c->isActiveAndEnabled()) add(LayoutRootOf(dynamic_cast<RectTransform*>(c->transform())));
     // Outer roots first: inner ones read the sizes the outer ones set.
-    std::stable_sort(roots.begin(), roots.end(), [](const RectTransform* a, const RectTransform* b) { return Depth(a) < Depth(b); });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const RectTransform* a, const RectTransform* b) { return Depth(a) < Depth(b); });
     std::vector<Ref<RectTransform>> alive(roots.begin(), roots.end());
     for (const Ref<RectTransform>& root : alive)
         if (root) Rebuild(root.get());
@@ -131,7 +135,8 @@ void LayoutRebuilder::RebuildAll() {
 
 void LayoutRebuilder::RegisterController(Component* controller) {
     auto& controllers = State().controllers;
-    if (std::find(controllers.begin(), controllers.end(), controller) == controllers.end()) controllers.push_back(controller);
+    if (std::find(controllers.begin(), controllers.end(), controller) == controllers.end())
+        controllers.push_back(controller);
 }
 
 void LayoutRebuilder::UnregisterController(Component* controller) {

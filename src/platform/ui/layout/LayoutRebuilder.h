@@ -13,7 +13,7 @@ class Component;
 class RectTransform;
 
 class LayoutRebuilder {
-public:
+  public:
     // Registers the class with the reflection registry (run once at start-up).
     struct Reflection {
         static void Register();
@@ -31,7 +31,7 @@ public:
     static void RegisterController(Component* controller);
     static void UnregisterController(Component* controller);
 
-private:
+  private:
     static void Rebuild(RectTransform* root);
 };
 

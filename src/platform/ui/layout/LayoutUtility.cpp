@@ -38,24 +38,34 @@ float GetLayoutProperty(const RectTransform* rect, Property property, float defa
 }  // namespace
 
 float LayoutUtility::GetMinWidth(const RectTransform* rect) {
-    return GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0.0f);
+    return GetLayoutProperty(
+        rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0.0f);
 }
 float LayoutUtility::GetPreferredWidth(const RectTransform* rect) {
-    return std::max(GetMinWidth(rect), GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0.0f));
+    return std::max(GetMinWidth(rect),
+                    GetLayoutProperty(
+                        rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0.0f));
 }
 float LayoutUtility::GetFlexibleWidth(const RectTransform* rect) {
-    return GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0.0f);
+    return GetLayoutProperty(
+        rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0.0f);
 }
 float LayoutUtility::GetMinHeight(const RectTransform* rect) {
-    return GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0.0f);
+    return GetLayoutProperty(
+        rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0.0f);
 }
 float LayoutUtility::GetPreferredHeight(const RectTransform* rect) {
-    return std::max(GetMinHeight(rect), GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0.0f));
+    return std::max(GetMinHeight(rect),
+                    GetLayoutProperty(
+                        rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0.0f));
 }
 float LayoutUtility::GetFlexibleHeight(const RectTransform* rect) {
-    return GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0.0f);
+    return GetLayoutProperty(
+        rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0.0f);
 }
-float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) { return axis == 0 ? GetMinWidth(rect) : GetMinHeight(rect); }
+float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
+    return axis == 0 ? GetMinWidth(rect) : GetMinHeight(rect);
+}
 float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
     return axis == 0 ? GetPreferredWidth(rect) : GetPreferredHeight(rect);
 }

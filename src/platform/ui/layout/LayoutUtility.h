@@ -7,7 +7,7 @@ namespace slg::platform {
 class RectTransform;
 
 class LayoutUtility {
-public:
+  public:
     // Registers the class with the reflection registry (run once at start-up).
     struct Reflection {
         static void Register();
