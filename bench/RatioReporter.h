@@ -1,13 +1,13 @@
-// RatioReporter: console output plus, at the end, each benchmark's time against its plain reference.
-// Two pairings are understood: "BM_X" with "BM_XReference" (same arguments), and "<group>/ours" with
-// "<group>/reference". The ratio is ours / reference (below 1: faster than the reference).
+// RatioReporter: console output plus, at the end, each benchmark's time against its reference twin.
+// Two pairings are understood: BM_X with BM_XReference (same arguments), and "<group>/ours" with
+// "<group>/reference" (same arguments). The ratio is ours / reference (below 1: faster).
+// SLG_BENCH_MAIN() and RunWithRatios run with it.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,33 +27,24 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nratio ours / reference (lower is better):\n");
-        for (const auto& [name, ours] : times_) {
-            auto pair = ReferenceOf(name);
-            if (!pair) continue;
-            auto it = times_.find(pair->reference);
-            if (it == times_.end() || it->second <= 0.0) continue;
-            std::printf("  %-48s %8.2f\n", pair->label.c_str(), ours / it->second);
+        for (const auto& [name, time] : times_) {
+            if (auto at = name.find("/ours"); at != std::string::npos) {
+                const std::string reference = name.substr(0, at) + "/reference" + name.substr(at + 5);
+                auto it = times_.find(reference);
+                if (it == times_.end() || it->second <= 0.0) continue;
+                std::printf("  %-48s %8.2f\n", name.substr(0, at).append(name.substr(at + 5)).c_str(), time / it->second);
+                continue;
+            }
+            const auto slash = name.find('/');
+            const std::string base = name.substr(0, slash);
+            const std::string args = slash == std::string::npos ? "" : name.substr(slash);
+            auto reference = times_.find(base + "Reference" + args);
+            if (reference == times_.end() || reference->second <= 0) continue;
+            std::printf("  %-48s %8.2f\n", name.c_str(), time / reference->second);
         }
     }
 
 private:
-    struct Pair {
-        std::string reference;
-        std::string label;
-    };
-
-    static std::optional<Pair> ReferenceOf(const std::string& name) {
-        if (auto at = name.find("/ours"); at != std::string::npos) {
-            std::string rest = name.substr(at + 5);
-            return Pair{name.substr(0, at) + "/reference" + rest, name.substr(0, at) + rest};
-        }
-        auto slash = name.find('/');
-        std::string base = name.substr(0, slash);
-        if (base.ends_with("Reference")) return std::nullopt;
-        std::string args = slash == std::string::npos ? "" : name.substr(slash);
-        return Pair{base + "Reference" + args, name};
-    }
-
     std::map<std::string, double> times_;
 };
 

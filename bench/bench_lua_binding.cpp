@@ -20,7 +20,7 @@ namespace {
 constexpr int kCallsPerIteration = 1000;
 
 class BenchCounter : public MonoBehaviour {
-public:
+  public:
     int value = 7;
     int Add(int a, int b) { return a + b + value; }
 };
@@ -35,7 +35,9 @@ const Reflect::Registrar registerBenchCounter([] {
 // --- the plain reference: a userdata holding the pointer, a metatable of raw C functions ---------
 const char* const kRawMeta = "BenchRawCounter";
 
-BenchCounter* RawSelf(lua_State* L) { return *static_cast<BenchCounter**>(luaL_checkudata(L, 1, kRawMeta)); }
+BenchCounter* RawSelf(lua_State* L) {
+    return *static_cast<BenchCounter**>(luaL_checkudata(L, 1, kRawMeta));
+}
 
 int RawAdd(lua_State* L) {
     BenchCounter* self = RawSelf(L);
@@ -68,7 +70,7 @@ void PushRawCounter(lua_State* L, BenchCounter* counter) {
 }
 
 class BindingBench {
-public:
+  public:
     BindingBench() {
         Log::SetConsole(false);
         object_ = SceneObject::Create("bench");
@@ -91,9 +93,10 @@ public:
         return result;
     }
 
-private:
+  private:
     void Load(const char* name, const std::string& body) {
-        std::string code = "N = " + std::to_string(kCallsPerIteration) + "; " + name + " = function() " + body + " end";
+        std::string code =
+            "N = " + std::to_string(kCallsPerIteration) + "; " + name + " = function() " + body + " end";
         state_.DoString(code, name);
     }
 
@@ -113,10 +116,18 @@ void Measure(benchmark::State& state, const char* function) {
     state.SetItemsProcessed(state.iterations() * kCallsPerIteration);
 }
 
-void BM_MethodCall(benchmark::State& state) { Measure(state, "callBound"); }
-void BM_MethodCallReference(benchmark::State& state) { Measure(state, "callRaw"); }
-void BM_FieldRead(benchmark::State& state) { Measure(state, "readBound"); }
-void BM_FieldReadReference(benchmark::State& state) { Measure(state, "readRaw"); }
+void BM_MethodCall(benchmark::State& state) {
+    Measure(state, "callBound");
+}
+void BM_MethodCallReference(benchmark::State& state) {
+    Measure(state, "callRaw");
+}
+void BM_FieldRead(benchmark::State& state) {
+    Measure(state, "readBound");
+}
+void BM_FieldReadReference(benchmark::State& state) {
+    Measure(state, "readRaw");
+}
 
 BENCHMARK(BM_MethodCall);
 BENCHMARK(BM_MethodCallReference);

@@ -1,9 +1,13 @@
 # Packs demo/content with the freshly built slg-pack: the player's packaged resources and the resource
-# server's tree (both for the desktop platform). Re-runs whenever a content file or slg-pack changes.
+# server's tree (both for the desktop platform). The server offers a newer version than the packaged
+# one: demo/served is laid over a copy of demo/content (its version.txt and changed files win) before
+# packing for the server, so a first run hot-updates. Re-runs whenever a content file or slg-pack changes.
 # The files kept unpacked in demo/packaged (the packaged scenes) are copied beside the bundles, so the
 # packaged output is a complete packaged-resources folder.
 file(GLOB_RECURSE SLG_DEMO_CONTENT CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/content/*)
 file(GLOB_RECURSE SLG_DEMO_UNPACKED CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/packaged/*)
+file(GLOB_RECURSE SLG_DEMO_SERVED CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/served/*)
+set(SLG_DEMO_SERVED_CONTENT ${CMAKE_BINARY_DIR}/demo/served-content)
 set(SLG_DEMO_PACKAGED ${CMAKE_BINARY_DIR}/demo/packaged)
 set(SLG_DEMO_SERVER ${CMAKE_BINARY_DIR}/demo/server)
 set(SLG_DEMO_PACK_STAMP ${CMAKE_BINARY_DIR}/demo/pack.stamp)
@@ -12,11 +16,14 @@ add_custom_command(
   OUTPUT ${SLG_DEMO_PACK_STAMP}
   COMMAND $<TARGET_FILE:slg-pack> --content ${CMAKE_CURRENT_SOURCE_DIR}/content --out ${SLG_DEMO_PACKAGED}
           --platform desktop --layout packaged
-  COMMAND $<TARGET_FILE:slg-pack> --content ${CMAKE_CURRENT_SOURCE_DIR}/content --out ${SLG_DEMO_SERVER}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${SLG_DEMO_SERVED_CONTENT} ${SLG_DEMO_SERVER}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/content ${SLG_DEMO_SERVED_CONTENT}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/served ${SLG_DEMO_SERVED_CONTENT}
+  COMMAND $<TARGET_FILE:slg-pack> --content ${SLG_DEMO_SERVED_CONTENT} --out ${SLG_DEMO_SERVER}
           --platform desktop --layout server
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/packaged ${SLG_DEMO_PACKAGED}
   COMMAND ${CMAKE_COMMAND} -E touch ${SLG_DEMO_PACK_STAMP}
-  DEPENDS slg-pack ${SLG_DEMO_CONTENT} ${SLG_DEMO_UNPACKED}
+  DEPENDS slg-pack ${SLG_DEMO_CONTENT} ${SLG_DEMO_UNPACKED} ${SLG_DEMO_SERVED}
   COMMENT "Packing the demo content into bundles"
   VERBATIM)
 add_custom_target(slg_demo_bundles ALL DEPENDS ${SLG_DEMO_PACK_STAMP})

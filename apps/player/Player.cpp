@@ -3,12 +3,19 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <thread>
 
+#include "DemoRun.h"
+#include "net/DC.h"
+#include "platform/core/Singleton.h"
+#include "luahost/LuaScriptRunner.h"
 #include "platform/runtime/Application.h"
+#include "platform/runtime/MainThreadQueue.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
@@ -24,6 +31,10 @@ namespace slg {
 using namespace slg::platform;
 
 namespace {
+std::atomic<bool> stopRequested{false};
+
+void OnInterrupt(int) { stopRequested = true; }
+
 void Fail(const std::string& message) { std::cerr << "slg-player: " << message << std::endl; }
 
 std::string Absolute(const std::string& path) {
@@ -41,6 +52,14 @@ std::string Player::DefaultSettingsFile() {
     return "settings.toml";
 }
 
+Player::Player(PlayerOptions options) : options_(std::move(options)) {}
+
+Player::~Player() = default;
+
+void Player::RequestStop() { stopRequested = true; }
+
+std::string Player::BuildFolder() { return SLG_BINARY_DIR; }
+
 std::string Player::DefaultPackagedFolder() { return std::string(SLG_SOURCE_DIR) + "/demo/packaged"; }
 
 bool Player::Configure() {
@@ -56,12 +75,18 @@ bool Player::Configure() {
         Application::SetPlatform(Application::ParsePlatform(options_.platform));
         StartupSettings::Install(StartupSettings::FromSettings(settings));
         StartScene::EnsureRegistered();
+        if (options_.demo) {
+            demo_ = std::make_unique<DemoRun>(BuildFolder());
+            demo_->Start();
+        }
     } catch (const std::exception& e) {
         Fail(e.what());
         return false;
     }
-    std::string data = options_.dataFolder.value_or(settings.GetString("player.data", "player-data"));
-    std::string packaged = options_.packagedFolder.value_or(settings.GetString("player.packaged", DefaultPackagedFolder()));
+    std::string data = options_.dataFolder.value_or(demo_ ? BuildFolder() + "/demo/player-data"
+                                                          : settings.GetString("player.data", "player-data"));
+    std::string packaged = options_.packagedFolder.value_or(
+        demo_ ? demo_->PackagedFolder() : settings.GetString("player.packaged", DefaultPackagedFolder()));
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     if (ec) {
@@ -84,19 +109,46 @@ bool Player::Configure() {
 
 int Player::Run() {
     if (!Configure()) return kExitLoadFailure;
+    if (options_.luaFile) return RunLuaFile();
     try {
         SceneManager::LoadScene(kStartScene);
     } catch (const std::exception& e) {
         Fail(e.what());
         return kExitLoadFailure;
     }
-    int status = Loop();
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    const double start = Clock::Current().RealSeconds();
+    long frames = 0;
+    int status = Loop(frames);
     Engine::Shutdown();
+    FinishClosingConnection();
+    if (demo_) {
+        demo_->PrintSummary(std::cout, Clock::Current().RealSeconds() - start, frames);
+        demo_->Stop();
+    }
     return status == kExitOk ? Application::ExitCode() : status;
 }
 
-int Player::Loop() {
-    long frames = 0;
+void Player::FinishClosingConnection() {
+    // Quitting closed the game connection; let its close handshake finish (a second at most) and drop
+    // the connection while the network threads still run, rather than in the process's exit handlers.
+    const double deadline = Clock::Current().RealSeconds() + 1.0;
+    while (DC::Instance().ClosingSockets() > 0 && Clock::Current().RealSeconds() < deadline) {
+        MainThreadQueue::Main().Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Singleton<DC>::Reset();
+}
+
+int Player::RunLuaFile() {
+    int status = LuaScriptRunner::RunFile(*options_.luaFile, options_.luaArgs, std::cerr);
+    Engine::Shutdown();
+    FinishClosingConnection();
+    return status == LuaScriptRunner::kExitOk ? kExitOk : kExitScriptError;
+}
+
+int Player::Loop(long& frames) {
     double start = Clock::Current().RealSeconds();
     for (;;) {
         double frameStart = Clock::Current().RealSeconds();
@@ -108,7 +160,8 @@ int Player::Loop() {
             return kExitLoadFailure;
         }
         ++frames;
-        if (!running) break;
+        if (demo_) demo_->OnFrame();
+        if (!running || stopRequested) break;
         if (options_.frames > 0 && frames >= options_.frames) break;
         if (options_.seconds > 0.0 && Clock::Current().RealSeconds() - start >= options_.seconds) break;
         Pace(frameStart);

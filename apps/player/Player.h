@@ -2,11 +2,14 @@
 // runs frames until the application quits, a frame or time limit is reached, or loading fails.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "PlayerOptions.h"
 
 namespace slg {
+
+class DemoRun;
 
 class Player {
 public:
@@ -14,10 +17,13 @@ public:
     static constexpr int kExitOk = 0;
     static constexpr int kExitLoadFailure = 1;
     static constexpr int kExitBadOption = 2;
+    // A --lua file that raised an error (or could not be read).
+    static constexpr int kExitScriptError = 3;
 
     static constexpr const char* kStartScene = "StartScene";
 
-    explicit Player(PlayerOptions options) : options_(std::move(options)) {}
+    explicit Player(PlayerOptions options);
+    ~Player();
 
     // Runs the whole session; returns the process exit status.
     int Run();
@@ -25,13 +31,21 @@ public:
     // Where the player looks for settings.toml when none is given.
     static std::string DefaultSettingsFile();
     static std::string DefaultPackagedFolder();
+    // The build folder that holds the packed demo (demo/packaged, demo/server).
+    static std::string BuildFolder();
+
+    // Ends the loop at the end of the current frame (Ctrl-C).
+    static void RequestStop();
 
 private:
     bool Configure();
-    int Loop();
+    int Loop(long& frames);
+    void FinishClosingConnection();
+    int RunLuaFile();
     void Pace(double frameStart) const;
 
     PlayerOptions options_;
+    std::unique_ptr<DemoRun> demo_;
 };
 
 }  // namespace slg

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace slg {
 
@@ -17,6 +18,11 @@ struct PlayerOptions {
     double seconds = 0.0;
     // 0 runs frames as fast as possible.
     int fps = 30;
+    // Starts the local services in-process with the packed demo resource tree and plays against them.
+    bool demo = false;
+    // --lua FILE [ARGS]: run this Lua file (with these arguments) instead of the start scene.
+    std::optional<std::string> luaFile;
+    std::vector<std::string> luaArgs;
 };
 
 }  // namespace slg

@@ -7,6 +7,8 @@
 int main(int argc, char** argv) {
     slg::PlayerOptions options;
     CLI::App app{"slg-player: runs the packaged start scene and everything after it"};
+    // A later value of an option wins, so wrappers can pass defaults that a user's own options override.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     std::string settings;
     std::string data;
     std::string packaged;
@@ -21,8 +23,15 @@ int main(int argc, char** argv) {
     app.add_option("--fps", options.fps, "frames per second (0: as fast as possible)")
         ->check(CLI::Range(0, 1000))
         ->capture_default_str();
+    app.add_flag("--demo", options.demo,
+                 "start the local services in-process on 127.0.0.1 with the demo resource tree and play against them");
+    std::string luaFile;
+    auto* luaOption = app.add_option("--lua", luaFile, "run this Lua file in a fully set up Lua state and exit with its status");
+    app.add_option("args", options.luaArgs, "arguments for the --lua file (after -- when they start with '-')")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
         app.parse(argc, argv);
+        if (!options.luaArgs.empty() && !*luaOption) throw CLI::ValidationError("args", "arguments are only taken with --lua");
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
         return code == 0 ? 0 : slg::Player::kExitBadOption;
@@ -30,5 +39,6 @@ int main(int argc, char** argv) {
     if (*settingsOption) options.settingsFile = settings;
     if (*dataOption) options.dataFolder = data;
     if (*packagedOption) options.packagedFolder = packaged;
+    if (*luaOption) options.luaFile = luaFile;
     return slg::Player(std::move(options)).Run();
 }

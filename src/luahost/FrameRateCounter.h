@@ -10,7 +10,7 @@
 namespace slg {
 
 class FrameRateCounter : public platform::MonoBehaviour {
-public:
+  public:
     float updateInterval = 0.5f;
     // The mean frame rate of the last finished interval.
     float fps = 0.0f;
@@ -18,10 +18,10 @@ public:
     void SetReturnFunc(std::function<void()> func) { returnFunc_ = std::move(func); }
     bool HasReturnFunc() const { return static_cast<bool>(returnFunc_); }
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     std::function<void()> returnFunc_;
     float elapsed_ = 0.0f;
     int frames_ = 0;

@@ -14,7 +14,8 @@ namespace {
 // Scripts get the single instance itself, not a copy: the box shares it without owning it.
 platform::Value TheInstance() {
     GlobalClass& instance = platform::Singleton<GlobalClass>::Instance();
-    return platform::Value(platform::BoxedValue{std::shared_ptr<void>(&instance, [](void*) {}), typeid(GlobalClass)});
+    return platform::Value(
+        platform::BoxedValue{std::shared_ptr<void>(&instance, [](void*) {}), typeid(GlobalClass)});
 }
 
 const platform::Reflect::Registrar registerGlobalClass([] {

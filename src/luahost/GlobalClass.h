@@ -10,7 +10,7 @@
 namespace slg {
 
 class GlobalClass {
-public:
+  public:
     platform::Ref<FrameRateCounter> fps;
 
     // Stores the callback in the counter; does nothing while no (live) counter is set.

@@ -7,12 +7,13 @@
 namespace slg {
 
 struct InvokeTag {
-    float time = 0.0f;   // the delay in seconds
+    float time = 0.0f;  // the delay in seconds
     std::string tag;
-    int64_t cTime = 0;   // local time in milliseconds when the tag was queued
+    int64_t cTime = 0;  // local time in milliseconds when the tag was queued
 
     InvokeTag() = default;
-    InvokeTag(float delay, std::string text, int64_t queuedAt) : time(delay), tag(std::move(text)), cTime(queuedAt) {}
+    InvokeTag(float delay, std::string text, int64_t queuedAt)
+        : time(delay), tag(std::move(text)), cTime(queuedAt) {}
 
     // When the tag falls due, in local milliseconds.
     double DueTime() const { return static_cast<double>(cTime) + static_cast<double>(time) * 1000.0; }

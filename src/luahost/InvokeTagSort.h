@@ -12,10 +12,10 @@
 namespace slg {
 
 class InvokeTagSort {
-public:
+  public:
     static void Sort(std::vector<InvokeTag>& tags);
 
-private:
+  private:
     using Tags = std::vector<InvokeTag>;
     static void IntroSort(Tags& keys, int lo, int hi, int depthLimit);
     static int PickPivotAndPartition(Tags& keys, int lo, int hi);

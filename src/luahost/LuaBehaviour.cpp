@@ -3,13 +3,15 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "assets/AB.h"
 #include "luahost/InvokeTagSort.h"
 #include "luahost/LuaInitGlobal.h"
-#include "luahost/ShellScriptBindings.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/MainThreadQueue.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/SceneObject.h"
 
@@ -26,14 +28,16 @@ std::shared_ptr<LuaState>& CurrentState() {
     return state;
 }
 
-// Every state gets the shell classes; this keeps their registrations in the program.
-std::shared_ptr<LuaState> MakeState() {
-    if (!ShellScriptBindings::Linked()) Log::Error("LuaBehaviour: the shell's script bindings are missing");
-    return std::make_shared<LuaState>();
+// The state being replaced may be running right now (a script that starts the scripts afresh), so
+// its last owner lets go of it at the next frame start, never inside a call into it.
+void Replace(std::shared_ptr<LuaState> next) {
+    std::shared_ptr<LuaState> previous = std::exchange(CurrentState(), std::move(next));
+    if (previous) platform::MainThreadQueue::Main().Post([previous] { (void)previous; });
 }
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 }  // namespace
 
@@ -42,25 +46,31 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
 std::shared_ptr<LuaState> LuaBehaviour::luaEnv() {
     if (!CurrentState()) {
         Log::Info("LuaBehaviour.luaEnv: no Lua state yet, a new Lua state is made");
-        CurrentState() = MakeState();
+        CurrentState() = std::make_shared<LuaState>();
         IsAddLib = false;
     }
     return CurrentState();
 }
 
-bool LuaBehaviour::HasLuaEnv() { return static_cast<bool>(CurrentState()); }
+bool LuaBehaviour::HasLuaEnv() {
+    return static_cast<bool>(CurrentState());
+}
 
-void LuaBehaviour::SetLuaEnv(std::shared_ptr<LuaState> state) { CurrentState() = std::move(state); }
+void LuaBehaviour::SetLuaEnv(std::shared_ptr<LuaState> state) {
+    Replace(std::move(state));
+}
 
 std::shared_ptr<LuaState> LuaBehaviour::GetNewLuaEnv() {
-    CurrentState() = MakeState();
+    Replace(std::make_shared<LuaState>());
     IsAddLib = false;
     return CurrentState();
 }
 
 // ---------------------------------------------------------------- wake-up
 
-void LuaBehaviour::Awake() { WakeUp(); }
+void LuaBehaviour::Awake() {
+    WakeUp();
+}
 
 void LuaBehaviour::WakeUp() {
     MakeEnvironment();
@@ -98,7 +108,8 @@ void LuaBehaviour::RunScript() {
         return;
     }
     const auto& bytes = asset->bytes();
-    _myEnv->DoString(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), asset->name(), scriptEnv);
+    _myEnv->DoString(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                     asset->name(), scriptEnv);
 }
 
 void LuaBehaviour::BindFunctions() {
@@ -132,6 +143,8 @@ void LuaBehaviour::OnDestroy() {
         _myEnv->Tick();
     }
     injections.clear();
+    // This share of the state may be its last, and a script may be destroying this very object.
+    if (_myEnv) platform::MainThreadQueue::Main().Post([state = std::move(_myEnv)] { (void)state; });
 }
 
 void LuaBehaviour::OnBtn(const std::string& strTag) {
@@ -168,18 +181,26 @@ void LuaBehaviour::SetUpdateTime(const std::string& tag, float delay, float time
     InvokeRepeating("Work", delay, time);
 }
 
-void LuaBehaviour::Work() { OnBtn(invokeRepeatTag); }
+void LuaBehaviour::Work() {
+    OnBtn(invokeRepeatTag);
+}
 
-void LuaBehaviour::CancelUpdate() { CancelInvoke("Work"); }
+void LuaBehaviour::CancelUpdate() {
+    CancelInvoke("Work");
+}
 
 void LuaBehaviour::SetUpdateTime2(const std::string& tag, float delay, float time) {
     invokeRepeatTag2 = tag;
     InvokeRepeating("Work2", delay, time);
 }
 
-void LuaBehaviour::Work2() { OnBtn(invokeRepeatTag2); }
+void LuaBehaviour::Work2() {
+    OnBtn(invokeRepeatTag2);
+}
 
-void LuaBehaviour::CancelUpdate2() { CancelInvoke("Work2"); }
+void LuaBehaviour::CancelUpdate2() {
+    CancelInvoke("Work2");
+}
 
 void LuaBehaviour::SetInvoke(const std::string& tag, float delay) {
     tagList.emplace_back(delay, tag, platform::Clock::Current().LocalWallMillis());
@@ -194,7 +215,9 @@ void LuaBehaviour::TimerList() {
     OnBtn(tag);
 }
 
-void LuaBehaviour::SortInvokeQueue() { InvokeTagSort::Sort(tagList); }
+void LuaBehaviour::SortInvokeQueue() {
+    InvokeTagSort::Sort(tagList);
+}
 
 void LuaBehaviour::CancelInvokeOnce() {
     tagList = std::vector<InvokeTag>();

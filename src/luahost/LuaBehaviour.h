@@ -18,7 +18,7 @@
 namespace slg {
 
 class LuaBehaviour : public platform::MonoBehaviour {
-public:
+  public:
     // --- set in the scene or template ---
     std::string luaScriptName;
     std::string luaScriptAB;
@@ -43,7 +43,8 @@ public:
     // The current Lua state; reading it when there is none makes a bare one (and logs that).
     static std::shared_ptr<platform::LuaState> luaEnv();
     static bool HasLuaEnv();
-    // Replaces the current state (none drops it). Whoever still holds the old one keeps it open.
+    // Replaces the current state (none drops it). Whoever still holds the old one keeps it open; the
+    // current holder's share goes at the next frame start (it may be running this very moment).
     static void SetLuaEnv(std::shared_ptr<platform::LuaState> state);
     // Always makes a new state, stores it as luaEnv and resets IsAddLib; the previous state is not
     // disposed here.
@@ -69,7 +70,7 @@ public:
     void OnMouseUp();
     void OnMouseDrag();
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
@@ -78,7 +79,7 @@ protected:
     // Subclasses bind their own functions after it.
     virtual void WakeUp();
 
-private:
+  private:
     void MakeEnvironment();
     void RunScript();
     void BindFunctions();

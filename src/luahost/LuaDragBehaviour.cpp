@@ -1,7 +1,10 @@
 // LuaDragBehaviour: binding of the drag functions and the value-change call.
 #include "luahost/LuaDragBehaviour.h"
 
+#include <memory>
+
 #include "platform/reflect/Reflect.h"
+#include "platform/ui/events/PointerEventData.h"
 
 namespace slg {
 
@@ -11,6 +14,25 @@ void LuaDragBehaviour::WakeUp() {
     luaOnDrag = scriptEnv.GetFunction("OnDrag");
     luaOnEndDrag = scriptEnv.GetFunction("OnEndDrag");
     luaOnValueChange = scriptEnv.GetFunction("OnValueChange");
+}
+
+void LuaDragBehaviour::Deliver(const platform::LuaFunction& function, platform::PointerEventData& eventData) {
+    if (!function) return;
+    auto copy = std::make_shared<platform::PointerEventData>(eventData);
+    function.Call(platform::Value(platform::BoxedValue{copy, typeid(platform::PointerEventData)}));
+    if (copy->used()) eventData.Use();
+}
+
+void LuaDragBehaviour::OnBeginDrag(platform::PointerEventData& eventData) {
+    Deliver(luaOnBeginDrag, eventData);
+}
+
+void LuaDragBehaviour::OnDrag(platform::PointerEventData& eventData) {
+    Deliver(luaOnDrag, eventData);
+}
+
+void LuaDragBehaviour::OnEndDrag(platform::PointerEventData& eventData) {
+    Deliver(luaOnEndDrag, eventData);
 }
 
 void LuaDragBehaviour::OnValueChange(const platform::Vector2& vector) {

@@ -1,5 +1,7 @@
 // LuaHelp: the SDK bridge on each platform, the tracking upload and the customer-service page.
 #include "luahost/LuaHelp.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/reflect/ClassBuilder.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -185,5 +187,28 @@ std::string LuaHelp::RandString(int len) {
     for (int i = 0; i < len; ++i) out.push_back(kAlphabet[pick(generator)]);
     return out;
 }
+
+namespace {
+// The scripts' view of the SDK bridge, the platform names and the text helpers.
+const platform::Reflect::Registrar registerLuaHelpSdk([] {
+    platform::Reflect::Class<LuaHelp>("LuaHelp")
+        .StaticField("loadingTime", &LuaHelp::loadingTime)
+        .StaticField("sChangeScene", &LuaHelp::sChangeScene)
+        .StaticField("appClsName", &LuaHelp::appClsName)
+        .StaticField("appMethodName", &LuaHelp::appMethodName)
+        .StaticMethod("GetPlatform", &LuaHelp::GetPlatform)
+        .StaticMethod("GetSysLang", &LuaHelp::GetSysLang)
+        .StaticMethod("CallSDK", &LuaHelp::CallSDK)
+        .StaticMethod("CallSDKEx", &LuaHelp::CallSDKEx)
+        .StaticMethod("Upload", &LuaHelp::Upload)
+        .StaticMethod("ShowWebView", &LuaHelp::ShowWebView)
+        .StaticMethod("OpenCallCenter", &LuaHelp::OpenCallCenter)
+        .StaticMethod("CallCenterQuery", &LuaHelp::CallCenterQuery)
+        .StaticMethod("UrlEncode", [](const std::string& res) { return LuaHelp::UrlEncode(res); })
+        .StaticMethod("MD5EnCode", [](const std::string& message) { return LuaHelp::MD5EnCode(message); })
+        .StaticMethod("RandString", &LuaHelp::RandString)
+        .Method("TestHotFix", &LuaHelp::TestHotFix);
+});
+}  // namespace
 
 }  // namespace slg

@@ -5,9 +5,11 @@
 
 #include "assets/AB.h"
 #include "assets/AssetBundleHelper.h"
+#include "hotupdate/dialogs/TipUpdate.h"
 #include "luahost/LuaBehaviour.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/LuaScriptLoader.h"
+#include "net/proto/DescriptorSet.h"
 #include "platform/core/Singleton.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaModules.h"
@@ -15,7 +17,10 @@
 #include "platform/runtime/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/DOTween.h"
+#include "platform/ui/Text.h"
+#include "shell/PersistentLayer.h"
 #include "startup/LD.h"
 
 namespace slg {
@@ -24,7 +29,8 @@ using platform::Log;
 using platform::LuaFunction;
 
 const char* const LuaInitGlobal::kDefaultPublicKey =
-    "BgIAAACkAABSU0ExAAQAAAEAAQAx57yXoH/707gnn5/UFUYmxu7dj0DtKu0B/OJrNkynUJt9q/U+4LQNRb2WVxOBRLRnSTfNBbjT1sq8PIH6"
+    "BgIAAACkAABSU0ExAAQAAAEAAQAx57yXoH/707gnn5/UFUYmxu7dj0DtKu0B/OJrNkynUJt9q/"
+    "U+4LQNRb2WVxOBRLRnSTfNBbjT1sq8PIH6"
     "AffEeFWPkjfTyLPwJ4NKsV55t9r/RauZV0QnH69/pXLlXHLBuan4EZ20XSWoYrpEZ+CuBYVco8oGUTkvAkKfaI8Evw==";
 
 const char* const LuaInitGlobal::kMainChunk =
@@ -35,8 +41,12 @@ const char* const LuaInitGlobal::kMainChunk =
 
 const char* const LuaInitGlobal::kArtSceneNames = "ArtEditorScene,qitachangjingdmingzi";
 
+const char* const LuaInitGlobal::kDisposeFailedText = "清理 Lua 运行环境失败，已打开日志时请联系程序";
+
 namespace {
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
 }  // namespace
 
 // ---------------------------------------------------------------- bound globals
@@ -51,7 +61,9 @@ bool LuaInitGlobal::BindGlobal(std::string luaGlobal, LuaFunction* field) {
     return true;
 }
 
-const std::vector<std::pair<std::string, LuaFunction*>>& LuaInitGlobal::BoundGlobals() { return Bindings(); }
+const std::vector<std::pair<std::string, LuaFunction*>>& LuaInitGlobal::BoundGlobals() {
+    return Bindings();
+}
 
 void LuaInitGlobal::ReadBoundGlobals() {
     auto state = LuaBehaviour::luaEnv();
@@ -81,9 +93,12 @@ void LuaInitGlobal::InitLua(bool force) {
     platform::DOTween::Init(false, true, platform::LogBehaviour::Default).SetCapacity(500, 500);
     auto state = LuaBehaviour::GetNewLuaEnv();
     platform::PreloadLuaModules(state->L());
+    // The scripts decode server frames by message name: the Game schema is there before they run.
+    platform::RegisterProtoDescriptorSet(state->L(), proto::GameDescriptorSet());
     state->AddLoader(&LuaScriptLoader::Load);
     Log::Info("Start Init Lua ==============");
     state->DoString(kMainChunk, "chunk");
+    PersistentLayer::Instance()->StartInitLua();
     ReadBoundGlobals();
     Log::Info("Init Lua end ==============");
 }
@@ -120,7 +135,14 @@ void LuaInitGlobal::ReportRefusedDisposal(const std::string& reason) {
     Log::Error("LuaInitGlobal.DisposeLua: " + reason);
     if (LD::GetItem("isLog") != "4") return;
     Log::Error("注意：正式出包时这里要关闭");
-    // The scene cleaner then has nowhere to go, so the failure stays on screen.
+    // A developer build with full logging: the failure stays on screen, and the scene cleaner then
+    // has nowhere to go.
+    if (auto* dialog = UpdateDialogBase::OpenDialog<TipUpdate>("TipUpdate")) {
+        if (platform::Text* info = dialog->txtInfo.get()) info->SetText(kDisposeFailedText);
+        for (const char* button : {"btnContinue", "btnExit"})
+            if (platform::Transform* child = dialog->transform()->Find(button))
+                child->gameObject()->SetActive(false);
+    }
     LuaHelp::sChangeScene = "tttt";
 }
 
@@ -131,7 +153,8 @@ bool LuaInitGlobal::JudgeScene() {
     return std::string_view(kArtSceneNames).find(*sn) != std::string_view::npos;
 }
 
-void LuaInitGlobal::RequestAtlas(const std::string& tag, const platform::SpriteAtlasManager::Callback& callback) {
+void LuaInitGlobal::RequestAtlas(const std::string& tag,
+                                 const platform::SpriteAtlasManager::Callback& callback) {
     // AtlasPrefix takes the text before the first "_" (all of it when there is none), lower-cased.
     auto atlas = AB::GetAsset<platform::SpriteAtlas>(AB::AtlasPrefix(tag), tag);
     callback(atlas);
@@ -150,7 +173,9 @@ void LuaInitGlobal::OnDisable() {
 }
 
 namespace {
-platform::Value SceneName() { return LuaInitGlobal::sn ? platform::Value(*LuaInitGlobal::sn) : platform::Value(); }
+platform::Value SceneName() {
+    return LuaInitGlobal::sn ? platform::Value(*LuaInitGlobal::sn) : platform::Value();
+}
 
 const platform::Reflect::Registrar registerLuaInitGlobal([] {
     platform::Reflect::Class<LuaInitGlobal>("LuaInitGlobal")
@@ -169,11 +194,12 @@ const platform::Reflect::Registrar registerLuaInitGlobal([] {
         .StaticMethod("InitLua", &LuaInitGlobal::InitLua)
         .StaticMethod("ClearNativeRef", &LuaInitGlobal::ClearNativeRef)
         .StaticMethod("JudgeScene", &LuaInitGlobal::JudgeScene)
-        .Method("RequestAtlas", [](LuaInitGlobal& self, const std::string& tag, const platform::Value::Function& callback) {
-            self.RequestAtlas(tag, [callback](platform::AssetRef<platform::SpriteAtlas> atlas) {
-                if (callback) callback({atlas ? platform::ToValue(atlas) : platform::Value()});
-            });
-        });
+        .Method("RequestAtlas",
+                [](LuaInitGlobal& self, const std::string& tag, const platform::Value::Function& callback) {
+                    self.RequestAtlas(tag, [callback](platform::AssetRef<platform::SpriteAtlas> atlas) {
+                        if (callback) callback({atlas ? platform::ToValue(atlas) : platform::Value()});
+                    });
+                });
 });
 }  // namespace
 

@@ -17,7 +17,7 @@
 namespace slg {
 
 class LuaInitGlobal : public platform::MonoBehaviour {
-public:
+  public:
     static inline bool isInit = false;
     // The bundle plain script names load from; "script_luac" once "script" turned out to lack LuaMain.
     static inline std::string STR_AB_SCRIPT_NAME = "script";
@@ -39,6 +39,8 @@ public:
     // The four statements the main chunk runs.
     static const char* const kMainChunk;
     static const char* const kArtSceneNames;
+    // The message of the "TipUpdate" dialog a refused disposal shows when logging is full ("isLog" 4).
+    static const char* const kDisposeFailedText;
 
     // Builds a new state and runs the main chunk; does nothing when already initialised and `force`
     // is false. Errors of the main chunk reach the caller as platform::LuaError.
@@ -63,11 +65,11 @@ public:
     // Reads every bound global into its field (none when absent or not a function).
     static void ReadBoundGlobals();
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     static std::vector<std::pair<std::string, platform::LuaFunction*>>& Bindings();
     static void ReportRefusedDisposal(const std::string& reason);
     int atlasHandler_ = 0;

@@ -22,10 +22,14 @@ NoticeMsg::MsgListener LuaNoticeListeners::Message(const LuaFunction& function) 
         [function](const google::protobuf::Message* content, const std::string* txt) {
             function.CallWithPusher([content, txt](lua_State* L) {
                 luaL_checkstack(L, 2, "NoticeMsg");
-                if (content) platform::LuaMessageDecoder(L).Push(*content);
-                else lua_pushnil(L);
-                if (txt) lua_pushlstring(L, txt->data(), txt->size());
-                else lua_pushnil(L);
+                if (content)
+                    platform::LuaMessageDecoder(L).Push(*content);
+                else
+                    lua_pushnil(L);
+                if (txt)
+                    lua_pushlstring(L, txt->data(), txt->size());
+                else
+                    lua_pushnil(L);
                 return 2;
             });
         },
@@ -52,7 +56,8 @@ NoticeMsg::SignalListener LuaNoticeListeners::Signal(const LuaFunction& function
         if (lua_istable(L, -1)) boundTo = function.ref().identity();
         lua_pop(L, 1);
     }
-    return NoticeMsg::SignalListener::WithIdentity([function]() { function.Call(); }, boundTo, KeyOf(function));
+    return NoticeMsg::SignalListener::WithIdentity([function]() { function.Call(); }, boundTo,
+                                                   KeyOf(function));
 }
 
 const void* LuaNoticeListeners::OwnerOf(const platform::LuaTable& table) {

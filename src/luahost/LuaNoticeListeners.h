@@ -14,7 +14,7 @@
 namespace slg {
 
 class LuaNoticeListeners {
-public:
+  public:
     // (content, txt): content arrives as the decoded message table, or nil; txt as text or nil.
     static NoticeMsg::MsgListener Message(const platform::LuaFunction& function);
     // The CMDResult arrives as its decoded table.
@@ -27,7 +27,7 @@ public:
     static const void* OwnerOf(const platform::LuaTable& table);
     static const void* OwnerOf(const platform::Object* object);
 
-private:
+  private:
     static std::string KeyOf(const platform::LuaFunction& function);
 };
 

@@ -11,7 +11,7 @@
 namespace slg {
 
 class LuaScriptLoader {
-public:
+  public:
     // Where a name given to `require` is looked for: the bundles in order and the asset name.
     struct Source {
         std::vector<std::string> bundles;

@@ -7,10 +7,10 @@
 namespace slg {
 
 class LuaUpdateBehaviour : public LuaBehaviour {
-public:
+  public:
     platform::LuaFunction luaUpdate;
 
-protected:
+  protected:
     void WakeUp() override;
     void Update() override;
     void OnDestroy() override;

@@ -184,7 +184,8 @@ using platform::LuaTable;
 using platform::Object;
 
 // A message of the schema by full name, parsed from its encoded bytes (what "protobuf.c" encodes).
-std::unique_ptr<google::protobuf::Message> ParsedMessage(const std::string& fullName, const std::string& bytes) {
+std::unique_ptr<google::protobuf::Message> ParsedMessage(const std::string& fullName,
+                                                         const std::string& bytes) {
     const auto* type = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(fullName);
     if (!type) throw std::invalid_argument("NoticeMsg: no message type named \"" + fullName + "\"");
     std::unique_ptr<google::protobuf::Message> message(
@@ -231,11 +232,13 @@ const platform::Reflect::Registrar registerNoticeMsg([] {
                       })
         .StaticMethod("OnCmd",
                       [](int32_t code, const LuaFunction& callback, const LuaTable& target) {
-                          NoticeMsg::On(code, LuaNoticeListeners::Result(callback), LuaNoticeListeners::OwnerOf(target));
+                          NoticeMsg::On(code, LuaNoticeListeners::Result(callback),
+                                        LuaNoticeListeners::OwnerOf(target));
                       })
         .StaticMethod("OnCmd",
                       [](int32_t code, const LuaFunction& callback, Object* target) {
-                          NoticeMsg::On(code, LuaNoticeListeners::Result(callback), LuaNoticeListeners::OwnerOf(target));
+                          NoticeMsg::On(code, LuaNoticeListeners::Result(callback),
+                                        LuaNoticeListeners::OwnerOf(target));
                       })
         .StaticMethod("On2",
                       [](int32_t msg, const LuaFunction& callback) {
@@ -243,29 +246,37 @@ const platform::Reflect::Registrar registerNoticeMsg([] {
                       })
         .StaticMethod("On2",
                       [](int32_t msg, const LuaFunction& callback, const LuaTable& owner) {
-                          NoticeMsg::On2(msg, LuaNoticeListeners::Signal(callback, LuaNoticeListeners::OwnerOf(owner)));
+                          NoticeMsg::On2(
+                              msg, LuaNoticeListeners::Signal(callback, LuaNoticeListeners::OwnerOf(owner)));
                       })
         .StaticMethod("On2",
                       [](int32_t msg, const LuaFunction& callback, Object* owner) {
-                          NoticeMsg::On2(msg, LuaNoticeListeners::Signal(callback, LuaNoticeListeners::OwnerOf(owner)));
+                          NoticeMsg::On2(
+                              msg, LuaNoticeListeners::Signal(callback, LuaNoticeListeners::OwnerOf(owner)));
                       })
-        .StaticMethod("Emit", [](int32_t code, const std::string& content) { NoticeMsg::Emit(static_cast<E_Msg>(code), content); })
+        .StaticMethod("Emit",
+                      [](int32_t code, const std::string& content) {
+                          NoticeMsg::Emit(static_cast<E_Msg>(code), content);
+                      })
         .StaticMethod("EmitMsg",
                       [](int32_t code, const std::string& fullName, const std::string& bytes) {
                           NoticeMsg::Emit(static_cast<E_Msg>(code), *ParsedMessage(fullName, bytes));
                       })
-        .StaticMethod("EmitCmd",
-                      [](int32_t code, const std::string& resultBytes) {
-                          Game::CMDResult result;
-                          if (!result.ParseFromString(resultBytes))
-                              throw std::invalid_argument("NoticeMsg: the bytes are no encoded Game.CMDResult");
-                          NoticeMsg::Emit(code, result);
-                      })
+        .StaticMethod(
+            "EmitCmd",
+            [](int32_t code, const std::string& resultBytes) {
+                Game::CMDResult result;
+                if (!result.ParseFromString(resultBytes))
+                    throw std::invalid_argument("NoticeMsg: the bytes are no encoded Game.CMDResult");
+                NoticeMsg::Emit(code, result);
+            })
         .StaticMethod("Emit2", &NoticeMsg::Emit2)
-        .StaticMethod("Off", [](const LuaTable& target) { NoticeMsg::Off(LuaNoticeListeners::OwnerOf(target)); })
+        .StaticMethod("Off",
+                      [](const LuaTable& target) { NoticeMsg::Off(LuaNoticeListeners::OwnerOf(target)); })
         .StaticMethod("Off", [](Object* target) { NoticeMsg::Off(LuaNoticeListeners::OwnerOf(target)); })
-        .StaticMethod("TestRunLuaFunc",
-                      [](const LuaFunction& act) { NoticeMsg::TestRunLuaFunc(LuaNoticeListeners::Signal(act, nullptr)); });
+        .StaticMethod("TestRunLuaFunc", [](const LuaFunction& act) {
+            NoticeMsg::TestRunLuaFunc(LuaNoticeListeners::Signal(act, nullptr));
+        });
 });
 
 }  // namespace

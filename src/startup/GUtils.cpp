@@ -1,5 +1,7 @@
 // GUtils: time stamps from the process clock, Base64 through the codec, URL coding byte by byte.
 #include "startup/GUtils.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/reflect/ClassBuilder.h"
 
 #include <ctime>
 
@@ -155,5 +157,39 @@ std::string GUtils::UrlDecode(std::string_view text) {
     }
     return TextEncoding::Utf8Lossy(bytes);
 }
+
+namespace {
+// The scripts' view: every helper by class name; characters travel as one-character texts.
+char FirstChar(const std::string& c) { return c.empty() ? '\0' : c.front(); }
+
+const platform::Reflect::Registrar registerGUtils([] {
+    platform::Reflect::Class<GUtils>("GUtils")
+        .StaticMethod("GetDtStr", &GUtils::GetDtStr)
+        .StaticMethod("GetDtStr2", &GUtils::GetDtStr2)
+        .StaticMethod("GetTimeStamp", &GUtils::GetTimeStamp)
+        .StaticMethod("GetMidStr", [](const std::string& src, const std::string& l, const std::string& r) {
+            return GUtils::GetMidStr(src, l, r);
+        })
+        .StaticMethod("EncodeBase64", [](const std::string& src) { return GUtils::EncodeBase64(src); })
+        .StaticMethod("EncodeBase64", [](const std::string& src, const std::string& enc) {
+            return GUtils::EncodeBase64(src, enc);
+        })
+        .StaticMethod("EncodeBase64Arr", [](const std::string& bytes) { return GUtils::EncodeBase64Arr(bytes); })
+        .StaticMethod("DecodeBase64", [](const std::string& src) { return GUtils::DecodeBase64(src); })
+        .StaticMethod("DecodeBase64", [](const std::string& src, const std::string& enc) {
+            return GUtils::DecodeBase64(src, enc);
+        })
+        .StaticMethod("DecodeBase64Arr", [](const std::string& src) -> platform::Value {
+            auto bytes = GUtils::DecodeBase64Arr(src);
+            return bytes ? platform::Value(std::move(*bytes)) : platform::Value();
+        })
+        .StaticMethod("Md5Str", [](const std::string& src) { return GUtils::Md5Str(src); })
+        .StaticMethod("UrlNeedEncode", [](const std::string& c) { return GUtils::UrlNeedEncode(FirstChar(c)); })
+        .StaticMethod("IsDigit", [](const std::string& c) { return GUtils::IsDigit(FirstChar(c)); })
+        .StaticMethod("IsHex", [](const std::string& c) { return GUtils::IsHex(FirstChar(c)); })
+        .StaticMethod("UrlEncode", [](const std::string& text) { return GUtils::UrlEncode(text); })
+        .StaticMethod("UrlDecode", [](const std::string& text) { return GUtils::UrlDecode(text); });
+});
+}  // namespace
 
 }  // namespace slg

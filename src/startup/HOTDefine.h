@@ -28,6 +28,9 @@ struct HOTDefine {
     static inline std::string TP_PL_DL = "TP_prehot_dl";
     static inline std::string TP_PL_SAVEMD5 = "TP_prehot_save_md5list";
     static inline std::string TP_PL_FINISHED = "TP_prehot_finished";
+
+    // Links the scripts' registration of these codes into programs that never name them in C++.
+    static void EnsureRegistered();
 };
 
 }  // namespace slg

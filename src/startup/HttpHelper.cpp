@@ -1,5 +1,9 @@
 // HttpHelper: attempts, rotation, passes and the Content-Type rules.
 #include "startup/HttpHelper.h"
+#include "platform/reflect/EnumBuilder.h"
+#include <map>
+#include "platform/reflect/Reflect.h"
+#include "platform/reflect/ClassBuilder.h"
 
 #include <stdexcept>
 
@@ -148,5 +152,61 @@ void HttpHelper::OnURLCallBack(HttpRequest* request, HttpResponse* response) {
     }
     if (rspCallback) rspCallback(request, response, exdata);
 }
+
+namespace {
+// The scripts' view. A script's completion callback receives the status code (nil without a
+// response), the body and the extra text, since the HTTP request objects are native only.
+const platform::Reflect::Registrar registerHttpHelper([] {
+    platform::Reflect::Enum<HttpType>("HttpType")
+        .Value("HTTP_GET", HttpType::HTTP_GET)
+        .Value("HTTP_POST_FORM", HttpType::HTTP_POST_FORM)
+        .Value("HTTP_POST_DATA", HttpType::HTTP_POST_DATA)
+        .Value("HTTP_POST_DATA_JSON", HttpType::HTTP_POST_DATA_JSON)
+        .Value("HTTP_POST_DATA_CUS", HttpType::HTTP_POST_DATA_CUS)
+        .Value("HTTP_MAX", HttpType::HTTP_MAX);
+    using Callback = std::function<void(platform::Value, platform::Value, std::string)>;
+    platform::Reflect::Class<HttpHelper>("HttpHelper")
+        .StaticField("TAG", &HttpHelper::kTagText)
+        .Field("httpType", &HttpHelper::httpType, false)
+        .Field("retryCnt", &HttpHelper::retryCnt, false)
+        .Field("retryIdx", &HttpHelper::retryIdx, false)
+        .Field("retryDelay", &HttpHelper::retryDelay, false)
+        .Field("soTimeout", &HttpHelper::soTimeout, false)
+        .Field("urls", &HttpHelper::urls, false)
+        .Field("urlIdx", &HttpHelper::urlIdx, false)
+        .Field("urlRetryIdx", &HttpHelper::urlRetryIdx, false)
+        .Field("urlStartIdx", &HttpHelper::urlStartIdx, false)
+        .Field("exdata", &HttpHelper::exdata, false)
+        .Property("reqHeaders", [](const HttpHelper& h) {
+            std::map<std::string, std::string> headers(h.reqHeaders.begin(), h.reqHeaders.end());
+            return headers;
+        })
+        .Method("Init", &HttpHelper::Init)
+        .Method("SetResponseCallback", [](HttpHelper& h, Callback callback) {
+            h.SetResponseCallback([callback](platform::HttpRequest*, platform::HttpResponse* response,
+                                             const std::string& exdata) {
+                if (!callback) return;
+                if (response == nullptr) {
+                    callback(platform::Value(), platform::Value(), exdata);
+                } else {
+                    callback(platform::Value(response->StatusCode()), platform::Value(response->Body()), exdata);
+                }
+            });
+        })
+        .Method("SetRequestExdata", [](HttpHelper& h, const std::string& text) { h.SetRequestExdata(text); })
+        .Method("SetRequestType", &HttpHelper::SetRequestType)
+        .Method("SetUrl", [](HttpHelper& h, const std::string& url) { h.SetUrl(url); })
+        .Method("SetUrls", &HttpHelper::SetUrls)
+        .Method("SetHeaders", [](HttpHelper& h, const std::map<std::string, std::string>& headers) {
+            h.SetHeaders(HttpHelper::HeaderList(headers.begin(), headers.end()));
+        })
+        .Method("SetUrlIdx", &HttpHelper::SetUrlIdx)
+        .Method("SetTimeout", &HttpHelper::SetTimeout)
+        .Method("SetRetryDelay", &HttpHelper::SetRetryDelay)
+        .Method("SetRetryCnt", &HttpHelper::SetRetryCnt)
+        .Method("SetRequestData", [](HttpHelper& h, const std::string& bytes) { h.SetRequestData(bytes); })
+        .Method("Send", &HttpHelper::Send);
+});
+}  // namespace
 
 }  // namespace slg

@@ -38,6 +38,7 @@ public:
     using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
     static constexpr const char* TAG = "[HttpHelper]";
+    static inline const std::string kTagText = TAG;
     static constexpr const char* kFormContentType = "application/x-www-form-urlencoded; text/html; charset=utf-8";
 
     HeaderList reqHeaders;

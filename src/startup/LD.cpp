@@ -1,5 +1,7 @@
 // LD: the stored-preference calls, boolean parsing, protobuf JSON and the soldier caches.
 #include "startup/LD.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/reflect/ClassBuilder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -100,5 +102,23 @@ const std::string& LD::GetSoABName(std::string_view soName) {
     }
     return cached->second;
 }
+
+namespace {
+// The scripts' view. The message and soldier-cache operations stay native: the scripts keep messages
+// with their own protobuf module and the frame caches serve the native unit sprites.
+const platform::Reflect::Registrar registerLD([] {
+    platform::Reflect::Class<LD>("LD")
+        .StaticMethod("GetItem", [](const std::string& key) { return LD::GetItem(key); })
+        .StaticMethod("GetItemInt", [](const std::string& key) { return LD::GetItemInt(key); })
+        .StaticMethod("SetItem", [](const std::string& key, int value) { LD::SetItem(key, value); })
+        .StaticMethod("SetItem", [](const std::string& key, const std::string& value) {
+            LD::SetItem(key, std::string_view(value));
+        })
+        .StaticMethod("SetItem", [](const std::string& key, bool value) { LD::SetItem(key, value); })
+        .StaticMethod("GetItemBool", [](const std::string& key, bool fallback) { return LD::GetItemBool(key, fallback); })
+        .StaticMethod("HasKey", [](const std::string& key) { return LD::HasKey(key); })
+        .StaticMethod("GetSoABName", [](const std::string& name) { return LD::GetSoABName(name); });
+});
+}  // namespace
 
 }  // namespace slg

@@ -1,5 +1,8 @@
 // Para: endpoint choice, the start-up request text, the system parameters and the envelope.
 #include "startup/Para.h"
+#include "platform/codec/Aes128Ecb.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/reflect/ClassBuilder.h"
 
 #include <rapidjson/document.h>
 
@@ -219,5 +222,57 @@ std::string Para::AESEncrypt(std::string_view text, const Key& key) { return Htt
 std::string Para::AESDecrypt(std::string_view base64, const Key& key) { return HttpEnvelope::Decrypt(base64, key); }
 
 std::string Para::GetMD5Hash(std::string_view text) { return platform::Md5::HexOf(text); }
+
+namespace {
+// The scripts' view: every process-wide value and operation by class name. Keys travel as 16-byte
+// texts; AppendPara gives the extended text back (Lua texts cannot be changed in place).
+Para::Key KeyOf(const std::string& bytes) { return platform::Aes128Ecb::KeyFromBytes(bytes); }
+
+const platform::Reflect::Registrar registerPara([] {
+    platform::Reflect::Class<Para>("Para")
+        .StaticField("TAG", &Para::TAG)
+        .StaticField("UpdateUrl", &Para::UpdateUrl)
+        .StaticField("UpdateUrl_B", &Para::UpdateUrl_B)
+        .StaticField("MaintainUrl", &Para::MaintainUrl)
+        .StaticField("Billboard", &Para::Billboard)
+        .StaticField("UptTimeOut", &Para::UptTimeOut)
+        .StaticField("UptForceEnter", &Para::UptForceEnter)
+        .StaticField("UptForceShowObx", &Para::UptForceShowObx)
+        .StaticField("UptBtnEnter", &Para::UptBtnEnter)
+        .StaticField("UptFaildCount", &Para::UptFaildCount)
+        .StaticField("UptRetryCount", &Para::UptRetryCount)
+        .StaticField("FullLogTime", &Para::FullLogTime)
+        .StaticField("UptConTimeOut", &Para::UptConTimeOut)
+        .StaticField("UptDownTimeOut", &Para::UptDownTimeOut)
+        .StaticField("UptFragSize", &Para::UptFragSize)
+        .StaticField("UptFragTimeout", &Para::UptFragTimeout)
+        .StaticField("UptTimeOut_Check", &Para::UptTimeOut_Check)
+        .StaticField("FullLogTime_Check", &Para::FullLogTime_Check)
+        .StaticField("isUpdateFirst", &Para::isUpdateFirst)
+        .StaticMethod("GetUpdateUrl", &Para::GetUpdateUrl)
+        .StaticMethod("GetUpdatePara", &Para::GetUpdatePara)
+        .StaticMethod("GetCommonSysPara", &Para::GetCommonSysPara)
+        .StaticMethod("GetDefaultDeviceid", &Para::GetDefaultDeviceid)
+        .StaticMethod("EscapeUriString", [](const std::string& value) { return Para::EscapeUriString(value); })
+        .StaticMethod("AppendPara", [](std::string builder, const std::string& key, const std::string& value) {
+            Para::AppendPara(builder, key, value);
+            return builder;
+        })
+        .StaticMethod("EncodeHttpData", [](const std::string& message) { return Para::EncodeHttpData(message); })
+        .StaticMethod("ParseHttpData", [](const std::string& message) { return Para::ParseHttpData(message); })
+        .StaticMethod("GetDt", &Para::GetDt)
+        .StaticMethod("GetKey", [](const std::string& dt) {
+            const Para::Key key = Para::GetKey(dt);
+            return std::string(key.begin(), key.end());
+        })
+        .StaticMethod("AESEncrypt", [](const std::string& text, const std::string& key) {
+            return Para::AESEncrypt(text, KeyOf(key));
+        })
+        .StaticMethod("AESDecrypt", [](const std::string& base64, const std::string& key) {
+            return Para::AESDecrypt(base64, KeyOf(key));
+        })
+        .StaticMethod("GetMD5Hash", [](const std::string& text) { return Para::GetMD5Hash(text); });
+});
+}  // namespace
 
 }  // namespace slg

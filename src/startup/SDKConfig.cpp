@@ -1,5 +1,8 @@
 // SDKConfig: reading the settings asset's fields, and its registration as the settings type "SDKConfig".
 #include "startup/SDKConfig.h"
+#include "platform/reflect/EnumBuilder.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/reflect/ClassBuilder.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +17,29 @@ namespace slg {
 namespace {
 
 platform::ScriptableObjectRegistrar<SDKConfig> registrar(SDKConfig::kTypeName);
+
+// The scripts' view of the settings and of the log levels.
+const platform::Reflect::Registrar registerSDKConfig([] {
+    platform::Reflect::Enum<eLogType>("eLogType")
+        .Value("DEBUG", eLogType::DEBUG)
+        .Value("INFO", eLogType::INFO)
+        .Value("WARN", eLogType::WARN)
+        .Value("ERROR", eLogType::ERROR)
+        .Value("NOT", eLogType::NOT);
+    platform::Reflect::Class<SDKConfig>("SDKConfig")
+        .Base<platform::ScriptableObject>()
+        .Field("Channel", &SDKConfig::Channel, false)
+        .Field("Lang", &SDKConfig::Lang, false)
+        .Field("LoginSDK", &SDKConfig::LoginSDK, false)
+        .Field("LoginGuest", &SDKConfig::LoginGuest, false)
+        .Field("LoginAccount", &SDKConfig::LoginAccount, false)
+        .Field("LoginStable", &SDKConfig::LoginStable, false)
+        .Field("LoginBeta", &SDKConfig::LoginBeta, false)
+        .Field("LoadCSV", &SDKConfig::LoadCSV, false)
+        .Field("OutLog", &SDKConfig::OutLog, false)
+        .Field("SDKVersion", &SDKConfig::SDKVersion, false)
+        .Method("GetLogLevel", &SDKConfig::GetLogLevel);
+});
 
 [[noreturn]] void WrongKind(const std::string& label, const char* field, const char* wanted) {
     throw platform::AssetError(label + ": field \"" + field + "\" must be " + wanted);

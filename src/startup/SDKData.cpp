@@ -1,5 +1,7 @@
 // SDKData: the settings holder; the asset comes from bundle "data" through the asset facade.
 #include "startup/SDKData.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/reflect/ClassBuilder.h"
 
 #include "assets/AB.h"
 #include "platform/assets/AssetRef.h"
@@ -28,5 +30,15 @@ const SDKConfig& SDKData::Config() const {
     static const SDKConfig defaults;
     return SDKCfg ? *SDKCfg : defaults;
 }
+
+namespace {
+// The scripts reach the single instance's members by class name.
+const platform::Reflect::Registrar registerSDKData([] {
+    platform::Reflect::Class<SDKData>("SDKData")
+        .StaticProperty("SDKCfg", [] { return SDKData::Instance().SDKCfg.get(); })
+        .StaticProperty("isInit", [] { return SDKData::Instance().isInit; })
+        .StaticMethod("Init", [] { SDKData::Instance().Init(); });
+});
+}  // namespace
 
 }  // namespace slg

@@ -22,11 +22,13 @@
 #include "platform/scene/Transform.h"
 #include "platform/tween/DOTween.h"
 #include "shell/HUD.h"
+#include "shell/PersistentLayer.h"
 #include "shell/config/CSVHelper.h"
 #include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
 #include "startup/LD.h"
 #include "startup/SDKData.h"
+#include "startup/SDKHelp.h"
 
 namespace slg {
 
@@ -78,6 +80,7 @@ void StartScene::Start() {
         LuaHelp::Upload(HOTDefine::TP_LAUNCH, "");
     }
     platform::Screen::SetSleepTimeout(platform::SleepTimeout::NeverSleep);
+    if (platform::Text* label = txtLoading.get()) label->SetText("Loading ..");
     NoticeMsg::On2(NoticeMsg::kManifestReceived, NoticeMsg::SignalListener::Bind(this, &StartScene::OnLoadingChange));
     NoticeMsg::On2(NoticeMsg::kUpdatePromptAccepted, NoticeMsg::SignalListener::Bind(this, &StartScene::OnLoadUIHide));
     Invoke("GoStart", 0.02f);
@@ -107,6 +110,7 @@ void StartScene::OnLogMessage(const std::string& message, const std::string& sta
 
 void StartScene::GoStart() {
     platform::DOTween::defaultEaseType = platform::Ease::Linear;
+    PersistentLayer::Instance();
     SDKData::Instance().Init();
     if (Application::isMobilePlatform() && static_cast<int>(SDKData::Instance().SDKCfg->OutLog) <= 0) {
         Log::SetFilter(LogType::Error);
@@ -139,6 +143,7 @@ void StartScene::GoStart() {
     SetSDKInit();
     if (SceneObject* loadUi = SceneObject::Find("LoadUI")) platform::Object::Destroy(loadUi);
     if (SDKData::Instance().SDKCfg->LoginSDK) SetLoadPro();
+    if (static_cast<int>(SDKData::Instance().SDKCfg->OutLog) != 0) PersistentLayer::Instance()->bShowLog = true;
     GetURLInfo();
 }
 
@@ -197,11 +202,38 @@ std::vector<std::string> StartScene::LoadTipKeys() {
 }
 
 void StartScene::SetLoadPro() {
-    if (SceneObject* panel = goLoad.get()) panel->SetActive(true);
+    SceneObject* panel = goLoad.get();
+    if (panel) panel->SetActive(true);
+    const std::vector<std::string> keys = LoadTipKeys();
+    const int picked = PickLoadTip(static_cast<int>(keys.size()));
+    const bool hasTips = !(keys.size() == 1 && keys.front().empty());
+    platform::Transform* tipObject = panel ? panel->transform()->Find("LoadTip") : nullptr;
+    platform::Text* tipLabel = tipObject ? tipObject->gameObject()->GetComponent<platform::Text>() : nullptr;
+    if (hasTips && tipLabel != nullptr) {
+        const std::string& key = keys[static_cast<std::size_t>(picked)];
+        const auto& texts = Tables().C_LanguageConfig;
+        const auto text = texts.find(key);
+        if (text != texts.end()) {
+            tipLabel->SetText(text->second);
+            LD::SetItem("LoadTip_Id", std::string_view(key));
+        } else {
+            tipLabel->SetText("Please wait ...");
+        }
+    }
+    const int percent = DrawInt(3, 7);
+    if (platform::Slider* bar = loadPro.get()) bar->SetValue(static_cast<float>(percent) / 100.0f);
+    if (platform::Text* tip = sliderTip.get()) tip->SetText(LoadingCaption() + std::to_string(percent) + "%");
+}
+
+void StartScene::ShowProgress(const char* loadingText, int percent) {
+    if (platform::Text* label = txtLoading.get()) label->SetText(loadingText);
+    if (platform::Slider* bar = loadPro.get()) bar->SetValue(static_cast<float>(percent) / 100.0f);
+    if (platform::Text* tip = sliderTip.get()) tip->SetText(LoadingCaption() + std::to_string(percent) + "%");
 }
 
 void StartScene::OnLoadingChange() {
-    // Only the loading labels change here; without them there is nothing to show.
+    if (!txtLoading) return;
+    ShowProgress("Loading .....", 11);
 }
 
 void StartScene::OnLoadUIHide() {
@@ -212,6 +244,11 @@ void StartScene::OnLoadUIHide() {
 
 SceneObject* StartScene::ShowDialog(const std::string& name) {
     return HUD::Instance().ShowLayer(AB::GetAsset<platform::TemplateAsset>("pf", name));
+}
+
+void StartScene::onBtnUpdate() {
+    if (platform::Text* label = txtVersion.get()) label->SetText(ABUpdater::Instance().strCurVersion);
+    StartHotUpdate();
 }
 
 void StartScene::onBtnLogin() { GoStart(); }
@@ -242,15 +279,22 @@ void StartScene::LoadBackGround() {
 
 // ---------------------------------------------------------------- registration
 
-void StartScene::EnsureRegistered() {}
+void StartScene::EnsureRegistered() {
+    HOTDefine::EnsureRegistered();
+    SDKHelp::EnsureRegistered();
+}
 
 namespace {
 
 const platform::Reflect::Registrar registerStartScene([] {
     platform::Reflect::Class<StartScene>("StartScene")
         .Base<platform::MonoBehaviour>()
+        .Field("txtVersion", &StartScene::txtVersion)
+        .Field("txtLoading", &StartScene::txtLoading)
         .Field("goResFileCheck", &StartScene::goResFileCheck)
         .Field("goLoad", &StartScene::goLoad)
+        .Field("loadPro", &StartScene::loadPro)
+        .Field("sliderTip", &StartScene::sliderTip)
         .Field("urlIdx", &StartScene::urlIdx, false)
         .Field("urlIdx_init", &StartScene::urlIdx_init, false)
         .Field("maintainTime", &StartScene::maintainTime, false)
@@ -272,6 +316,7 @@ const platform::Reflect::Registrar registerStartScene([] {
         .Method("GetURLDataFailed", &StartScene::GetURLDataFailed)
         .Method("OnLoadingChange", &StartScene::OnLoadingChange)
         .Method("OnLoadUIHide", &StartScene::OnLoadUIHide)
+        .Method("onBtnUpdate", &StartScene::onBtnUpdate)
         .Method("onBtnLogin", &StartScene::onBtnLogin)
         .Method("onBtnWorld", &StartScene::onBtnWorld)
         .Method("onBtnCity", &StartScene::onBtnCity)

@@ -15,6 +15,8 @@
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace slg {
 
@@ -33,8 +35,12 @@ public:
     static inline int LogErrorCount = 0;
 
     // --- wired in the scene ---
+    platform::Ref<platform::Text> txtVersion;             // the current resource version
+    platform::Ref<platform::Text> txtLoading;             // the dotted "Loading" text
     platform::Ref<platform::SceneObject> goResFileCheck;  // the resource package check panel
     platform::Ref<platform::SceneObject> goLoad;          // the loading panel (child "LoadTip")
+    platform::Ref<platform::Slider> loadPro;              // the loading bar, 0..1
+    platform::Ref<platform::Text> sliderTip;              // the percentage beside the bar
 
     // --- run-time ---
     int urlIdx = 0;         // endpoint of the request in flight
@@ -66,6 +72,7 @@ public:
     void OnLoadUIHide();
 
     // Debug buttons.
+    void onBtnUpdate();
     void onBtnLogin();
     void onBtnWorld();
     void onBtnCity();
@@ -76,8 +83,9 @@ public:
     void TestD();
     void LoadBackGround();
 
-    // Programs that only load the start scene by name call this once, so the controller (and its
-    // registration under the name "StartScene") is linked in.
+    // Programs that only load the start scene by name call this once, so the controller and the
+    // start-up classes that scripts and scenes reach only by name (with their registrations) are
+    // linked in.
     static void EnsureRegistered();
 
     // The error forwarder on the engine's log: errors and exceptions become "CLI_Exception" tracking
@@ -106,13 +114,18 @@ private:
     bool checkShopUpdate(const StartupAnswer& answer);
     void parseMaintainParams(const StartupAnswer& answer);
     void setLoadingProgress();
+    // One step of the loading progress: the dotted text, the bar at percent / 100 and the caption
+    // with the percentage; each part is skipped when its widget is missing.
+    void ShowProgress(const char* loadingText, int percent);
     // Logs why an answer cannot be used and goes on as after a failed request.
     void RefuseAnswer(const std::string& reason);
     // Fetches a dialog template of bundle "pf" and shows it through the HUD; none without template.
     platform::SceneObject* ShowDialog(const std::string& name);
     void EnterLogin();
+    void StartHotUpdate();
 
     std::string requestUrl_;  // the endpoint URL of the request in flight
+    int cycleFailures_ = 0;   // failed requests of the current cycle
     static inline platform::Log::HandlerId forwarder_ = 0;
 };
 

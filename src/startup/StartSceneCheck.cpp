@@ -4,6 +4,10 @@
 
 #include "assets/AB.h"
 #include "assets/AssetBundleHelper.h"
+#include "hotupdate/ABUpdater.h"
+#include "hotupdate/PreABUpdater.h"
+#include "hotupdate/dialogs/TipMaintain.h"
+#include "luahost/LuaInitGlobal.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/NoticeMsg.h"
 #include "platform/core/Singleton.h"
@@ -88,6 +92,7 @@ void StartScene::RefuseAnswer(const std::string& reason) {
 // ---------------------------------------------------------------- the answer, key by key
 
 void StartScene::ApplyAnswer(const StartupAnswer& answer) {
+    cycleFailures_ = 0;
     if (answer.wcmd) {
         Para::isUpdateFirst = false;
         if (!answer.wcmd->empty()) LD::SetItem("SDK_REG_STATUS", std::string_view(*answer.wcmd));
@@ -96,6 +101,7 @@ void StartScene::ApplyAnswer(const StartupAnswer& answer) {
     parseLoginSerParams(answer);
     if (checkShopUpdate(answer)) return;
     parseMaintainParams(answer);
+    ABUpdater::Instance().iPoptype = answer.poptype;
     setLoadingProgress();
     StartLoad();
 }
@@ -118,6 +124,7 @@ void StartScene::parseHotUpdateParams(const StartupAnswer& answer) {
 
 void StartScene::parseLoginSerParams(const StartupAnswer& answer) {
     if (!answer.loginServers) return;
+    ABUpdater::Instance().loginServList = answer.LoginServList();
 }
 
 bool StartScene::checkShopUpdate(const StartupAnswer& answer) {
@@ -135,9 +142,7 @@ void StartScene::parseMaintainParams(const StartupAnswer& answer) {
     if (notice != answer.billboard.end()) Para::Billboard = notice->second;
 }
 
-void StartScene::setLoadingProgress() {
-    // The 9 % step of the loading labels; without them there is nothing to show.
-}
+void StartScene::setLoadingProgress() { ShowProgress("Loading ...", 9); }
 
 // ---------------------------------------------------------------- failures
 
@@ -145,11 +150,17 @@ void StartScene::GetURLDataFailed() {
     if (HUD::isMaintainRefresh) return;
     LuaHelp::Upload(HOTDefine::TP_CHECKHOT_RESP, "FAIL," + requestUrl_);
     urlIdx = (urlIdx + 1) % 2;
-    if (urlIdx != urlIdx_init) {
+    // A cycle is one request to each endpoint. When both answer with a success status but an unusable
+    // body, each answer also moves the preference (urlIdx_init) to itself, so urlIdx would never come
+    // back to it; counting the failures ends the cycle after its two requests all the same.
+    ++cycleFailures_;
+    if (urlIdx != urlIdx_init && cycleFailures_ < 2) {
         GetURLInfo();
         return;
     }
+    cycleFailures_ = 0;
     nWebOutTime = 35;
+    ABUpdater::Instance().strErrorUrl = "1000, " + std::to_string(urlIdx);
     ShowDialog("TipChkFail");
 }
 
@@ -157,27 +168,50 @@ void StartScene::GetURLDataFailed() {
 
 void StartScene::StartLoad() {
     if (HUD::isMaintainRefresh) {
+        // The maintenance dialog asked again: its countdown restarts with the new remaining time.
+        if (SceneObject* dialog = SceneObject::Find("TipMaintain(Clone)")) {
+            if (auto* tip = dialog->GetComponent<TipMaintain>()) tip->SetMaintainInfo(maintainTime);
+        }
         return;
     }
     if (Application::platform() == RuntimePlatform::Desktop) platform::Screen::SetResolution(1280, 720, false);
+    ABUpdater::Instance().Init();
+    PreABUpdater::Instance().Init();
+    if (platform::Text* label = txtVersion.get()) label->SetText(ABUpdater::Instance().strCurVersion);
     NoticeMsg::On2(NoticeMsg::kHotUpdateApplied, NoticeMsg::SignalListener::Bind(this, &StartScene::OnHotUpdateFinish));
     if (Para::UpdateUrl.empty()) {
         if (ShowMaintainTip()) return;
         EnterLogin();
         return;
     }
+    StartHotUpdate();
 }
 
-void StartScene::EnterLogin() { AB::LoadScene("LoginScene"); }
+void StartScene::StartHotUpdate() {
+    // The version check may end after this controller is gone (the scene was left meanwhile).
+    const platform::Ref<StartScene> self(this);
+    ABUpdater::Instance().StartHotUpdate([self](bool isSuc) {
+        if (StartScene* controller = self.get()) controller->showHotUpdateState(isSuc);
+    });
+}
+
+void StartScene::EnterLogin() {
+    LuaInitGlobal::InitLua(true);
+    AB::LoadScene("LoginScene");
+}
 
 void StartScene::showHotUpdateState(bool isSuc) {
-    if (isSuc) return;
+    if (isSuc) {
+        ShowProgress("Loading ....", 10);
+        return;
+    }
     if (ShowMaintainTip()) return;
     Log::Info("没有获取到热更新信息， 登录游戏");
     EnterLogin();
 }
 
 void StartScene::OnHotUpdateFinish() {
+    if (platform::Text* label = txtVersion.get()) label->SetText(ABUpdater::GetCurrentVersion());
     if (ShowMaintainTip()) return;
     auto& bundles = platform::Singleton<AssetBundleHelper>::Instance();
     if (Application::platform() != RuntimePlatform::Android || bundles.CheckLocalRes()) {
@@ -198,7 +232,9 @@ bool StartScene::ShowMaintainTip() {
     if (maintainTime <= 0) return false;
     if (SceneObject::Find("TipMaintain(Clone)") != nullptr) return true;
     Log::Info("服务器维护中");
-    ShowDialog("TipMaintain");
+    if (SceneObject* dialog = ShowDialog("TipMaintain")) {
+        if (auto* tip = dialog->GetComponent<TipMaintain>()) tip->SetMaintainInfo(maintainTime);
+    }
     return true;
 }
 

@@ -70,6 +70,25 @@ TEST(LuaHelp, DesktopAnswersUnknownCommandsEmpty) {
     EXPECT_TRUE(NativeSdk::Commands().empty());
 }
 
+TEST(LuaHelp, DesktopLoginEndsAsALocalLoginUnlessFacebookWasAsked) {
+    struct Case {
+        const char* request;
+        const char* answer;
+        int loginFail;
+    } cases[] = {
+        {R"({"cmd":"login","loginType":"google"})", R"({"cmd":"onLoginCallback","loginType":"local"})", 0},
+        {R"({"cmd":"login"})", R"({"cmd":"onLoginCallback","loginType":"local"})", 0},
+        {R"({"cmd":"login","loginType":"facebook"})", R"({"cmd":"onLogout","loginType":"local"})", 1},
+    };
+    for (const auto& c : cases) {
+        test::StartupWorld world;
+        EXPECT_EQ(LuaHelp::CallSDKEx(c.request), c.answer) << c.request;
+        EXPECT_EQ(LD::GetItemInt("WINVM_LOGINFAIL"), c.loginFail) << c.request;
+        EXPECT_TRUE(world.Logged(std::string("CallSDK ret=") + c.answer));
+        EXPECT_TRUE(NativeSdk::Commands().empty());
+    }
+}
+
 TEST(LuaHelp, TrackingUploadPerPlatform) {
     const std::string tag = "TP_ifcheckHotResp";
     const std::string msg = "FAIL,http://127.0.0.1/g/slg/chk.jsp \"quoted\"";

@@ -12,7 +12,7 @@
 namespace slg::test {
 
 class LuaHostFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

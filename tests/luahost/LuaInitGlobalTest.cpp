@@ -15,6 +15,7 @@
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/DOTween.h"
 #include "startup/LD.h"
 
@@ -40,10 +41,14 @@ const char* const kLuaMain = R"(
 )";
 
 class LuaInitGlobalTest : public test::LuaHostFixture {
-protected:
-    void WithMain(const std::string& bundle = "script") { Updated(bundle, Scripts({{"LuaMain.lua", kLuaMain}})); }
+  protected:
+    void WithMain(const std::string& bundle = "script") {
+        Updated(bundle, Scripts({{"LuaMain.lua", kLuaMain}}));
+    }
     std::shared_ptr<platform::LuaState> State() { return LuaBehaviour::luaEnv(); }
-    platform::Value Eval(const std::string& expression) { return State()->DoString("return " + expression).front(); }
+    platform::Value Eval(const std::string& expression) {
+        return State()->DoString("return " + expression).front();
+    }
     std::string RequireError(const std::string& name) {
         try {
             State()->DoString("require '" + name + "'");
@@ -60,7 +65,8 @@ TEST_F(LuaInitGlobalTest, RequireNamesMapToBundlesAndChunkNames) {
     Updated("script", Scripts({{"LuaMain.lua", kLuaMain},
                                {"Common.lua", "return 'common from script'"},
                                {"Broken.lua", "local x = nil\nreturn x.field"}}));
-    Packaged("script_luac", Scripts({{"Common.lua", "return 'common from luac'"}, {"Only.lua", "return 'only in luac'"}}));
+    Packaged("script_luac",
+             Scripts({{"Common.lua", "return 'common from luac'"}, {"Only.lua", "return 'only in luac'"}}));
     Packaged("ui", Scripts({{"Login.lua", "return 'login'"}, {"Fails.lua", "\nerror('login failed')"}}));
     LuaInitGlobal::InitLua(true);
     EXPECT_EQ(LuaInitGlobal::STR_AB_SCRIPT_NAME, "script");
@@ -79,7 +85,8 @@ TEST_F(LuaInitGlobalTest, RequireNamesMapToBundlesAndChunkNames) {
 
 TEST_F(LuaInitGlobalTest, WithoutLuaMainInScriptPlainNamesGoToScriptLuacFirst) {
     Updated("script", Scripts({{"Common.lua", "return 'common from script'"}}));
-    Packaged("script_luac", Scripts({{"LuaMain.lua", kLuaMain}, {"Common.lua", "return 'common from luac'"}}));
+    Packaged("script_luac",
+             Scripts({{"LuaMain.lua", kLuaMain}, {"Common.lua", "return 'common from luac'"}}));
     LuaInitGlobal::InitLua(true);
     EXPECT_EQ(LuaInitGlobal::STR_AB_SCRIPT_NAME, "script_luac");
     EXPECT_EQ(Eval("require 'Common'").AsString(), "common from luac");
@@ -101,8 +108,9 @@ TEST_F(LuaInitGlobalTest, InitLuaRunsTheMainChunkAndBindsTheGlobals) {
     std::vector<std::string> steps;
     for (const auto& m : messages)
         if (m.find("Init Lua") != std::string::npos) steps.push_back(m);
-    EXPECT_EQ(steps, (std::vector<std::string>{"Go Init Lua ==============False#False", "Start Init Lua ==============",
-                                               "Init Lua end =============="}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"Go Init Lua ==============False#False",
+                                        "Start Init Lua ==============", "Init Lua end =============="}));
     // Globals the script defines are bound; the others stay none.
     ASSERT_TRUE(LuaInitGlobal::luaKeyEscape);
     ASSERT_TRUE(LuaInitGlobal::LuaFocusChanged);
@@ -136,6 +144,18 @@ TEST_F(LuaInitGlobalTest, InitLuaFalseAfterInitDoesNothingAndTrueReplacesTheStat
     EXPECT_EQ(first->DoString("return marker").front().AsString(), "first");
 }
 
+TEST_F(LuaInitGlobalTest, AScriptMayStartTheScriptsAfreshFromInsideACall) {
+    WithMain();
+    LuaInitGlobal::InitLua(true);
+    State()->DoString("function restart() LuaInitGlobal.InitLua(true); return 'still running' end");
+    LuaFunction restart = State()->GetGlobalFunction("restart");
+    EXPECT_EQ(restart.Call().AsString(), "still running");  // its state outlived the call
+    EXPECT_TRUE(restart.alive());
+    Step();  // the replaced state's last owner lets go at the frame start
+    EXPECT_FALSE(restart.alive());
+    EXPECT_EQ(Eval("trace").AsString(), "LoadPB;LoadManager;");  // the new state ran the main chunk
+}
+
 TEST_F(LuaInitGlobalTest, ClearNativeRefSilencesEveryCallback) {
     WithMain();
     LuaInitGlobal::InitLua(true);
@@ -156,7 +176,7 @@ TEST_F(LuaInitGlobalTest, ClearNativeRefSilencesEveryCallback) {
 }
 
 class DisposeLuaTest : public LuaInitGlobalTest {
-protected:
+  protected:
     void RunDisposal() {
         auto* host = platform::SceneObject::Create("cleaner")->AddComponent<platform::MonoBehaviour>();
         host->StartCoroutine(LuaInitGlobal::DisposeLua());
@@ -202,6 +222,9 @@ TEST_F(DisposeLuaTest, AHeldFunctionRefusesDisposalAndTheStateIsDroppedAnyway) {
 
 TEST_F(DisposeLuaTest, WithFullLoggingARefusedDisposalKeepsTheStateAndBlocksTheSceneChange) {
     WithMain();
+    const std::string dialog = R"({"name": "TipUpdate", "components": [{"type": "TipUpdate"}],
+                                   "children": [{"name": "btnContinue"}, {"name": "btnExit"}, {"name": "btnHelp"}]})";
+    Packaged("pf", {{"TipUpdate.prefab", test::ToBytes(dialog)}});
     LuaInitGlobal::InitLua(true);
     LD::SetItem("isLog", "4");
     auto state = State();
@@ -213,13 +236,20 @@ TEST_F(DisposeLuaTest, WithFullLoggingARefusedDisposalKeepsTheStateAndBlocksTheS
     EXPECT_EQ(LuaHelp::sChangeScene, "tttt");
     EXPECT_EQ(LuaBehaviour::luaEnv(), state);
     EXPECT_FALSE(state->disposed());
+    // The dialog stays up without its way on.
+    platform::SceneObject* shown = platform::SceneObject::Find("TipUpdate(Clone)");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->transform()->Find("btnContinue")->gameObject()->activeSelf());
+    EXPECT_FALSE(shown->transform()->Find("btnExit")->gameObject()->activeSelf());
+    EXPECT_TRUE(shown->transform()->Find("btnHelp")->gameObject()->activeSelf());
 }
 
 TEST_F(LuaInitGlobalTest, JudgeSceneCachesTheFirstSceneName) {
     LuaInitGlobal::sn = "";
     EXPECT_TRUE(LuaInitGlobal::JudgeScene());  // the empty name is in every text
     LuaInitGlobal::sn.reset();
-    platform::SceneManager::RegisterSource("ArtEditorScene", [] { return std::string(R"({"objects": []})"); });
+    platform::SceneManager::RegisterSource("ArtEditorScene",
+                                           [] { return std::string(R"({"objects": []})"); });
     platform::SceneManager::LoadScene("ArtEditorScene");
     Step();
     EXPECT_TRUE(LuaInitGlobal::JudgeScene());

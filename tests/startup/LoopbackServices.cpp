@@ -11,9 +11,9 @@
 
 namespace slg::test {
 
-LoopbackServices::LoopbackServices() {
+LoopbackServices::LoopbackServices(const std::filesystem::path& root) {
     devserver::DevServerConfig config;
-    config.root = root_.Path();
+    config.root = root.empty() ? root_.Path() : root;
     config.port = 0;
     config.quiet = true;
     server_ = std::make_unique<devserver::DevServer>(std::move(config));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +18,8 @@ namespace slg::test {
 
 class LoopbackServices {
 public:
-    LoopbackServices();
+    // Serves a fresh temporary folder, or `root` when given.
+    explicit LoopbackServices(const std::filesystem::path& root = {});
     ~LoopbackServices();
 
     devserver::DevServer& Server() { return *server_; }

@@ -5,7 +5,9 @@
 
 #include "assets/AB.h"
 #include "assets/AssetBundleHelper.h"
+#include "luahost/LuaBehaviour.h"
 #include "luahost/LuaHelp.h"
+#include "luahost/LuaInitGlobal.h"
 #include "luahost/NoticeMsg.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Screen.h"
@@ -38,6 +40,11 @@ StartupWorld::StartupWorld(RuntimePlatform platform) : clock_(std::make_shared<M
     StartupSettings::InstallDefaults();
     NativeSdk::Reset();
     ResetProcessValues();
+    // The hand-over to the game starts the scripts: a packaged main script that does nothing more
+    // (packaged scripts live in "script_luac"; "script" comes only with a download).
+    PackagedBundle("script_luac", {{"LuaMain.lua",
+                               ToBytes("LuaMain = {} function LuaMain:new(o) return setmetatable(o or {}, {__index = self}) end "
+                                       "function LuaMain:LoadPB() end function LuaMain:LoadManager() end")}});
     logHandler_ = Log::Subscribe([this](const std::string& message, const std::string& stackTrace, LogType type) {
         std::lock_guard lock(linesMutex_);
         lines_.push_back({message, stackTrace, type});
@@ -92,6 +99,9 @@ void StartupWorld::PackagedBundle(const std::string& name, const std::map<std::s
 
 void StartupWorld::ResetProcessValues() {
     StartScene::ResetForTests();
+    LuaInitGlobal::ClearNativeRef();
+    LuaBehaviour::SetLuaEnv(nullptr);
+    LuaInitGlobal::isInit = false;
     NoticeMsg::ResetForTests();
     Screen::ResetForTests();
     Log::SetFilter(LogType::Log);

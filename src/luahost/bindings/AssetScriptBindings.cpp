@@ -26,8 +26,10 @@ T& Live(const AssetRef<T>& asset, const char* what) {
 
 void RegisterAssets() {
     Reflect::Class<AssetRef<platform::TextAsset>>("TextAssetRef")
-        .Property("name", [](const AssetRef<platform::TextAsset>& a) { return Live(a, "TextAsset.name").name(); })
-        .Property("text", [](const AssetRef<platform::TextAsset>& a) { return Live(a, "TextAsset.text").text(); })
+        .Property("name",
+                  [](const AssetRef<platform::TextAsset>& a) { return Live(a, "TextAsset.name").name(); })
+        .Property("text",
+                  [](const AssetRef<platform::TextAsset>& a) { return Live(a, "TextAsset.text").text(); })
         .Property("bytes",
                   [](const AssetRef<platform::TextAsset>& a) {
                       const auto& bytes = Live(a, "TextAsset.bytes").bytes();
@@ -38,9 +40,12 @@ void RegisterAssets() {
         .Property("name", [](const AssetRef<platform::Sprite>& a) { return Live(a, "Sprite.name").name(); })
         .Method("IsNone", [](const AssetRef<platform::Sprite>& a) { return !a; });
     Reflect::Class<AssetRef<platform::SpriteAtlas>>("SpriteAtlasRef")
-        .Property("name", [](const AssetRef<platform::SpriteAtlas>& a) { return Live(a, "SpriteAtlas.name").name(); })
+        .Property("name",
+                  [](const AssetRef<platform::SpriteAtlas>& a) { return Live(a, "SpriteAtlas.name").name(); })
         .Property("spriteCount",
-                  [](const AssetRef<platform::SpriteAtlas>& a) { return Live(a, "SpriteAtlas.spriteCount").spriteCount(); })
+                  [](const AssetRef<platform::SpriteAtlas>& a) {
+                      return Live(a, "SpriteAtlas.spriteCount").spriteCount();
+                  })
         .Method("GetSprite",
                 [](const AssetRef<platform::SpriteAtlas>& a, const std::string& name) {
                     return Live(a, "SpriteAtlas.GetSprite").GetSprite(name);
@@ -72,20 +77,19 @@ void RegisterAB() {
                       [](const std::string& bundle, bool force) {
                           platform::Singleton<AssetBundleHelper>::Instance().UnloadAB(bundle, force);
                       })
-        .StaticMethod("CleanAB",
-                      [](bool releaseObj) { platform::Singleton<AssetBundleHelper>::Instance().CleanAB(releaseObj); })
-        .StaticMethod("CheckLocalRes", [] { return platform::Singleton<AssetBundleHelper>::Instance().CheckLocalRes(); })
+        .StaticMethod(
+            "CleanAB",
+            [](bool releaseObj) { platform::Singleton<AssetBundleHelper>::Instance().CleanAB(releaseObj); })
+        .StaticMethod("CheckLocalRes",
+                      [] { return platform::Singleton<AssetBundleHelper>::Instance().CheckLocalRes(); })
         .StaticMethod("UpdateFolder", &AssetBundleHelper::UpdateFolder)
         .StaticMethod("PackagedFolder", &AssetBundleHelper::PackagedFolder);
 }
 
-}  // namespace
-
-extern const bool kAssetScriptBindings;
-const bool kAssetScriptBindings = [] {
+const platform::Reflect::Registrar registerAssetScriptBindings([] {
     RegisterAssets();
     RegisterAB();
-    return true;
-}();
+});
 
+}  // namespace
 }  // namespace slg

@@ -16,9 +16,13 @@ int SpriteAtlasManager::AddAtlasRequested(Handler handler) {
     return nextId;
 }
 
-void SpriteAtlasManager::RemoveAtlasRequested(int id) { Handlers().erase(id); }
+void SpriteAtlasManager::RemoveAtlasRequested(int id) {
+    Handlers().erase(id);
+}
 
-size_t SpriteAtlasManager::HandlerCount() { return Handlers().size(); }
+size_t SpriteAtlasManager::HandlerCount() {
+    return Handlers().size();
+}
 
 bool SpriteAtlasManager::RequestAtlas(const std::string& tag, const Callback& callback) {
     if (Handlers().empty()) return false;

@@ -13,7 +13,7 @@
 namespace slg::platform {
 
 class SpriteAtlasManager {
-public:
+  public:
     using Callback = std::function<void(AssetRef<SpriteAtlas>)>;
     using Handler = std::function<void(const std::string& tag, const Callback& callback)>;
 
@@ -26,7 +26,7 @@ public:
     // calls nothing) when no handler is subscribed: the request is then not answered at all.
     static bool RequestAtlas(const std::string& tag, const Callback& callback);
 
-private:
+  private:
     static std::map<int, Handler>& Handlers();
 };
 

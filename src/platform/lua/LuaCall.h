@@ -6,7 +6,7 @@
 namespace slg::platform {
 
 class LuaCall {
-public:
+  public:
     // Calls the function below the `nargs` arguments on top of L's stack, like lua_pcall with a
     // message handler that adds the traceback. On success the results replace function and arguments;
     // on failure they are popped and a LuaError (message and traceback) is thrown.

@@ -120,15 +120,46 @@ void LuaClassBinder::MakeMetatable(LuaClassBinding& binding) {
     binding.metatableRef = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
-void LuaClassBinder::MakeClassTable(LuaClassBinding& binding) {
+bool LuaClassBinder::PlaceGlobal(const std::string& name) {
+    // "Outer.Inner" goes into the table of Outer (a class table or a plain table made for the
+    // purpose), so scripts write CanvasScaler.ScaleMode.ScaleWithScreenSize.
     lua_State* L = L_;
-    const std::string& name = binding.name();
-    if (lua_getglobal(L, name.c_str()) != LUA_TNIL) {
-        lua_pop(L, 1);
-        Log::Warning(fmt::format("Lua binding: the global '{}' is taken; class {} gets no global", name, name));
-        return;
+    luaL_checkstack(L, 4, "binding");
+    const int value = lua_gettop(L);
+    lua_pushglobaltable(L);
+    size_t start = 0;
+    for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', start)) {
+        const std::string segment = name.substr(start, dot - start);
+        lua_pushlstring(L, segment.data(), segment.size());
+        if (lua_rawget(L, -2) == LUA_TNIL) {
+            lua_pop(L, 1);
+            lua_newtable(L);
+            lua_pushlstring(L, segment.data(), segment.size());
+            lua_pushvalue(L, -2);
+            lua_rawset(L, -4);
+        } else if (!lua_istable(L, -1)) {
+            lua_settop(L, value - 1);
+            return false;
+        }
+        lua_remove(L, -2);
+        start = dot + 1;
+    }
+    const std::string last = name.substr(start);
+    lua_pushlstring(L, last.data(), last.size());
+    if (lua_rawget(L, -2) != LUA_TNIL) {
+        lua_settop(L, value - 1);
+        return false;
     }
     lua_pop(L, 1);
+    lua_pushlstring(L, last.data(), last.size());
+    lua_pushvalue(L, value);
+    lua_rawset(L, -3);
+    lua_settop(L, value - 1);
+    return true;
+}
+
+void LuaClassBinder::MakeClassTable(LuaClassBinding& binding) {
+    lua_State* L = L_;
     lua_newtable(L);
     lua_createtable(L, 0, 5);
     lua_pushlightuserdata(L, &binding);
@@ -144,23 +175,21 @@ void LuaClassBinder::MakeClassTable(LuaClassBinding& binding) {
     lua_pushcclosure(L, LuaMetamethods::ClassToString, 1);
     lua_setfield(L, -2, "__tostring");
     lua_setmetatable(L, -2);
-    lua_setglobal(L, name.c_str());
+    if (!PlaceGlobal(binding.name()))
+        Log::Warning(fmt::format("Lua binding: the global '{}' is taken; class {} gets no global", binding.name(),
+                                 binding.name()));
 }
 
 void LuaClassBinder::InstallEnum(const EnumInfo& info) {
     lua_State* L = L_;
-    if (lua_getglobal(L, info.name().c_str()) != LUA_TNIL) {
-        lua_pop(L, 1);
-        Log::Warning(fmt::format("Lua binding: the global '{}' is taken; enum {} gets no global", info.name(), info.name()));
-        return;
-    }
-    lua_pop(L, 1);
     lua_createtable(L, 0, static_cast<int>(info.values().size()));
     for (const auto& [name, value] : info.values()) {
         lua_pushinteger(L, static_cast<lua_Integer>(value));
         lua_setfield(L, -2, name.c_str());
     }
-    lua_setglobal(L, info.name().c_str());
+    if (!PlaceGlobal(info.name()))
+        Log::Warning(fmt::format("Lua binding: the global '{}' is taken; enum {} gets no global", info.name(),
+                                 info.name()));
 }
 
 void LuaClassBinder::PushMethodSet(lua_State* L, LuaMethodSet& set) {
@@ -194,7 +223,8 @@ void LuaClassBinder::PushObject(lua_State* L, Object* object) {
     }
     lua_pop(L, 1);
     const ClassInfo* cls = Reflect::ClassOf(object);
-    if (!cls) throw std::invalid_argument(fmt::format("object \"{}\" has no registered class", object->name()));
+    if (!cls)
+        throw std::invalid_argument(fmt::format("object \"{}\" has no registered class", object->name()));
     LuaClassBinding& binding = BindingFor(*cls);
     void* memory = lua_newuserdatauv(L, sizeof(LuaObjectBox), 0);
     auto* box = new (memory) LuaObjectBox{};
@@ -253,42 +283,49 @@ LuaBox* LuaClassBinder::ToBox(lua_State* L, int index) {
     return box->binding == binding ? box : nullptr;
 }
 
+LuaBox* LuaClassBinder::IndexedBox(lua_State* L, const LuaClassBinding& binding) {
+    if (lua_type(L, 1) != LUA_TUSERDATA || lua_rawlen(L, 1) < sizeof(LuaBox)) return nullptr;
+    auto* box = static_cast<LuaBox*>(lua_touserdata(L, 1));
+    return box->binding == &binding ? box : ToBox(L, 1);
+}
+
 Value LuaClassBinder::BoxToValue(const LuaBox* box) {
     switch (box->binding->kind()) {
-    case LuaBoxKind::Object:
-        return Value(Ref<Object>::FromHandle(static_cast<const LuaObjectBox*>(box)->handle));
-    case LuaBoxKind::Boxed:
-        return Value(static_cast<const LuaBoxedBox*>(box)->boxed);
-    case LuaBoxKind::Value:
-        return box->binding->valueOps()->read(box);
+        case LuaBoxKind::Object:
+            return Value(Ref<Object>::FromHandle(static_cast<const LuaObjectBox*>(box)->handle));
+        case LuaBoxKind::Boxed:
+            return Value(static_cast<const LuaBoxedBox*>(box)->boxed);
+        case LuaBoxKind::Value:
+            return box->binding->valueOps()->read(box);
     }
     return {};
 }
 
 void* LuaClassBinder::InstancePointer(LuaBox* box, const ClassInfo& owner, std::string_view member) {
     switch (box->binding->kind()) {
-    case LuaBoxKind::Object: {
-        auto* objectBox = static_cast<LuaObjectBox*>(box);
-        Object* object = objectBox->handle.Resolve();
-        if (!object)
-            throw std::runtime_error(fmt::format("{}.{}: the {} has been destroyed (it tests as null; check with IsNull)",
-                                                 box->binding->name(), member, box->binding->name()));
-        if (objectBox->castOwner == &owner) return objectBox->castPointer;
-        void* pointer = owner.InstancePointer(Value(object));
-        objectBox->castOwner = &owner;
-        objectBox->castPointer = pointer;
-        return pointer;
-    }
-    case LuaBoxKind::Boxed: {
-        auto* boxedBox = static_cast<LuaBoxedBox*>(box);
-        if (boxedBox->castOwner == &owner) return boxedBox->castPointer;
-        void* pointer = owner.InstancePointer(Value(boxedBox->boxed));
-        boxedBox->castOwner = &owner;
-        boxedBox->castPointer = pointer;
-        return pointer;
-    }
-    case LuaBoxKind::Value:
-        return box->binding->valueOps()->pointer(box);
+        case LuaBoxKind::Object: {
+            auto* objectBox = static_cast<LuaObjectBox*>(box);
+            Object* object = objectBox->handle.Resolve();
+            if (!object)
+                throw std::runtime_error(
+                    fmt::format("{}.{}: the {} has been destroyed (it tests as null; check with IsNull)",
+                                box->binding->name(), member, box->binding->name()));
+            if (objectBox->castOwner == &owner) return objectBox->castPointer;
+            void* pointer = owner.InstancePointer(Value(object));
+            objectBox->castOwner = &owner;
+            objectBox->castPointer = pointer;
+            return pointer;
+        }
+        case LuaBoxKind::Boxed: {
+            auto* boxedBox = static_cast<LuaBoxedBox*>(box);
+            if (boxedBox->castOwner == &owner) return boxedBox->castPointer;
+            void* pointer = owner.InstancePointer(Value(boxedBox->boxed));
+            boxedBox->castOwner = &owner;
+            boxedBox->castPointer = pointer;
+            return pointer;
+        }
+        case LuaBoxKind::Value:
+            return box->binding->valueOps()->pointer(box);
     }
     return nullptr;
 }
@@ -296,7 +333,8 @@ void* LuaClassBinder::InstancePointer(LuaBox* box, const ClassInfo& owner, std::
 bool LuaClassBinder::IsNull(lua_State* L, int index) {
     if (lua_isnoneornil(L, index)) return true;
     LuaBox* box = ToBox(L, index);
-    return box && box->binding->kind() == LuaBoxKind::Object && !static_cast<LuaObjectBox*>(box)->handle.Resolve();
+    return box && box->binding->kind() == LuaBoxKind::Object &&
+           !static_cast<LuaObjectBox*>(box)->handle.Resolve();
 }
 
 }  // namespace slg::platform

@@ -20,7 +20,7 @@ class Object;
 class EnumInfo;
 
 class LuaClassBinder {
-public:
+  public:
     explicit LuaClassBinder(lua_State* L);
     LuaClassBinder(const LuaClassBinder&) = delete;
     LuaClassBinder& operator=(const LuaClassBinder&) = delete;
@@ -38,6 +38,10 @@ public:
 
     // The box at `index`, nullptr when the value is not one of this binding's boxes.
     static LuaBox* ToBox(lua_State* L, int index);
+    // The indexed value inside a box's own __index or __newindex: the VM passes the value whose
+    // metatable holds the metamethod, so checking the box's binding stands in for the metatable
+    // look-up (only the debug library can pass anything else, and that still fails safely).
+    static LuaBox* IndexedBox(lua_State* L, const LuaClassBinding& binding);
     // What a box holds as a Value (a destroyed object reads as none).
     static Value BoxToValue(const LuaBox* box);
     // The instance inside a box as a pointer to `owner` (a class of the box's lineage). Throws
@@ -50,9 +54,11 @@ public:
     // Pushes the closure for a method set (made once per set).
     void PushMethodSet(lua_State* L, LuaMethodSet& set);
 
-private:
+  private:
     void MakeMetatable(LuaClassBinding& binding);
     void MakeClassTable(LuaClassBinding& binding);
+    // Pops the value on top and stores it under the (dotted) name; false when the name is taken.
+    bool PlaceGlobal(const std::string& name);
     void InstallEnum(const EnumInfo& info);
     LuaBoxKind KindOf(const ClassInfo& cls) const;
 

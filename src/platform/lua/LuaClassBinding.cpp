@@ -27,7 +27,9 @@ LuaMethodSet& LuaClassBinding::AddMethodSet(std::string name, std::vector<const 
     set.isConstructor = isConstructor;
     set.candidates = std::move(candidates);
     for (const MethodInfo* m : set.candidates) {
-        if (set.hints.size() < m->parameters.size()) set.hints.resize(m->parameters.size(), LuaReadHint::Data);
+        set.returnsVoid.push_back(m->returnType.type == typeid(void));
+        if (set.hints.size() < m->parameters.size())
+            set.hints.resize(m->parameters.size(), LuaReadHint::Data);
         for (size_t i = 0; i < m->parameters.size(); ++i) {
             LuaReadHint hint = LuaValues::HintFor(m->parameters[i].type);
             if (hint != LuaReadHint::Data) set.hints[i] = hint;
@@ -36,30 +38,31 @@ LuaMethodSet& LuaClassBinding::AddMethodSet(std::string name, std::vector<const 
     return set;
 }
 
-const MethodInfo& LuaMethodSet::Choose(std::span<const Value> arguments) const {
-    const MethodInfo* only = nullptr;
+size_t LuaMethodSet::Choose(std::span<const Value> arguments) const {
+    size_t only = 0;
     int sameArity = 0;
-    for (const MethodInfo* m : candidates) {
-        if (m->parameters.size() != arguments.size()) continue;
-        if (++sameArity == 1) only = m;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (candidates[i]->parameters.size() != arguments.size()) continue;
+        if (++sameArity == 1) only = i;
     }
     // One overload of that arity: its own conversions report a mismatch precisely, no scoring needed.
-    if (sameArity == 1) return *only;
-    const MethodInfo* best = nullptr;
+    if (sameArity == 1) return only;
+    size_t best = candidates.size();
     int bestScore = -1;
-    for (const MethodInfo* m : candidates) {
-        int score = m->Score(arguments);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        int score = candidates[i]->Score(arguments);
         if (score > bestScore) {  // strictly better: the earlier (more derived, first registered) wins ties
-            best = m;
+            best = i;
             bestScore = score;
         }
     }
-    if (best) return *best;
+    if (best < candidates.size()) return best;
     std::string types;
     for (const Value& a : arguments) types += (types.empty() ? "" : ", ") + std::string(a.typeName());
     std::string list;
     for (const MethodInfo* m : candidates) list += "\n  " + m->Signature();
-    throw ReflectError(fmt::format("no overload of {}.{} takes ({}); candidates:{}", binding->name(), name, types, list));
+    throw ReflectError(
+        fmt::format("no overload of {}.{} takes ({}); candidates:{}", binding->name(), name, types, list));
 }
 
 }  // namespace slg::platform

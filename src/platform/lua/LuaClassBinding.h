@@ -39,17 +39,19 @@ struct LuaMethodSet {
     bool isConstructor = false;
     std::vector<const MethodInfo*> candidates;
     std::vector<LuaReadHint> hints;
+    // Per candidate: nothing to hand back to Lua.
+    std::vector<bool> returnsVoid;
 
-    // The best overload for the arguments (same rules as ClassInfo::ResolveOverload: a lone
-    // candidate of the right arity is taken without scoring); throws ReflectError when none fits.
-    const MethodInfo& Choose(std::span<const Value> arguments) const;
+    // The index of the best overload for the arguments (same rules as ClassInfo::ResolveOverload; a
+    // lone candidate of the right arity is taken without scoring); throws ReflectError when none fits.
+    size_t Choose(std::span<const Value> arguments) const;
     LuaReadHint HintAt(size_t position) const {
         return position < hints.size() ? hints[position] : LuaReadHint::Data;
     }
 };
 
 class LuaClassBinding {
-public:
+  public:
     LuaClassBinding(const ClassInfo& cls, LuaBoxKind kind, const LuaValueTypeOps* valueOps);
     LuaClassBinding(const LuaClassBinding&) = delete;
     LuaClassBinding& operator=(const LuaClassBinding&) = delete;
@@ -70,7 +72,7 @@ public:
     int metatableRef = LUA_NOREF;
     int membersRef = LUA_NOREF;
 
-private:
+  private:
     const ClassInfo& cls_;
     LuaBoxKind kind_;
     const LuaValueTypeOps* valueOps_;

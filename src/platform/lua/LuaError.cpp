@@ -12,7 +12,9 @@ std::string Joined(const std::string& message, const std::string& traceback) {
 }  // namespace
 
 LuaError::LuaError(std::string message, std::string traceback)
-    : std::runtime_error(Joined(message, traceback)), message_(std::move(message)), traceback_(std::move(traceback)) {}
+    : std::runtime_error(Joined(message, traceback)),
+      message_(std::move(message)),
+      traceback_(std::move(traceback)) {}
 
 LuaError LuaError::FromHandlerText(const std::string& text) {
     // The handler appends the traceback last, so the final marker is the one it wrote even when the
@@ -24,9 +26,10 @@ LuaError LuaError::FromHandlerText(const std::string& text) {
 }
 
 LuaDisposeRefused::LuaDisposeRefused(int functionReferences)
-    : std::runtime_error(fmt::format("the Lua state cannot be disposed: native code still holds {} reference(s) to "
-                                     "script functions",
-                                     functionReferences)),
+    : std::runtime_error(
+          fmt::format("the Lua state cannot be disposed: native code still holds {} reference(s) to "
+                      "script functions",
+                      functionReferences)),
       functionReferences_(functionReferences) {}
 
 }  // namespace slg::platform

@@ -7,7 +7,7 @@
 namespace slg::platform {
 
 class LuaError : public std::runtime_error {
-public:
+  public:
     LuaError(std::string message, std::string traceback);
 
     // The error message as Lua gave it ("Foo.lua:3: attempt to call a nil value").
@@ -18,18 +18,18 @@ public:
     // Splits the text a traceback handler produced into message and traceback.
     static LuaError FromHandlerText(const std::string& text);
 
-private:
+  private:
     std::string message_;
     std::string traceback_;
 };
 
 // Disposing a state is refused while native code still holds references to its script functions.
 class LuaDisposeRefused : public std::runtime_error {
-public:
+  public:
     explicit LuaDisposeRefused(int functionReferences);
     int functionReferences() const { return functionReferences_; }
 
-private:
+  private:
     int functionReferences_;
 };
 

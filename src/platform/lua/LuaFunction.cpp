@@ -21,14 +21,16 @@ bool IsCallable(lua_State* L, int index) {
 LuaFunction LuaFunction::FromStack(lua_State* L, int index) {
     if (lua_isnoneornil(L, index)) return {};
     if (!IsCallable(L, index))
-        throw std::invalid_argument(std::string("expected a function but the value is a ") + luaL_typename(L, index));
+        throw std::invalid_argument(std::string("expected a function but the value is a ") +
+                                    luaL_typename(L, index));
     return LuaFunction(LuaRef(L, index, LuaRefKind::Function));
 }
 
 lua_State* LuaFunction::StateForCall() const {
     if (ref_.empty()) return nullptr;
     lua_State* L = ref_.state();
-    if (!L) Log::Warning("A script function was called after its Lua state was disposed; the call is skipped");
+    if (!L)
+        Log::Warning("A script function was called after its Lua state was disposed; the call is skipped");
     return L;
 }
 

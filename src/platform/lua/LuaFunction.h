@@ -17,7 +17,7 @@
 namespace slg::platform {
 
 class LuaFunction {
-public:
+  public:
     LuaFunction() = default;
     // The function at `index`; none for nil. A table or userdata with a __call metamethod is
     // accepted too. Throws std::invalid_argument for anything else.
@@ -52,16 +52,19 @@ public:
     // The same script function of the same state.
     bool operator==(const LuaFunction& other) const { return ref_.SameValueAs(other.ref_); }
 
-private:
+  private:
     template <typename A>
     static Value ArgumentValue(A&& argument) {
-        if constexpr (std::is_convertible_v<A, Value>) return Value(std::forward<A>(argument));
-        else return ToValue(std::forward<A>(argument));
+        if constexpr (std::is_convertible_v<A, Value>)
+            return Value(std::forward<A>(argument));
+        else
+            return ToValue(std::forward<A>(argument));
     }
     explicit LuaFunction(LuaRef ref) : ref_(std::move(ref)) {}
     // The state to call on, or nullptr (after logging) when the call must be skipped.
     lua_State* StateForCall() const;
-    std::vector<Value> Run(lua_State* L, const std::function<int(lua_State*)>& pushArguments, bool allResults) const;
+    std::vector<Value> Run(lua_State* L, const std::function<int(lua_State*)>& pushArguments,
+                           bool allResults) const;
 
     LuaRef ref_;
 };

@@ -125,8 +125,8 @@ int ToText(lua_State* L) {
     } else if constexpr (std::is_same_v<T, Rect>) {
         snprintf(text, sizeof text, "(x:%.2f, y:%.2f, width:%.2f, height:%.2f)", v.x, v.y, v.width, v.height);
     } else {
-        snprintf(text, sizeof text, "Center: (%.2f, %.2f, %.2f), Extents: (%.2f, %.2f, %.2f)", v.center.x, v.center.y,
-                 v.center.z, v.extents.x, v.extents.y, v.extents.z);
+        snprintf(text, sizeof text, "Center: (%.2f, %.2f, %.2f), Extents: (%.2f, %.2f, %.2f)", v.center.x,
+                 v.center.y, v.center.z, v.extents.x, v.extents.y, v.extents.z);
     }
     lua_pushstring(L, text);
     return 1;
@@ -267,8 +267,10 @@ const Reflect::Registrar registerRotationsAndColours([] {
         .StaticMethod("Euler", [](float x, float y, float z) { return Quaternion::Euler(x, y, z); })
         .StaticMethod("Euler", [](const Vector3& degrees) { return Quaternion::Euler(degrees); })
         .StaticMethod("AngleAxis", &Quaternion::AngleAxis)
-        .StaticMethod("LookRotation", [](const Vector3& forward) { return Quaternion::LookRotation(forward); })
-        .StaticMethod("LookRotation", [](const Vector3& f, const Vector3& up) { return Quaternion::LookRotation(f, up); })
+        .StaticMethod("LookRotation",
+                      [](const Vector3& forward) { return Quaternion::LookRotation(forward); })
+        .StaticMethod("LookRotation",
+                      [](const Vector3& f, const Vector3& up) { return Quaternion::LookRotation(f, up); })
         .StaticMethod("FromToRotation", &Quaternion::FromToRotation)
         .StaticMethod("Inverse", &Quaternion::Inverse)
         .StaticMethod("Dot", &Quaternion::Dot)

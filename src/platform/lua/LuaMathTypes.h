@@ -29,7 +29,7 @@ struct LuaValueTypeOps {
 };
 
 class LuaMathTypes {
-public:
+  public:
     static const std::vector<LuaValueTypeOps>& All();
     static const LuaValueTypeOps* Find(std::type_index type);
     static const LuaValueTypeOps* Find(ValueType valueType);

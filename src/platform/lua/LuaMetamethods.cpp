@@ -3,7 +3,7 @@
 
 #include <fmt/format.h>
 
-#include <array>
+#include <new>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -17,20 +17,37 @@ namespace slg::platform {
 
 namespace {
 
-// The converted arguments of one call; most calls fit the inline buffer and allocate nothing.
+// The converted arguments of one call, built in place; most calls fit the inline buffer and
+// allocate nothing.
 class CallArguments {
-public:
-    explicit CallArguments(size_t count) : count_(count) {
-        if (count > inline_.size()) spill_.resize(count);
+  public:
+    explicit CallArguments(size_t count) {
+        if (count > kInline) spill_.reserve(count);
     }
-    Value& operator[](size_t i) { return spill_.empty() ? inline_[i] : spill_[i]; }
+    ~CallArguments() {
+        for (size_t i = 0; i < built_ && spill_.capacity() == 0; ++i) InlineAt(i)->~Value();
+    }
+    CallArguments(const CallArguments&) = delete;
+    CallArguments& operator=(const CallArguments&) = delete;
+
+    void Append(Value value) {
+        if (spill_.capacity() > 0) {
+            spill_.push_back(std::move(value));
+        } else {
+            new (InlineAt(built_)) Value(std::move(value));
+        }
+        ++built_;
+    }
     std::span<const Value> span() const {
-        return spill_.empty() ? std::span<const Value>(inline_.data(), count_) : std::span<const Value>(spill_);
+        if (spill_.capacity() > 0) return std::span<const Value>(spill_);
+        return std::span<const Value>(std::launder(reinterpret_cast<const Value*>(inline_)), built_);
     }
 
-private:
-    size_t count_;
-    std::array<Value, 6> inline_;
+  private:
+    static constexpr size_t kInline = 6;
+    Value* InlineAt(size_t i) { return std::launder(reinterpret_cast<Value*>(inline_)) + i; }
+    size_t built_ = 0;
+    alignas(Value) unsigned char inline_[kInline * sizeof(Value)];
     std::vector<Value> spill_;
 };
 
@@ -48,19 +65,23 @@ const ClassInfo& OwnerOf(const LuaMemberSlot& slot) {
 
 // Pushes the member's value; throws on failure (callers run it guarded).
 void ReadMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSlot& slot) {
-    LuaBox* box = LuaClassBinder::ToBox(L, 1);
-    if (!box) throw std::runtime_error(fmt::format("{} needs a {} instance", Qualified(binding, slot.name), binding.name()));
+    LuaBox* box = LuaClassBinder::IndexedBox(L, binding);
+    if (!box)
+        throw std::runtime_error(
+            fmt::format("{} needs a {} instance", Qualified(binding, slot.name), binding.name()));
     void* self = LuaClassBinder::InstancePointer(box, OwnerOf(slot), slot.name);
     if (slot.field) {
         LuaValues::Push(L, slot.field->get(self));
         return;
     }
-    if (!slot.property->canRead()) throw std::runtime_error(fmt::format("{} cannot be read", Qualified(binding, slot.name)));
+    if (!slot.property->canRead())
+        throw std::runtime_error(fmt::format("{} cannot be read", Qualified(binding, slot.name)));
     LuaValues::Push(L, slot.property->get(self));
 }
 
 // Sets the member from the value at `valueIndex`; `self` is nullptr for static members.
-void WriteMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSlot& slot, void* self, int valueIndex) {
+void WriteMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSlot& slot, void* self,
+                 int valueIndex) {
     Value value = LuaValues::Read(L, valueIndex, slot.hint);
     try {
         if (slot.field) {
@@ -109,7 +130,8 @@ int LuaMetamethods::InstanceIndex(lua_State* L) {
 int LuaMetamethods::InstanceNewIndex(lua_State* L) {
     LuaClassBinding& binding = BindingUpvalue(L, 2);
     if (lua_type(L, 2) != LUA_TSTRING)
-        return luaL_error(L, "%s: members are set by name, not by a %s key", binding.name().c_str(), luaL_typename(L, 2));
+        return luaL_error(L, "%s: members are set by name, not by a %s key", binding.name().c_str(),
+                          luaL_typename(L, 2));
     lua_pushvalue(L, 2);
     int cached = lua_rawget(L, lua_upvalueindex(1));
     if (cached == LUA_TNIL) {
@@ -121,14 +143,17 @@ int LuaMetamethods::InstanceNewIndex(lua_State* L) {
         cached = lua_type(L, -1);
     }
     if (cached != LUA_TLIGHTUSERDATA) {
-        const char* what = cached == LUA_TFUNCTION ? "is a method and cannot be assigned" : "is no field or property";
+        const char* what =
+            cached == LUA_TFUNCTION ? "is a method and cannot be assigned" : "is no field or property";
         return luaL_error(L, "%s.%s %s", binding.name().c_str(), lua_tostring(L, 2), what);
     }
     const auto& slot = *static_cast<const LuaMemberSlot*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
     return RunGuarded(L, [&]() -> int {
-        LuaBox* box = LuaClassBinder::ToBox(L, 1);
-        if (!box) throw std::runtime_error(fmt::format("{} needs a {} instance", Qualified(binding, slot.name), binding.name()));
+        LuaBox* box = LuaClassBinder::IndexedBox(L, binding);
+        if (!box)
+            throw std::runtime_error(
+                fmt::format("{} needs a {} instance", Qualified(binding, slot.name), binding.name()));
         void* self = LuaClassBinder::InstancePointer(box, OwnerOf(slot), slot.name);
         WriteMember(L, binding, slot, self, 3);
         return 0;
@@ -142,9 +167,11 @@ int LuaMetamethods::InstanceEq(lua_State* L) {
     if (a && b && a->binding->kind() == b->binding->kind()) {
         if (a->binding->kind() == LuaBoxKind::Object) {
             // Like the engine's null: a destroyed object equals any other destroyed object.
-            equal = static_cast<LuaObjectBox*>(a)->handle.Resolve() == static_cast<LuaObjectBox*>(b)->handle.Resolve();
+            equal = static_cast<LuaObjectBox*>(a)->handle.Resolve() ==
+                    static_cast<LuaObjectBox*>(b)->handle.Resolve();
         } else if (a->binding->kind() == LuaBoxKind::Boxed) {
-            equal = static_cast<LuaBoxedBox*>(a)->boxed.pointer == static_cast<LuaBoxedBox*>(b)->boxed.pointer;
+            equal =
+                static_cast<LuaBoxedBox*>(a)->boxed.pointer == static_cast<LuaBoxedBox*>(b)->boxed.pointer;
         }
     }
     lua_pushboolean(L, equal);
@@ -184,7 +211,8 @@ void LuaMetamethods::ResolveInstanceMember(lua_State* L, LuaClassBinding& bindin
         LuaMemberSlot& slot = binding.AddSlot({name, field, nullptr, LuaValues::HintFor(field->type.type)});
         lua_pushlightuserdata(L, &slot);
     } else if (const PropertyInfo* property = cls.FindProperty(name)) {
-        LuaMemberSlot& slot = binding.AddSlot({name, nullptr, property, LuaValues::HintFor(property->type.type)});
+        LuaMemberSlot& slot =
+            binding.AddSlot({name, nullptr, property, LuaValues::HintFor(property->type.type)});
         lua_pushlightuserdata(L, &slot);
     } else if (auto methods = cls.FindMethods(name, false); !methods.empty()) {
         LuaMethodSet& set = binding.AddMethodSet(name, std::move(methods), false, false);
@@ -207,20 +235,23 @@ int LuaMetamethods::CallMethodSet(lua_State* L) {
     if (!set.isStatic) {
         self = LuaClassBinder::ToBox(L, 1);
         if (!self)
-            return luaL_error(L, "%s.%s needs a %s instance as self (call it with ':')", set.binding->name().c_str(),
-                              set.name.c_str(), set.binding->name().c_str());
+            return luaL_error(L, "%s.%s needs a %s instance as self (call it with ':')",
+                              set.binding->name().c_str(), set.name.c_str(), set.binding->name().c_str());
     }
     return RunGuarded(L, [&]() -> int {
         const size_t count = top >= first ? static_cast<size_t>(top - first + 1) : 0;
         CallArguments arguments(count);
         for (size_t i = 0; i < count; ++i)
-            arguments[i] = LuaValues::Read(L, first + static_cast<int>(i), set.HintAt(i));
-        const MethodInfo& method = set.Choose(arguments.span());
+            arguments.Append(LuaValues::Read(L, first + static_cast<int>(i), set.HintAt(i)));
+        const size_t chosen = set.Choose(arguments.span());
+        const MethodInfo& method = *set.candidates[chosen];
         void* instance = nullptr;
         if (self) {
-            if (!self->binding->IsA(method.owner))
-                throw std::runtime_error(fmt::format("{}.{} needs a {} instance but self is a {}", set.binding->name(),
-                                                     set.name, method.owner->name(), self->binding->name()));
+            // A set of this very binding holds only members of its own lineage.
+            if (self->binding != set.binding && !self->binding->IsA(method.owner))
+                throw std::runtime_error(fmt::format("{}.{} needs a {} instance but self is a {}",
+                                                     set.binding->name(), set.name, method.owner->name(),
+                                                     self->binding->name()));
             instance = LuaClassBinder::InstancePointer(self, *method.owner, set.name);
         }
         Value result;
@@ -229,7 +260,7 @@ int LuaMetamethods::CallMethodSet(lua_State* L) {
         } catch (const std::exception& e) {
             throw std::runtime_error(fmt::format("{}: {}", Qualified(*set.binding, set.name), e.what()));
         }
-        if (method.returnType.type == typeid(void)) return 0;
+        if (set.returnsVoid[chosen]) return 0;
         LuaValues::Push(L, result);
         return 1;
     });
@@ -247,7 +278,8 @@ int LuaMetamethods::ClassIndex(lua_State* L) {
         const std::string name = lua_tostring(L, 2);
         const ClassInfo& cls = binding.cls();
         if (const PropertyInfo* property = cls.FindStatic(name)) {
-            if (!property->canRead()) throw std::runtime_error(fmt::format("{} cannot be read", Qualified(binding, name)));
+            if (!property->canRead())
+                throw std::runtime_error(fmt::format("{} cannot be read", Qualified(binding, name)));
             LuaValues::Push(L, property->get(nullptr));
             return 1;
         }
@@ -281,8 +313,8 @@ int LuaMetamethods::ClassNewIndex(lua_State* L) {
         const char* name = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
         const PropertyInfo* property = name ? binding.cls().FindStatic(name) : nullptr;
         if (!property)
-            throw std::runtime_error(
-                fmt::format("{} has no static field or property '{}'", binding.name(), name ? name : luaL_typename(L, 2)));
+            throw std::runtime_error(fmt::format("{} has no static field or property '{}'", binding.name(),
+                                                 name ? name : luaL_typename(L, 2)));
         LuaMemberSlot slot{name, nullptr, property, LuaValues::HintFor(property->type.type)};
         WriteMember(L, binding, slot, nullptr, 3);
         return 0;
@@ -292,8 +324,9 @@ int LuaMetamethods::ClassNewIndex(lua_State* L) {
 int LuaMetamethods::ClassCall(lua_State* L) {
     LuaClassBinding& binding = BindingUpvalue(L, 1);
     if (binding.cls().isEngineObject())
-        return luaL_error(L, "%s is an engine object; make it through its factory (SceneObject.Create, AddComponent)",
-                          binding.name().c_str());
+        return luaL_error(
+            L, "%s is an engine object; make it through its factory (SceneObject.Create, AddComponent)",
+            binding.name().c_str());
     if (binding.cls().constructors().empty())
         return luaL_error(L, "%s has no constructor", binding.name().c_str());
     // The constructor set behind "New", then called with the class table's own arguments.

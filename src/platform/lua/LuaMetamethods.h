@@ -12,7 +12,7 @@ namespace slg::platform {
 class LuaClassBinding;
 
 class LuaMetamethods {
-public:
+  public:
     // Instance boxes. Upvalues: the class's member cache table and the binding (light userdata).
     static int InstanceIndex(lua_State* L);
     static int InstanceNewIndex(lua_State* L);
@@ -36,7 +36,7 @@ public:
     static int CallNativeFunction(lua_State* L);
     static int NativeFunctionGc(lua_State* L);
 
-private:
+  private:
     // Fills the member cache for `name` and leaves the cached entry on the stack.
     static void ResolveInstanceMember(lua_State* L, LuaClassBinding& binding, const char* name);
 };

@@ -12,7 +12,9 @@ LuaRef::Slot::Slot(std::shared_ptr<LuaStateLink> l, int r, LuaRefKind k, const v
     link->Retain(kind);
 }
 
-LuaRef::Slot::~Slot() { link->Release(kind, ref); }
+LuaRef::Slot::~Slot() {
+    link->Release(kind, ref);
+}
 
 LuaRef::LuaRef(lua_State* L, int index, LuaRefKind kind) {
     LuaState* owner = LuaState::Of(L);

@@ -13,7 +13,7 @@
 namespace slg::platform {
 
 class LuaRef {
-public:
+  public:
     LuaRef() = default;
     // References the value at `index` of a stack of a state made by LuaState (std::logic_error for
     // any other state).
@@ -39,7 +39,7 @@ public:
         return stateId() == other.stateId() && identity() == other.identity();
     }
 
-private:
+  private:
     struct Slot {
         Slot(std::shared_ptr<LuaStateLink> l, int r, LuaRefKind k, const void* id);
         ~Slot();

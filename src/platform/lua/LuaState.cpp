@@ -27,10 +27,12 @@ LuaState::LuaState() {
     lua_setglobal(L_, "print");
     binder_ = std::make_unique<LuaClassBinder>(L_);
     binder_->Install();
-    InstallSearcher();
+    InstallSearchers();
 }
 
-LuaState::~LuaState() { Close(); }
+LuaState::~LuaState() {
+    Close();
+}
 
 LuaState* LuaState::Of(lua_State* L) {
     if (!L) return nullptr;
@@ -41,7 +43,8 @@ void LuaState::RequireOpen(const char* what) const {
     if (!L_) throw std::logic_error(fmt::format("LuaState::{}: the state has been disposed", what));
 }
 
-std::vector<Value> LuaState::DoString(std::string_view chunk, const std::string& chunkName, const LuaTable& env) {
+std::vector<Value> LuaState::DoString(std::string_view chunk, const std::string& chunkName,
+                                      const LuaTable& env) {
     RequireOpen("DoString");
     const int base = lua_gettop(L_);
     LuaFunction compiled = LoadString(chunk, chunkName, env);
@@ -107,13 +110,14 @@ LuaTable LuaState::NewTable() const {
     return table;
 }
 
-void LuaState::AddLoader(Loader loader) {
+void LuaState::AddLoader(Loader loader, LoaderPlace place) {
     RequireOpen("AddLoader");
-    loaders_.push_back(std::move(loader));
+    (place == LoaderPlace::BeforeFiles ? loaders_ : lateLoaders_).push_back(std::move(loader));
 }
 
-void LuaState::InstallSearcher() {
-    // package.searchers[1] is the preload searcher; ours goes right after it, ahead of the file search.
+void LuaState::InstallSearchers() {
+    // package.searchers[1] is the preload searcher; the early loaders go right after it, ahead of the
+    // file search, the late ones after everything.
     lua_getglobal(L_, "package");
     lua_getfield(L_, -1, "searchers");
     const auto count = static_cast<lua_Integer>(lua_rawlen(L_, -1));
@@ -121,17 +125,21 @@ void LuaState::InstallSearcher() {
         lua_rawgeti(L_, -1, i);
         lua_rawseti(L_, -2, i + 1);
     }
-    lua_pushlightuserdata(L_, this);
+    lua_pushlightuserdata(L_, &loaders_);
     lua_pushcclosure(L_, Searcher, 1);
     lua_rawseti(L_, -2, 2);
+    lua_pushlightuserdata(L_, &lateLoaders_);
+    lua_pushcclosure(L_, Searcher, 1);
+    lua_rawseti(L_, -2, count + 2);
     lua_pop(L_, 2);
 }
 
 int LuaState::Searcher(lua_State* L) {
-    auto* self = static_cast<LuaState*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const auto& loaders = *static_cast<const std::vector<Loader>*>(lua_touserdata(L, lua_upvalueindex(1)));
     const std::string requested = luaL_checkstring(L, 1);
+    if (loaders.empty()) return 0;  // nothing to add to require's message
     return RunGuarded(L, [&]() -> int {
-        for (const Loader& loader : self->loaders_) {
+        for (const Loader& loader : loaders) {
             std::string fileName = requested;
             std::optional<std::string> bytes = loader(fileName);
             if (!bytes) continue;
@@ -139,8 +147,8 @@ int LuaState::Searcher(lua_State* L) {
             if (luaL_loadbuffer(L, bytes->data(), bytes->size(), chunkName.c_str()) != LUA_OK) {
                 std::string problem = lua_tostring(L, -1) ? lua_tostring(L, -1) : "syntax error";
                 lua_pop(L, 1);
-                throw std::runtime_error(
-                    fmt::format("error loading module '{}' from script '{}':\n\t{}", requested, fileName, problem));
+                throw std::runtime_error(fmt::format("error loading module '{}' from script '{}':\n\t{}",
+                                                     requested, fileName, problem));
             }
             lua_pushlstring(L, fileName.data(), fileName.size());
             return 2;
@@ -189,6 +197,7 @@ void LuaState::Close() {
     lua_close(L);
     binder_.reset();
     loaders_.clear();
+    lateLoaders_.clear();
 }
 
 }  // namespace slg::platform

@@ -22,7 +22,7 @@ namespace slg::platform {
 class LuaClassBinder;
 
 class LuaState {
-public:
+  public:
     // Gives a script's bytes for the name given to `require`, or nullopt when this loader does not
     // have it. It may rewrite `name`: the result becomes the chunk's file name in error messages.
     using Loader = std::function<std::optional<std::string>(std::string& name)>;
@@ -54,9 +54,11 @@ public:
     LuaTable Globals() const;
     LuaTable NewTable() const;
 
-    // Adds a loader consulted by `require` after the preloaded modules and before the file search;
-    // loaders run in the order they were added.
-    void AddLoader(Loader loader);
+    // Where a loader sits among `require`'s searchers: right after the preloaded modules (ahead of
+    // package.path and package.cpath), or after all of them.
+    enum class LoaderPlace { BeforeFiles, AfterFiles };
+    // Adds a loader consulted by `require`; loaders of one place run in the order they were added.
+    void AddLoader(Loader loader, LoaderPlace place = LoaderPlace::BeforeFiles);
 
     // The maintenance step: frees the registry slots of script values native code let go of.
     // Gives how many were freed.
@@ -71,10 +73,10 @@ public:
     void Dispose();
     bool disposed() const { return L_ == nullptr; }
 
-private:
+  private:
     static int Searcher(lua_State* L);
     static int Print(lua_State* L);
-    void InstallSearcher();
+    void InstallSearchers();
     void RequireOpen(const char* what) const;
     void Close();
 
@@ -82,6 +84,7 @@ private:
     std::shared_ptr<LuaStateLink> link_;
     std::unique_ptr<LuaClassBinder> binder_;
     std::vector<Loader> loaders_;
+    std::vector<Loader> lateLoaders_;
 };
 
 }  // namespace slg::platform

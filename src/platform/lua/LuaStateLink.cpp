@@ -13,13 +13,17 @@ int NextLinkId() {
 LuaStateLink::LuaStateLink(lua_State* L) : L_(L), id_(NextLinkId()) {}
 
 void LuaStateLink::Retain(LuaRefKind kind) {
-    if (kind == LuaRefKind::Function) ++functionRefs_;
-    else ++tableRefs_;
+    if (kind == LuaRefKind::Function)
+        ++functionRefs_;
+    else
+        ++tableRefs_;
 }
 
 void LuaStateLink::Release(LuaRefKind kind, int ref) {
-    if (kind == LuaRefKind::Function) --functionRefs_;
-    else --tableRefs_;
+    if (kind == LuaRefKind::Function)
+        --functionRefs_;
+    else
+        --tableRefs_;
     if (L_ && ref != LUA_NOREF && ref != LUA_REFNIL) released_.push_back(ref);
 }
 

@@ -12,7 +12,7 @@ namespace slg::platform {
 enum class LuaRefKind { Function, Table };
 
 class LuaStateLink {
-public:
+  public:
     explicit LuaStateLink(lua_State* L);
     LuaStateLink(const LuaStateLink&) = delete;
     LuaStateLink& operator=(const LuaStateLink&) = delete;
@@ -39,7 +39,7 @@ public:
     // The state is closing: slots released from now on vanish with it.
     void MarkClosed();
 
-private:
+  private:
     lua_State* L_;
     int id_;
     int functionRefs_ = 0;

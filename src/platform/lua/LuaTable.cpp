@@ -26,14 +26,16 @@ int SetMember(lua_State* L) {
 LuaTable LuaTable::FromStack(lua_State* L, int index) {
     if (lua_isnoneornil(L, index)) return {};
     if (!lua_istable(L, index))
-        throw std::invalid_argument(std::string("expected a table but the value is a ") + luaL_typename(L, index));
+        throw std::invalid_argument(std::string("expected a table but the value is a ") +
+                                    luaL_typename(L, index));
     return LuaTable(LuaRef(L, index, LuaRefKind::Table));
 }
 
 lua_State* LuaTable::StateForUse(const char* what) const {
     if (ref_.empty()) return nullptr;
     lua_State* L = ref_.state();
-    if (!L) Log::Warning(fmt::format("A script table was {} after its Lua state was disposed; skipped", what));
+    if (!L)
+        Log::Warning(fmt::format("A script table was {} after its Lua state was disposed; skipped", what));
     return L;
 }
 

@@ -14,7 +14,7 @@
 namespace slg::platform {
 
 class LuaTable {
-public:
+  public:
     LuaTable() = default;
     // The table at `index`; none for nil; std::invalid_argument for anything else.
     static LuaTable FromStack(lua_State* L, int index);
@@ -38,7 +38,7 @@ public:
     void reset() { ref_.reset(); }
     bool operator==(const LuaTable& other) const { return ref_.SameValueAs(other.ref_); }
 
-private:
+  private:
     explicit LuaTable(LuaRef ref) : ref_(std::move(ref)) {}
     lua_State* StateForUse(const char* what) const;
 

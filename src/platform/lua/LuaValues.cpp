@@ -38,74 +38,74 @@ LuaReadHint LuaValues::HintFor(std::type_index type) {
 
 void LuaValues::Push(lua_State* L, const Value& value) {
     switch (value.type()) {
-    case ValueType::Nil:
-        lua_pushnil(L);
-        return;
-    case ValueType::Bool:
-        lua_pushboolean(L, value.AsBool());
-        return;
-    case ValueType::Int:
-        lua_pushinteger(L, static_cast<lua_Integer>(value.AsInt()));
-        return;
-    case ValueType::Double:
-        lua_pushnumber(L, static_cast<lua_Number>(value.AsDouble()));
-        return;
-    case ValueType::String: {
-        const std::string& text = value.AsString();
-        lua_pushlstring(L, text.data(), text.size());
-        return;
-    }
-    case ValueType::Vector2:
-    case ValueType::Vector3:
-    case ValueType::Vector4:
-    case ValueType::Quaternion:
-    case ValueType::Color:
-    case ValueType::Color32:
-    case ValueType::Rect:
-    case ValueType::Bounds:
-        LuaClassBinder::Of(L).PushValueType(L, value);
-        return;
-    case ValueType::Object:
-        LuaClassBinder::Of(L).PushObject(L, value.AsObject());
-        return;
-    case ValueType::Boxed: {
-        const BoxedValue& boxed = value.AsBoxed();
-        if (boxed.type == typeid(LuaFunction)) {
-            if (!static_cast<const LuaFunction*>(boxed.pointer.get())->Push(L)) lua_pushnil(L);
+        case ValueType::Nil:
+            lua_pushnil(L);
+            return;
+        case ValueType::Bool:
+            lua_pushboolean(L, value.AsBool());
+            return;
+        case ValueType::Int:
+            lua_pushinteger(L, static_cast<lua_Integer>(value.AsInt()));
+            return;
+        case ValueType::Double:
+            lua_pushnumber(L, static_cast<lua_Number>(value.AsDouble()));
+            return;
+        case ValueType::String: {
+            const std::string& text = value.AsString();
+            lua_pushlstring(L, text.data(), text.size());
             return;
         }
-        if (boxed.type == typeid(LuaTable)) {
-            if (!static_cast<const LuaTable*>(boxed.pointer.get())->Push(L)) lua_pushnil(L);
+        case ValueType::Vector2:
+        case ValueType::Vector3:
+        case ValueType::Vector4:
+        case ValueType::Quaternion:
+        case ValueType::Color:
+        case ValueType::Color32:
+        case ValueType::Rect:
+        case ValueType::Bounds:
+            LuaClassBinder::Of(L).PushValueType(L, value);
+            return;
+        case ValueType::Object:
+            LuaClassBinder::Of(L).PushObject(L, value.AsObject());
+            return;
+        case ValueType::Boxed: {
+            const BoxedValue& boxed = value.AsBoxed();
+            if (boxed.type == typeid(LuaFunction)) {
+                if (!static_cast<const LuaFunction*>(boxed.pointer.get())->Push(L)) lua_pushnil(L);
+                return;
+            }
+            if (boxed.type == typeid(LuaTable)) {
+                if (!static_cast<const LuaTable*>(boxed.pointer.get())->Push(L)) lua_pushnil(L);
+                return;
+            }
+            LuaClassBinder::Of(L).PushBoxed(L, boxed);
             return;
         }
-        LuaClassBinder::Of(L).PushBoxed(L, boxed);
-        return;
-    }
-    case ValueType::List: {
-        const auto& list = value.AsList();
-        luaL_checkstack(L, 3, "LuaValues");
-        lua_createtable(L, static_cast<int>(list.size()), 0);
-        lua_Integer i = 0;
-        for (const Value& item : list) {
-            Push(L, item);
-            lua_rawseti(L, -2, ++i);
+        case ValueType::List: {
+            const auto& list = value.AsList();
+            luaL_checkstack(L, 3, "LuaValues");
+            lua_createtable(L, static_cast<int>(list.size()), 0);
+            lua_Integer i = 0;
+            for (const Value& item : list) {
+                Push(L, item);
+                lua_rawseti(L, -2, ++i);
+            }
+            return;
         }
-        return;
-    }
-    case ValueType::Map: {
-        const auto& map = value.AsMap();
-        luaL_checkstack(L, 3, "LuaValues");
-        lua_createtable(L, 0, static_cast<int>(map.size()));
-        for (const auto& [key, item] : map) {
-            lua_pushlstring(L, key.data(), key.size());
-            Push(L, item);
-            lua_rawset(L, -3);
+        case ValueType::Map: {
+            const auto& map = value.AsMap();
+            luaL_checkstack(L, 3, "LuaValues");
+            lua_createtable(L, 0, static_cast<int>(map.size()));
+            for (const auto& [key, item] : map) {
+                lua_pushlstring(L, key.data(), key.size());
+                Push(L, item);
+                lua_rawset(L, -3);
+            }
+            return;
         }
-        return;
-    }
-    case ValueType::Function:
-        PushFunction(L, value);
-        return;
+        case ValueType::Function:
+            PushFunction(L, value);
+            return;
     }
     lua_pushnil(L);
 }
@@ -127,44 +127,50 @@ void LuaValues::PushFunction(lua_State* L, const Value& value) {
     lua_pushcclosure(L, LuaMetamethods::CallNativeFunction, 1);
 }
 
-Value LuaValues::Read(lua_State* L, int index, LuaReadHint hint) { return ReadAt(L, lua_absindex(L, index), hint, 0); }
+Value LuaValues::Read(lua_State* L, int index, LuaReadHint hint) {
+    return ReadAt(L, lua_absindex(L, index), hint, 0);
+}
 
 Value LuaValues::ReadAt(lua_State* L, int index, LuaReadHint hint, int depth) {
     switch (lua_type(L, index)) {
-    case LUA_TNONE:
-    case LUA_TNIL:
-        return {};
-    case LUA_TBOOLEAN:
-        return Value(lua_toboolean(L, index) != 0);
-    case LUA_TNUMBER:
-        if (lua_isinteger(L, index)) return Value(static_cast<int64_t>(lua_tointeger(L, index)));
-        return Value(static_cast<double>(lua_tonumber(L, index)));
-    case LUA_TSTRING: {
-        size_t length = 0;
-        const char* bytes = lua_tolstring(L, index, &length);
-        return Value(std::string(bytes, length));
-    }
-    case LUA_TTABLE:
-        if (hint == LuaReadHint::Table) return BoxedScriptValue(LuaTable::FromStack(L, index));
-        if (hint == LuaReadHint::Function && IsCallable(L, index)) return BoxedScriptValue(LuaFunction::FromStack(L, index));
-        return ReadTable(L, index, depth);
-    case LUA_TFUNCTION: {
-        LuaFunction function = LuaFunction::FromStack(L, index);
-        if (hint == LuaReadHint::Function) return BoxedScriptValue(std::move(function));
-        return Value(Value::Function(LuaFunctionCaller{std::move(function)}));
-    }
-    case LUA_TUSERDATA:
-        if (const LuaBox* box = LuaClassBinder::ToBox(L, index)) return LuaClassBinder::BoxToValue(box);
-        if (hint == LuaReadHint::Function && IsCallable(L, index)) return BoxedScriptValue(LuaFunction::FromStack(L, index));
-        throw std::invalid_argument("a userdata of another library cannot be passed to native code");
-    default:
-        throw std::invalid_argument(fmt::format("a {} cannot be passed to native code", luaL_typename(L, index)));
+        case LUA_TNONE:
+        case LUA_TNIL:
+            return {};
+        case LUA_TBOOLEAN:
+            return Value(lua_toboolean(L, index) != 0);
+        case LUA_TNUMBER:
+            if (lua_isinteger(L, index)) return Value(static_cast<int64_t>(lua_tointeger(L, index)));
+            return Value(static_cast<double>(lua_tonumber(L, index)));
+        case LUA_TSTRING: {
+            size_t length = 0;
+            const char* bytes = lua_tolstring(L, index, &length);
+            return Value(std::string(bytes, length));
+        }
+        case LUA_TTABLE:
+            if (hint == LuaReadHint::Table) return BoxedScriptValue(LuaTable::FromStack(L, index));
+            if (hint == LuaReadHint::Function && IsCallable(L, index))
+                return BoxedScriptValue(LuaFunction::FromStack(L, index));
+            return ReadTable(L, index, depth);
+        case LUA_TFUNCTION: {
+            LuaFunction function = LuaFunction::FromStack(L, index);
+            if (hint == LuaReadHint::Function) return BoxedScriptValue(std::move(function));
+            return Value(Value::Function(LuaFunctionCaller{std::move(function)}));
+        }
+        case LUA_TUSERDATA:
+            if (const LuaBox* box = LuaClassBinder::ToBox(L, index)) return LuaClassBinder::BoxToValue(box);
+            if (hint == LuaReadHint::Function && IsCallable(L, index))
+                return BoxedScriptValue(LuaFunction::FromStack(L, index));
+            throw std::invalid_argument("a userdata of another library cannot be passed to native code");
+        default:
+            throw std::invalid_argument(
+                fmt::format("a {} cannot be passed to native code", luaL_typename(L, index)));
     }
 }
 
 Value LuaValues::ReadTable(lua_State* L, int index, int depth) {
     if (depth >= kMaxDepth)
-        throw std::invalid_argument(fmt::format("tables nested deeper than {} (or a table that holds itself)", kMaxDepth));
+        throw std::invalid_argument(
+            fmt::format("tables nested deeper than {} (or a table that holds itself)", kMaxDepth));
     luaL_checkstack(L, 4, "LuaValues");
     const auto length = static_cast<lua_Integer>(lua_rawlen(L, index));
     lua_Integer count = 0;
@@ -172,7 +178,8 @@ Value LuaValues::ReadTable(lua_State* L, int index, int depth) {
     lua_pushnil(L);
     while (lua_next(L, index) != 0) {
         ++count;
-        if (!lua_isinteger(L, -2) || lua_tointeger(L, -2) < 1 || lua_tointeger(L, -2) > length) sequence = false;
+        if (!lua_isinteger(L, -2) || lua_tointeger(L, -2) < 1 || lua_tointeger(L, -2) > length)
+            sequence = false;
         lua_pop(L, 1);
     }
     if (count == 0) return Value(Value::List{});
@@ -201,8 +208,8 @@ Value LuaValues::ReadTable(lua_State* L, int index, int depth) {
             key = lua_tostring(L, -1);
             lua_pop(L, 1);
         } else {
-            throw std::invalid_argument(fmt::format("a table key of type {} cannot be passed to native code",
-                                                    luaL_typename(L, -2)));
+            throw std::invalid_argument(
+                fmt::format("a table key of type {} cannot be passed to native code", luaL_typename(L, -2)));
         }
         map.insert_or_assign(std::move(key), ReadAt(L, lua_gettop(L), LuaReadHint::Data, depth + 1));
         lua_pop(L, 1);

@@ -20,7 +20,7 @@ namespace slg::platform {
 enum class LuaReadHint : unsigned char { Data, Function, Table };
 
 class LuaValues {
-public:
+  public:
     // Nesting deeper than this (or a table that contains itself) is refused when reading.
     static constexpr int kMaxDepth = 64;
 
@@ -33,7 +33,7 @@ public:
     // The hint for a declared C++ type.
     static LuaReadHint HintFor(std::type_index type);
 
-private:
+  private:
     static Value ReadTable(lua_State* L, int index, int depth);
     static Value ReadAt(lua_State* L, int index, LuaReadHint hint, int depth);
     static void PushFunction(lua_State* L, const Value& value);

@@ -46,14 +46,12 @@ bool BoxCollider::OverlapsSphere(const Vector3& center, float radius) const {
     return (ShapeMath::ClosestPointOnBox(box, center) - center).sqrMagnitude() <= radius * radius;
 }
 
-struct BoxCollider::Reflection {
-    static void Register() {
-        Reflect::Class<BoxCollider>("BoxCollider")
-            .Base<Collider>()
-            .Field("center", &BoxCollider::center_)
-            .Field("size", &BoxCollider::size_);
-    }
-};
+void BoxCollider::Reflection::Register() {
+    Reflect::Class<BoxCollider>("BoxCollider")
+        .Base<Collider>()
+        .Field("center", &BoxCollider::center_)
+        .Field("size", &BoxCollider::size_);
+}
 
 namespace {
 const Reflect::Registrar registerBoxCollider(&BoxCollider::Reflection::Register);

@@ -21,7 +21,10 @@ public:
     // The box in world space; false when the transform flattens it to a line.
     bool WorldBox(OrientedBox& box) const;
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 private:
     Vector3 center_;

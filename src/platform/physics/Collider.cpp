@@ -3,10 +3,16 @@
 
 #include <algorithm>
 
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Transform.h"
 
 namespace slg::platform {
+
+namespace {
+// Keeps every physics class registered whenever this one is linked in.
+[[maybe_unused]] const size_t kKeepPhysicsTypes = PhysicsTypes::Count();
+}  // namespace
 
 namespace {
 
@@ -33,29 +39,27 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     return IntersectRay(ray, maxDistance, false, hit);
 }
 
-struct Collider::Reflection {
-    static void Register() {
-        Reflect::Class<RaycastHit>("RaycastHit")
-            .Field("point", &RaycastHit::point)
-            .Field("normal", &RaycastHit::normal)
-            .Field("distance", &RaycastHit::distance)
-            .Field("triangleIndex", &RaycastHit::triangleIndex)
-            .Field("barycentricCoordinate", &RaycastHit::barycentricCoordinate)
-            .Property("collider", [](const RaycastHit& h) { return h.collider.get(); })
-            .Property("transform", &RaycastHit::transform);
-        Reflect::Class<Collider>("Collider")
-            .Base<Behaviour>()
-            .Field("isTrigger", &Collider::isTrigger_)
-            .Property("bounds", &Collider::bounds)
-            .Property("attachedRigidbody", &Collider::attachedRigidbody)
-            .Method("ClosestPoint", &Collider::ClosestPoint)
-            .Method("ClosestPointOnBounds", &Collider::ClosestPointOnBounds)
-            .Method("Raycast", [](const Collider& c, const Ray& ray, float maxDistance) {
-                RaycastHit hit;
-                return c.Raycast(ray, hit, maxDistance) ? Value(ToValue(hit)) : Value();
-            });
-    }
-};
+void Collider::Reflection::Register() {
+    Reflect::Class<RaycastHit>("RaycastHit")
+        .Field("point", &RaycastHit::point)
+        .Field("normal", &RaycastHit::normal)
+        .Field("distance", &RaycastHit::distance)
+        .Field("triangleIndex", &RaycastHit::triangleIndex)
+        .Field("barycentricCoordinate", &RaycastHit::barycentricCoordinate)
+        .Property("collider", [](const RaycastHit& h) { return h.collider.get(); })
+        .Property("transform", &RaycastHit::transform);
+    Reflect::Class<Collider>("Collider")
+        .Base<Behaviour>()
+        .Field("isTrigger", &Collider::isTrigger_)
+        .Property("bounds", &Collider::bounds)
+        .Property("attachedRigidbody", &Collider::attachedRigidbody)
+        .Method("ClosestPoint", &Collider::ClosestPoint)
+        .Method("ClosestPointOnBounds", &Collider::ClosestPointOnBounds)
+        .Method("Raycast", [](const Collider& c, const Ray& ray, float maxDistance) {
+            RaycastHit hit;
+            return c.Raycast(ray, hit, maxDistance) ? Value(ToValue(hit)) : Value();
+        });
+}
 
 namespace {
 const Reflect::Registrar registerCollider(&Collider::Reflection::Register);

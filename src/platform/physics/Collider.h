@@ -34,7 +34,10 @@ public:
     // Every collider that exists, in creation order (Physics filters them).
     static const std::vector<Collider*>& All();
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     Collider();

@@ -116,14 +116,12 @@ bool MeshCollider::OverlapsSphere(const Vector3& center, float radius) const {
     return false;
 }
 
-struct MeshCollider::Reflection {
-    static void Register() {
-        Reflect::Class<MeshCollider>("MeshCollider")
-            .Base<Collider>()
-            .Field("sharedMesh", &MeshCollider::sharedMesh_)
-            .Field("convex", &MeshCollider::convex_);
-    }
-};
+void MeshCollider::Reflection::Register() {
+    Reflect::Class<MeshCollider>("MeshCollider")
+        .Base<Collider>()
+        .Field("sharedMesh", &MeshCollider::sharedMesh_)
+        .Field("convex", &MeshCollider::convex_);
+}
 
 namespace {
 const Reflect::Registrar registerMeshCollider(&MeshCollider::Reflection::Register);

@@ -5,10 +5,16 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg::platform {
+
+namespace {
+// Keeps every physics class registered whenever this one is linked in.
+[[maybe_unused]] const size_t kKeepPhysicsTypes = PhysicsTypes::Count();
+}  // namespace
 
 namespace {
 
@@ -169,7 +175,9 @@ namespace {
 
 Value HitOrNil(bool found, const RaycastHit& hit) { return found ? ToValue(hit) : Value(); }
 
-const Reflect::Registrar registerPhysics([] {
+}  // namespace
+
+void Physics::Reflection::Register() {
     Reflect::Class<Ray>("Ray")
         .Constructor<Vector3, Vector3>()
         .Field("origin", &Ray::origin)
@@ -214,8 +222,10 @@ const Reflect::Registrar registerPhysics([] {
         .StaticMethod("CheckSphere", [](const Vector3& position, float radius, int32_t mask) {
             return Physics::CheckSphere(position, radius, mask);
         });
-});
+}
 
+namespace {
+const Reflect::Registrar registerPhysics(&Physics::Reflection::Register);
 }  // namespace
 
 }  // namespace slg::platform

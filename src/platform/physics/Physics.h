@@ -17,6 +17,11 @@ enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
 
 class Physics {
 public:
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
+
     static constexpr int32_t AllLayers = -1;
     static constexpr int32_t IgnoreRaycastLayer = 1 << 2;
     // Everything but the "Ignore Raycast" layer.

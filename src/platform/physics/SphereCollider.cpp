@@ -49,14 +49,12 @@ bool SphereCollider::OverlapsSphere(const Vector3& center, float radius) const {
     return (center - worldCenter()).sqrMagnitude() <= reach * reach;
 }
 
-struct SphereCollider::Reflection {
-    static void Register() {
-        Reflect::Class<SphereCollider>("SphereCollider")
-            .Base<Collider>()
-            .Field("center", &SphereCollider::center_)
-            .Field("radius", &SphereCollider::radius_);
-    }
-};
+void SphereCollider::Reflection::Register() {
+    Reflect::Class<SphereCollider>("SphereCollider")
+        .Base<Collider>()
+        .Field("center", &SphereCollider::center_)
+        .Field("radius", &SphereCollider::radius_);
+}
 
 namespace {
 const Reflect::Registrar registerSphereCollider(&SphereCollider::Reflection::Register);

@@ -22,7 +22,10 @@ public:
     bool SphereCast(const Ray& ray, float radius, float maxDistance, bool hitBackfaces, RaycastHit& hit) const override;
     bool OverlapsSphere(const Vector3& center, float radius) const override;
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 private:
     Vector3 center_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/render/RenderTypes.h"
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/core/Mathf.h"
 #include "platform/reflect/Reflect.h"
@@ -15,6 +16,11 @@
 #include "platform/scene/Transform.h"
 
 namespace slg::platform {
+
+namespace {
+// Keeps every render class registered whenever this one is linked in.
+[[maybe_unused]] const size_t kKeepRenderTypes = RenderTypes::Count();
+}  // namespace
 
 namespace {
 
@@ -180,47 +186,45 @@ std::vector<Camera*> Camera::allCameras() {
 
 Camera* Camera::current() { return RenderPipeline::currentCamera(); }
 
-struct Camera::Reflection {
-    static void Register() {
-        Reflect::Enum<CameraClearFlags>("CameraClearFlags")
-            .Value("Skybox", CameraClearFlags::Skybox)
-            .Value("SolidColor", CameraClearFlags::SolidColor)
-            .Value("Depth", CameraClearFlags::Depth)
-            .Value("Nothing", CameraClearFlags::Nothing);
-        Reflect::Class<Camera>("Camera")
-            .Base<Behaviour>()
-            .Field("m_FieldOfView", &Camera::fieldOfView_)
-            .Property("fieldOfView", &Camera::fieldOfView, &Camera::SetFieldOfView)
-            .Field("orthographic", &Camera::orthographic_)
-            .Field("orthographicSize", &Camera::orthographicSize_)
-            .Field("nearClipPlane", &Camera::nearClipPlane_)
-            .Field("farClipPlane", &Camera::farClipPlane_)
-            .Field("cullingMask", &Camera::cullingMask_)
-            .Field("depth", &Camera::depth_)
-            .Field("clearFlags", &Camera::clearFlags_)
-            .Field("backgroundColor", &Camera::backgroundColor_)
-            .Field("targetTexture", &Camera::targetTexture_)
-            .Field("rect", &Camera::rect_)
-            .Property("pixelRect", &Camera::pixelRect, &Camera::SetPixelRect)
-            .Property("pixelWidth", &Camera::pixelWidth)
-            .Property("pixelHeight", &Camera::pixelHeight)
-            .Property("aspect", &Camera::aspect, &Camera::SetAspect)
-            .Method("ResetAspect", &Camera::ResetAspect)
-            .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
-            .Method("WorldToViewportPoint", &Camera::WorldToViewportPoint)
-            .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
-            .Method("ViewportToWorldPoint", &Camera::ViewportToWorldPoint)
-            .Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint)
-            .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint)
-            .Method("ScreenPointToRay", &Camera::ScreenPointToRay)
-            .Method("ViewportPointToRay", &Camera::ViewportPointToRay)
-            .Method("Render", &Camera::Render)
-            .StaticProperty("main", &Camera::main)
-            .StaticProperty("current", &Camera::current)
-            .StaticProperty("allCameras", &Camera::allCameras)
-            .StaticProperty("allCamerasCount", &Camera::allCamerasCount);
-    }
-};
+void Camera::Reflection::Register() {
+    Reflect::Enum<CameraClearFlags>("CameraClearFlags")
+        .Value("Skybox", CameraClearFlags::Skybox)
+        .Value("SolidColor", CameraClearFlags::SolidColor)
+        .Value("Depth", CameraClearFlags::Depth)
+        .Value("Nothing", CameraClearFlags::Nothing);
+    Reflect::Class<Camera>("Camera")
+        .Base<Behaviour>()
+        .Field("m_FieldOfView", &Camera::fieldOfView_)
+        .Property("fieldOfView", &Camera::fieldOfView, &Camera::SetFieldOfView)
+        .Field("orthographic", &Camera::orthographic_)
+        .Field("orthographicSize", &Camera::orthographicSize_)
+        .Field("nearClipPlane", &Camera::nearClipPlane_)
+        .Field("farClipPlane", &Camera::farClipPlane_)
+        .Field("cullingMask", &Camera::cullingMask_)
+        .Field("depth", &Camera::depth_)
+        .Field("clearFlags", &Camera::clearFlags_)
+        .Field("backgroundColor", &Camera::backgroundColor_)
+        .Field("targetTexture", &Camera::targetTexture_)
+        .Field("rect", &Camera::rect_)
+        .Property("pixelRect", &Camera::pixelRect, &Camera::SetPixelRect)
+        .Property("pixelWidth", &Camera::pixelWidth)
+        .Property("pixelHeight", &Camera::pixelHeight)
+        .Property("aspect", &Camera::aspect, &Camera::SetAspect)
+        .Method("ResetAspect", &Camera::ResetAspect)
+        .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
+        .Method("WorldToViewportPoint", &Camera::WorldToViewportPoint)
+        .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
+        .Method("ViewportToWorldPoint", &Camera::ViewportToWorldPoint)
+        .Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint)
+        .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint)
+        .Method("ScreenPointToRay", &Camera::ScreenPointToRay)
+        .Method("ViewportPointToRay", &Camera::ViewportPointToRay)
+        .Method("Render", &Camera::Render)
+        .StaticProperty("main", &Camera::main)
+        .StaticProperty("current", &Camera::current)
+        .StaticProperty("allCameras", &Camera::allCameras)
+        .StaticProperty("allCamerasCount", &Camera::allCamerasCount);
+}
 
 namespace {
 const Reflect::Registrar registerCamera(&Camera::Reflection::Register);

@@ -88,7 +88,10 @@ public:
     // The camera rendering right now (inside a render), nullptr otherwise.
     static Camera* current();
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     void OnEnable() override;

@@ -101,13 +101,15 @@ void Graphics::ReadPixels(Texture2D& target, const Rect& source, int destX, int 
     }
 }
 
-namespace {
-const Reflect::Registrar registerGraphics([] {
+void Graphics::Reflection::Register() {
     Reflect::Class<Graphics>("Graphics")
         .StaticMethod("Blit", [](const AssetRef<RenderTexture>& s, const AssetRef<RenderTexture>& d) { Graphics::Blit(s, d); })
         .StaticMethod("Blit", [](const AssetRef<RenderTexture>& s, const AssetRef<RenderTexture>& d,
                                  const AssetRef<Material>& m) { Graphics::Blit(s, d, m); });
-});
+}
+
+namespace {
+const Reflect::Registrar registerGraphics(&Graphics::Reflection::Register);
 }  // namespace
 
 }  // namespace slg::platform

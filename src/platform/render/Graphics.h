@@ -15,6 +15,11 @@ class CommandBuffer;
 
 class Graphics {
 public:
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
+
     // A none destination means the screen buffer.
     static void Blit(const RenderTexture& source, RenderTexture* destination, const Material* material = nullptr);
     static void Blit(const Texture2D& source, RenderTexture* destination, const Material* material = nullptr);

@@ -48,37 +48,35 @@ Bounds LineRenderer::bounds() const {
     return b;
 }
 
-struct LineRenderer::Reflection {
-    static void Register() {
-        Reflect::Enum<LineAlignment>("LineAlignment")
-            .Value("View", LineAlignment::View)
-            .Value("TransformZ", LineAlignment::TransformZ);
-        Reflect::Enum<LineTextureMode>("LineTextureMode")
-            .Value("Stretch", LineTextureMode::Stretch)
-            .Value("Tile", LineTextureMode::Tile)
-            .Value("DistributePerSegment", LineTextureMode::DistributePerSegment)
-            .Value("RepeatPerSegment", LineTextureMode::RepeatPerSegment);
-        Reflect::Class<LineRenderer>("LineRenderer")
-            .Base<Renderer>()
-            .Field("m_Positions", &LineRenderer::positions_)
-            .Property("positionCount", &LineRenderer::positionCount, &LineRenderer::SetPositionCount)
-            .Method("GetPosition", &LineRenderer::GetPosition)
-            .Method("SetPosition", &LineRenderer::SetPosition)
-            .Method("SetPositions", &LineRenderer::SetPositions)
-            .Method("GetPositions", [](const LineRenderer& l) { return l.GetPositions(); })
-            .Field("startWidth", &LineRenderer::startWidth_)
-            .Field("endWidth", &LineRenderer::endWidth_)
-            .Field("widthMultiplier", &LineRenderer::widthMultiplier_)
-            .Field("startColor", &LineRenderer::startColor_)
-            .Field("endColor", &LineRenderer::endColor_)
-            .Field("useWorldSpace", &LineRenderer::useWorldSpace_)
-            .Field("loop", &LineRenderer::loop_)
-            .Field("numCapVertices", &LineRenderer::numCapVertices_)
-            .Field("numCornerVertices", &LineRenderer::numCornerVertices_)
-            .Field("alignment", &LineRenderer::alignment_)
-            .Field("textureMode", &LineRenderer::textureMode_);
-    }
-};
+void LineRenderer::Reflection::Register() {
+    Reflect::Enum<LineAlignment>("LineAlignment")
+        .Value("View", LineAlignment::View)
+        .Value("TransformZ", LineAlignment::TransformZ);
+    Reflect::Enum<LineTextureMode>("LineTextureMode")
+        .Value("Stretch", LineTextureMode::Stretch)
+        .Value("Tile", LineTextureMode::Tile)
+        .Value("DistributePerSegment", LineTextureMode::DistributePerSegment)
+        .Value("RepeatPerSegment", LineTextureMode::RepeatPerSegment);
+    Reflect::Class<LineRenderer>("LineRenderer")
+        .Base<Renderer>()
+        .Field("m_Positions", &LineRenderer::positions_)
+        .Property("positionCount", &LineRenderer::positionCount, &LineRenderer::SetPositionCount)
+        .Method("GetPosition", &LineRenderer::GetPosition)
+        .Method("SetPosition", &LineRenderer::SetPosition)
+        .Method("SetPositions", &LineRenderer::SetPositions)
+        .Method("GetPositions", [](const LineRenderer& l) { return l.GetPositions(); })
+        .Field("startWidth", &LineRenderer::startWidth_)
+        .Field("endWidth", &LineRenderer::endWidth_)
+        .Field("widthMultiplier", &LineRenderer::widthMultiplier_)
+        .Field("startColor", &LineRenderer::startColor_)
+        .Field("endColor", &LineRenderer::endColor_)
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace_)
+        .Field("loop", &LineRenderer::loop_)
+        .Field("numCapVertices", &LineRenderer::numCapVertices_)
+        .Field("numCornerVertices", &LineRenderer::numCornerVertices_)
+        .Field("alignment", &LineRenderer::alignment_)
+        .Field("textureMode", &LineRenderer::textureMode_);
+}
 
 namespace {
 const Reflect::Registrar registerLineRenderer(&LineRenderer::Reflection::Register);

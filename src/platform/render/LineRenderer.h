@@ -47,7 +47,10 @@ public:
     // The points' box grown by half the widest width.
     Bounds bounds() const override;
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 private:
     std::vector<Vector3> positions_;

@@ -38,15 +38,13 @@ void MeshFilter::SetMesh(AssetRef<Mesh> mesh) {
     instanced_ = static_cast<bool>(sharedMesh_);
 }
 
-struct MeshFilter::Reflection {
-    static void Register() {
-        Reflect::Class<MeshFilter>("MeshFilter")
-            .Base<Component>()
-            .Field("m_Mesh", &MeshFilter::sharedMesh_)
-            .Property("sharedMesh", [](const MeshFilter& f) { return f.sharedMesh(); }, &MeshFilter::SetSharedMesh)
-            .Property("mesh", &MeshFilter::mesh, &MeshFilter::SetMesh);
-    }
-};
+void MeshFilter::Reflection::Register() {
+    Reflect::Class<MeshFilter>("MeshFilter")
+        .Base<Component>()
+        .Field("m_Mesh", &MeshFilter::sharedMesh_)
+        .Property("sharedMesh", [](const MeshFilter& f) { return f.sharedMesh(); }, &MeshFilter::SetSharedMesh)
+        .Property("mesh", &MeshFilter::mesh, &MeshFilter::SetMesh);
+}
 
 namespace {
 const Reflect::Registrar registerMeshFilter(&MeshFilter::Reflection::Register);

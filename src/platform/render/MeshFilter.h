@@ -19,7 +19,10 @@ public:
     // A deep copy of a mesh's lists.
     static std::shared_ptr<Mesh> CopyMesh(const Mesh& source, std::string name);
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     bool ReceivesFrameCallbacks() const override { return false; }

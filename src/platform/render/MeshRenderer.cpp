@@ -13,9 +13,7 @@ Bounds MeshRenderer::bounds() const {
     return WorldBounds(filter->sharedMesh()->bounds());
 }
 
-struct MeshRenderer::Reflection {
-    static void Register() { Reflect::Class<MeshRenderer>("MeshRenderer").Base<Renderer>(); }
-};
+void MeshRenderer::Reflection::Register() { Reflect::Class<MeshRenderer>("MeshRenderer").Base<Renderer>(); }
 
 namespace {
 const Reflect::Registrar registerMeshRenderer(&MeshRenderer::Reflection::Register);

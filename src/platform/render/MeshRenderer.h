@@ -10,7 +10,10 @@ public:
     // The filter's mesh bounds in world space; a point at the object without a mesh.
     Bounds bounds() const override;
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 };
 
 }  // namespace slg::platform

@@ -5,12 +5,18 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/render/RenderTypes.h"
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 
 namespace slg::platform {
+
+namespace {
+// Keeps every render class registered whenever this one is linked in.
+[[maybe_unused]] const size_t kKeepRenderTypes = RenderTypes::Count();
+}  // namespace
 
 namespace {
 
@@ -160,8 +166,7 @@ void RenderTexture::ResetTemporaries() {
     State().active.reset();
 }
 
-namespace {
-const Reflect::Registrar registerRenderTexture([] {
+void RenderTexture::Reflection::Register() {
     Reflect::Enum<RenderTextureFormat>("RenderTextureFormat")
         .Value("ARGB32", RenderTextureFormat::ARGB32)
         .Value("Depth", RenderTextureFormat::Depth)
@@ -195,7 +200,10 @@ const Reflect::Registrar registerRenderTexture([] {
             return RenderTexture::GetTemporary(w, h, depth, f);
         })
         .StaticMethod("ReleaseTemporary", &RenderTexture::ReleaseTemporary);
-});
+}
+
+namespace {
+const Reflect::Registrar registerRenderTexture(&RenderTexture::Reflection::Register);
 }  // namespace
 
 }  // namespace slg::platform

@@ -29,6 +29,11 @@ struct RenderTextureDescriptor {
 
 class RenderTexture final : public Asset {
 public:
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
+
     // Sides up to this are accepted; larger ones would not exist on a phone's GPU.
     static constexpr int kMaxSide = 8192;
     // A released temporary texture unused for this many frames is freed.

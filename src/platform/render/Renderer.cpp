@@ -1,12 +1,18 @@
 // Renderer: material instancing and sorting.
 #include "platform/render/Renderer.h"
 
+#include "platform/render/RenderTypes.h"
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/SortingLayer.h"
 #include "platform/scene/Transform.h"
 
 namespace slg::platform {
+
+namespace {
+// Keeps every render class registered whenever this one is linked in.
+[[maybe_unused]] const size_t kKeepRenderTypes = RenderTypes::Count();
+}  // namespace
 
 AssetRef<Material> Renderer::sharedMaterial() const {
     return sharedMaterials_.empty() ? AssetRef<Material>() : sharedMaterials_.front();
@@ -63,25 +69,23 @@ Bounds Renderer::WorldBounds(const Bounds& local) const {
     return world;
 }
 
-struct Renderer::Reflection {
-    static void Register() {
-        Reflect::Class<Renderer>("Renderer")
-            .Base<Behaviour>()
-            .Field("m_Materials", &Renderer::sharedMaterials_)
-            .Field("m_SortingLayerID", &Renderer::sortingLayerID_)
-            .Field("m_SortingOrder", &Renderer::sortingOrder_)
-            .Property("sharedMaterial", &Renderer::sharedMaterial, &Renderer::SetSharedMaterial)
-            .Property("sharedMaterials", [](const Renderer& r) { return r.sharedMaterials(); },
-                      &Renderer::SetSharedMaterials)
-            .Property("material", &Renderer::material, &Renderer::SetMaterial)
-            .Property("materials", &Renderer::materials, &Renderer::SetMaterials)
-            .Property("sortingLayerID", &Renderer::sortingLayerID, &Renderer::SetSortingLayerID)
-            .Property("sortingLayerName", &Renderer::sortingLayerName, &Renderer::SetSortingLayerName)
-            .Property("sortingOrder", &Renderer::sortingOrder, &Renderer::SetSortingOrder)
-            .Property("bounds", &Renderer::bounds)
-            .Property("isVisible", &Renderer::isVisible);
-    }
-};
+void Renderer::Reflection::Register() {
+    Reflect::Class<Renderer>("Renderer")
+        .Base<Behaviour>()
+        .Field("m_Materials", &Renderer::sharedMaterials_)
+        .Field("m_SortingLayerID", &Renderer::sortingLayerID_)
+        .Field("m_SortingOrder", &Renderer::sortingOrder_)
+        .Property("sharedMaterial", &Renderer::sharedMaterial, &Renderer::SetSharedMaterial)
+        .Property("sharedMaterials", [](const Renderer& r) { return r.sharedMaterials(); },
+                  &Renderer::SetSharedMaterials)
+        .Property("material", &Renderer::material, &Renderer::SetMaterial)
+        .Property("materials", &Renderer::materials, &Renderer::SetMaterials)
+        .Property("sortingLayerID", &Renderer::sortingLayerID, &Renderer::SetSortingLayerID)
+        .Property("sortingLayerName", &Renderer::sortingLayerName, &Renderer::SetSortingLayerName)
+        .Property("sortingOrder", &Renderer::sortingOrder, &Renderer::SetSortingOrder)
+        .Property("bounds", &Renderer::bounds)
+        .Property("isVisible", &Renderer::isVisible);
+}
 
 namespace {
 const Reflect::Registrar registerRenderer(&Renderer::Reflection::Register);

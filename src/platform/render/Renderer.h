@@ -39,7 +39,10 @@ public:
     // Whether the renderer may draw (enabled on an active object).
     bool isVisible() const { return isActiveAndEnabled(); }
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     bool ReceivesFrameCallbacks() const override { return false; }

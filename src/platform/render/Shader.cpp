@@ -74,8 +74,7 @@ void Shader::ResetGlobals() {
     s.textures.clear();
 }
 
-namespace {
-const Reflect::Registrar registerShader([] {
+void Shader::Reflection::Register() {
     Reflect::Class<Shader>("Shader")
         .StaticMethod("PropertyToID", [](const std::string& name) { return Shader::PropertyToID(name); })
         .StaticMethod("SetGlobalFloat", [](const std::string& name, float v) { Shader::SetGlobalFloat(name, v); })
@@ -85,7 +84,10 @@ const Reflect::Registrar registerShader([] {
         .StaticMethod("GetGlobalVector", [](const std::string& name) { return Shader::GetGlobalVector(name); })
         .StaticMethod("SetGlobalColor", [](const std::string& name, const Color& c) { Shader::SetGlobalColor(name, c); })
         .StaticMethod("GetGlobalColor", [](const std::string& name) { return Shader::GetGlobalColor(name); });
-});
+}
+
+namespace {
+const Reflect::Registrar registerShader(&Shader::Reflection::Register);
 }  // namespace
 
 }  // namespace slg::platform

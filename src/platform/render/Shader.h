@@ -14,6 +14,11 @@ namespace slg::platform {
 
 class Shader {
 public:
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
+
     // A stable id for a property name (the same name always gives the same id).
     static int PropertyToID(std::string_view name);
     // The name an id stands for ("" for an unknown id).

@@ -29,24 +29,22 @@ Bounds SpriteRenderer::localBounds() const {
 
 Bounds SpriteRenderer::bounds() const { return WorldBounds(localBounds()); }
 
-struct SpriteRenderer::Reflection {
-    static void Register() {
-        Reflect::Enum<SpriteDrawMode>("SpriteDrawMode")
-            .Value("Simple", SpriteDrawMode::Simple)
-            .Value("Sliced", SpriteDrawMode::Sliced)
-            .Value("Tiled", SpriteDrawMode::Tiled);
-        Reflect::Class<SpriteRenderer>("SpriteRenderer")
-            .Base<Renderer>()
-            .Field("m_Sprite", &SpriteRenderer::sprite_)
-            .Property("sprite", [](const SpriteRenderer& r) { return r.sprite(); }, &SpriteRenderer::SetSprite)
-            .Field("color", &SpriteRenderer::color_)
-            .Field("flipX", &SpriteRenderer::flipX_)
-            .Field("flipY", &SpriteRenderer::flipY_)
-            .Field("drawMode", &SpriteRenderer::drawMode_)
-            .Field("size", &SpriteRenderer::size_)
-            .Property("localBounds", &SpriteRenderer::localBounds);
-    }
-};
+void SpriteRenderer::Reflection::Register() {
+    Reflect::Enum<SpriteDrawMode>("SpriteDrawMode")
+        .Value("Simple", SpriteDrawMode::Simple)
+        .Value("Sliced", SpriteDrawMode::Sliced)
+        .Value("Tiled", SpriteDrawMode::Tiled);
+    Reflect::Class<SpriteRenderer>("SpriteRenderer")
+        .Base<Renderer>()
+        .Field("m_Sprite", &SpriteRenderer::sprite_)
+        .Property("sprite", [](const SpriteRenderer& r) { return r.sprite(); }, &SpriteRenderer::SetSprite)
+        .Field("color", &SpriteRenderer::color_)
+        .Field("flipX", &SpriteRenderer::flipX_)
+        .Field("flipY", &SpriteRenderer::flipY_)
+        .Field("drawMode", &SpriteRenderer::drawMode_)
+        .Field("size", &SpriteRenderer::size_)
+        .Property("localBounds", &SpriteRenderer::localBounds);
+}
 
 namespace {
 const Reflect::Registrar registerSpriteRenderer(&SpriteRenderer::Reflection::Register);

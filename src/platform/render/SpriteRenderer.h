@@ -33,7 +33,10 @@ public:
     Bounds localBounds() const;
     Bounds bounds() const override;
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 private:
     AssetRef<Sprite> sprite_;

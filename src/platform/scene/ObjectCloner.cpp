@@ -1,6 +1,8 @@
 // ObjectCloner: tree copy through the registry with reference re-targeting.
 #include "platform/scene/ObjectCloner.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/reflect/Reflect.h"
@@ -66,8 +68,26 @@ Value ObjectCloner::Retarget(const Value& value, const std::unordered_map<const 
             for (const auto& [k, item] : value.AsMap()) map.emplace(k, Retarget(item, copies));
             return Value(std::move(map));
         }
+        case ValueType::Boxed: return RetargetBoxed(value, copies);
         default: return value;
     }
+}
+
+Value ObjectCloner::RetargetBoxed(const Value& value, const std::unordered_map<const Object*, Object*>& copies) {
+    // A plain-class value (an entry of a list of records, say) may hold references into the tree
+    // too: the copy gets its own instance, made fresh and given the retargeted fields.
+    const ClassInfo* info = Reflect::ClassOf(value);
+    if (!info) return value;
+    const auto fields = info->AllSerializedFields();
+    const bool defaultConstructible = std::any_of(info->constructors().begin(), info->constructors().end(),
+                                                  [](const MethodInfo& c) { return c.parameters.empty(); });
+    if (fields.empty() || !defaultConstructible) return value;
+    Value copy = info->Construct();
+    for (const FieldInfo* field : fields) {
+        Value v = field->get(field->owner->InstancePointer(value));
+        field->set(field->owner->InstancePointer(copy), Retarget(v, copies));
+    }
+    return copy;
 }
 
 SceneObject* ObjectCloner::CopyTree(const SceneObject& original, std::unordered_map<const Object*, Object*>& copies) {

@@ -26,10 +26,12 @@ public:
     // A copy outside any scene (templates keep their content this way).
     static SceneObject* CloneDetached(const SceneObject& original);
 
-    // Replaces references to originals by references to their copies, through lists and maps.
+    // Replaces references to originals by references to their copies, through lists, maps and the
+    // serialized fields of plain-class values (which are copied, not shared, on the way).
     static Value Retarget(const Value& value, const std::unordered_map<const Object*, Object*>& copies);
 
 private:
+    static Value RetargetBoxed(const Value& value, const std::unordered_map<const Object*, Object*>& copies);
     static SceneObject* CopyTree(const SceneObject& original, std::unordered_map<const Object*, Object*>& copies);
 };
 

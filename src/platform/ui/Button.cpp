@@ -30,15 +30,13 @@ Coroutine Button::FinishSubmit() {
     DoStateTransition(currentSelectionState(), false);
 }
 
-struct Button::Reflection {
-    static void Register() {
-        Reflect::Class<Button>("Button").Base<Selectable>().Method("OnSubmit", [](Button& b) {
-            BaseEventData data(nullptr);
-            b.OnSubmit(data);
-        });
-        RegisterEventMember<Button>("Button", "onClick", "m_OnClick", &Button::onClick_);
-    }
-};
+void Button::Reflection::Register() {
+    Reflect::Class<Button>("Button").Base<Selectable>().Method("OnSubmit", [](Button& b) {
+        BaseEventData data(nullptr);
+        b.OnSubmit(data);
+    });
+    RegisterEventMember<Button>("Button", "onClick", "m_OnClick", &Button::onClick_);
+}
 
 namespace {
 const Reflect::Registrar registerButton(&Button::Reflection::Register);

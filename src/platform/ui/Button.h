@@ -18,7 +18,10 @@ public:
     // Clicks and shows the pressed state for the fade duration.
     void OnSubmit(BaseEventData& eventData) override;
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 private:
     void Press();

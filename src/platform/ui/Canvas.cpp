@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/UiTypes.h"
 #include "platform/core/Mathf.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/RenderLoop.h"
@@ -14,6 +15,11 @@
 #include "platform/ui/CanvasUpdateRegistry.h"
 
 namespace slg::platform {
+
+namespace {
+// Keeps every ui class registered whenever this one is linked in.
+[[maybe_unused]] const size_t kKeepUiTypes = UiTypes::Count();
+}  // namespace
 
 namespace {
 
@@ -167,38 +173,36 @@ std::vector<Canvas*> Canvas::allCanvases() {
     return out;
 }
 
-struct Canvas::Reflection {
-    static void Register() {
-        Reflect::Enum<RenderMode>("RenderMode")
-            .Value("ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay)
-            .Value("ScreenSpaceCamera", RenderMode::ScreenSpaceCamera)
-            .Value("WorldSpace", RenderMode::WorldSpace);
-        Reflect::Class<Canvas>("Canvas")
-            .Base<Behaviour>()
-            .Field("renderMode", &Canvas::renderMode_)
-            .Field("m_Camera", &Canvas::worldCamera_)
-            .Property("worldCamera", &Canvas::worldCamera, &Canvas::SetWorldCamera)
-            .Field("planeDistance", &Canvas::planeDistance_)
-            .Field("m_PixelPerfect", &Canvas::pixelPerfect_)
-            .Property("pixelPerfect", &Canvas::pixelPerfect, &Canvas::SetPixelPerfect)
-            .Field("overrideSorting", &Canvas::overrideSorting_)
-            .Field("m_SortingOrder", &Canvas::sortingOrder_)
-            .Property("sortingOrder", &Canvas::sortingOrder, &Canvas::SetSortingOrder)
-            .Field("m_SortingLayerID", &Canvas::sortingLayerID_)
-            .Property("sortingLayerID", &Canvas::sortingLayerID, &Canvas::SetSortingLayerID)
-            .Property("sortingLayerName", &Canvas::sortingLayerName, &Canvas::SetSortingLayerName)
-            .Field("targetDisplay", &Canvas::targetDisplay_)
-            .Field("m_ScaleFactor", &Canvas::scaleFactor_)
-            .Property("scaleFactor", &Canvas::scaleFactor, &Canvas::SetScaleFactor)
-            .Field("m_ReferencePixelsPerUnit", &Canvas::referencePixelsPerUnit_)
-            .Property("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit, &Canvas::SetReferencePixelsPerUnit)
-            .Property("isRootCanvas", &Canvas::isRootCanvas)
-            .Property("rootCanvas", &Canvas::rootCanvas)
-            .Property("renderOrder", &Canvas::renderOrder)
-            .Property("pixelRect", &Canvas::pixelRect)
-            .StaticMethod("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases);
-    }
-};
+void Canvas::Reflection::Register() {
+    Reflect::Enum<RenderMode>("RenderMode")
+        .Value("ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay)
+        .Value("ScreenSpaceCamera", RenderMode::ScreenSpaceCamera)
+        .Value("WorldSpace", RenderMode::WorldSpace);
+    Reflect::Class<Canvas>("Canvas")
+        .Base<Behaviour>()
+        .Field("renderMode", &Canvas::renderMode_)
+        .Field("m_Camera", &Canvas::worldCamera_)
+        .Property("worldCamera", &Canvas::worldCamera, &Canvas::SetWorldCamera)
+        .Field("planeDistance", &Canvas::planeDistance_)
+        .Field("m_PixelPerfect", &Canvas::pixelPerfect_)
+        .Property("pixelPerfect", &Canvas::pixelPerfect, &Canvas::SetPixelPerfect)
+        .Field("overrideSorting", &Canvas::overrideSorting_)
+        .Field("m_SortingOrder", &Canvas::sortingOrder_)
+        .Property("sortingOrder", &Canvas::sortingOrder, &Canvas::SetSortingOrder)
+        .Field("m_SortingLayerID", &Canvas::sortingLayerID_)
+        .Property("sortingLayerID", &Canvas::sortingLayerID, &Canvas::SetSortingLayerID)
+        .Property("sortingLayerName", &Canvas::sortingLayerName, &Canvas::SetSortingLayerName)
+        .Field("targetDisplay", &Canvas::targetDisplay_)
+        .Field("m_ScaleFactor", &Canvas::scaleFactor_)
+        .Property("scaleFactor", &Canvas::scaleFactor, &Canvas::SetScaleFactor)
+        .Field("m_ReferencePixelsPerUnit", &Canvas::referencePixelsPerUnit_)
+        .Property("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit, &Canvas::SetReferencePixelsPerUnit)
+        .Property("isRootCanvas", &Canvas::isRootCanvas)
+        .Property("rootCanvas", &Canvas::rootCanvas)
+        .Property("renderOrder", &Canvas::renderOrder)
+        .Property("pixelRect", &Canvas::pixelRect)
+        .StaticMethod("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases);
+}
 
 namespace {
 const Reflect::Registrar registerCanvas(&Canvas::Reflection::Register);

@@ -69,7 +69,10 @@ public:
     // Enabled canvases in creation order.
     static std::vector<Canvas*> allCanvases();
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     void OnEnable() override;

@@ -59,18 +59,16 @@ bool CanvasGroup::GroupsBlockRaycasts(const SceneObject* object) {
     return blocks;
 }
 
-struct CanvasGroup::Reflection {
-    static void Register() {
-        Reflect::Class<CanvasGroup>("CanvasGroup")
-            .Base<UIBehaviour>()
-            .Field("m_Alpha", &CanvasGroup::alpha_)
-            .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha)
-            .Field("interactable", &CanvasGroup::interactable_)
-            .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts_)
-            .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_)
-            .Method("IsRaycastLocationValid", &CanvasGroup::IsRaycastLocationValid);
-    }
-};
+void CanvasGroup::Reflection::Register() {
+    Reflect::Class<CanvasGroup>("CanvasGroup")
+        .Base<UIBehaviour>()
+        .Field("m_Alpha", &CanvasGroup::alpha_)
+        .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha)
+        .Field("interactable", &CanvasGroup::interactable_)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts_)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_)
+        .Method("IsRaycastLocationValid", &CanvasGroup::IsRaycastLocationValid);
+}
 
 namespace {
 const Reflect::Registrar registerCanvasGroup(&CanvasGroup::Reflection::Register);

@@ -30,7 +30,10 @@ public:
     static bool GroupsAllowInteraction(const SceneObject* object);
     static bool GroupsBlockRaycasts(const SceneObject* object);
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 private:
     float alpha_ = 1.0f;

@@ -8,19 +8,17 @@ namespace slg::platform {
 
 float CanvasRenderer::GetInheritedAlpha() const { return color_.a * CanvasGroup::GetInheritedAlpha(gameObject()); }
 
-struct CanvasRenderer::Reflection {
-    static void Register() {
-        Reflect::Class<CanvasRenderer>("CanvasRenderer")
-            .Base<Component>()
-            .Method("GetColor", &CanvasRenderer::GetColor)
-            .Method("SetColor", &CanvasRenderer::SetColor)
-            .Method("GetAlpha", &CanvasRenderer::GetAlpha)
-            .Method("SetAlpha", &CanvasRenderer::SetAlpha)
-            .Method("GetInheritedAlpha", &CanvasRenderer::GetInheritedAlpha)
-            .Property("cull", &CanvasRenderer::cull, &CanvasRenderer::SetCull)
-            .Field("cullTransparentMesh", &CanvasRenderer::cullTransparentMesh_);
-    }
-};
+void CanvasRenderer::Reflection::Register() {
+    Reflect::Class<CanvasRenderer>("CanvasRenderer")
+        .Base<Component>()
+        .Method("GetColor", &CanvasRenderer::GetColor)
+        .Method("SetColor", &CanvasRenderer::SetColor)
+        .Method("GetAlpha", &CanvasRenderer::GetAlpha)
+        .Method("SetAlpha", &CanvasRenderer::SetAlpha)
+        .Method("GetInheritedAlpha", &CanvasRenderer::GetInheritedAlpha)
+        .Property("cull", &CanvasRenderer::cull, &CanvasRenderer::SetCull)
+        .Field("cullTransparentMesh", &CanvasRenderer::cullTransparentMesh_);
+}
 
 namespace {
 const Reflect::Registrar registerCanvasRenderer(&CanvasRenderer::Reflection::Register);

@@ -20,7 +20,10 @@ public:
     bool cullTransparentMesh() const { return cullTransparentMesh_; }
     void SetCullTransparentMesh(bool cull) { cullTransparentMesh_ = cull; }
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     bool ReceivesFrameCallbacks() const override { return false; }

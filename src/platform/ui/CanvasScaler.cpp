@@ -73,37 +73,35 @@ void CanvasScaler::Handle() {
     canvas->UpdateRootTransform();
 }
 
-struct CanvasScaler::Reflection {
-    static void Register() {
-        Reflect::Enum<ScaleMode>("CanvasScaler.ScaleMode")
-            .Value("ConstantPixelSize", ScaleMode::ConstantPixelSize)
-            .Value("ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize)
-            .Value("ConstantPhysicalSize", ScaleMode::ConstantPhysicalSize);
-        Reflect::Enum<ScreenMatchMode>("CanvasScaler.ScreenMatchMode")
-            .Value("MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight)
-            .Value("Expand", ScreenMatchMode::Expand)
-            .Value("Shrink", ScreenMatchMode::Shrink);
-        Reflect::Enum<Unit>("CanvasScaler.Unit")
-            .Value("Centimeters", Unit::Centimeters)
-            .Value("Millimeters", Unit::Millimeters)
-            .Value("Inches", Unit::Inches)
-            .Value("Points", Unit::Points)
-            .Value("Picas", Unit::Picas);
-        Reflect::Class<CanvasScaler>("CanvasScaler")
-            .Base<UIBehaviour>()
-            .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
-            .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit)
-            .Field("scaleFactor", &CanvasScaler::scaleFactor)
-            .Field("referenceResolution", &CanvasScaler::referenceResolution)
-            .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
-            .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
-            .Field("physicalUnit", &CanvasScaler::physicalUnit)
-            .Field("fallbackScreenDPI", &CanvasScaler::fallbackScreenDPI)
-            .Field("defaultSpriteDPI", &CanvasScaler::defaultSpriteDPI)
-            .Field("dynamicPixelsPerUnit", &CanvasScaler::dynamicPixelsPerUnit)
-            .Method("Handle", &CanvasScaler::Handle);
-    }
-};
+void CanvasScaler::Reflection::Register() {
+    Reflect::Enum<ScaleMode>("CanvasScaler.ScaleMode")
+        .Value("ConstantPixelSize", ScaleMode::ConstantPixelSize)
+        .Value("ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize)
+        .Value("ConstantPhysicalSize", ScaleMode::ConstantPhysicalSize);
+    Reflect::Enum<ScreenMatchMode>("CanvasScaler.ScreenMatchMode")
+        .Value("MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight)
+        .Value("Expand", ScreenMatchMode::Expand)
+        .Value("Shrink", ScreenMatchMode::Shrink);
+    Reflect::Enum<Unit>("CanvasScaler.Unit")
+        .Value("Centimeters", Unit::Centimeters)
+        .Value("Millimeters", Unit::Millimeters)
+        .Value("Inches", Unit::Inches)
+        .Value("Points", Unit::Points)
+        .Value("Picas", Unit::Picas);
+    Reflect::Class<CanvasScaler>("CanvasScaler")
+        .Base<UIBehaviour>()
+        .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+        .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit)
+        .Field("scaleFactor", &CanvasScaler::scaleFactor)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .Field("physicalUnit", &CanvasScaler::physicalUnit)
+        .Field("fallbackScreenDPI", &CanvasScaler::fallbackScreenDPI)
+        .Field("defaultSpriteDPI", &CanvasScaler::defaultSpriteDPI)
+        .Field("dynamicPixelsPerUnit", &CanvasScaler::dynamicPixelsPerUnit)
+        .Method("Handle", &CanvasScaler::Handle);
+}
 
 namespace {
 const Reflect::Registrar registerCanvasScaler(&CanvasScaler::Reflection::Register);

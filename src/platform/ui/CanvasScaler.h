@@ -33,7 +33,10 @@ public:
     // The factor the current settings give for a screen of that size.
     float ComputeScaleFactor(const Vector2& screenSize) const;
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     void Update() override { Handle(); }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/UiTypes.h"
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Camera.h"
@@ -18,6 +19,11 @@
 #include "platform/ui/layout/LayoutRebuilder.h"
 
 namespace slg::platform {
+
+namespace {
+// Keeps every ui class registered whenever this one is linked in.
+[[maybe_unused]] const size_t kKeepUiTypes = UiTypes::Count();
+}  // namespace
 
 namespace {
 
@@ -178,37 +184,35 @@ void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) 
     CrossFadeColor(Color(1.0f, 1.0f, 1.0f, alpha), duration, ignoreTimeScale, true, false);
 }
 
-struct Graphic::Reflection {
-    static void Register() {
-        Reflect::Class<Graphic>("Graphic")
-            .Base<UIBehaviour>()
-            .Field("m_Color", &Graphic::color_)
-            .Property("color", &Graphic::color, &Graphic::SetColor)
-            .Field("m_RaycastTarget", &Graphic::raycastTarget_)
-            .Property("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget)
-            .Field("m_RaycastPadding", &Graphic::raycastPadding_)
-            .Property("raycastPadding", &Graphic::raycastPadding, &Graphic::SetRaycastPadding)
-            .Field("m_Material", &Graphic::material_)
-            .Property("material", &Graphic::material, &Graphic::SetMaterial)
-            .Property("mainTexture", &Graphic::mainTexture)
-            .Property("canvas", &Graphic::canvas)
-            .Property("canvasRenderer", &Graphic::canvasRenderer)
-            .Property("depth", &Graphic::depth)
-            .StaticProperty("defaultGraphicMaterial", &Graphic::defaultGraphicMaterial)
-            .Method("SetAllDirty", &Graphic::SetAllDirty)
-            .Method("SetVerticesDirty", &Graphic::SetVerticesDirty)
-            .Method("SetMaterialDirty", &Graphic::SetMaterialDirty)
-            .Method("SetLayoutDirty", &Graphic::SetLayoutDirty)
-            .Method("Rebuild", &Graphic::Rebuild)
-            .Method("Raycast", &Graphic::Raycast)
-            .Method("GetPixelAdjustedRect", &Graphic::GetPixelAdjustedRect)
-            .Method("PixelAdjustPoint", &Graphic::PixelAdjustPoint)
-            .Method("SetNativeSize", &Graphic::SetNativeSize)
-            .Method("CrossFadeColor", [](Graphic& g, const Color& c, float d, bool i, bool a) { g.CrossFadeColor(c, d, i, a); })
-            .Method("CrossFadeColor", &Graphic::CrossFadeColor)
-            .Method("CrossFadeAlpha", &Graphic::CrossFadeAlpha);
-    }
-};
+void Graphic::Reflection::Register() {
+    Reflect::Class<Graphic>("Graphic")
+        .Base<UIBehaviour>()
+        .Field("m_Color", &Graphic::color_)
+        .Property("color", &Graphic::color, &Graphic::SetColor)
+        .Field("m_RaycastTarget", &Graphic::raycastTarget_)
+        .Property("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget)
+        .Field("m_RaycastPadding", &Graphic::raycastPadding_)
+        .Property("raycastPadding", &Graphic::raycastPadding, &Graphic::SetRaycastPadding)
+        .Field("m_Material", &Graphic::material_)
+        .Property("material", &Graphic::material, &Graphic::SetMaterial)
+        .Property("mainTexture", &Graphic::mainTexture)
+        .Property("canvas", &Graphic::canvas)
+        .Property("canvasRenderer", &Graphic::canvasRenderer)
+        .Property("depth", &Graphic::depth)
+        .StaticProperty("defaultGraphicMaterial", &Graphic::defaultGraphicMaterial)
+        .Method("SetAllDirty", &Graphic::SetAllDirty)
+        .Method("SetVerticesDirty", &Graphic::SetVerticesDirty)
+        .Method("SetMaterialDirty", &Graphic::SetMaterialDirty)
+        .Method("SetLayoutDirty", &Graphic::SetLayoutDirty)
+        .Method("Rebuild", &Graphic::Rebuild)
+        .Method("Raycast", &Graphic::Raycast)
+        .Method("GetPixelAdjustedRect", &Graphic::GetPixelAdjustedRect)
+        .Method("PixelAdjustPoint", &Graphic::PixelAdjustPoint)
+        .Method("SetNativeSize", &Graphic::SetNativeSize)
+        .Method("CrossFadeColor", [](Graphic& g, const Color& c, float d, bool i, bool a) { g.CrossFadeColor(c, d, i, a); })
+        .Method("CrossFadeColor", &Graphic::CrossFadeColor)
+        .Method("CrossFadeAlpha", &Graphic::CrossFadeAlpha);
+}
 
 namespace {
 const Reflect::Registrar registerGraphic(&Graphic::Reflection::Register);

@@ -70,7 +70,10 @@ public:
     // Enabled graphics in enable order.
     static const std::vector<Graphic*>& allGraphics();
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     Graphic() = default;

@@ -381,48 +381,46 @@ bool Image::IsRaycastLocationValid(const Vector2& screenPoint, Camera* eventCame
     return a >= alphaHitTestMinimumThreshold_;
 }
 
-struct Image::Reflection {
-    static void Register() {
-        Reflect::Enum<Type>("Image.Type")
-            .Value("Simple", Type::Simple)
-            .Value("Sliced", Type::Sliced)
-            .Value("Tiled", Type::Tiled)
-            .Value("Filled", Type::Filled);
-        Reflect::Enum<FillMethod>("Image.FillMethod")
-            .Value("Horizontal", FillMethod::Horizontal)
-            .Value("Vertical", FillMethod::Vertical)
-            .Value("Radial90", FillMethod::Radial90)
-            .Value("Radial180", FillMethod::Radial180)
-            .Value("Radial360", FillMethod::Radial360);
-        Reflect::Class<Image>("Image")
-            .Base<MaskableGraphic>()
-            .Field("m_Sprite", &Image::sprite_)
-            .Property("sprite", [](const Image& i) { return i.sprite(); }, &Image::SetSprite)
-            .Property("overrideSprite", [](const Image& i) { return i.activeSprite(); }, &Image::SetOverrideSprite)
-            .Field("m_Type", &Image::type_)
-            .Property("type", &Image::type, &Image::SetType)
-            .Field("m_PreserveAspect", &Image::preserveAspect_)
-            .Property("preserveAspect", &Image::preserveAspect, &Image::SetPreserveAspect)
-            .Field("m_FillCenter", &Image::fillCenter_)
-            .Property("fillCenter", &Image::fillCenter, &Image::SetFillCenter)
-            .Field("m_FillMethod", &Image::fillMethod_)
-            .Property("fillMethod", &Image::fillMethod, &Image::SetFillMethod)
-            .Field("m_FillAmount", &Image::fillAmount_)
-            .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
-            .Field("m_FillClockwise", &Image::fillClockwise_)
-            .Property("fillClockwise", &Image::fillClockwise, &Image::SetFillClockwise)
-            .Field("m_FillOrigin", &Image::fillOrigin_)
-            .Property("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin)
-            .Field("m_PixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier_)
-            .Property("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier, &Image::SetPixelsPerUnitMultiplier)
-            .Field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold_)
-            .Property("hasBorder", &Image::hasBorder)
-            .Property("pixelsPerUnit", &Image::pixelsPerUnit)
-            .Property("preferredWidth", &Image::preferredWidth)
-            .Property("preferredHeight", &Image::preferredHeight)
-            .Method("IsRaycastLocationValid", &Image::IsRaycastLocationValid);
-    }
-};
+void Image::Reflection::Register() {
+    Reflect::Enum<Type>("Image.Type")
+        .Value("Simple", Type::Simple)
+        .Value("Sliced", Type::Sliced)
+        .Value("Tiled", Type::Tiled)
+        .Value("Filled", Type::Filled);
+    Reflect::Enum<FillMethod>("Image.FillMethod")
+        .Value("Horizontal", FillMethod::Horizontal)
+        .Value("Vertical", FillMethod::Vertical)
+        .Value("Radial90", FillMethod::Radial90)
+        .Value("Radial180", FillMethod::Radial180)
+        .Value("Radial360", FillMethod::Radial360);
+    Reflect::Class<Image>("Image")
+        .Base<MaskableGraphic>()
+        .Field("m_Sprite", &Image::sprite_)
+        .Property("sprite", [](const Image& i) { return i.sprite(); }, &Image::SetSprite)
+        .Property("overrideSprite", [](const Image& i) { return i.activeSprite(); }, &Image::SetOverrideSprite)
+        .Field("m_Type", &Image::type_)
+        .Property("type", &Image::type, &Image::SetType)
+        .Field("m_PreserveAspect", &Image::preserveAspect_)
+        .Property("preserveAspect", &Image::preserveAspect, &Image::SetPreserveAspect)
+        .Field("m_FillCenter", &Image::fillCenter_)
+        .Property("fillCenter", &Image::fillCenter, &Image::SetFillCenter)
+        .Field("m_FillMethod", &Image::fillMethod_)
+        .Property("fillMethod", &Image::fillMethod, &Image::SetFillMethod)
+        .Field("m_FillAmount", &Image::fillAmount_)
+        .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
+        .Field("m_FillClockwise", &Image::fillClockwise_)
+        .Property("fillClockwise", &Image::fillClockwise, &Image::SetFillClockwise)
+        .Field("m_FillOrigin", &Image::fillOrigin_)
+        .Property("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin)
+        .Field("m_PixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier_)
+        .Property("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier, &Image::SetPixelsPerUnitMultiplier)
+        .Field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold_)
+        .Property("hasBorder", &Image::hasBorder)
+        .Property("pixelsPerUnit", &Image::pixelsPerUnit)
+        .Property("preferredWidth", &Image::preferredWidth)
+        .Property("preferredHeight", &Image::preferredHeight)
+        .Method("IsRaycastLocationValid", &Image::IsRaycastLocationValid);
+}
 
 namespace {
 const Reflect::Registrar registerImage(&Image::Reflection::Register);

@@ -19,17 +19,15 @@ bool Mask::IsRaycastLocationValid(const Vector2& screenPoint, Camera* eventCamer
     return rect && RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, eventCamera);
 }
 
-struct Mask::Reflection {
-    static void Register() {
-        Reflect::Class<Mask>("Mask")
-            .Base<UIBehaviour>()
-            .Field("m_ShowMaskGraphic", &Mask::showMaskGraphic_)
-            .Property("showMaskGraphic", &Mask::showMaskGraphic, &Mask::SetShowMaskGraphic)
-            .Property("graphic", &Mask::graphic)
-            .Method("MaskEnabled", &Mask::MaskEnabled)
-            .Method("IsRaycastLocationValid", &Mask::IsRaycastLocationValid);
-    }
-};
+void Mask::Reflection::Register() {
+    Reflect::Class<Mask>("Mask")
+        .Base<UIBehaviour>()
+        .Field("m_ShowMaskGraphic", &Mask::showMaskGraphic_)
+        .Property("showMaskGraphic", &Mask::showMaskGraphic, &Mask::SetShowMaskGraphic)
+        .Property("graphic", &Mask::graphic)
+        .Method("MaskEnabled", &Mask::MaskEnabled)
+        .Method("IsRaycastLocationValid", &Mask::IsRaycastLocationValid);
+}
 
 namespace {
 const Reflect::Registrar registerMask(&Mask::Reflection::Register);

@@ -18,7 +18,10 @@ public:
     bool MaskEnabled() const;
     bool IsRaycastLocationValid(const Vector2& screenPoint, Camera* eventCamera) const override;
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 private:
     bool showMaskGraphic_ = true;

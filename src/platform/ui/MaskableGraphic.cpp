@@ -11,15 +11,13 @@ bool MaskableGraphic::isMaskingGraphic() const {
     return mask && mask->MaskEnabled();
 }
 
-struct MaskableGraphic::Reflection {
-    static void Register() {
-        Reflect::Class<MaskableGraphic>("MaskableGraphic")
-            .Base<Graphic>()
-            .Field("m_Maskable", &MaskableGraphic::maskable_)
-            .Property("maskable", &MaskableGraphic::maskable, &MaskableGraphic::SetMaskable)
-            .Property("isMaskingGraphic", &MaskableGraphic::isMaskingGraphic);
-    }
-};
+void MaskableGraphic::Reflection::Register() {
+    Reflect::Class<MaskableGraphic>("MaskableGraphic")
+        .Base<Graphic>()
+        .Field("m_Maskable", &MaskableGraphic::maskable_)
+        .Property("maskable", &MaskableGraphic::maskable, &MaskableGraphic::SetMaskable)
+        .Property("isMaskingGraphic", &MaskableGraphic::isMaskingGraphic);
+}
 
 namespace {
 const Reflect::Registrar registerMaskableGraphic(&MaskableGraphic::Reflection::Register);

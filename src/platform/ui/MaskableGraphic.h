@@ -12,7 +12,10 @@ public:
     // True when a Mask on the same object uses this graphic as its shape.
     bool isMaskingGraphic() const;
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     bool maskable_ = true;

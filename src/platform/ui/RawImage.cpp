@@ -60,16 +60,14 @@ void RawImage::OnPopulateMesh(VertexHelper& vh) {
     vh.AddTriangle(2, 3, 0);
 }
 
-struct RawImage::Reflection {
-    static void Register() {
-        Reflect::Class<RawImage>("RawImage")
-            .Base<MaskableGraphic>()
-            .Field("m_Texture", &RawImage::texture_)
-            .Property("texture", [](const RawImage& r) { return r.texture(); }, &RawImage::SetTexture)
-            .Field("m_UVRect", &RawImage::uvRect_)
-            .Property("uvRect", &RawImage::uvRect, &RawImage::SetUVRect);
-    }
-};
+void RawImage::Reflection::Register() {
+    Reflect::Class<RawImage>("RawImage")
+        .Base<MaskableGraphic>()
+        .Field("m_Texture", &RawImage::texture_)
+        .Property("texture", [](const RawImage& r) { return r.texture(); }, &RawImage::SetTexture)
+        .Field("m_UVRect", &RawImage::uvRect_)
+        .Property("uvRect", &RawImage::uvRect, &RawImage::SetUVRect);
+}
 
 namespace {
 const Reflect::Registrar registerRawImage(&RawImage::Reflection::Register);

@@ -22,7 +22,10 @@ public:
     // Width and height of a Texture2D or RenderTexture; false for anything else.
     static bool TextureSize(const Asset* texture, int& width, int& height);
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;

@@ -115,19 +115,17 @@ void RectMask2D::PerformClippingAll() {
     for (RectMask2D* mask : masks) mask->PerformClipping();
 }
 
-struct RectMask2D::Reflection {
-    static void Register() {
-        Reflect::Class<RectMask2D>("RectMask2D")
-            .Base<UIBehaviour>()
-            .Field("m_Padding", &RectMask2D::padding_)
-            .Property("padding", &RectMask2D::padding, &RectMask2D::SetPadding)
-            .Field("m_Softness", &RectMask2D::softness_)
-            .Property("softness", &RectMask2D::softness, &RectMask2D::SetSoftness)
-            .Property("canvasRect", &RectMask2D::canvasRect)
-            .Method("IsRaycastLocationValid", &RectMask2D::IsRaycastLocationValid)
-            .Method("PerformClipping", &RectMask2D::PerformClipping);
-    }
-};
+void RectMask2D::Reflection::Register() {
+    Reflect::Class<RectMask2D>("RectMask2D")
+        .Base<UIBehaviour>()
+        .Field("m_Padding", &RectMask2D::padding_)
+        .Property("padding", &RectMask2D::padding, &RectMask2D::SetPadding)
+        .Field("m_Softness", &RectMask2D::softness_)
+        .Property("softness", &RectMask2D::softness, &RectMask2D::SetSoftness)
+        .Property("canvasRect", &RectMask2D::canvasRect)
+        .Method("IsRaycastLocationValid", &RectMask2D::IsRaycastLocationValid)
+        .Method("PerformClipping", &RectMask2D::PerformClipping);
+}
 
 namespace {
 const Reflect::Registrar registerRectMask2D(&RectMask2D::Reflection::Register);

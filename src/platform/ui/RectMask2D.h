@@ -33,7 +33,10 @@ public:
     // Uncull every maskable graphic, then clip under every enabled mask (the canvas update runs it).
     static void PerformClippingAll();
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     void OnEnable() override;

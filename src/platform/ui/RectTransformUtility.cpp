@@ -75,8 +75,7 @@ Rect RectTransformUtility::PixelAdjustRect(const RectTransform& rect, const Canv
     return Rect::MinMaxRect(min.x, min.y, max.x, max.y);
 }
 
-namespace {
-const Reflect::Registrar registerRectTransformUtility([] {
+void RectTransformUtility::Reflection::Register() {
     Reflect::Class<RectTransformUtility>("RectTransformUtility")
         .StaticMethod("ScreenPointToLocalPointInRectangle", [](RectTransform* rect, const Vector2& sp, Camera* cam) -> Value {
             Vector2 local;
@@ -93,7 +92,10 @@ const Reflect::Registrar registerRectTransformUtility([] {
         })
         .StaticMethod("WorldToScreenPoint", [](Camera* cam, const Vector3& p) { return RectTransformUtility::WorldToScreenPoint(cam, p); })
         .StaticMethod("ScreenPointToRay", [](Camera* cam, const Vector2& sp) { return RectTransformUtility::ScreenPointToRay(cam, sp); });
-});
+}
+
+namespace {
+const Reflect::Registrar registerRectTransformUtility(&RectTransformUtility::Reflection::Register);
 }  // namespace
 
 }  // namespace slg::platform

@@ -18,6 +18,11 @@ class Transform;
 
 class RectTransformUtility {
 public:
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
+
     static Ray ScreenPointToRay(const Camera* camera, const Vector2& screenPoint);
     // False when the ray runs parallel to the rectangle's plane.
     static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, const Vector2& screenPoint,

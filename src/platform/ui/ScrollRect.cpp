@@ -45,13 +45,21 @@ Scrollbar* ScrollRect::verticalScrollbar() const { return verticalScrollbar_.get
 void ScrollRect::SetHorizontalScrollbar(Scrollbar* scrollbar) {
     UnhookScrollbars();
     horizontalScrollbar_ = scrollbar;
-    if (IsActive()) HookScrollbars();
+    if (!IsActive()) return;
+    HookScrollbars();
+    // A new scrollbar shows the current position at once.
+    UpdateBounds();
+    UpdateScrollbars(CalculateOffset(Vector2::zero));
 }
 
 void ScrollRect::SetVerticalScrollbar(Scrollbar* scrollbar) {
     UnhookScrollbars();
     verticalScrollbar_ = scrollbar;
-    if (IsActive()) HookScrollbars();
+    if (!IsActive()) return;
+    HookScrollbars();
+    // A new scrollbar shows the current position at once.
+    UpdateBounds();
+    UpdateScrollbars(CalculateOffset(Vector2::zero));
 }
 
 void ScrollRect::HookScrollbars() {
@@ -343,53 +351,51 @@ void ScrollRect::SetNormalizedPosition(float value, int axis) {
     }
 }
 
-struct ScrollRect::Reflection {
-    static void Register() {
-        Reflect::Enum<MovementType>("ScrollRect.MovementType")
-            .Value("Unrestricted", MovementType::Unrestricted)
-            .Value("Elastic", MovementType::Elastic)
-            .Value("Clamped", MovementType::Clamped);
-        Reflect::Enum<ScrollbarVisibility>("ScrollRect.ScrollbarVisibility")
-            .Value("Permanent", ScrollbarVisibility::Permanent)
-            .Value("AutoHide", ScrollbarVisibility::AutoHide)
-            .Value("AutoHideAndExpandViewport", ScrollbarVisibility::AutoHideAndExpandViewport);
-        Reflect::Class<ScrollRect>("ScrollRect")
-            .Base<UIBehaviour>()
-            .Field("m_Content", &ScrollRect::content_)
-            .Property("content", &ScrollRect::content, &ScrollRect::SetContent)
-            .Field("m_Viewport", &ScrollRect::viewport_)
-            .Property("viewport", &ScrollRect::viewport, &ScrollRect::SetViewport)
-            .Property("viewRect", &ScrollRect::viewRect)
-            .Field("m_Horizontal", &ScrollRect::horizontal_)
-            .Property("horizontal", &ScrollRect::horizontal, &ScrollRect::SetHorizontal)
-            .Field("m_Vertical", &ScrollRect::vertical_)
-            .Property("vertical", &ScrollRect::vertical, &ScrollRect::SetVertical)
-            .Field("m_MovementType", &ScrollRect::movementType_)
-            .Property("movementType", &ScrollRect::movementType, &ScrollRect::SetMovementType)
-            .Field("m_Elasticity", &ScrollRect::elasticity_)
-            .Property("elasticity", &ScrollRect::elasticity, &ScrollRect::SetElasticity)
-            .Field("m_Inertia", &ScrollRect::inertia_)
-            .Property("inertia", &ScrollRect::inertia, &ScrollRect::SetInertia)
-            .Field("m_DecelerationRate", &ScrollRect::decelerationRate_)
-            .Property("decelerationRate", &ScrollRect::decelerationRate, &ScrollRect::SetDecelerationRate)
-            .Field("m_ScrollSensitivity", &ScrollRect::scrollSensitivity_)
-            .Property("scrollSensitivity", &ScrollRect::scrollSensitivity, &ScrollRect::SetScrollSensitivity)
-            .Field("m_HorizontalScrollbar", &ScrollRect::horizontalScrollbar_)
-            .Property("horizontalScrollbar", &ScrollRect::horizontalScrollbar, &ScrollRect::SetHorizontalScrollbar)
-            .Field("m_VerticalScrollbar", &ScrollRect::verticalScrollbar_)
-            .Property("verticalScrollbar", &ScrollRect::verticalScrollbar, &ScrollRect::SetVerticalScrollbar)
-            .Field("m_HorizontalScrollbarVisibility", &ScrollRect::horizontalVisibility_)
-            .Field("m_VerticalScrollbarVisibility", &ScrollRect::verticalVisibility_)
-            .Property("velocity", &ScrollRect::velocity, &ScrollRect::SetVelocity)
-            .Property("normalizedPosition", &ScrollRect::normalizedPosition,
-                      [](ScrollRect& s, const Vector2& p) { s.SetNormalizedPosition(p); })
-            .Property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition, &ScrollRect::SetHorizontalNormalizedPosition)
-            .Property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition, &ScrollRect::SetVerticalNormalizedPosition)
-            .Method("StopMovement", &ScrollRect::StopMovement)
-            .StaticMethod("RubberDelta", &ScrollRect::RubberDelta);
-        RegisterEventMember<ScrollRect>("ScrollRect", "onValueChanged", "m_OnValueChanged", &ScrollRect::onValueChanged_);
-    }
-};
+void ScrollRect::Reflection::Register() {
+    Reflect::Enum<MovementType>("ScrollRect.MovementType")
+        .Value("Unrestricted", MovementType::Unrestricted)
+        .Value("Elastic", MovementType::Elastic)
+        .Value("Clamped", MovementType::Clamped);
+    Reflect::Enum<ScrollbarVisibility>("ScrollRect.ScrollbarVisibility")
+        .Value("Permanent", ScrollbarVisibility::Permanent)
+        .Value("AutoHide", ScrollbarVisibility::AutoHide)
+        .Value("AutoHideAndExpandViewport", ScrollbarVisibility::AutoHideAndExpandViewport);
+    Reflect::Class<ScrollRect>("ScrollRect")
+        .Base<UIBehaviour>()
+        .Field("m_Content", &ScrollRect::content_)
+        .Property("content", &ScrollRect::content, &ScrollRect::SetContent)
+        .Field("m_Viewport", &ScrollRect::viewport_)
+        .Property("viewport", &ScrollRect::viewport, &ScrollRect::SetViewport)
+        .Property("viewRect", &ScrollRect::viewRect)
+        .Field("m_Horizontal", &ScrollRect::horizontal_)
+        .Property("horizontal", &ScrollRect::horizontal, &ScrollRect::SetHorizontal)
+        .Field("m_Vertical", &ScrollRect::vertical_)
+        .Property("vertical", &ScrollRect::vertical, &ScrollRect::SetVertical)
+        .Field("m_MovementType", &ScrollRect::movementType_)
+        .Property("movementType", &ScrollRect::movementType, &ScrollRect::SetMovementType)
+        .Field("m_Elasticity", &ScrollRect::elasticity_)
+        .Property("elasticity", &ScrollRect::elasticity, &ScrollRect::SetElasticity)
+        .Field("m_Inertia", &ScrollRect::inertia_)
+        .Property("inertia", &ScrollRect::inertia, &ScrollRect::SetInertia)
+        .Field("m_DecelerationRate", &ScrollRect::decelerationRate_)
+        .Property("decelerationRate", &ScrollRect::decelerationRate, &ScrollRect::SetDecelerationRate)
+        .Field("m_ScrollSensitivity", &ScrollRect::scrollSensitivity_)
+        .Property("scrollSensitivity", &ScrollRect::scrollSensitivity, &ScrollRect::SetScrollSensitivity)
+        .Field("m_HorizontalScrollbar", &ScrollRect::horizontalScrollbar_)
+        .Property("horizontalScrollbar", &ScrollRect::horizontalScrollbar, &ScrollRect::SetHorizontalScrollbar)
+        .Field("m_VerticalScrollbar", &ScrollRect::verticalScrollbar_)
+        .Property("verticalScrollbar", &ScrollRect::verticalScrollbar, &ScrollRect::SetVerticalScrollbar)
+        .Field("m_HorizontalScrollbarVisibility", &ScrollRect::horizontalVisibility_)
+        .Field("m_VerticalScrollbarVisibility", &ScrollRect::verticalVisibility_)
+        .Property("velocity", &ScrollRect::velocity, &ScrollRect::SetVelocity)
+        .Property("normalizedPosition", &ScrollRect::normalizedPosition,
+                  [](ScrollRect& s, const Vector2& p) { s.SetNormalizedPosition(p); })
+        .Property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition, &ScrollRect::SetHorizontalNormalizedPosition)
+        .Property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition, &ScrollRect::SetVerticalNormalizedPosition)
+        .Method("StopMovement", &ScrollRect::StopMovement)
+        .StaticMethod("RubberDelta", &ScrollRect::RubberDelta);
+    RegisterEventMember<ScrollRect>("ScrollRect", "onValueChanged", "m_OnValueChanged", &ScrollRect::onValueChanged_);
+}
 
 namespace {
 const Reflect::Registrar registerScrollRect(&ScrollRect::Reflection::Register);

@@ -9,6 +9,7 @@
 
 #include "platform/core/Bounds.h"
 #include "platform/core/Vector2.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/UIBehaviour.h"
 #include "platform/ui/events/EventHandlers.h"
@@ -88,7 +89,10 @@ public:
     // Resistance felt when dragging `overStretching` past an edge of a view of `viewSize`.
     static float RubberDelta(float overStretching, float viewSize);
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     void OnEnable() override;

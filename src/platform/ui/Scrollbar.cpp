@@ -154,29 +154,27 @@ Coroutine Scrollbar::ClickRepeat(Vector2 screenPosition, Ref<Camera> camera) {
     }
 }
 
-struct Scrollbar::Reflection {
-    static void Register() {
-        Reflect::Enum<Direction>("Scrollbar.Direction")
-            .Value("LeftToRight", Direction::LeftToRight)
-            .Value("RightToLeft", Direction::RightToLeft)
-            .Value("BottomToTop", Direction::BottomToTop)
-            .Value("TopToBottom", Direction::TopToBottom);
-        Reflect::Class<Scrollbar>("Scrollbar")
-            .Base<Selectable>()
-            .Field("m_HandleRect", &Scrollbar::handleRect_)
-            .Property("handleRect", &Scrollbar::handleRect, &Scrollbar::SetHandleRect)
-            .Field("m_Direction", &Scrollbar::direction_)
-            .Property("direction", &Scrollbar::direction, &Scrollbar::SetDirection)
-            .Field("m_Value", &Scrollbar::value_)
-            .Property("value", &Scrollbar::value, &Scrollbar::SetValue)
-            .Field("m_Size", &Scrollbar::size_)
-            .Property("size", &Scrollbar::size, &Scrollbar::SetSize)
-            .Field("m_NumberOfSteps", &Scrollbar::numberOfSteps_)
-            .Property("numberOfSteps", &Scrollbar::numberOfSteps, &Scrollbar::SetNumberOfSteps)
-            .Method("SetValueWithoutNotify", &Scrollbar::SetValueWithoutNotify);
-        RegisterEventMember<Scrollbar>("Scrollbar", "onValueChanged", "m_OnValueChanged", &Scrollbar::onValueChanged_);
-    }
-};
+void Scrollbar::Reflection::Register() {
+    Reflect::Enum<Direction>("Scrollbar.Direction")
+        .Value("LeftToRight", Direction::LeftToRight)
+        .Value("RightToLeft", Direction::RightToLeft)
+        .Value("BottomToTop", Direction::BottomToTop)
+        .Value("TopToBottom", Direction::TopToBottom);
+    Reflect::Class<Scrollbar>("Scrollbar")
+        .Base<Selectable>()
+        .Field("m_HandleRect", &Scrollbar::handleRect_)
+        .Property("handleRect", &Scrollbar::handleRect, &Scrollbar::SetHandleRect)
+        .Field("m_Direction", &Scrollbar::direction_)
+        .Property("direction", &Scrollbar::direction, &Scrollbar::SetDirection)
+        .Field("m_Value", &Scrollbar::value_)
+        .Property("value", &Scrollbar::value, &Scrollbar::SetValue)
+        .Field("m_Size", &Scrollbar::size_)
+        .Property("size", &Scrollbar::size, &Scrollbar::SetSize)
+        .Field("m_NumberOfSteps", &Scrollbar::numberOfSteps_)
+        .Property("numberOfSteps", &Scrollbar::numberOfSteps, &Scrollbar::SetNumberOfSteps)
+        .Method("SetValueWithoutNotify", &Scrollbar::SetValueWithoutNotify);
+    RegisterEventMember<Scrollbar>("Scrollbar", "onValueChanged", "m_OnValueChanged", &Scrollbar::onValueChanged_);
+}
 
 namespace {
 const Reflect::Registrar registerScrollbar(&Scrollbar::Reflection::Register);

@@ -7,6 +7,7 @@
 
 #include "platform/core/Vector2.h"
 #include "platform/runtime/Coroutine.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/events/UnityEvent.h"
@@ -44,7 +45,10 @@ public:
 
     void UpdateVisuals();
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     void OnEnable() override;

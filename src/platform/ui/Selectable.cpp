@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/UiTypes.h"
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/ui/CanvasGroup.h"
@@ -11,6 +12,11 @@
 #include "platform/ui/events/PointerEventData.h"
 
 namespace slg::platform {
+
+namespace {
+// Keeps every ui class registered whenever this one is linked in.
+[[maybe_unused]] const size_t kKeepUiTypes = UiTypes::Count();
+}  // namespace
 
 namespace {
 
@@ -199,59 +205,57 @@ void Selectable::OnDeselect(BaseEventData&) {
     EvaluateAndTransitionToSelectionState();
 }
 
-struct Selectable::Reflection {
-    static void Register() {
-        Reflect::Enum<Transition>("Selectable.Transition")
-            .Value("None", Transition::None)
-            .Value("ColorTint", Transition::ColorTint)
-            .Value("SpriteSwap", Transition::SpriteSwap)
-            .Value("Animation", Transition::Animation);
-        Reflect::Enum<Navigation::Mode>("Navigation.Mode")
-            .Value("None", Navigation::Mode::None)
-            .Value("Horizontal", Navigation::Mode::Horizontal)
-            .Value("Vertical", Navigation::Mode::Vertical)
-            .Value("Automatic", Navigation::Mode::Automatic)
-            .Value("Explicit", Navigation::Mode::Explicit);
-        Reflect::Class<ColorBlock>("ColorBlock")
-            .Field("normalColor", &ColorBlock::normalColor)
-            .Field("highlightedColor", &ColorBlock::highlightedColor)
-            .Field("pressedColor", &ColorBlock::pressedColor)
-            .Field("selectedColor", &ColorBlock::selectedColor)
-            .Field("disabledColor", &ColorBlock::disabledColor)
-            .Field("colorMultiplier", &ColorBlock::colorMultiplier)
-            .Field("fadeDuration", &ColorBlock::fadeDuration);
-        Reflect::Class<SpriteState>("SpriteState")
-            .Field("highlightedSprite", &SpriteState::highlightedSprite)
-            .Field("pressedSprite", &SpriteState::pressedSprite)
-            .Field("selectedSprite", &SpriteState::selectedSprite)
-            .Field("disabledSprite", &SpriteState::disabledSprite);
-        Reflect::Class<AnimationTriggers>("AnimationTriggers")
-            .Field("normalTrigger", &AnimationTriggers::normalTrigger)
-            .Field("highlightedTrigger", &AnimationTriggers::highlightedTrigger)
-            .Field("pressedTrigger", &AnimationTriggers::pressedTrigger)
-            .Field("selectedTrigger", &AnimationTriggers::selectedTrigger)
-            .Field("disabledTrigger", &AnimationTriggers::disabledTrigger);
-        Reflect::Class<Navigation>("Navigation").Field("mode", &Navigation::mode);
-        Reflect::Class<Selectable>("Selectable")
-            .Base<UIBehaviour>()
-            .Field("m_Interactable", &Selectable::interactable_)
-            .Property("interactable", &Selectable::interactable, &Selectable::SetInteractable)
-            .Field("m_Transition", &Selectable::transition_)
-            .Property("transition", &Selectable::transition, &Selectable::SetTransition)
-            .Field("m_Colors", &Selectable::colors_)
-            .Property("colors", [](const Selectable& s) { return s.colors(); }, &Selectable::SetColors)
-            .Field("m_SpriteState", &Selectable::spriteState_)
-            .Property("spriteState", [](const Selectable& s) { return s.spriteState(); }, &Selectable::SetSpriteState)
-            .Field("m_AnimationTriggers", &Selectable::animationTriggers_)
-            .Field("m_Navigation", &Selectable::navigation_)
-            .Field("m_TargetGraphic", &Selectable::targetGraphic_)
-            .Property("targetGraphic", &Selectable::targetGraphic, &Selectable::SetTargetGraphic)
-            .Property("image", &Selectable::image)
-            .Method("IsInteractable", &Selectable::IsInteractable)
-            .Method("Select", &Selectable::Select)
-            .StaticProperty("allSelectablesArray", [] { return Selectable::allSelectablesArray(); });
-    }
-};
+void Selectable::Reflection::Register() {
+    Reflect::Enum<Transition>("Selectable.Transition")
+        .Value("None", Transition::None)
+        .Value("ColorTint", Transition::ColorTint)
+        .Value("SpriteSwap", Transition::SpriteSwap)
+        .Value("Animation", Transition::Animation);
+    Reflect::Enum<Navigation::Mode>("Navigation.Mode")
+        .Value("None", Navigation::Mode::None)
+        .Value("Horizontal", Navigation::Mode::Horizontal)
+        .Value("Vertical", Navigation::Mode::Vertical)
+        .Value("Automatic", Navigation::Mode::Automatic)
+        .Value("Explicit", Navigation::Mode::Explicit);
+    Reflect::Class<ColorBlock>("ColorBlock")
+        .Field("normalColor", &ColorBlock::normalColor)
+        .Field("highlightedColor", &ColorBlock::highlightedColor)
+        .Field("pressedColor", &ColorBlock::pressedColor)
+        .Field("selectedColor", &ColorBlock::selectedColor)
+        .Field("disabledColor", &ColorBlock::disabledColor)
+        .Field("colorMultiplier", &ColorBlock::colorMultiplier)
+        .Field("fadeDuration", &ColorBlock::fadeDuration);
+    Reflect::Class<SpriteState>("SpriteState")
+        .Field("highlightedSprite", &SpriteState::highlightedSprite)
+        .Field("pressedSprite", &SpriteState::pressedSprite)
+        .Field("selectedSprite", &SpriteState::selectedSprite)
+        .Field("disabledSprite", &SpriteState::disabledSprite);
+    Reflect::Class<AnimationTriggers>("AnimationTriggers")
+        .Field("normalTrigger", &AnimationTriggers::normalTrigger)
+        .Field("highlightedTrigger", &AnimationTriggers::highlightedTrigger)
+        .Field("pressedTrigger", &AnimationTriggers::pressedTrigger)
+        .Field("selectedTrigger", &AnimationTriggers::selectedTrigger)
+        .Field("disabledTrigger", &AnimationTriggers::disabledTrigger);
+    Reflect::Class<Navigation>("Navigation").Field("mode", &Navigation::mode);
+    Reflect::Class<Selectable>("Selectable")
+        .Base<UIBehaviour>()
+        .Field("m_Interactable", &Selectable::interactable_)
+        .Property("interactable", &Selectable::interactable, &Selectable::SetInteractable)
+        .Field("m_Transition", &Selectable::transition_)
+        .Property("transition", &Selectable::transition, &Selectable::SetTransition)
+        .Field("m_Colors", &Selectable::colors_)
+        .Property("colors", [](const Selectable& s) { return s.colors(); }, &Selectable::SetColors)
+        .Field("m_SpriteState", &Selectable::spriteState_)
+        .Property("spriteState", [](const Selectable& s) { return s.spriteState(); }, &Selectable::SetSpriteState)
+        .Field("m_AnimationTriggers", &Selectable::animationTriggers_)
+        .Field("m_Navigation", &Selectable::navigation_)
+        .Field("m_TargetGraphic", &Selectable::targetGraphic_)
+        .Property("targetGraphic", &Selectable::targetGraphic, &Selectable::SetTargetGraphic)
+        .Property("image", &Selectable::image)
+        .Method("IsInteractable", &Selectable::IsInteractable)
+        .Method("Select", &Selectable::Select)
+        .StaticProperty("allSelectablesArray", [] { return Selectable::allSelectablesArray(); });
+}
 
 namespace {
 const Reflect::Registrar registerSelectable(&Selectable::Reflection::Register);

@@ -67,7 +67,10 @@ public:
 
     static const std::vector<Selectable*>& allSelectablesArray();
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     void OnEnable() override;

@@ -79,20 +79,18 @@ void Outline::ModifyMesh(VertexHelper& vh) {
     vh.AddUIVertexTriangleStream(verts);
 }
 
-struct Shadow::Reflection {
-    static void Register() {
-        Reflect::Class<BaseMeshEffect>("BaseMeshEffect").Base<UIBehaviour>().Property("graphic", &BaseMeshEffect::graphic);
-        Reflect::Class<Shadow>("Shadow")
-            .Base<BaseMeshEffect>()
-            .Field("m_EffectColor", &Shadow::effectColor_)
-            .Property("effectColor", &Shadow::effectColor, &Shadow::SetEffectColor)
-            .Field("m_EffectDistance", &Shadow::effectDistance_)
-            .Property("effectDistance", &Shadow::effectDistance, &Shadow::SetEffectDistance)
-            .Field("m_UseGraphicAlpha", &Shadow::useGraphicAlpha_)
-            .Property("useGraphicAlpha", &Shadow::useGraphicAlpha, &Shadow::SetUseGraphicAlpha);
-        Reflect::Class<Outline>("Outline").Base<Shadow>();
-    }
-};
+void Shadow::Reflection::Register() {
+    Reflect::Class<BaseMeshEffect>("BaseMeshEffect").Base<UIBehaviour>().Property("graphic", &BaseMeshEffect::graphic);
+    Reflect::Class<Shadow>("Shadow")
+        .Base<BaseMeshEffect>()
+        .Field("m_EffectColor", &Shadow::effectColor_)
+        .Property("effectColor", &Shadow::effectColor, &Shadow::SetEffectColor)
+        .Field("m_EffectDistance", &Shadow::effectDistance_)
+        .Property("effectDistance", &Shadow::effectDistance, &Shadow::SetEffectDistance)
+        .Field("m_UseGraphicAlpha", &Shadow::useGraphicAlpha_)
+        .Property("useGraphicAlpha", &Shadow::useGraphicAlpha, &Shadow::SetUseGraphicAlpha);
+    Reflect::Class<Outline>("Outline").Base<Shadow>();
+}
 
 namespace {
 const Reflect::Registrar registerShadow(&Shadow::Reflection::Register);

@@ -24,7 +24,10 @@ public:
 
     void ModifyMesh(VertexHelper& vh) override;
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     // Appends a copy of verts[start, end) and turns the originals into the shadow copy.

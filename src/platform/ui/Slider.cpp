@@ -145,34 +145,32 @@ void Slider::OnDrag(PointerEventData& e) {
 
 void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
 
-struct Slider::Reflection {
-    static void Register() {
-        Reflect::Enum<Direction>("Slider.Direction")
-            .Value("LeftToRight", Direction::LeftToRight)
-            .Value("RightToLeft", Direction::RightToLeft)
-            .Value("BottomToTop", Direction::BottomToTop)
-            .Value("TopToBottom", Direction::TopToBottom);
-        Reflect::Class<Slider>("Slider")
-            .Base<Selectable>()
-            .Field("m_FillRect", &Slider::fillRect_)
-            .Property("fillRect", &Slider::fillRect, &Slider::SetFillRect)
-            .Field("m_HandleRect", &Slider::handleRect_)
-            .Property("handleRect", &Slider::handleRect, &Slider::SetHandleRect)
-            .Field("m_Direction", &Slider::direction_)
-            .Property("direction", &Slider::direction, &Slider::SetDirection)
-            .Field("m_MinValue", &Slider::minValue_)
-            .Property("minValue", &Slider::minValue, &Slider::SetMinValue)
-            .Field("m_MaxValue", &Slider::maxValue_)
-            .Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue)
-            .Field("m_WholeNumbers", &Slider::wholeNumbers_)
-            .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers)
-            .Field("m_Value", &Slider::value_)
-            .Property("value", &Slider::value, &Slider::SetValue)
-            .Property("normalizedValue", &Slider::normalizedValue, &Slider::SetNormalizedValue)
-            .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
-        RegisterEventMember<Slider>("Slider", "onValueChanged", "m_OnValueChanged", &Slider::onValueChanged_);
-    }
-};
+void Slider::Reflection::Register() {
+    Reflect::Enum<Direction>("Slider.Direction")
+        .Value("LeftToRight", Direction::LeftToRight)
+        .Value("RightToLeft", Direction::RightToLeft)
+        .Value("BottomToTop", Direction::BottomToTop)
+        .Value("TopToBottom", Direction::TopToBottom);
+    Reflect::Class<Slider>("Slider")
+        .Base<Selectable>()
+        .Field("m_FillRect", &Slider::fillRect_)
+        .Property("fillRect", &Slider::fillRect, &Slider::SetFillRect)
+        .Field("m_HandleRect", &Slider::handleRect_)
+        .Property("handleRect", &Slider::handleRect, &Slider::SetHandleRect)
+        .Field("m_Direction", &Slider::direction_)
+        .Property("direction", &Slider::direction, &Slider::SetDirection)
+        .Field("m_MinValue", &Slider::minValue_)
+        .Property("minValue", &Slider::minValue, &Slider::SetMinValue)
+        .Field("m_MaxValue", &Slider::maxValue_)
+        .Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue)
+        .Field("m_WholeNumbers", &Slider::wholeNumbers_)
+        .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers)
+        .Field("m_Value", &Slider::value_)
+        .Property("value", &Slider::value, &Slider::SetValue)
+        .Property("normalizedValue", &Slider::normalizedValue, &Slider::SetNormalizedValue)
+        .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
+    RegisterEventMember<Slider>("Slider", "onValueChanged", "m_OnValueChanged", &Slider::onValueChanged_);
+}
 
 namespace {
 const Reflect::Registrar registerSlider(&Slider::Reflection::Register);

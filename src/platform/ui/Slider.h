@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/core/Vector2.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/events/UnityEvent.h"
@@ -49,7 +50,10 @@ public:
     // Places the fill and the handle for the current value.
     void UpdateVisuals();
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     void OnEnable() override;

@@ -77,7 +77,10 @@ public:
     static void SetFontRebuildTracking(Text* text, bool tracked);
     void FontTextureChanged();
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;

@@ -16,6 +16,9 @@ Toggle::~Toggle() {
     if (ToggleGroup* g = group_.get()) g->UnregisterToggle(this);
 }
 
+ToggleGroup* Toggle::group() const { return group_.get(); }
+Graphic* Toggle::graphic() const { return graphic_.get(); }
+
 void Toggle::OnEnable() {
     Selectable::OnEnable();
     SetToggleGroup(group_.get(), false);
@@ -133,39 +136,35 @@ void ToggleGroup::EnsureValidState() {
     if (on.size() > 1) NotifyToggleOn(GetFirstActiveToggle());
 }
 
-struct ToggleGroup::Reflection {
-    static void Register() {
-        Reflect::Class<ToggleGroup>("ToggleGroup")
-            .Base<UIBehaviour>()
-            .Field("m_AllowSwitchOff", &ToggleGroup::allowSwitchOff_)
-            .Property("allowSwitchOff", &ToggleGroup::allowSwitchOff, &ToggleGroup::SetAllowSwitchOff)
-            .Method("AnyTogglesOn", &ToggleGroup::AnyTogglesOn)
-            .Method("ActiveToggles", &ToggleGroup::ActiveToggles)
-            .Method("GetFirstActiveToggle", &ToggleGroup::GetFirstActiveToggle)
-            .Method("SetAllTogglesOff", [](ToggleGroup& g) { g.SetAllTogglesOff(); })
-            .Method("EnsureValidState", &ToggleGroup::EnsureValidState);
-    }
-};
+void ToggleGroup::Reflection::Register() {
+    Reflect::Class<ToggleGroup>("ToggleGroup")
+        .Base<UIBehaviour>()
+        .Field("m_AllowSwitchOff", &ToggleGroup::allowSwitchOff_)
+        .Property("allowSwitchOff", &ToggleGroup::allowSwitchOff, &ToggleGroup::SetAllowSwitchOff)
+        .Method("AnyTogglesOn", &ToggleGroup::AnyTogglesOn)
+        .Method("ActiveToggles", &ToggleGroup::ActiveToggles)
+        .Method("GetFirstActiveToggle", &ToggleGroup::GetFirstActiveToggle)
+        .Method("SetAllTogglesOff", [](ToggleGroup& g) { g.SetAllTogglesOff(); })
+        .Method("EnsureValidState", &ToggleGroup::EnsureValidState);
+}
 
-struct Toggle::Reflection {
-    static void Register() {
-        Reflect::Enum<ToggleTransition>("Toggle.ToggleTransition")
-            .Value("None", ToggleTransition::None)
-            .Value("Fade", ToggleTransition::Fade);
-        Reflect::Class<Toggle>("Toggle")
-            .Base<Selectable>()
-            .Field("m_IsOn", &Toggle::isOn_)
-            .Property("isOn", &Toggle::isOn, &Toggle::SetIsOn)
-            .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify)
-            .Field("toggleTransition", &Toggle::toggleTransition_)
-            .Field("m_Graphic", &Toggle::graphic_)
-            .Property("graphic", &Toggle::graphic, &Toggle::SetGraphic)
-            .Field("m_Group", &Toggle::group_)
-            .Property("group", &Toggle::group, &Toggle::SetGroup);
-        RegisterEventMember<Toggle>("Toggle", "onValueChanged", "m_OnValueChanged", &Toggle::onValueChanged_);
-        ToggleGroup::Reflection::Register();
-    }
-};
+void Toggle::Reflection::Register() {
+    Reflect::Enum<ToggleTransition>("Toggle.ToggleTransition")
+        .Value("None", ToggleTransition::None)
+        .Value("Fade", ToggleTransition::Fade);
+    Reflect::Class<Toggle>("Toggle")
+        .Base<Selectable>()
+        .Field("m_IsOn", &Toggle::isOn_)
+        .Property("isOn", &Toggle::isOn, &Toggle::SetIsOn)
+        .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify)
+        .Field("toggleTransition", &Toggle::toggleTransition_)
+        .Field("m_Graphic", &Toggle::graphic_)
+        .Property("graphic", &Toggle::graphic, &Toggle::SetGraphic)
+        .Field("m_Group", &Toggle::group_)
+        .Property("group", &Toggle::group, &Toggle::SetGroup);
+    RegisterEventMember<Toggle>("Toggle", "onValueChanged", "m_OnValueChanged", &Toggle::onValueChanged_);
+    ToggleGroup::Reflection::Register();
+}
 
 namespace {
 const Reflect::Registrar registerToggle(&Toggle::Reflection::Register);

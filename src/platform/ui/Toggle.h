@@ -25,16 +25,19 @@ public:
     void SetIsOnWithoutNotify(bool on) { Set(on, false); }
     ToggleTransition toggleTransition() const { return toggleTransition_; }
     void SetToggleTransition(ToggleTransition t) { toggleTransition_ = t; }
-    Graphic* graphic() const { return graphic_.get(); }
+    Graphic* graphic() const;
     void SetGraphic(Graphic* graphic);
-    ToggleGroup* group() const { return group_.get(); }
+    ToggleGroup* group() const;
     void SetGroup(ToggleGroup* group);
     ToggleEvent& onValueChanged() { return *onValueChanged_; }
 
     void OnPointerClick(PointerEventData& eventData) override;
     void OnSubmit(BaseEventData& eventData) override;
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     void OnEnable() override;

@@ -26,7 +26,10 @@ public:
     void EnsureValidState();
     const std::vector<Toggle*>& toggles() const { return toggles_; }
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     void Start() override { EnsureValidState(); }

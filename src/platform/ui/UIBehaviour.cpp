@@ -8,13 +8,15 @@ namespace slg::platform {
 
 RectTransform* UIBehaviour::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
-namespace {
-const Reflect::Registrar registerUIBehaviour([] {
+void UIBehaviour::Reflection::Register() {
     Reflect::Class<UIBehaviour>("UIBehaviour")
         .Base<MonoBehaviour>()
         .Method("IsActive", &UIBehaviour::IsActive)
         .Property("rectTransform", &UIBehaviour::rectTransform);
-});
+}
+
+namespace {
+const Reflect::Registrar registerUIBehaviour(&UIBehaviour::Reflection::Register);
 }  // namespace
 
 }  // namespace slg::platform

@@ -10,6 +10,11 @@ class RectTransform;
 
 class UIBehaviour : public MonoBehaviour {
 public:
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
+
     bool IsActive() const { return isActiveAndEnabled(); }
     // The object's RectTransform, nullptr when it has a plain Transform.
     RectTransform* rectTransform() const;

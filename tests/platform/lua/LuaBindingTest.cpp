@@ -21,6 +21,7 @@ namespace slg::platform {
 namespace {
 
 enum class ProbeMood { Calm = 1, Angry = 7 };
+enum class ProbeSpeed { Slow = 0, Fast = 3 };
 
 // A plain class scripts make and pass around.
 struct ProbePoint {
@@ -33,14 +34,14 @@ struct ProbePoint {
 
 // A component with overloads, statics and fields of every kind the binding converts.
 class ProbeBase : public MonoBehaviour {
-public:
+  public:
     std::string BaseName() const { return "base"; }
     virtual std::string Kind() const { return "ProbeBase"; }
     int baseCounter = 3;
 };
 
 class ProbeComponent : public ProbeBase {
-public:
+  public:
     int64_t big = 0;
     float ratio = 0.5f;
     std::string text;
@@ -84,6 +85,8 @@ public:
 
 const Reflect::Registrar registerProbes([] {
     Reflect::Enum<ProbeMood>("ProbeMood").Value("Calm", ProbeMood::Calm).Value("Angry", ProbeMood::Angry);
+    // A nested name lands inside its outer class's table.
+    Reflect::Enum<ProbeSpeed>("ProbeComponent.Speed").Value("Slow", ProbeSpeed::Slow).Value("Fast", ProbeSpeed::Fast);
     Reflect::Class<ProbePoint>("ProbePoint")
         .Constructor<int, int>()
         .Field("x", &ProbePoint::x)
@@ -106,11 +109,13 @@ const Reflect::Registrar registerProbes([] {
         .Field("mood", &ProbeComponent::mood)
         .Method("Pick", static_cast<std::string (ProbeComponent::*)(int)>(&ProbeComponent::Pick))
         .Method("Pick", static_cast<std::string (ProbeComponent::*)(double)>(&ProbeComponent::Pick))
-        .Method("Pick", static_cast<std::string (ProbeComponent::*)(const std::string&)>(&ProbeComponent::Pick))
+        .Method("Pick",
+                static_cast<std::string (ProbeComponent::*)(const std::string&)>(&ProbeComponent::Pick))
         .Method("Pick", static_cast<std::string (ProbeComponent::*)(int, int)>(&ProbeComponent::Pick))
         .Method("Pick", static_cast<std::string (ProbeComponent::*)(const Vector3&)>(&ProbeComponent::Pick))
         .Method("Pick", static_cast<std::string (ProbeComponent::*)(SceneObject*)>(&ProbeComponent::Pick))
-        .Method("Pick", static_cast<std::string (ProbeComponent::*)(const ProbePoint&)>(&ProbeComponent::Pick))
+        .Method("Pick",
+                static_cast<std::string (ProbeComponent::*)(const ProbePoint&)>(&ProbeComponent::Pick))
         .Method("Fail", &ProbeComponent::Fail)
         .Method("Twice", &ProbeComponent::Twice)
         .StaticField("created", &ProbeComponent::created)
@@ -125,7 +130,7 @@ const Reflect::Registrar registerProbes([] {
 });
 
 class LuaBindingTest : public test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         state_ = std::make_unique<LuaState>();
@@ -216,6 +221,7 @@ TEST_F(LuaBindingTest, FieldsPropertiesStaticsEnumsAndInheritance) {
     EXPECT_EQ(ProbeComponent::label, "changed");
     EXPECT_EQ(ProbeComponent::created, 5);
     EXPECT_EQ(Eval("ProbeMood.Calm").AsInt(), 1);
+    EXPECT_EQ(Eval("ProbeComponent.Speed.Fast").AsInt(), 3);
     // Base members through the derived object; a virtual override answers for the object's own type.
     EXPECT_EQ(Eval("probe:BaseName()").AsString(), "base");
     EXPECT_EQ(Eval("probe:Kind()").AsString(), "ProbeComponent");
@@ -224,9 +230,11 @@ TEST_F(LuaBindingTest, FieldsPropertiesStaticsEnumsAndInheritance) {
     EXPECT_EQ(Eval("probe.gameObject.name").AsString(), "probe");
     // A method reached through the class table takes the instance first.
     EXPECT_EQ(Eval("ProbeComponent.Twice(probe, 21)").AsInt(), 42);
-    EXPECT_NE(ErrorOf("probe.nothing = 1").find("ProbeComponent.nothing is no field or property"), std::string::npos);
+    EXPECT_NE(ErrorOf("probe.nothing = 1").find("ProbeComponent.nothing is no field or property"),
+              std::string::npos);
     EXPECT_TRUE(Eval("probe.nothing == nil").AsBool());
-    EXPECT_NE(ErrorOf("ProbeComponent.nothing = 1").find("has no static field or property 'nothing'"), std::string::npos);
+    EXPECT_NE(ErrorOf("ProbeComponent.nothing = 1").find("has no static field or property 'nothing'"),
+              std::string::npos);
 }
 
 TEST_F(LuaBindingTest, MathTypesAreValuesAndPlainClassesAreShared) {
@@ -323,7 +331,8 @@ TEST_F(LuaBindingTest, LuaErrorsReachNativeCodeWithTheirTraceback) {
 
 TEST_F(LuaBindingTest, FunctionsCrossBothWays) {
     // A script function passed through native code comes back as the same function.
-    EXPECT_TRUE(Eval("(function() local f = function() end return ProbeComponent.Keep(f) == f end)()").AsBool());
+    EXPECT_TRUE(
+        Eval("(function() local f = function() end return ProbeComponent.Keep(f) == f end)()").AsBool());
     EXPECT_EQ(Eval("ProbeComponent.CallBack(function(v) return v * 3 end, 5)").AsInt(), 15);
     // A native callable is a Lua function.
     EXPECT_EQ(Eval("ProbeComponent.NativeAdder(10)(5)").AsInt(), 15);

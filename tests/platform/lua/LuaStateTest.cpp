@@ -9,6 +9,7 @@
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaState.h"
 #include "support/EngineFixture.h"
+#include "support/ScratchFolder.h"
 
 namespace slg::platform {
 namespace {
@@ -134,8 +135,26 @@ TEST_F(LuaStateTest, LoadersServeRequireInOrderAndNameTheChunk) {
         FAIL();
     } catch (const LuaError& e) {
         EXPECT_NE(e.message().find("module 'Gamma' not found"), std::string::npos) << e.message();
-        EXPECT_NE(e.message().find("no script 'Gamma' in the script loaders"), std::string::npos) << e.message();
+        EXPECT_NE(e.message().find("no script 'Gamma' in the script loaders"), std::string::npos)
+            << e.message();
     }
+}
+
+TEST_F(LuaStateTest, LateLoadersComeAfterTheFileSearch) {
+    test::ScratchFolder folder;
+    folder.Write("Shared.lua", "return 'from the file'");
+    LuaState state;
+    state.DoString("package.path = '" + folder.Path().string() + "/?.lua'");
+    std::map<std::string, std::string> late{{"Shared", "return 'from the late loader'"},
+                                            {"Only", "return 'late only'"}};
+    state.AddLoader(
+        [&late](std::string& name) -> std::optional<std::string> {
+            auto found = late.find(name);
+            return found == late.end() ? std::nullopt : std::optional<std::string>(found->second);
+        },
+        LuaState::LoaderPlace::AfterFiles);
+    EXPECT_EQ(state.DoString("return require 'Shared'").front().AsString(), "from the file");
+    EXPECT_EQ(state.DoString("return require 'Only'").front().AsString(), "late only");
 }
 
 TEST_F(LuaStateTest, PrintGoesToTheEngineLog) {

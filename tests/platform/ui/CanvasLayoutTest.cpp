@@ -201,5 +201,30 @@ TEST_F(CanvasLayoutTest, FitterSizesALabelToItsText) {
     for (const UIVertex& v : mesh.vertices()) EXPECT_LE(std::fabs(v.position.x), rect->rect().width / 2.0f + 1.0f);
 }
 
+TEST_F(CanvasLayoutTest, ALabelFindsTheLinkUnderAScreenPoint) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* rect = MakeRect("label", canvas->transform(), {400, 40});
+    auto* text = rect->gameObject()->AddComponent<Text>();
+    text->SetFont(test::LatinFont());
+    text->SetFontSize(20);
+    text->SetAlignment(TextAnchor::MiddleLeft);
+    text->SetText("Visit <link=shop>the shop</link> or <link=\"map:12\">the map</link>");
+    Step();
+    const auto& gen = text->cachedTextGenerator();
+    ASSERT_EQ(gen.links().size(), 2u);
+    // The centre of a character, in screen pixels (the canvas covers the screen 1:1).
+    auto screenOf = [&](int index) {
+        const UICharInfo& c = gen.characters()[static_cast<size_t>(index)];
+        const Vector3 world = rect->TransformPoint(Vector3(c.cursorPos.x + c.charWidth / 2, c.cursorPos.y - 10, 0));
+        return Vector2(world.x, world.y);
+    };
+    const int shopIndex = text->FindLinkAt(screenOf(gen.links()[0].startCharIdx + 2), nullptr);
+    EXPECT_EQ(shopIndex, 0);
+    EXPECT_EQ(text->GetLinkID(shopIndex), "shop");
+    EXPECT_EQ(text->GetLinkID(text->FindLinkAt(screenOf(gen.links()[1].endCharIdx - 1), nullptr)), "map:12");
+    EXPECT_EQ(text->FindLinkAt(screenOf(1), nullptr), -1);  // "Visit"
+    EXPECT_EQ(text->FindLinkAt({10, 10}, nullptr), -1);
+}
+
 }  // namespace
 }  // namespace slg::platform

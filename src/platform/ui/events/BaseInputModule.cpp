@@ -55,13 +55,15 @@ void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data, SceneObj
     }
 }
 
-namespace {
-const Reflect::Registrar registerBaseInputModule([] {
+void BaseInputModule::Reflection::Register() {
     Reflect::Class<BaseInputModule>("BaseInputModule")
         .Base<UIBehaviour>()
         .Method("IsPointerOverGameObject", &BaseInputModule::IsPointerOverGameObject)
         .Method("Process", &BaseInputModule::Process);
-});
+}
+
+namespace {
+const Reflect::Registrar registerBaseInputModule(&BaseInputModule::Reflection::Register);
 }  // namespace
 
 }  // namespace slg::platform

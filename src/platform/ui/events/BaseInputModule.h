@@ -14,6 +14,11 @@ class SceneObject;
 
 class BaseInputModule : public UIBehaviour {
 public:
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
+
     EventSystem* eventSystem() const;
     virtual bool IsModuleSupported() const { return true; }
     virtual bool ShouldActivateModule() const { return isActiveAndEnabled(); }

@@ -74,8 +74,7 @@ BaseRaycaster* BaseRaycaster::rootRaycaster() const {
     return const_cast<BaseRaycaster*>(root);
 }
 
-namespace {
-const Reflect::Registrar registerEventData([] {
+void BaseRaycaster::Reflection::Register() {
     Reflect::Class<BaseRaycaster>("BaseRaycaster")
         .Base<UIBehaviour>()
         .Property("eventCamera", &BaseRaycaster::eventCamera)
@@ -123,7 +122,10 @@ const Reflect::Registrar registerEventData([] {
         .Method("Use", [](PointerEventData& e) { e.Use(); })
         .Method("IsPointerMoving", &PointerEventData::IsPointerMoving)
         .Method("IsScrolling", &PointerEventData::IsScrolling);
-});
+}
+
+namespace {
+const Reflect::Registrar registerEventData(&BaseRaycaster::Reflection::Register);
 }  // namespace
 
 }  // namespace slg::platform

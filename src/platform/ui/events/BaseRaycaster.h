@@ -15,6 +15,11 @@ class PointerEventData;
 
 class BaseRaycaster : public UIBehaviour {
 public:
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
+
     ~BaseRaycaster() override;
 
     virtual void Raycast(PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) = 0;

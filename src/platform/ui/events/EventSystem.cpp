@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/UiTypes.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SortingLayer.h"
@@ -13,6 +14,11 @@
 #include "platform/ui/events/ExecuteEvents.h"
 
 namespace slg::platform {
+
+namespace {
+// Keeps every ui class registered whenever this one is linked in.
+[[maybe_unused]] const size_t kKeepUiTypes = UiTypes::Count();
+}  // namespace
 
 namespace {
 
@@ -133,25 +139,23 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return currentModule_ && currentModule_->IsPointerOverGameObject(pointerId);
 }
 
-struct EventSystem::Reflection {
-    static void Register() {
-        Reflect::Class<EventSystem>("EventSystem")
-            .Base<UIBehaviour>()
-            .StaticProperty("current", &EventSystem::current)
-            .Field("m_FirstSelected", &EventSystem::firstSelected_)
-            .Property("firstSelectedGameObject", &EventSystem::firstSelectedGameObject, &EventSystem::SetFirstSelectedGameObject)
-            .Property("currentSelectedGameObject", &EventSystem::currentSelectedGameObject)
-            .Method("SetSelectedGameObject", [](EventSystem& e, SceneObject* o) { e.SetSelectedGameObject(o); })
-            .Property("alreadySelecting", &EventSystem::alreadySelecting)
-            .Field("m_sendNavigationEvents", &EventSystem::sendNavigationEvents_)
-            .Property("sendNavigationEvents", &EventSystem::sendNavigationEvents, &EventSystem::SetSendNavigationEvents)
-            .Field("m_DragThreshold", &EventSystem::pixelDragThreshold_)
-            .Property("pixelDragThreshold", &EventSystem::pixelDragThreshold, &EventSystem::SetPixelDragThreshold)
-            .Property("currentInputModule", &EventSystem::currentInputModule)
-            .Method("IsPointerOverGameObject", [](const EventSystem& e) { return e.IsPointerOverGameObject(); })
-            .Method("IsPointerOverGameObject", &EventSystem::IsPointerOverGameObject);
-    }
-};
+void EventSystem::Reflection::Register() {
+    Reflect::Class<EventSystem>("EventSystem")
+        .Base<UIBehaviour>()
+        .StaticProperty("current", &EventSystem::current)
+        .Field("m_FirstSelected", &EventSystem::firstSelected_)
+        .Property("firstSelectedGameObject", &EventSystem::firstSelectedGameObject, &EventSystem::SetFirstSelectedGameObject)
+        .Property("currentSelectedGameObject", &EventSystem::currentSelectedGameObject)
+        .Method("SetSelectedGameObject", [](EventSystem& e, SceneObject* o) { e.SetSelectedGameObject(o); })
+        .Property("alreadySelecting", &EventSystem::alreadySelecting)
+        .Field("m_sendNavigationEvents", &EventSystem::sendNavigationEvents_)
+        .Property("sendNavigationEvents", &EventSystem::sendNavigationEvents, &EventSystem::SetSendNavigationEvents)
+        .Field("m_DragThreshold", &EventSystem::pixelDragThreshold_)
+        .Property("pixelDragThreshold", &EventSystem::pixelDragThreshold, &EventSystem::SetPixelDragThreshold)
+        .Property("currentInputModule", &EventSystem::currentInputModule)
+        .Method("IsPointerOverGameObject", [](const EventSystem& e) { return e.IsPointerOverGameObject(); })
+        .Method("IsPointerOverGameObject", &EventSystem::IsPointerOverGameObject);
+}
 
 namespace {
 const Reflect::Registrar registerEventSystem(&EventSystem::Reflection::Register);

@@ -44,7 +44,10 @@ public:
     // The order RaycastAll sorts by: negative when `a` is on top of `b`.
     static int RaycastComparer(const RaycastResult& a, const RaycastResult& b);
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     void OnEnable() override;

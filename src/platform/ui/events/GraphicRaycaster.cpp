@@ -135,24 +135,22 @@ void PhysicsRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
     }
 }
 
-struct GraphicRaycaster::Reflection {
-    static void Register() {
-        Reflect::Enum<BlockingObjects>("GraphicRaycaster.BlockingObjects")
-            .Value("None", BlockingObjects::None)
-            .Value("TwoD", BlockingObjects::TwoD)
-            .Value("ThreeD", BlockingObjects::ThreeD)
-            .Value("All", BlockingObjects::All);
-        Reflect::Class<GraphicRaycaster>("GraphicRaycaster")
-            .Base<BaseRaycaster>()
-            .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics)
-            .Field("blockingObjects", &GraphicRaycaster::blockingObjects)
-            .Field("blockingMask", &GraphicRaycaster::blockingMask);
-        Reflect::Class<PhysicsRaycaster>("PhysicsRaycaster")
-            .Base<BaseRaycaster>()
-            .Field("eventMask", &PhysicsRaycaster::eventMask)
-            .Field("maxRayIntersections", &PhysicsRaycaster::maxRayIntersections);
-    }
-};
+void GraphicRaycaster::Reflection::Register() {
+    Reflect::Enum<BlockingObjects>("GraphicRaycaster.BlockingObjects")
+        .Value("None", BlockingObjects::None)
+        .Value("TwoD", BlockingObjects::TwoD)
+        .Value("ThreeD", BlockingObjects::ThreeD)
+        .Value("All", BlockingObjects::All);
+    Reflect::Class<GraphicRaycaster>("GraphicRaycaster")
+        .Base<BaseRaycaster>()
+        .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics)
+        .Field("blockingObjects", &GraphicRaycaster::blockingObjects)
+        .Field("blockingMask", &GraphicRaycaster::blockingMask);
+    Reflect::Class<PhysicsRaycaster>("PhysicsRaycaster")
+        .Base<BaseRaycaster>()
+        .Field("eventMask", &PhysicsRaycaster::eventMask)
+        .Field("maxRayIntersections", &PhysicsRaycaster::maxRayIntersections);
+}
 
 namespace {
 const Reflect::Registrar registerGraphicRaycaster(&GraphicRaycaster::Reflection::Register);

@@ -26,7 +26,10 @@ public:
     int renderOrderPriority() const override;
     Canvas* canvas() const;
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 };
 
 // PhysicsRaycaster: hits 3D colliders under a pointer through the camera on its object, nearest first,
@@ -40,7 +43,10 @@ public:
     void Raycast(PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) override;
     Camera* eventCamera() const override;
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 };
 
 }  // namespace slg::platform

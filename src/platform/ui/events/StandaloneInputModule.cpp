@@ -214,9 +214,7 @@ void StandaloneInputModule::ProcessDrag(PointerEventData& data) {
     ExecuteEvents::Execute<IDragHandler>(data.pointerDrag.get(), data, &ExecuteEvents::dragHandler);
 }
 
-struct StandaloneInputModule::Reflection {
-    static void Register() { Reflect::Class<StandaloneInputModule>("StandaloneInputModule").Base<BaseInputModule>(); }
-};
+void StandaloneInputModule::Reflection::Register() { Reflect::Class<StandaloneInputModule>("StandaloneInputModule").Base<BaseInputModule>(); }
 
 namespace {
 const Reflect::Registrar registerStandaloneInputModule(&StandaloneInputModule::Reflection::Register);

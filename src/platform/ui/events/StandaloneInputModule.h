@@ -27,7 +27,10 @@ public:
     // The pointer's state as last processed, nullptr when unknown.
     PointerEventData* GetLastPointerEventData(int pointerId) const;
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 private:
     PointerEventData& GetPointerData(int id, bool& created);

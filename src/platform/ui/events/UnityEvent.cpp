@@ -113,8 +113,7 @@ void UnityEventBase::Compact() {
         if (EntryAt(i).removed) EraseListenerAt(i);
 }
 
-namespace {
-const Reflect::Registrar registerUnityEventBase([] {
+void UnityEventBase::Reflection::Register() {
     Reflect::Enum<UnityEventCallState>("UnityEventCallState")
         .Value("Off", UnityEventCallState::Off)
         .Value("EditorAndRuntime", UnityEventCallState::EditorAndRuntime)
@@ -125,7 +124,10 @@ const Reflect::Registrar registerUnityEventBase([] {
     RegisterUnityEvent<UnityEvent<float>, float>("UnityEvent<float>");
     RegisterUnityEvent<UnityEvent<std::string>, std::string>("UnityEvent<string>");
     RegisterUnityEvent<UnityEvent<Vector2>, Vector2>("UnityEvent<Vector2>");
-});
+}
+
+namespace {
+const Reflect::Registrar registerUnityEventBase(&UnityEventBase::Reflection::Register);
 }  // namespace
 
 }  // namespace slg::platform

@@ -30,6 +30,11 @@ struct PersistentCall {
 
 class UnityEventBase {
 public:
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
+
     UnityEventBase() = default;
     UnityEventBase(const UnityEventBase& other) : persistent_(other.persistent_) {}
     UnityEventBase& operator=(const UnityEventBase& other) {

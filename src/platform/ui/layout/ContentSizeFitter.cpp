@@ -19,20 +19,18 @@ void ContentSizeFitter::HandleSelfFittingAlongAxis(int axis) {
     rect->SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis), size);
 }
 
-struct ContentSizeFitter::Reflection {
-    static void Register() {
-        Reflect::Enum<FitMode>("ContentSizeFitter.FitMode")
-            .Value("Unconstrained", FitMode::Unconstrained)
-            .Value("MinSize", FitMode::MinSize)
-            .Value("PreferredSize", FitMode::PreferredSize);
-        Reflect::Class<ContentSizeFitter>("ContentSizeFitter")
-            .Base<UIBehaviour>()
-            .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
-            .Field("verticalFit", &ContentSizeFitter::verticalFit)
-            .Method("SetLayoutHorizontal", &ContentSizeFitter::SetLayoutHorizontal)
-            .Method("SetLayoutVertical", &ContentSizeFitter::SetLayoutVertical);
-    }
-};
+void ContentSizeFitter::Reflection::Register() {
+    Reflect::Enum<FitMode>("ContentSizeFitter.FitMode")
+        .Value("Unconstrained", FitMode::Unconstrained)
+        .Value("MinSize", FitMode::MinSize)
+        .Value("PreferredSize", FitMode::PreferredSize);
+    Reflect::Class<ContentSizeFitter>("ContentSizeFitter")
+        .Base<UIBehaviour>()
+        .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+        .Field("verticalFit", &ContentSizeFitter::verticalFit)
+        .Method("SetLayoutHorizontal", &ContentSizeFitter::SetLayoutHorizontal)
+        .Method("SetLayoutVertical", &ContentSizeFitter::SetLayoutVertical);
+}
 
 namespace {
 const Reflect::Registrar registerContentSizeFitter(&ContentSizeFitter::Reflection::Register);

@@ -17,7 +17,10 @@ public:
     void SetLayoutHorizontal() override { HandleSelfFittingAlongAxis(0); }
     void SetLayoutVertical() override { HandleSelfFittingAlongAxis(1); }
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     void OnEnable() override;

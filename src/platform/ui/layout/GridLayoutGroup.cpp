@@ -104,28 +104,26 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     }
 }
 
-struct GridLayoutGroup::Reflection {
-    static void Register() {
-        Reflect::Enum<Corner>("GridLayoutGroup.Corner")
-            .Value("UpperLeft", Corner::UpperLeft)
-            .Value("UpperRight", Corner::UpperRight)
-            .Value("LowerLeft", Corner::LowerLeft)
-            .Value("LowerRight", Corner::LowerRight);
-        Reflect::Enum<Axis>("GridLayoutGroup.Axis").Value("Horizontal", Axis::Horizontal).Value("Vertical", Axis::Vertical);
-        Reflect::Enum<Constraint>("GridLayoutGroup.Constraint")
-            .Value("Flexible", Constraint::Flexible)
-            .Value("FixedColumnCount", Constraint::FixedColumnCount)
-            .Value("FixedRowCount", Constraint::FixedRowCount);
-        Reflect::Class<GridLayoutGroup>("GridLayoutGroup")
-            .Base<LayoutGroup>()
-            .Field("startCorner", &GridLayoutGroup::startCorner)
-            .Field("startAxis", &GridLayoutGroup::startAxis)
-            .Field("cellSize", &GridLayoutGroup::cellSize)
-            .Field("spacing", &GridLayoutGroup::spacing)
-            .Field("constraint", &GridLayoutGroup::constraint)
-            .Field("constraintCount", &GridLayoutGroup::constraintCount);
-    }
-};
+void GridLayoutGroup::Reflection::Register() {
+    Reflect::Enum<Corner>("GridLayoutGroup.Corner")
+        .Value("UpperLeft", Corner::UpperLeft)
+        .Value("UpperRight", Corner::UpperRight)
+        .Value("LowerLeft", Corner::LowerLeft)
+        .Value("LowerRight", Corner::LowerRight);
+    Reflect::Enum<Axis>("GridLayoutGroup.Axis").Value("Horizontal", Axis::Horizontal).Value("Vertical", Axis::Vertical);
+    Reflect::Enum<Constraint>("GridLayoutGroup.Constraint")
+        .Value("Flexible", Constraint::Flexible)
+        .Value("FixedColumnCount", Constraint::FixedColumnCount)
+        .Value("FixedRowCount", Constraint::FixedRowCount);
+    Reflect::Class<GridLayoutGroup>("GridLayoutGroup")
+        .Base<LayoutGroup>()
+        .Field("startCorner", &GridLayoutGroup::startCorner)
+        .Field("startAxis", &GridLayoutGroup::startAxis)
+        .Field("cellSize", &GridLayoutGroup::cellSize)
+        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("constraint", &GridLayoutGroup::constraint)
+        .Field("constraintCount", &GridLayoutGroup::constraintCount);
+}
 
 namespace {
 const Reflect::Registrar registerGridLayoutGroup(&GridLayoutGroup::Reflection::Register);

@@ -127,23 +127,21 @@ void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
     CalcAlongAxis(0, true);
 }
 
-struct HorizontalOrVerticalLayoutGroup::Reflection {
-    static void Register() {
-        using G = HorizontalOrVerticalLayoutGroup;
-        Reflect::Class<G>("HorizontalOrVerticalLayoutGroup")
-            .Base<LayoutGroup>()
-            .Field("spacing", &G::spacing)
-            .Field("childForceExpandWidth", &G::childForceExpandWidth)
-            .Field("childForceExpandHeight", &G::childForceExpandHeight)
-            .Field("childControlWidth", &G::childControlWidth)
-            .Field("childControlHeight", &G::childControlHeight)
-            .Field("childScaleWidth", &G::childScaleWidth)
-            .Field("childScaleHeight", &G::childScaleHeight)
-            .Field("reverseArrangement", &G::reverseArrangement);
-        Reflect::Class<HorizontalLayoutGroup>("HorizontalLayoutGroup").Base<G>();
-        Reflect::Class<VerticalLayoutGroup>("VerticalLayoutGroup").Base<G>();
-    }
-};
+void HorizontalOrVerticalLayoutGroup::Reflection::Register() {
+    using G = HorizontalOrVerticalLayoutGroup;
+    Reflect::Class<G>("HorizontalOrVerticalLayoutGroup")
+        .Base<LayoutGroup>()
+        .Field("spacing", &G::spacing)
+        .Field("childForceExpandWidth", &G::childForceExpandWidth)
+        .Field("childForceExpandHeight", &G::childForceExpandHeight)
+        .Field("childControlWidth", &G::childControlWidth)
+        .Field("childControlHeight", &G::childControlHeight)
+        .Field("childScaleWidth", &G::childScaleWidth)
+        .Field("childScaleHeight", &G::childScaleHeight)
+        .Field("reverseArrangement", &G::reverseArrangement);
+    Reflect::Class<HorizontalLayoutGroup>("HorizontalLayoutGroup").Base<G>();
+    Reflect::Class<VerticalLayoutGroup>("VerticalLayoutGroup").Base<G>();
+}
 
 namespace {
 const Reflect::Registrar registerLayoutGroups(&HorizontalOrVerticalLayoutGroup::Reflection::Register);

@@ -18,7 +18,10 @@ public:
     bool childScaleHeight = false;
     bool reverseArrangement = false;
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     void CalcAlongAxis(int axis, bool isVertical);

@@ -29,7 +29,10 @@ public:
     void CalculateLayoutInputHorizontal() override {}
     void CalculateLayoutInputVertical() override {}
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     void OnEnable() override { SetDirty(); }

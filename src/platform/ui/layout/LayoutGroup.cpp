@@ -77,29 +77,27 @@ void LayoutGroup::SetChildAlongAxisWithScale(RectTransform* rect, int axis, floa
     rect->SetAnchoredPosition(anchored);
 }
 
-struct LayoutGroup::Reflection {
-    static void Register() {
-        Reflect::Class<RectOffset>("RectOffset")
-            .Field("left", &RectOffset::left)
-            .Field("right", &RectOffset::right)
-            .Field("top", &RectOffset::top)
-            .Field("bottom", &RectOffset::bottom)
-            .Property("horizontal", &RectOffset::horizontal)
-            .Property("vertical", &RectOffset::vertical);
-        Reflect::Class<LayoutGroup>("LayoutGroup")
-            .Base<UIBehaviour>()
-            .Field("m_Padding", &LayoutGroup::padding_)
-            .Property("padding", [](const LayoutGroup& g) { return g.padding(); }, &LayoutGroup::SetPadding)
-            .Field("m_ChildAlignment", &LayoutGroup::childAlignment_)
-            .Property("childAlignment", &LayoutGroup::childAlignment, &LayoutGroup::SetChildAlignment)
-            .Property("minWidth", &LayoutGroup::minWidth)
-            .Property("preferredWidth", &LayoutGroup::preferredWidth)
-            .Property("flexibleWidth", &LayoutGroup::flexibleWidth)
-            .Property("minHeight", &LayoutGroup::minHeight)
-            .Property("preferredHeight", &LayoutGroup::preferredHeight)
-            .Property("flexibleHeight", &LayoutGroup::flexibleHeight);
-    }
-};
+void LayoutGroup::Reflection::Register() {
+    Reflect::Class<RectOffset>("RectOffset")
+        .Field("left", &RectOffset::left)
+        .Field("right", &RectOffset::right)
+        .Field("top", &RectOffset::top)
+        .Field("bottom", &RectOffset::bottom)
+        .Property("horizontal", &RectOffset::horizontal)
+        .Property("vertical", &RectOffset::vertical);
+    Reflect::Class<LayoutGroup>("LayoutGroup")
+        .Base<UIBehaviour>()
+        .Field("m_Padding", &LayoutGroup::padding_)
+        .Property("padding", [](const LayoutGroup& g) { return g.padding(); }, &LayoutGroup::SetPadding)
+        .Field("m_ChildAlignment", &LayoutGroup::childAlignment_)
+        .Property("childAlignment", &LayoutGroup::childAlignment, &LayoutGroup::SetChildAlignment)
+        .Property("minWidth", &LayoutGroup::minWidth)
+        .Property("preferredWidth", &LayoutGroup::preferredWidth)
+        .Property("flexibleWidth", &LayoutGroup::flexibleWidth)
+        .Property("minHeight", &LayoutGroup::minHeight)
+        .Property("preferredHeight", &LayoutGroup::preferredHeight)
+        .Property("flexibleHeight", &LayoutGroup::flexibleHeight);
+}
 
 namespace {
 const Reflect::Registrar registerLayoutGroup(&LayoutGroup::Reflection::Register);

@@ -31,7 +31,10 @@ public:
 
     const std::vector<RectTransform*>& rectChildren() const { return rectChildren_; }
 
-    struct Reflection;
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
 
 protected:
     void OnEnable() override;

@@ -139,12 +139,14 @@ void LayoutRebuilder::UnregisterController(Component* controller) {
     controllers.erase(std::remove(controllers.begin(), controllers.end(), controller), controllers.end());
 }
 
-namespace {
-const Reflect::Registrar registerLayoutRebuilder([] {
+void LayoutRebuilder::Reflection::Register() {
     Reflect::Class<LayoutRebuilder>("LayoutRebuilder")
         .StaticMethod("ForceRebuildLayoutImmediate", &LayoutRebuilder::ForceRebuildLayoutImmediate)
         .StaticMethod("MarkLayoutForRebuild", &LayoutRebuilder::MarkLayoutForRebuild);
-});
+}
+
+namespace {
+const Reflect::Registrar registerLayoutRebuilder(&LayoutRebuilder::Reflection::Register);
 }  // namespace
 
 }  // namespace slg::platform

@@ -14,6 +14,11 @@ class RectTransform;
 
 class LayoutRebuilder {
 public:
+    // Registers the class with the reflection registry (run once at start-up).
+    struct Reflection {
+        static void Register();
+    };
+
     static void ForceRebuildLayoutImmediate(RectTransform* rect);
     // Queues the root of `rect` for the next canvas update.
     static void MarkLayoutForRebuild(RectTransform* rect);

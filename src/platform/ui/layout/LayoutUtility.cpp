@@ -63,8 +63,7 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
     return axis == 0 ? GetFlexibleWidth(rect) : GetFlexibleHeight(rect);
 }
 
-namespace {
-const Reflect::Registrar registerLayoutUtility([] {
+void LayoutUtility::Reflection::Register() {
     Reflect::Class<LayoutUtility>("LayoutUtility")
         .StaticMethod("GetMinSize", &LayoutUtility::GetMinSize)
         .StaticMethod("GetPreferredSize", &LayoutUtility::GetPreferredSize)
@@ -75,7 +74,10 @@ const Reflect::Registrar registerLayoutUtility([] {
         .StaticMethod("GetMinHeight", &LayoutUtility::GetMinHeight)
         .StaticMethod("GetPreferredHeight", &LayoutUtility::GetPreferredHeight)
         .StaticMethod("GetFlexibleHeight", &LayoutUtility::GetFlexibleHeight);
-});
+}
+
+namespace {
+const Reflect::Registrar registerLayoutUtility(&LayoutUtility::Reflection::Register);
 }  // namespace
 
 }  // namespace slg::platform

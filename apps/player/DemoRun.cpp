@@ -1,0 +1,200 @@
+// DemoRun: in-process local services for the demo, the progress bar, milestones and the summary.
+#include "DemoRun.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <numeric>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+#include "devserver/AnswerBook.h"
+#include "devserver/DevServer.h"
+#include "devserver/GameHub.h"
+#include "hotupdate/ABUpdater.h"
+#include "net/DC.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Log.h"
+#include "startup/StartupSettings.h"
+
+namespace slg {
+
+namespace {
+
+// The demo's start-up answer: hot update from this server, the game server as the only login server,
+// and an update prompt that is accepted at once (poptype 2), so the run needs no player input.
+constexpr const char* kDemoStartupAnswer =
+    R"({"url":"${BASE_URL}/","urlb":"${BASE_URL}/","UptConTimeOut":"20","UptDownTimeOut":"30",)"
+    R"("UptFragSize":"10240","UptFragTimeout":"20","accaddr":[{"ip":"127.0.0.1","port":"${PORT}"}],)"
+    R"("result":"0","poptype":2})";
+
+std::string ReadTrimmed(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n' || c == ' '; }),
+            s.end());
+    return s;
+}
+
+}  // namespace
+
+DemoRun::DemoRun(std::string buildDir) : buildDir_(std::move(buildDir)) {
+    milestones_ = {
+        {"start-up answer received", "TP_ifcheckHotResp", "SUC"},
+        {"download started", "Hotupdate 开始下载文件", ""},
+        {"update applied", "复制临时文件到Update目录完成", ""},
+        {"Lua initialised", "Init Lua end ==============", ""},
+        {"scripts' start-up finished", "[demo] EndInitLua", ""},
+        {"login scene", "[demo] login scene", ""},
+        {"socket open", " WebSocket Open! ", ""},
+        {"logged in", "[demo] logged in", ""},
+        {"pong", "[demo] pong", ""},
+    };
+}
+
+DemoRun::~DemoRun() {
+    Stop();
+}
+
+std::string DemoRun::PackagedFolder() const {
+    return buildDir_ + "/demo/packaged";
+}
+std::string DemoRun::ServerFolder() const {
+    return buildDir_ + "/demo/server";
+}
+
+void DemoRun::Start() {
+    namespace fs = std::filesystem;
+    if (!fs::is_directory(ServerFolder()) || !fs::is_directory(PackagedFolder())) {
+        throw std::runtime_error("the demo content is not packed under " + buildDir_ + "/demo (build first)");
+    }
+    packagedVersion_ = ReadTrimmed(fs::path(PackagedFolder()) / "version.txt");
+    servedVersion_ = ReadTrimmed(fs::path(ServerFolder()) / ABUpdaterBase::PlatformFolder() / "version.txt");
+
+    devserver::DevServerConfig config;
+    config.root = ServerFolder();
+    config.port = 0;
+    config.keySalt = StartupSettings::Current().key_salt;
+    config.startupAnswer = kDemoStartupAnswer;
+    config.quiet = true;
+    server_ = std::make_unique<devserver::DevServer>(std::move(config));
+    server_->Start();
+
+    // Every start-up endpoint is the in-process server.
+    StartupSettings settings = StartupSettings::Current();
+    settings.production_primary = settings.production_backup = server_->BaseUrl();
+    settings.test_a = settings.test_b = server_->BaseUrl();
+    settings.customer_service = server_->BaseUrl();
+    StartupSettings::Install(settings);
+
+    startSeconds_ = platform::Clock::Current().RealSeconds();
+    logSubscription_ = platform::Log::Subscribe(
+        [this](const std::string& message, const std::string&, platform::LogType) { OnLog(message); });
+    std::cout << fmt::format("[demo] local services on {} (game server {}), packaged version {}, served {}\n",
+                             server_->BaseUrl(), server_->WebSocketUrl(), packagedVersion_, servedVersion_);
+}
+
+void DemoRun::Stop() {
+    if (logSubscription_ >= 0) platform::Log::Unsubscribe(logSubscription_);
+    logSubscription_ = -1;
+    if (server_) server_->Stop();
+}
+
+void DemoRun::OnLog(const std::string& message) {
+    std::lock_guard lock(mutex_);
+    const double now = platform::Clock::Current().RealSeconds() - startSeconds_;
+    for (auto& milestone : milestones_) {
+        if (milestone.at >= 0.0 || message.find(milestone.fragment) == std::string::npos) continue;
+        if (*milestone.fragment2 && message.find(milestone.fragment2) == std::string::npos) continue;
+        milestone.at = now;
+        std::cout << fmt::format("[demo] {:6.2f} s  {}\n", now, milestone.name) << std::flush;
+    }
+    // Bundle boundaries and the apply refresh the bar too: on loopback a bundle often arrives whole
+    // between two frames. These lines come from the main thread, where the updater lives.
+    if (message.find("Hotupdate 写入临时文件完成") != std::string::npos) {
+        const auto& updater = ABUpdater::Instance();
+        if (updater.PreTotalSize > 0) {
+            const std::int64_t left = std::max<std::int64_t>(0, updater.totalSize - updater.downSize);
+            ProgressBar(std::clamp<std::int64_t>(updater.PreTotalSize - left, 0, updater.PreTotalSize),
+                        updater.PreTotalSize);
+        }
+    } else if (message.find("复制临时文件到Update目录完成") != std::string::npos && lastPercent_ >= 0) {
+        const std::int64_t total = std::max<std::int64_t>(1, ABUpdater::Instance().PreTotalSize);
+        ProgressBar(total, total);
+    }
+    static const std::regex roundTrip(R"(\[demo\] pong, round trip (-?\d+) ms)");
+    std::smatch match;
+    if (std::regex_search(message, match, roundTrip)) roundTrips_.push_back(std::stoll(match[1].str()));
+}
+
+void DemoRun::OnFrame() {
+    const auto& updater = ABUpdater::Instance();
+    if (!updater.isDownloading || updater.PreTotalSize <= 0) return;
+    const std::int64_t total = updater.PreTotalSize;
+    const std::int64_t left = std::max<std::int64_t>(0, updater.totalSize - updater.downSize);
+    ProgressBar(std::clamp<std::int64_t>(total - left, 0, total), total);
+}
+
+void DemoRun::ProgressBar(std::int64_t done, std::int64_t total) {
+    // One line per step of 5 %: the engine log shares the console, so the bar is not redrawn in place.
+    const int percent = static_cast<int>(done * 100 / total);
+    if (percent / 5 == lastPercent_ / 5 && lastPercent_ >= 0) return;
+    lastPercent_ = percent;
+    constexpr int kWidth = 40;
+    const int filled = percent * kWidth / 100;
+    std::cout << fmt::format("[demo] downloading [{}{}] {:3d}%  {} / {}\n", std::string(filled, '#'),
+                             std::string(kWidth - filled, ' '), percent, ABUpdaterBase::GetSizeString(done),
+                             ABUpdaterBase::GetSizeString(total))
+              << std::flush;
+}
+
+void DemoRun::PrintSummary(std::ostream& out, double seconds, long frames) const {
+    // Read before taking the lock: reading the version logs, and the log handler takes the lock too.
+    const std::string installed = ABUpdaterBase::GetCurrentVersion();
+    std::lock_guard lock(mutex_);
+    out << "\n============================== slg-player demo summary ==============================\n";
+    out << fmt::format("  ran {:.1f} s, {} frames; resources {} (packaged {}, served {})\n", seconds, frames,
+                       installed, packagedVersion_, servedVersion_);
+    // Passed milestones in the order they were passed, then the ones never reached.
+    std::vector<Milestone> ordered = milestones_;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Milestone& a, const Milestone& b) {
+        if ((a.at < 0.0) != (b.at < 0.0)) return b.at < 0.0;
+        return a.at >= 0.0 && a.at < b.at;
+    });
+    for (const auto& milestone : ordered) {
+        if (milestone.at >= 0.0) {
+            out << fmt::format("  [x] {:<28} at {:6.2f} s\n", milestone.name, milestone.at);
+        } else {
+            out << fmt::format("  [ ] {}\n", milestone.name);
+        }
+    }
+    std::size_t heartbeats = 0;
+    std::size_t commands = 0;
+    if (server_) {
+        for (const auto& command : server_->Game().Commands()) {
+            ++commands;
+            heartbeats += command.cmd == 115;
+        }
+    }
+    out << fmt::format(
+        "  game server: {} connection(s), {} command(s) of which {} heartbeat(s); logged in: {}\n",
+        server_ ? server_->Game().ConnectionsOpened() : 0, commands, heartbeats, DC::isLogin ? "yes" : "no");
+    if (!roundTrips_.empty()) {
+        const auto [low, high] = std::minmax_element(roundTrips_.begin(), roundTrips_.end());
+        const double mean = std::accumulate(roundTrips_.begin(), roundTrips_.end(), 0.0) /
+                            static_cast<double>(roundTrips_.size());
+        out << fmt::format("  pongs: {}, round trip min {} ms, mean {:.1f} ms, max {} ms\n",
+                           roundTrips_.size(), *low, mean, *high);
+    } else {
+        out << "  pongs: none\n";
+    }
+    out << "======================================================================================\n";
+}
+
+}  // namespace slg

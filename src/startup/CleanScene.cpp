@@ -1,0 +1,38 @@
+// CleanScene: wait, dispose the Lua environment over frames, then load the next scene.
+#include "startup/CleanScene.h"
+
+#include "assets/AB.h"
+#include "luahost/LuaHelp.h"
+#include "luahost/LuaInitGlobal.h"
+#include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/runtime/Log.h"
+
+namespace slg {
+
+void CleanScene::Start() {
+    StartCoroutine("CleanAndContinue", CleanAndContinue());
+}
+
+platform::Coroutine CleanScene::CleanAndContinue() {
+    co_await platform::WaitForSeconds{kSettleSeconds};
+    co_await StartCoroutine(LuaInitGlobal::DisposeLua());
+    LoadScript();
+}
+
+void CleanScene::LoadScript() {
+    // The audio pool is reloaded here once it exists.
+    if (LuaHelp::sChangeScene == "LoginScene") LuaInitGlobal::InitLua(true);
+    platform::Log::Info("跳转场景到 => " + LuaHelp::sChangeScene);
+    AB::LoadScene(LuaHelp::sChangeScene);
+}
+
+namespace {
+const platform::Reflect::Registrar registerCleanScene([] {
+    platform::Reflect::Class<CleanScene>("CleanScene")
+        .Base<platform::MonoBehaviour>()
+        .Method("LoadScript", &CleanScene::LoadScript);
+});
+}  // namespace
+
+}  // namespace slg

@@ -1,0 +1,44 @@
+// SDKHelp: inbound SDK messages to the iOS bridge or the scripts.
+#include "startup/SDKHelp.h"
+
+#include <rapidjson/document.h>
+
+#include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/Log.h"
+#include "shell/HUD.h"
+#include "startup/JsonMember.h"
+
+namespace slg {
+
+bool SDKHelp::IsIosBridgeCommand(const std::string& para) {
+    rapidjson::Document message;
+    message.Parse(para.data(), para.size());
+    if (message.HasParseError()) return false;
+    const auto cmd = JsonMember::String(message, "cmd");
+    return cmd == "onSdkCallCsLogin" || cmd == "onSdkCallCsUpload";
+}
+
+void SDKHelp::SDKCall(const std::string& para) {
+    platform::Log::Info("=================SDKHelp SDKCall " + para);
+    if (platform::Application::platform() == platform::RuntimePlatform::IPhonePlayer && IsIosBridgeCommand(para)) {
+        // Login checks and tracking uploads of iOS are the iOS bridge's work (the platform service
+        // requests); they are not script messages.
+        return;
+    }
+    HUD::Instance().SDKCall(para);
+}
+
+void SDKHelp::EnsureRegistered() {}
+
+namespace {
+const platform::Reflect::Registrar registerSDKHelp([] {
+    platform::Reflect::Class<SDKHelp>("SDKHelp")
+        .Base<platform::MonoBehaviour>()
+        .Method("SDKCall", &SDKHelp::SDKCall)
+        .StaticMethod("IsIosBridgeCommand", &SDKHelp::IsIosBridgeCommand);
+});
+}  // namespace
+
+}  // namespace slg

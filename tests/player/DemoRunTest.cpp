@@ -1,0 +1,99 @@
+// The first playable run, end to end: the built slg-player with --demo against its in-process local
+// services. The first run passes, in order, the start-up answer, the update applied, Lua initialised,
+// the socket open and a pong, and exits 0; a second run on the same data folder downloads nothing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string output;
+};
+
+Outcome RunDemo(const slg::test::TempDir& dir, const std::string& name) {
+    const std::string binary = std::string(SLG_TEST_BINARY_DIR) + "/apps/player/slg-player";
+    const std::string log = (dir.path() / (name + ".txt")).string();
+    // Long enough for the first heartbeat (six seconds after the socket opens) to be answered.
+    const std::string command = "'" + binary + "' --demo --fps 60 --seconds 12 --data '" +
+                                (dir.path() / "data").string() + "' > '" + log + "' 2>&1";
+    const int raw = std::system(command.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+}
+
+// The position of each fragment, each searched after the previous one; npos from the first one missing.
+std::vector<std::size_t> InOrder(const std::string& text, const std::vector<std::string>& fragments) {
+    std::vector<std::size_t> at;
+    std::size_t from = 0;
+    for (const auto& fragment : fragments) {
+        const std::size_t found = from == std::string::npos ? std::string::npos : text.find(fragment, from);
+        at.push_back(found);
+        from = found == std::string::npos ? std::string::npos : found + fragment.size();
+    }
+    return at;
+}
+
+const std::vector<std::string> kGameMilestones = {
+    "Init Lua end ==============",  // Lua initialised
+    " WebSocket Open! ",            // the socket open
+    "[demo] logged in",             // the login command's answer
+    "[demo] pong, round trip ",     // a heartbeat answered
+};
+
+void ExpectInOrder(const std::string& output, const std::vector<std::string>& milestones) {
+    const auto at = InOrder(output, milestones);
+    for (std::size_t i = 0; i < milestones.size(); ++i) {
+        EXPECT_NE(at[i], std::string::npos) << "missing or out of order: " << milestones[i] << "\n" << output;
+    }
+}
+
+std::vector<std::string> With(std::vector<std::string> first, const std::vector<std::string>& rest) {
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+}
+
+constexpr const char* kStartupAnswer = "\"tag\":\"TP_ifcheckHotResp\",\"msg\":\"SUC";
+
+TEST(DemoRun, UpdatesLogsInAndHeartbeatsThenFindsTheUpdateApplied) {
+    slg::test::TempDir dir;
+    const Outcome first = RunDemo(dir, "first");
+    ASSERT_EQ(first.status, 0) << first.output;
+    ExpectInOrder(first.output, With({kStartupAnswer, "复制临时文件到Update目录完成"}, kGameMilestones));
+    EXPECT_NE(first.output.find("[demo] downloading ["), std::string::npos);
+    EXPECT_NE(first.output.find("scripts 1.0.0.2"), std::string::npos) << "the updated scripts run";
+
+    const Outcome second = RunDemo(dir, "second");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.output.find("Hotupdate 开始下载文件"), std::string::npos) << second.output;
+    ExpectInOrder(second.output, With({kStartupAnswer}, kGameMilestones));
+}
+
+TEST(DemoRun, WithTheServedVersionInstalledItGoesStraightToTheGame) {
+    // The update folder as an applied update leaves it: the served bundles, manifest and version.
+    slg::test::TempDir dir;
+    const std::filesystem::path served = std::string(SLG_TEST_BINARY_DIR) + "/demo/server/StandaloneWindows";
+    std::filesystem::create_directories(dir.path() / "data" / "update");
+    for (const auto& entry : std::filesystem::directory_iterator(served)) {
+        std::filesystem::copy_file(entry.path(), dir.path() / "data" / "update" / entry.path().filename());
+    }
+    const Outcome run = RunDemo(dir, "installed");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ExpectInOrder(run.output, With({kStartupAnswer, "没有获取到热更新信息， 登录游戏"}, kGameMilestones));
+    EXPECT_EQ(run.output.find("Hotupdate 开始下载文件"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[demo] downloading ["), std::string::npos);
+    EXPECT_NE(run.output.find("scripts 1.0.0.2"), std::string::npos) << "the installed scripts run";
+    EXPECT_NE(run.output.find("[x] pong"), std::string::npos) << "the summary shows the pong";
+}
+
+}  // namespace
