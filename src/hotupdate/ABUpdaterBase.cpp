@@ -136,6 +136,11 @@ void ABUpdaterBase::LoadMd5List(ManifestMap& map, std::string_view text) {
 }
 
 void ABUpdaterBase::LoadServerMd5List(const std::string& text) {
+    // Each manifest describes a whole set: what an earlier update of this process left in the maps is
+    // dropped, or a bundle the server no longer lists would be fetched (and fail) again and again, and
+    // a bundle gone from the installed manifest would still count as installed.
+    dicLocalList.Clear();
+    dicServerList.Clear();
     LoadMd5List(dicLocalList, GetFileInfo("md5List.txt", ""));
     LoadMd5List(dicServerList, text);
     LoadDownloadedList();

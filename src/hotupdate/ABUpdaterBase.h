@@ -38,7 +38,8 @@ public:
     ABUpdaterBase(const ABUpdaterBase&) = delete;
     ABUpdaterBase& operator=(const ABUpdaterBase&) = delete;
 
-    // --- manifests (enumerated in first-insertion order; loads add and replace, never empty) ---
+    // --- manifests (enumerated in first-insertion order; loads add and replace; the installed and
+    // offered maps start afresh with each server manifest taken in) ---
     ManifestMap dicLocalList;       // installed: "/update/md5List.txt", else the packaged one
     ManifestMap dicServerList;      // offered by the resource server
     ManifestMap dicDownLoadedList;  // verified bundles of the staging folder's progress list
@@ -210,6 +211,7 @@ protected:
     std::function<void(Args...)> WhileAlive(std::type_identity_t<std::function<void(Args...)>> body) const;
 
     std::shared_ptr<platform::HttpRequest> fileRequest_;  // the version or manifest request in flight
+    uint64_t fileGeneration_ = 0;                         // counts file requests; only the last one's answer counts
 
     // A file of the staging folder; throws std::invalid_argument for a curTemp other than the two
     // staging folders or for a name that is not a plain file name.

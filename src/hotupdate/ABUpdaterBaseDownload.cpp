@@ -100,8 +100,16 @@ void ABUpdaterBase::UseServerBase(const std::string& baseUrl) {
     strMd5Url = strServerUrl + std::string(UpdateFolders::Md5ListFile);
 }
 
-std::shared_ptr<HttpRequest> ABUpdaterBase::SendFileRequest(const std::string& url, FileAnswer onDone,
+std::shared_ptr<HttpRequest> ABUpdaterBase::SendFileRequest(const std::string& url, FileAnswer answer,
                                                              ProgressReport onProgress) {
+    // One file request counts at a time: the answer of one that a newer request replaced (a start
+    // scene run again while the old one was on its way) is dropped instead of steering this update.
+    const uint64_t generation = ++fileGeneration_;
+    if (fileRequest_ && !fileRequest_->IsDone()) fileRequest_->Abort();
+    FileAnswer onDone = [this, generation, answer = std::move(answer)](const std::string& doneUrl,
+                                                                       HttpRequest* request, HttpResponse* response) {
+        if (generation == fileGeneration_) answer(doneUrl, request, response);
+    };
     std::shared_ptr<HttpRequest> request;
     try {
         request = HttpRequest::Create(url, HttpMethod::Get);
@@ -122,7 +130,12 @@ std::shared_ptr<HttpRequest> ABUpdaterBase::SendFileRequest(const std::string& u
     request->SetConnectTimeout(Seconds(Para::UptConTimeOut));
     request->SetOnFinished(WhileAlive<HttpRequest&, HttpResponse*>(
         [onDone](HttpRequest& done, HttpResponse* response) { onDone(done.Url(), &done, response); }));
-    if (onProgress) request->SetOnProgress(WhileAlive<HttpRequest&, int64_t, int64_t>(std::move(onProgress)));
+    if (onProgress) {
+        request->SetOnProgress(WhileAlive<HttpRequest&, int64_t, int64_t>(
+            [this, generation, onProgress = std::move(onProgress)](HttpRequest& r, int64_t received, int64_t length) {
+                if (generation == fileGeneration_) onProgress(r, received, length);
+            }));
+    }
     request->Send();
     return request;
 }

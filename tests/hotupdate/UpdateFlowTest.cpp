@@ -59,6 +59,30 @@ TEST_F(UpdateFlowTest, AnUpdateFetchesTheChangedBundlesAndAppliesThem) {
     }
 }
 
+TEST_F(UpdateFlowTest, ASecondUpdateInOneProcessFollowsOnlyItsOwnManifest) {
+    // The start scene runs again in the same process (a retry) and the server has moved on: its new
+    // manifest drops a bundle the first one listed.
+    const auto first = MakeBundles("b", 3, 800, 1);
+    Install("1.0.0.1", {});
+    Publish("a", "1.0.0.2", first);
+    ABUpdater updater;
+    ASSERT_TRUE(RunToPrompt(updater));
+    ASSERT_TRUE(DownloadToEnd(updater));
+    ASSERT_TRUE(finished_);
+
+    auto second = MakeBundles("b", 2, 900, 2);
+    std::filesystem::remove_all(serverRoot_ / "a");
+    Publish("a", "1.0.0.3", second);
+    server_->Requests().Clear();
+    ASSERT_TRUE(RunToPrompt(updater));
+    EXPECT_EQ(updater.toUpdateKeys, (std::vector<std::string>{"b0", "b1"}));
+    ASSERT_TRUE(DownloadToEnd(updater));
+    EXPECT_TRUE(finished_);
+    EXPECT_FALSE(failed_);
+    EXPECT_TRUE(RequestsFor(ServedPath("a", "b2")).empty());
+    ExpectInstalled("1.0.0.3", second);
+}
+
 TEST_F(UpdateFlowTest, AnOfferWithNothingToFetchIsStillRecordedAndApplied) {
     const auto bundles = MakeBundles("b", 3, 500);
     Install("1.0.0.1", bundles);

@@ -118,7 +118,7 @@ const platform::Reflect::Registrar registerTipMaintain([] {
         .Field("btnGoGray", &TipMaintain::btnGoGray)
         .Field("btnRefresh", &TipMaintain::btnRefresh)
         .Field("time", &TipMaintain::time)
-        .Field("go", &TipMaintain::go)
+        .Field("go", &TipMaintain::go, false)
         .Method("SetMaintainInfo", &TipMaintain::SetMaintainInfo)
         .Method("UpdateTime", &TipMaintain::UpdateTime)
         .Method("OnBtnRefresh", &TipMaintain::OnBtnRefresh)
