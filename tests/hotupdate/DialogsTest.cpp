@@ -315,6 +315,61 @@ TEST_F(DialogsTest, TheFailureDialogOffersWhatTheAnswerAndTheTimeLimitSay) {
     Para::UptTimeOut_Check = false;
 }
 
+struct RetryButtonCase {
+    const char* name;
+    int poptype;
+    bool btnEnter;  // Para.UptBtnEnter
+    void (HotUpdateRetry::*press)();
+    const char* tracked;
+    bool quits, entersGame, opensServicePage, reloadsStartScene;
+};
+
+TEST_F(DialogsTest, TheRetryWindowsButtonsRetryEnterCallOrQuit) {
+    PackageScripts();
+    platform::Application::SetPlatform(platform::RuntimePlatform::Android);
+    platform::SceneManager::RegisterSource("StartScene", [] { return std::string(R"({"objects": []})"); });
+    const RetryButtonCase cases[] = {
+        {"retry", 0, false, &HotUpdateRetry::OnBtnOK, "RETRY", false, false, false, true},
+        {"enter offered", 0, true, &HotUpdateRetry::OnBtnEnter, "ENTER", false, true, false, false},
+        {"enter not offered calls us", 0, false, &HotUpdateRetry::OnBtnEnter, "CALLUS", false, false, true, false},
+        {"cancel towards the game", 0, false, &HotUpdateRetry::OnBtnCancel, "ENTER", false, true, false, false},
+        {"cancel of a forced update quits", 1, false, &HotUpdateRetry::OnBtnCancel, "EXIT", true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Application::ResetForTests();
+        platform::Application::SetPlatform(platform::RuntimePlatform::Android);
+        platform::Application::SetPersistentDataPath(persistent_.string());
+        platform::Application::SetStreamingAssetsPath(packaged_.string());
+        LuaBehaviour::SetLuaEnv(nullptr);
+        platform::NativeSdk::ClearCommands();
+        ClearLog();
+        ABUpdater::Instance().iPoptype = c.poptype;
+        ABUpdaterBase::iGetVersionRetry = 2;
+        Para::UptBtnEnter = c.btnEnter;
+        int loads = 0;
+        const int handler = platform::SceneManager::AddSceneLoadedHandler([&](platform::Scene&) { ++loads; });
+        auto* dialog = MakeDialog<HotUpdateRetry>("HotUpdateRetry(Clone)");
+        Frame();
+        EXPECT_TRUE(WasTracked("T2_UPT_Show", ""));
+        (dialog->*c.press)();
+        Frame();
+        EXPECT_TRUE(WasTracked(HOTDefine::TP_ERROR_TIPS, c.tracked));
+        EXPECT_EQ(platform::Application::IsQuitting(), c.quits);
+        EXPECT_EQ(EnteredTheGame(), c.entersGame);
+        EXPECT_EQ(OpenedPages().size(), c.opensServicePage ? 1u : 0u);
+        EXPECT_EQ(loads, c.reloadsStartScene ? 1 : 0);
+        if (c.reloadsStartScene) {
+            EXPECT_EQ(ABUpdaterBase::iGetVersionRetry, 0);
+        }
+        platform::SceneManager::RemoveSceneLoadedHandler(handler);
+        for (SceneObject* left : SceneObject::AllInLoadedScenes(true)) platform::Object::Destroy(left);
+        Frame();
+    }
+    platform::SceneManager::UnregisterSource("StartScene");
+    Para::UptBtnEnter = false;
+}
+
 TEST_F(DialogsTest, TheProgressDialogShowsTheSecondTipFirstThenTheNextOnes) {
     auto& tables = platform::Singleton<CSVHelper>::Instance();
     tables.C_ConstantConfig["LoadingTextNumber"] = "tip0;tip1;tip2";
