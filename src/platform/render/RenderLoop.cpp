@@ -18,6 +18,7 @@ struct LoopState {
     int hook = 0;
     int nextId = 1;
     std::vector<std::pair<int, std::function<void()>>> beforeRender;
+    std::vector<std::pair<int, std::function<void()>>> afterRender;
 };
 
 LoopState& State() {
@@ -56,10 +57,23 @@ void RenderLoop::RemoveBeforeRender(int id) {
     std::erase_if(State().beforeRender, [id](const auto& entry) { return entry.first == id; });
 }
 
+int RenderLoop::AddAfterRender(std::function<void()> callback) {
+    auto& s = State();
+    const int id = s.nextId++;
+    s.afterRender.emplace_back(id, std::move(callback));
+    return id;
+}
+
+void RenderLoop::RemoveAfterRender(int id) {
+    std::erase_if(State().afterRender, [id](const auto& entry) { return entry.first == id; });
+}
+
 void RenderLoop::RenderFrame() {
     const auto callbacks = State().beforeRender;
     for (const auto& [id, callback] : callbacks) callback();
     RenderPipeline::RenderCameras();
+    const auto after = State().afterRender;
+    for (const auto& [id, callback] : after) callback();
     RenderTexture::CollectTemporaries(Time::frameCount());
 }
 

@@ -1,6 +1,7 @@
 // RenderLoop: the engine's render step, run each frame after all updates while any camera or canvas is
 // enabled: the "before rendering" callbacks (canvases lay out and rebuild there), then every enabled
-// camera renders in depth order, then unused temporary render textures are freed.
+// camera renders in depth order, then the "after rendering" callbacks run and unused temporary render
+// textures are freed.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,9 @@ class RenderLoop {
     // Called at the start of every render step, in registration order (the canvases' update).
     static int AddBeforeRender(std::function<void()> callback);
     static void RemoveBeforeRender(int id);
+    // Called after the cameras rendered (overlay drawing onto the screen).
+    static int AddAfterRender(std::function<void()> callback);
+    static void RemoveAfterRender(int id);
 
     // One render step now (the frame hook calls it).
     static void RenderFrame();

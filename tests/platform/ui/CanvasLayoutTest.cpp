@@ -231,5 +231,14 @@ TEST_F(CanvasLayoutTest, ALabelFindsTheLinkUnderAScreenPoint) {
     EXPECT_EQ(text->FindLinkAt({10, 10}, nullptr), -1);
 }
 
+TEST_F(CanvasLayoutTest, ACanvasOnAPlainObjectGetsARectangleOverTheScreen) {
+    SceneObject* object = SceneObject::Create("Plain");
+    object->AddComponent<Canvas>();
+    auto* rect = object->GetComponent<RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_TRUE(rect->rect().size() == Vector2(800, 600));
+    EXPECT_EQ(object->transform(), rect);
+}
+
 }  // namespace
 }  // namespace slg::platform

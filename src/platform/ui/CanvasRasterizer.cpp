@@ -1,0 +1,172 @@
+// CanvasRasterizer: triangle rasterising with barycentric interpolation and source-over blending.
+#include "platform/ui/CanvasRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/assets/Texture2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Display.h"
+#include "platform/render/RenderLoop.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/SortingLayer.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasRenderer.h"
+#include "platform/ui/CanvasUpdateRegistry.h"
+#include "platform/ui/Graphic.h"
+
+namespace slg::platform {
+
+namespace {
+
+struct RasterState {
+    bool everyFrame = false;
+    int afterRender = 0;
+    int endCamera = 0;
+};
+
+RasterState& State() {
+    static RasterState state;
+    return state;
+}
+
+Color Sample(const Asset* texture, const Vector2& uv) {
+    if (const auto* t = dynamic_cast<const Texture2D*>(texture)) {
+        const int x = static_cast<int>(std::floor(uv.x * static_cast<float>(t->width())));
+        const int y = static_cast<int>(std::floor(uv.y * static_cast<float>(t->height())));
+        return Color(t->GetPixel32(x, y));
+    }
+    if (const auto* rt = dynamic_cast<const RenderTexture*>(texture)) return rt->GetPixelBilinear(uv.x, uv.y);
+    return Color(1, 1, 1, 1);
+}
+
+void Blend(RenderTexture& target, int x, int y, const Color& src) {
+    if (src.a <= 0.0f) return;
+    const Color dst(target.GetPixel(x, y));
+    const float a = std::min(src.a, 1.0f);
+    const Color out(src.r * a + dst.r * (1.0f - a), src.g * a + dst.g * (1.0f - a),
+                    src.b * a + dst.b * (1.0f - a), a + dst.a * (1.0f - a));
+    target.SetPixel(x, y, Color32(out));
+}
+
+struct ScreenVertex {
+    Vector2 p;
+    Color color;
+    Vector2 uv;
+};
+
+void RasterTriangle(RenderTexture& target, const ScreenVertex& a, const ScreenVertex& b,
+                    const ScreenVertex& c, const Asset* texture, const Color& tint) {
+    const float area = (b.p.x - a.p.x) * (c.p.y - a.p.y) - (b.p.y - a.p.y) * (c.p.x - a.p.x);
+    if (std::fabs(area) < 1e-8f) return;
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.p.x, b.p.x, c.p.x}))));
+    const int x1 = std::min(target.width() - 1, static_cast<int>(std::ceil(std::max({a.p.x, b.p.x, c.p.x}))));
+    const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.p.y, b.p.y, c.p.y}))));
+    const int y1 =
+        std::min(target.height() - 1, static_cast<int>(std::ceil(std::max({a.p.y, b.p.y, c.p.y}))));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const Vector2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            // Barycentric weights; the pixel centre is inside when all share the triangle's sign.
+            const float wa = ((b.p.x - p.x) * (c.p.y - p.y) - (b.p.y - p.y) * (c.p.x - p.x)) / area;
+            const float wb = ((c.p.x - p.x) * (a.p.y - p.y) - (c.p.y - p.y) * (a.p.x - p.x)) / area;
+            const float wc = 1.0f - wa - wb;
+            if (wa < 0.0f || wb < 0.0f || wc < 0.0f) continue;
+            const Color vertex = a.color * wa + b.color * wb + c.color * wc;
+            const Vector2 uv = a.uv * wa + b.uv * wb + c.uv * wc;
+            Blend(target, x, y, vertex * tint * Sample(texture, uv));
+        }
+    }
+}
+
+// Root overlay canvases and overriding nested ones, in drawing order.
+std::vector<Canvas*> SortGroups(bool overlay, const Camera* camera) {
+    std::vector<Canvas*> groups;
+    for (Canvas* c : Canvas::allCanvases()) {
+        if (c->sortGroup() != c) continue;
+        const RenderMode mode = c->rootCanvas()->renderMode();
+        const bool isOverlay = mode == RenderMode::ScreenSpaceOverlay ||
+                               (mode == RenderMode::ScreenSpaceCamera && !c->worldCamera());
+        if (overlay != isOverlay) continue;
+        if (!overlay && c->worldCamera() != camera) continue;
+        groups.push_back(c);
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const Canvas* a, const Canvas* b) {
+        const int la = SortingLayer::GetLayerValueFromID(a->sortingLayerID());
+        const int lb = SortingLayer::GetLayerValueFromID(b->sortingLayerID());
+        return la != lb ? la < lb : a->sortingOrder() < b->sortingOrder();
+    });
+    return groups;
+}
+
+void DrawGroups(const std::vector<Canvas*>& groups, RenderTexture& target, const Camera* camera) {
+    for (Canvas* group : groups)
+        for (Graphic* g : CanvasUpdateRegistry::DrawOrder(*group))
+            CanvasRasterizer::DrawGraphic(*g, target, camera);
+}
+
+void EnsureHooks() {
+    auto& s = State();
+    if (s.afterRender != 0) return;
+    s.afterRender = RenderLoop::AddAfterRender([] {
+        if (State().everyFrame) CanvasRasterizer::DrawOverlays(*Display::colorBuffer());
+    });
+    s.endCamera = RenderPipeline::AddEndCameraRendering([](Camera& camera) {
+        if (State().everyFrame) CanvasRasterizer::DrawCameraCanvases(camera);
+    });
+}
+
+}  // namespace
+
+void CanvasRasterizer::SetDrawEveryFrame(bool draw) {
+    State().everyFrame = draw;
+    if (draw) EnsureHooks();
+}
+
+bool CanvasRasterizer::drawEveryFrame() {
+    return State().everyFrame;
+}
+
+void CanvasRasterizer::DrawGraphic(Graphic& graphic, RenderTexture& target, const Camera* camera) {
+    const CanvasRenderer* renderer = graphic.canvasRenderer();
+    if (!graphic.isActiveAndEnabled() || (renderer && renderer->cull())) return;
+    Color tint = renderer ? renderer->GetColor() : Color(1, 1, 1, 1);
+    tint.a *= CanvasGroup::GetInheritedAlpha(graphic.gameObject());
+    if (tint.a <= 0.0f) return;
+    const VertexHelper& mesh = graphic.mesh();
+    const Matrix4x4 toWorld = graphic.transform()->localToWorldMatrix();
+    std::vector<ScreenVertex> screen;
+    screen.reserve(mesh.vertices().size());
+    for (const UIVertex& v : mesh.vertices()) {
+        const Vector3 world = toWorld.MultiplyPoint3x4(v.position);
+        const Vector3 s = camera ? camera->WorldToScreenPoint(world) : world;
+        screen.push_back({{s.x, s.y}, Color(v.color), v.uv0});
+    }
+    const AssetRef<Asset> texture = graphic.mainTexture();
+    const auto& indices = mesh.indices();
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+        RasterTriangle(target, screen[static_cast<size_t>(indices[i])],
+                       screen[static_cast<size_t>(indices[i + 1])],
+                       screen[static_cast<size_t>(indices[i + 2])], texture.get(), tint);
+}
+
+void CanvasRasterizer::DrawOverlays(RenderTexture& screen) {
+    DrawGroups(SortGroups(true, nullptr), screen, nullptr);
+}
+
+void CanvasRasterizer::DrawCameraCanvases(Camera& camera) {
+    AssetRef<RenderTexture> target = camera.activeTarget();
+    DrawGroups(SortGroups(false, &camera), *target, &camera);
+}
+
+std::vector<uint8_t> CanvasRasterizer::EncodePNG(const RenderTexture& texture) {
+    Texture2D copy("capture", texture.width(), texture.height());
+    for (int y = 0; y < texture.height(); ++y)
+        for (int x = 0; x < texture.width(); ++x) copy.SetPixel32(x, y, texture.GetPixel(x, y));
+    return copy.EncodeToPNG();
+}
+
+}  // namespace slg::platform

@@ -1,0 +1,37 @@
+// CanvasRasterizer: draws canvases on the CPU, for a look at what the UI shows (screenshots, captured
+// blur backgrounds, a debug view). Overlay canvases draw onto the screen buffer; camera and world
+// canvases into their camera's target. Graphics are drawn in canvas order, each triangle with its
+// vertex colours times the canvas renderer's tint and the canvas groups' alpha, textured by the
+// graphic's texture, blended over what is there. Masks only cull (whole graphics outside a RectMask2D
+// are skipped); mask shapes are not clipped per pixel. It is off by default: a frame then costs nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace slg::platform {
+
+class Camera;
+class Canvas;
+class Graphic;
+class RenderTexture;
+
+class CanvasRasterizer {
+  public:
+    // Draws after every frame's camera renders while on.
+    static void SetDrawEveryFrame(bool draw);
+    static bool drawEveryFrame();
+
+    // Every enabled overlay canvas onto `screen`, in drawing order.
+    static void DrawOverlays(RenderTexture& screen);
+    // The canvases drawn by this camera into its target.
+    static void DrawCameraCanvases(Camera& camera);
+    // One graphic as its canvas would draw it (camera null: screen pixels are world x/y).
+    static void DrawGraphic(Graphic& graphic, RenderTexture& target, const Camera* camera);
+
+    // The texture as PNG bytes (top row first, as image files are).
+    static std::vector<uint8_t> EncodePNG(const RenderTexture& texture);
+};
+
+}  // namespace slg::platform
