@@ -170,17 +170,19 @@ void AsynAStar::SetResult(FindResult res) {
     resList.push_back(std::move(res));
 }
 
+std::optional<FindResult> AsynAStar::TakeFinished() {
+    std::lock_guard lock(_lock);
+    if (resList.empty()) return std::nullopt;
+    FindResult next = std::move(resList.front());
+    resList.pop_front();
+    return next;
+}
+
 void AsynAStar::CheckFindResult() {
-    FindResult next;
-    {
-        std::lock_guard lock(_lock);
-        if (resList.empty()) return;
-        next = std::move(resList.front());
-        resList.pop_front();
-    }
+    std::optional<FindResult> next = TakeFinished();
     // Called without the lock: the script may queue its next search, and workers keep finishing.
-    if (luaFindWayCall.IsNone()) return;
-    luaFindWayCall.Call(next.ResForScripts(), next.index, next.uId, next.targetId, next.pathId);
+    if (!next || luaFindWayCall.IsNone()) return;
+    luaFindWayCall.Call(next->ResForScripts(), next->index, next->uId, next->targetId, next->pathId);
 }
 
 void AsynAStar::DropScriptResults() {

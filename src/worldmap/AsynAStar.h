@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Vector3.h"
@@ -71,6 +72,8 @@ class AsynAStar {
                    std::int32_t index, std::int32_t targetId, std::int32_t pathId);
     // Once per frame: hands the oldest finished search to luaFindWayCall (dropped while none).
     void CheckFindResult();
+    // Takes the oldest finished search off the queue, if there is one.
+    std::optional<FindResult> TakeFinished();
     // Appends a finished search to the queue (workers call it; thread-safe).
     void SetResult(FindResult res);
     // Whether p1, p2 and p3 lie on one line.
