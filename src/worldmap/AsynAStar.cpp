@@ -14,9 +14,9 @@
 #include <utility>
 
 #include "luahost/LuaInitGlobal.h"
+#include "platform/base/Log.h"
 #include "platform/core/Singleton.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
 #include "worldmap/Astar.h"
 
 namespace slg {

@@ -1,26 +1,26 @@
-// WorldmapRegistration: one call per class of the world map, in order.
+// WorldmapRegistration: the registration list of this component, in dependency order.
 #include "worldmap/WorldmapRegistration.h"
 
-#include "platform/reflect/Reflect.h"
-#include "worldmap/Astar.h"
-#include "worldmap/AsynAStar.h"
-#include "worldmap/FindResult.h"
-#include "worldmap/ListHelper.h"
-#include "worldmap/Point.h"
+#include "luahost/LuaHostRegistration.h"
 
 namespace slg {
 
+void RegisterPoint();
+void RegisterListHelper();
+void RegisterAstar();
+void RegisterFindResult();
+void RegisterAsynAStar();
+
 void RegisterWorldmap() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterLuaHost();
     RegisterPoint();
     RegisterListHelper();
     RegisterAstar();
     RegisterFindResult();
     RegisterAsynAStar();
 }
-
-namespace {
-// Until the explicit registration list lands.
-const platform::Reflect::Registrar registerWorldmap(&RegisterWorldmap);
-}  // namespace
 
 }  // namespace slg

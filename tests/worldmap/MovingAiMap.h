@@ -13,13 +13,20 @@
 
 #include "worldmap/MazeGrid.h"
 
+// The source tree: the tests and the benchmarks each get its path under their own name.
+#if defined(SLG_TEST_SOURCE_DIR)
+#define SLG_BENCH_MAPS_SOURCE_ROOT SLG_TEST_SOURCE_DIR
+#else
+#define SLG_BENCH_MAPS_SOURCE_ROOT SLG_SOURCE_DIR
+#endif
+
 namespace slg::test {
 
 // Where the shared benchmark maps are: the folder SLG_BENCH_MAPS names, else "shared/bench-maps"
 // beside the source tree or one level further up (work trees live a level deeper).
 inline std::filesystem::path BenchMapsFolder() {
     if (const char* configured = std::getenv("SLG_BENCH_MAPS")) return configured;
-    const std::filesystem::path source(SLG_SOURCE_DIR);
+    const std::filesystem::path source(SLG_BENCH_MAPS_SOURCE_ROOT);
     for (const char* candidate : {"../shared/bench-maps", "../../shared/bench-maps"})
         if (std::filesystem::is_directory(source / candidate)) return source / candidate;
     return source / "../shared/bench-maps";
