@@ -252,7 +252,9 @@ BENCHMARK(VsPlainReference)->Name("PlainHeap/reference")->DenseRange(0, 5)->Unit
 
 // ------------------------------------------------------------------ searches per second on N workers
 
-// Argument: workers (0: one per core). Every map's queries, four times over, through GoFindWay.
+// Argument: workers (0: one per core). Every map's queries, sixteen times over, through GoFindWay. The
+// batch is large so that the last few long searches (a few on the largest map take tens of
+// milliseconds) do not decide the time of the whole batch.
 void SearchesOnWorkers(benchmark::State& state) {
     const auto& maps = MapWorkloads();
     if (maps.empty()) return state.SkipWithError("no benchmark maps");
@@ -263,7 +265,7 @@ void SearchesOnWorkers(benchmark::State& state) {
         finder.MazeMap[static_cast<std::int64_t>(i)] = std::make_shared<MazeGrid>(*maps[i].grid);
     std::int64_t searches = 0;
     for (auto _ : state) {
-        for (int round = 0; round < 4; ++round)
+        for (int round = 0; round < 16; ++round)
             for (std::size_t i = 0; i < maps.size(); ++i)
                 for (const Query& q : maps[i].queries) {
                     finder.GoFindWay(static_cast<std::int64_t>(i),
