@@ -63,6 +63,15 @@ const std::vector<std::pair<std::string, LuaFunction*>>& LuaInitGlobal::BoundGlo
     return Bindings();
 }
 
+std::vector<std::function<void()>>& LuaInitGlobal::ClearNativeRefHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
+void LuaInitGlobal::AddClearNativeRefHook(std::function<void()> hook) {
+    ClearNativeRefHooks().push_back(std::move(hook));
+}
+
 void LuaInitGlobal::ReadBoundGlobals() {
     auto state = LuaBehaviour::luaEnv();
     for (auto& [global, field] : Bindings()) *field = state->GetGlobalFunction(global);
@@ -104,6 +113,7 @@ void LuaInitGlobal::ClearNativeRef() {
     platform::DOTween::KillAll(false);
     platform::DOTween::ClearCachedTweens();
     for (auto& [global, field] : Bindings()) field->reset();
+    for (const auto& hook : ClearNativeRefHooks()) hook();
 }
 
 platform::Coroutine LuaInitGlobal::DisposeLua() {

@@ -74,6 +74,10 @@ class LuaInitGlobal : public platform::MonoBehaviour {
     static const std::vector<std::pair<std::string, platform::LuaFunction*>>& BoundGlobals();
     // Reads every bound global into its field (none when absent or not a function).
     static void ReadBoundGlobals();
+    // Native code above the Lua host that keeps state made for the scripts (queued answers, tags)
+    // registers a hook here; ClearNativeRef runs the hooks, in registration order, after it has set
+    // the bound fields to none.
+    static void AddClearNativeRefHook(std::function<void()> hook);
 
   protected:
     void OnEnable() override;
@@ -81,6 +85,7 @@ class LuaInitGlobal : public platform::MonoBehaviour {
 
   private:
     static std::vector<std::pair<std::string, platform::LuaFunction*>>& Bindings();
+    static std::vector<std::function<void()>>& ClearNativeRefHooks();
     static void ReportRefusedDisposal(const std::string& reason);
     int atlasHandler_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "shell/ControllersRegistration.h"
 #include "startup/StartupServicesRegistration.h"
 #include "startup/VocabularyRegistration.h"
+#include "worldmap/WorldmapRegistration.h"
 
 namespace slg {
 
@@ -18,6 +19,7 @@ void RegisterShell() {
     RegisterStartupServices();
     RegisterLuaHost();
     RegisterConnection();
+    RegisterWorldmap();
     RegisterControllers();
 }
 
