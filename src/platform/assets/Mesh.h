@@ -48,6 +48,8 @@ public:
 
     const Bounds& bounds() const { return bounds_; }
     void RecalculateBounds();
+    // Smooth normals from the triangles (area-weighted face normals summed per vertex).
+    void RecalculateNormals();
     // Empties every list (the engine's Mesh.Clear).
     void Clear();
 
