@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "assets/AB.h"
+#include "platform/assets/AssetRefTraits.h"
 #include "platform/assets/Mesh.h"
 #include "platform/core/Vector4.h"
 #include "platform/reflect/Reflect.h"

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "assets/AB.h"
+#include "platform/assets/AssetRefTraits.h"
 #include "platform/reflect/Reflect.h"
 #include "worldmap/LZ4Tool.h"
 
