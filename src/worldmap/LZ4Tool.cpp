@@ -61,6 +61,8 @@ void LZ4Tool::EnsureFogTables(int32_t lineNum) {
     if (fogInfos_.size() == cells) return;
     fogInfos_.assign(cells, 0);
     fogInfoPresent_.assign(cells, 0);
+    allFogInfosPresent_ = false;
+    uniformBaseline_.reset();
     changeTemp_.assign(cells, kNoChange);
     changeIdxs_.clear();
     changeInfos_.clear();
@@ -72,8 +74,10 @@ void LZ4Tool::MemsetFogData(int32_t state, int32_t lineNum) {
     changeInfos_.clear();
     changeIdxs_.clear();
     std::fill(changeTemp_.begin(), changeTemp_.end(), kNoChange);
-    std::fill(fogInfos_.begin(), fogInfos_.end(), state);
-    std::fill(fogInfoPresent_.begin(), fogInfoPresent_.end(), uint8_t{1});
+    // The baseline stays one value for every cell until a script sets a single cell, so the per-cell
+    // table is only written then.
+    uniformBaseline_ = state;
+    allFogInfosPresent_ = true;
 }
 
 void LZ4Tool::ProcessFogData(int32_t lineNum, std::string_view srcByte, int32_t idxLine, int32_t fogidx,
@@ -102,21 +106,52 @@ void LZ4Tool::ProcessFogData(int32_t lineNum, std::string_view srcByte, int32_t 
     if (bEnd) MergeMapFogChange();
 }
 
-void LZ4Tool::RecordBlockChanges(const std::string& cells, int32_t lineNum, int32_t idxLine, int32_t x0,
-                                 int32_t y0) {
-    // Column by column, then row by row within a column: the order the merge depends on.
-    for (int32_t cx = 0; cx < idxLine; ++cx) {
-        const size_t columnKey = static_cast<size_t>(x0 + cx);
-        for (int32_t cy = 0; cy < idxLine; ++cy) {
-            const size_t key = columnKey + static_cast<size_t>(y0 + cy) * static_cast<size_t>(lineNum);
-            const int32_t state =
-                cells[static_cast<size_t>(cx) + static_cast<size_t>(cy) * idxLine] == kStateOneByte;
-            fogInfoPresent_[key] = 1;
-            if (state == fogInfos_[key]) continue;
-            changeTemp_[key] = static_cast<int8_t>(state);
-            changeIdxs_.push_back(static_cast<int32_t>(key));
+void LZ4Tool::RecordBlockChanges(const std::string& cells, int32_t lineNum, int32_t idxLine, int32_t x0, int32_t y0) {
+    const size_t side = static_cast<size_t>(lineNum);
+    const size_t line = static_cast<size_t>(idxLine);
+    // Pass 1, row by row (the grid's memory order): new states into the change table and a
+    // block-local change mask. Selects instead of branches, since fog is random at cell level.
+    blockChanged_.resize(line * line);
+    const char* bytes = cells.data();
+    for (size_t cy = 0; cy < line; ++cy) {
+        const size_t rowKey = (static_cast<size_t>(y0) + cy) * side + static_cast<size_t>(x0);
+        int8_t* temp = changeTemp_.data() + rowKey;
+        const char* byte = bytes + cy * line;
+        uint8_t* changedRow = blockChanged_.data() + cy * line;
+        if (uniformBaseline_) {
+            const int32_t baseline = *uniformBaseline_;
+            for (size_t cx = 0; cx < line; ++cx) {
+                const int32_t state = byte[cx] == kStateOneByte;
+                const bool changed = state != baseline;
+                temp[cx] = changed ? static_cast<int8_t>(state) : temp[cx];
+                changedRow[cx] = changed;
+            }
+        } else {
+            const int32_t* baseline = fogInfos_.data() + rowKey;
+            for (size_t cx = 0; cx < line; ++cx) {
+                const int32_t state = byte[cx] == kStateOneByte;
+                const bool changed = state != baseline[cx];
+                temp[cx] = changed ? static_cast<int8_t>(state) : temp[cx];
+                changedRow[cx] = changed;
+            }
+        }
+        if (!allFogInfosPresent_) std::memset(fogInfoPresent_.data() + rowKey, 1, line);
+    }
+    // Pass 2, column by column and row by row within a column (the order the merge depends on),
+    // over the small mask only. Every key is written and kept when its cell changed.
+    const size_t first = changeIdxs_.size();
+    changeIdxs_.resize(first + line * line);
+    int32_t* out = changeIdxs_.data() + first;
+    size_t kept = 0;
+    for (size_t cx = 0; cx < line; ++cx) {
+        size_t key = static_cast<size_t>(x0) + cx + static_cast<size_t>(y0) * side;
+        const uint8_t* changed = blockChanged_.data() + cx;
+        for (size_t cy = 0; cy < line; ++cy, key += side, changed += line) {
+            out[kept] = static_cast<int32_t>(key);
+            kept += *changed;
         }
     }
+    changeIdxs_.resize(first + kept);
 }
 
 int32_t LZ4Tool::GrowSquare(int32_t x, int32_t y, int8_t state) const {
@@ -149,18 +184,39 @@ void LZ4Tool::MergeMapFogChange() {
         throw FogError("MergeMapFogChange: the change table was recorded for another grid side");
     }
     const size_t side = static_cast<size_t>(scale);
+    int8_t* temp = changeTemp_.data();
+    const size_t first = changeInfos_.size();
+    changeInfos_.resize(first + changeIdxs_.size());
+    FogChangeInfonfo* out = changeInfos_.data() + first;
+    size_t kept = 0;
+    // Row = key * ceil(2^40 / side) >> 40, exact for keys below 2^24 and sides up to 4096; it saves a
+    // hardware division per changed cell.
+    const uint64_t reciprocal = ((uint64_t{1} << 40) + side - 1) / side;
     for (const int32_t key : changeIdxs_) {
-        const int8_t state = changeTemp_[static_cast<size_t>(key)];
-        if (state < 0) continue;
-        const int32_t x = key % scale;
-        const int32_t y = key / scale;
-        const int32_t size = GrowSquare(x, y, state);
-        changeInfos_.push_back({key, state, size});
-        for (int32_t row = y; row < y + size; ++row) {
-            int8_t* line = changeTemp_.data() + static_cast<size_t>(row) * side + static_cast<size_t>(x);
-            std::memset(line, kMerged, static_cast<size_t>(size));
+        const size_t at = static_cast<size_t>(key);
+        const int8_t state = temp[at];
+        const int32_t y = static_cast<int32_t>((static_cast<uint64_t>(key) * reciprocal) >> 40);
+        const int32_t x = key - y * scale;
+        // Most squares of real fog are single cells: the 2x2 test is done without branches and the
+        // single square is written whether or not the cell still counts, kept only when it does.
+        const bool room = x + 1 < scale && y + 1 < scale;
+        const size_t right = room ? at + 1 : at;
+        const size_t below = room ? at + side : at;
+        const bool grows = room && state >= 0 && temp[right] == state && temp[below] == state && temp[below + 1] == state;
+        if (grows) {
+            const int32_t size = GrowSquare(x, y, state);
+            out[kept++] = {key, state, size};
+            for (int32_t row = y; row < y + size; ++row) {
+                std::memset(temp + static_cast<size_t>(row) * side + static_cast<size_t>(x), kMerged, static_cast<size_t>(size));
+            }
+            continue;
         }
+        const bool counts = state >= 0;
+        out[kept] = {key, state, 1};
+        kept += counts;
+        temp[at] = counts ? kMerged : state;
     }
+    changeInfos_.resize(first + kept);
 }
 
 void LZ4Tool::ProcessAllianceData(int32_t Id, int32_t status, std::string_view srcByte) {
@@ -196,12 +252,13 @@ LandInfo LZ4Tool::GetAllianceArea(int32_t key) const {
 }
 
 bool LZ4Tool::HasFogInfo(int32_t key) const {
-    return key >= 0 && static_cast<size_t>(key) < fogInfoPresent_.size() &&
-           fogInfoPresent_[static_cast<size_t>(key)];
+    if (key < 0 || static_cast<size_t>(key) >= fogInfoPresent_.size()) return false;
+    return allFogInfosPresent_ || fogInfoPresent_[static_cast<size_t>(key)];
 }
 
 int32_t LZ4Tool::GetFogInfo(int32_t key) const {
-    return HasFogInfo(key) ? fogInfos_[static_cast<size_t>(key)] : 0;
+    if (!HasFogInfo(key)) return 0;
+    return uniformBaseline_ ? *uniformBaseline_ : fogInfos_[static_cast<size_t>(key)];
 }
 
 void LZ4Tool::SetFogInfo(int32_t key, int32_t state) {
@@ -210,6 +267,12 @@ void LZ4Tool::SetFogInfo(int32_t key, int32_t state) {
     if (key < 0 || static_cast<size_t>(key) >= fogInfos_.size()) {
         throw FogError("SetFogInfo: cell key " + std::to_string(key) + " is outside the grid");
     }
+    if (uniformBaseline_) {
+        std::fill(fogInfos_.begin(), fogInfos_.end(), *uniformBaseline_);
+        uniformBaseline_.reset();
+    }
+    if (allFogInfosPresent_) std::fill(fogInfoPresent_.begin(), fogInfoPresent_.end(), uint8_t{1});
+    allFogInfosPresent_ = false;
     fogInfos_[static_cast<size_t>(key)] = state;
     fogInfoPresent_[static_cast<size_t>(key)] = 1;
 }

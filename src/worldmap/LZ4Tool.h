@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,8 +67,11 @@ class LZ4Tool {
 
     std::vector<int32_t> fogInfos_;        // baseline state per cell
     std::vector<uint8_t> fogInfoPresent_;  // whether a cell has a baseline entry
+    bool allFogInfosPresent_ = false;      // every cell has one (after a reset)
+    std::optional<int32_t> uniformBaseline_;  // every cell's baseline, while they are all the same
     std::vector<int8_t> changeTemp_;       // new state, kMerged or kNoChange per cell
     std::vector<int32_t> changeIdxs_;
+    std::vector<uint8_t> blockChanged_;  // scratch: which cells of the block being read changed
     std::vector<FogChangeInfonfo> changeInfos_;
     std::vector<LandInfo> allianceArea_;
     std::vector<uint8_t> alliancePresent_;
