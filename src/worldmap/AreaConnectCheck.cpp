@@ -50,6 +50,39 @@ struct IndexedGraph {
         const auto it = index.find(id);
         return it == index.end() ? -1 : it->second;
     }
+
+    // Two-colours the areas; `bipartite` stays true when no pass joins two areas of one colour.
+    void Colour() {
+        colour.assign(ids.size(), -1);
+        bipartite = true;
+        std::vector<int32_t> queue;
+        for (size_t start = 0; start < ids.size(); ++start) {
+            if (colour[start] >= 0) continue;
+            colour[start] = 0;
+            queue.assign(1, static_cast<int32_t>(start));
+            for (size_t at = 0; at < queue.size(); ++at) {
+                const auto v = static_cast<size_t>(queue[at]);
+                for (const int32_t n : next[v]) {
+                    auto& c = colour[static_cast<size_t>(n)];
+                    if (c < 0) {
+                        c = 1 - colour[v];
+                        queue.push_back(n);
+                    } else if (c == colour[v]) {
+                        bipartite = false;
+                    }
+                }
+            }
+        }
+    }
+    std::vector<int8_t> colour;
+    bool bipartite = false;
+};
+
+// Areas still reachable from an area, split by colour (the area's own colour first).
+struct Reach {
+    int32_t same = 0;
+    int32_t other = 0;
+    bool seesTo = false;
 };
 
 void CollectRoutes(const AreaConnectCheck::Graph& adjList, std::map<int32_t, bool>& visited, int32_t v,
@@ -73,25 +106,36 @@ void CollectRoutes(const AreaConnectCheck::Graph& adjList, std::map<int32_t, boo
 }
 
 // Areas reachable from `from` without passing a visited one (from itself included).
-int32_t CountReachable(const IndexedGraph& g, const std::vector<char>& visited, int32_t from, int32_t to,
-                       bool& seesTo, std::vector<char>& seen, std::vector<int32_t>& stack) {
+Reach CountReachable(const IndexedGraph& g, const std::vector<char>& visited, int32_t from, int32_t to,
+                     std::vector<char>& seen, std::vector<int32_t>& stack) {
     std::fill(seen.begin(), seen.end(), 0);
     stack.assign(1, from);
     seen[static_cast<size_t>(from)] = 1;
-    int32_t count = 0;
-    seesTo = false;
+    Reach reach;
+    const int8_t own = g.colour[static_cast<size_t>(from)];
     while (!stack.empty()) {
         const int32_t v = stack.back();
         stack.pop_back();
-        ++count;
-        if (v == to) seesTo = true;
+        (g.colour[static_cast<size_t>(v)] == own ? reach.same : reach.other) += 1;
+        if (v == to) reach.seesTo = true;
         for (const int32_t n : g.next[static_cast<size_t>(v)]) {
             if (seen[static_cast<size_t>(n)] || (visited[static_cast<size_t>(n)] && n != from)) continue;
             seen[static_cast<size_t>(n)] = 1;
             stack.push_back(n);
         }
     }
-    return count;
+    return reach;
+}
+
+// The most areas a route from `from` to `to` can still list through the reachable ones. In a
+// two-coloured graph a route alternates colours, which bounds it by the scarcer colour.
+int32_t RouteBound(const IndexedGraph& g, const Reach& reach, int32_t from, int32_t to) {
+    const int32_t all = reach.same + reach.other;
+    if (!g.bipartite) return all;
+    if (g.colour[static_cast<size_t>(from)] == g.colour[static_cast<size_t>(to)]) {
+        return std::min({all, 2 * reach.same - 1, 2 * reach.other + 1});
+    }
+    return std::min(all, 2 * std::min(reach.same, reach.other));
 }
 
 struct LongestRouteSearch {
@@ -111,9 +155,8 @@ struct LongestRouteSearch {
             best = std::max(best, entries);
             return;
         }
-        bool seesTo = false;
-        const int32_t reachable = CountReachable(g, visited, v, to, seesTo, seen, stack);
-        if (!seesTo || entries + reachable - 1 <= best) return;
+        const Reach reach = CountReachable(g, visited, v, to, seen, stack);
+        if (!reach.seesTo || entries + RouteBound(g, reach, v, to) - 1 <= best) return;
         for (const int32_t n : g.next[static_cast<size_t>(v)]) {
             if (visited[static_cast<size_t>(n)]) continue;
             visited[static_cast<size_t>(n)] = 1;
@@ -236,15 +279,16 @@ bool AreaConnectCheck::HasRoute(const Graph& adjList, int32_t area1, int32_t are
 
 int32_t AreaConnectCheck::SearchLongestRoute(const Graph& graph, int32_t from, int32_t to) {
     if (from == to) return 1;
-    const IndexedGraph g(graph);
+    IndexedGraph g(graph);
+    g.Colour();
     const int32_t a = g.Find(from);
     const int32_t b = g.Find(to);
     if (a < 0 || b < 0) return 0;
     LongestRouteSearch search{
         g, b, std::vector<char>(g.ids.size(), 0), std::vector<char>(g.ids.size(), 0), {}, 0, 0};
-    bool seesTo = false;
-    search.ceiling = CountReachable(g, search.visited, a, b, seesTo, search.seen, search.stack);
-    if (!seesTo) return 0;
+    const Reach reach = CountReachable(g, search.visited, a, b, search.seen, search.stack);
+    if (!reach.seesTo) return 0;
+    search.ceiling = RouteBound(g, reach, a, b);
     search.visited[static_cast<size_t>(a)] = 1;
     search.Visit(a, 1);
     return search.best;

@@ -51,6 +51,7 @@ void FogSearch::Init(int32_t size) {
     FogSize = size;
     const size_t cells = static_cast<size_t>(size) * static_cast<size_t>(size);
     fogStates_.assign(cells, 0);
+    fogBits_.assign((cells + 63) / 64, ~uint64_t{0});
     excludePos_.assign(cells, 0);
     excludedKeys_.clear();
 }
@@ -61,8 +62,13 @@ void FogSearch::SetFogInfoBySize(int32_t x, int32_t y, int32_t size, int32_t fog
     const int32_t endX = std::min(FogSize, x + std::min(size, FogSize));
     const int32_t endY = std::min(FogSize, y + std::min(size, FogSize));
     for (int32_t row = y; row < endY; ++row) {
-        std::fill(states + static_cast<size_t>(row) * FogSize + x,
-                  states + static_cast<size_t>(row) * FogSize + endX, fogState);
+        const size_t rowKey = static_cast<size_t>(row) * static_cast<size_t>(FogSize);
+        std::fill(states + rowKey + static_cast<size_t>(x), states + rowKey + static_cast<size_t>(endX),
+                  fogState);
+        for (size_t key = rowKey + static_cast<size_t>(x); key < rowKey + static_cast<size_t>(endX); ++key) {
+            const uint64_t bit = uint64_t{1} << (key & 63);
+            fogBits_[key >> 6] = fogState == 0 ? fogBits_[key >> 6] | bit : fogBits_[key >> 6] & ~bit;
+        }
     }
 }
 
@@ -105,11 +111,13 @@ FogSearch::Vector2 FogSearch::RayToFindFog(const Vector2& start, float angle) co
     const float limitX = start.x + static_cast<float>(FogSize);
     const float limitY = start.y + static_cast<float>(FogSize);
     const bool ready = fogStates_.size() == static_cast<size_t>(FogSize) * static_cast<size_t>(FogSize);
-    const int32_t* states = fogStates_.data();
+    // Rays read a bit per cell (80 KB for the 800 grid) rather than the state table (2.5 MB).
+    const uint64_t* fog = fogBits_.data();
     const auto fogAt = [&](int32_t column, int32_t row) {
         if (!ready) States();  // throws: the grid was never set up
-        return states[static_cast<size_t>(row) * static_cast<size_t>(FogSize) +
-                      static_cast<size_t>(column)] == 0;
+        const size_t key =
+            static_cast<size_t>(row) * static_cast<size_t>(FogSize) + static_cast<size_t>(column);
+        return ((fog[key >> 6] >> (key & 63)) & 1) != 0;
     };
     if (whole && std::fmod(a, 180.0f) == 0) {
         // 180 (and -180) march toward -x, 0 toward +x.

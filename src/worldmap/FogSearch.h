@@ -58,6 +58,7 @@ class FogSearch {
     float StartAngle(const Vector2& cityFogPos, const std::string& excludePos, float excludeAngle);
 
     std::vector<int32_t> fogStates_;     // per cell key: 0 fog, else explored
+    std::vector<uint64_t> fogBits_;      // per cell key: 1 while the cell is fog
     std::vector<uint8_t> excludePos_;    // per cell key: excluded by the caller
     std::vector<int32_t> excludedKeys_;  // the keys set in excludePos_, for clearing
     // Per search block: the block's result, valid when its stamp is the current search's.

@@ -106,7 +106,8 @@ void LZ4Tool::ProcessFogData(int32_t lineNum, std::string_view srcByte, int32_t 
     if (bEnd) MergeMapFogChange();
 }
 
-void LZ4Tool::RecordBlockChanges(const std::string& cells, int32_t lineNum, int32_t idxLine, int32_t x0, int32_t y0) {
+void LZ4Tool::RecordBlockChanges(const std::string& cells, int32_t lineNum, int32_t idxLine, int32_t x0,
+                                 int32_t y0) {
     const size_t side = static_cast<size_t>(lineNum);
     const size_t line = static_cast<size_t>(idxLine);
     // Pass 1, row by row (the grid's memory order): new states into the change table and a
@@ -202,12 +203,14 @@ void LZ4Tool::MergeMapFogChange() {
         const bool room = x + 1 < scale && y + 1 < scale;
         const size_t right = room ? at + 1 : at;
         const size_t below = room ? at + side : at;
-        const bool grows = room && state >= 0 && temp[right] == state && temp[below] == state && temp[below + 1] == state;
+        const bool grows =
+            room && state >= 0 && temp[right] == state && temp[below] == state && temp[below + 1] == state;
         if (grows) {
             const int32_t size = GrowSquare(x, y, state);
             out[kept++] = {key, state, size};
             for (int32_t row = y; row < y + size; ++row) {
-                std::memset(temp + static_cast<size_t>(row) * side + static_cast<size_t>(x), kMerged, static_cast<size_t>(size));
+                std::memset(temp + static_cast<size_t>(row) * side + static_cast<size_t>(x), kMerged,
+                            static_cast<size_t>(size));
             }
             continue;
         }

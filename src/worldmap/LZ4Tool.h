@@ -65,11 +65,11 @@ class LZ4Tool {
     void RecordBlockChanges(const std::string& cells, int32_t lineNum, int32_t idxLine, int32_t x0,
                             int32_t y0);
 
-    std::vector<int32_t> fogInfos_;        // baseline state per cell
-    std::vector<uint8_t> fogInfoPresent_;  // whether a cell has a baseline entry
-    bool allFogInfosPresent_ = false;      // every cell has one (after a reset)
+    std::vector<int32_t> fogInfos_;           // baseline state per cell
+    std::vector<uint8_t> fogInfoPresent_;     // whether a cell has a baseline entry
+    bool allFogInfosPresent_ = false;         // every cell has one (after a reset)
     std::optional<int32_t> uniformBaseline_;  // every cell's baseline, while they are all the same
-    std::vector<int8_t> changeTemp_;       // new state, kMerged or kNoChange per cell
+    std::vector<int8_t> changeTemp_;          // new state, kMerged or kNoChange per cell
     std::vector<int32_t> changeIdxs_;
     std::vector<uint8_t> blockChanged_;  // scratch: which cells of the block being read changed
     std::vector<FogChangeInfonfo> changeInfos_;
