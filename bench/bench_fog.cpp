@@ -18,7 +18,7 @@
 #include "platform/codec/Lz4Block.h"
 #include "platform/lua/LuaState.h"
 #include "platform/reflect/Value.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "worldmap/AreaConnectCheck.h"
 #include "worldmap/FogSearch.h"

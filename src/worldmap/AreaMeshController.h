@@ -10,7 +10,7 @@
 #include "platform/assets/Material.h"
 #include "platform/core/Color.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {

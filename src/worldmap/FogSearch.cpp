@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/runtime/Random.h"
 #include "worldmap/AreaConnectCheck.h"
 

@@ -9,7 +9,7 @@
 #include "platform/codec/Lz4Block.h"
 #include "platform/core/Singleton.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 namespace slg {
 

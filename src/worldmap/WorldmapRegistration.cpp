@@ -1,7 +1,8 @@
-// The world map's classes in registration order.
+// WorldmapRegistration: the registration list of this component, in dependency order.
 #include "worldmap/WorldmapRegistration.h"
 
-#include "platform/reflect/Reflect.h"
+#include "luahost/LuaHostRegistration.h"
+#include "net/ConnectionRegistration.h"
 
 namespace slg {
 
@@ -13,6 +14,11 @@ void RegisterAreaMeshController();
 void RegisterFogSearch();
 
 void RegisterWorldmap() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterLuaHost();
+    RegisterConnection();
     RegisterLZ4Tool();
     RegisterTextureSet();
     RegisterFogAnimation();
@@ -20,10 +26,5 @@ void RegisterWorldmap() {
     RegisterAreaMeshController();
     RegisterFogSearch();
 }
-
-namespace {
-// Until the explicit registration list lands.
-const platform::Reflect::Registrar registerWorldmap([] { RegisterWorldmap(); });
-}  // namespace
 
 }  // namespace slg

@@ -158,8 +158,7 @@ void Mesh::Clear() {
     bounds_ = Bounds();
 }
 
-namespace {
-const Reflect::Registrar registerMesh([] {
+void RegisterMesh() {
     Reflect::Class<Mesh>("Mesh")
         .Base<Asset>()
         .Property("vertexCount", &Mesh::vertexCount)
@@ -171,7 +170,6 @@ const Reflect::Registrar registerMesh([] {
         .Method("GetTriangles", [](const Mesh& m, int subMesh) { return m.GetTriangles(subMesh); })
         .Method("RecalculateBounds", &Mesh::RecalculateBounds)
         .Method("RecalculateNormals", &Mesh::RecalculateNormals);
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

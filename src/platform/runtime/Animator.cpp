@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg::platform {

@@ -1,0 +1,22 @@
+// RuntimeRegistration: the registration list of this component, in dependency order.
+#include "platform/runtime/RuntimeRegistration.h"
+
+#include "platform/scene/SceneRegistration.h"
+
+namespace slg::platform {
+
+void RegisterMonoBehaviour();
+void RegisterAnimator();
+void RegisterRandom();
+
+void RegisterRuntime() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterScene();
+    RegisterMonoBehaviour();
+    RegisterAnimator();
+    RegisterRandom();
+}
+
+}  // namespace slg::platform
