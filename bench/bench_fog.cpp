@@ -15,10 +15,10 @@
 #include "../tests/worldmap/LiteralFogSearch.h"
 #include "../tests/worldmap/LiteralFogTool.h"
 #include "RatioReporter.h"
+#include "platform/base/Log.h"
 #include "platform/codec/Lz4Block.h"
 #include "platform/lua/LuaState.h"
 #include "platform/reflect/Value.h"
-#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "worldmap/AreaConnectCheck.h"
 #include "worldmap/FogSearch.h"
@@ -44,14 +44,17 @@ const std::vector<std::string>& Blocks() {
     return blocks;
 }
 
-void Quiet() { slg::platform::Log::SetFilter(slg::platform::LogType::Error); }
+void Quiet() {
+    slg::platform::Log::SetFilter(slg::platform::LogType::Error);
+}
 
 void FogRefresh_ours(benchmark::State& state) {
     Quiet();
     LZ4Tool tool;
     for (auto _ : state) {
         tool.MemsetFogData(0, 800);
-        for (int b = 0; b < 64; ++b) tool.ProcessFogData(800, Blocks()[static_cast<size_t>(b)], 100, b, b == 63);
+        for (int b = 0; b < 64; ++b)
+            tool.ProcessFogData(800, Blocks()[static_cast<size_t>(b)], 100, b, b == 63);
         benchmark::DoNotOptimize(tool.MapFogChangeInfos().size());
     }
     state.counters["squares"] = static_cast<double>(tool.MapFogChangeInfos().size());
@@ -68,7 +71,8 @@ void FogRefresh_reference(benchmark::State& state) {
             const int x0 = (b % 8) * 100, y0 = (b / 8) * 100;
             for (int cy = 0; cy < 100; ++cy) {
                 for (int cx = 0; cx < 100; ++cx) {
-                    cells[static_cast<size_t>(x0 + cx + (y0 + cy) * 800)] = bytes[static_cast<size_t>(cx + cy * 100)] == '1';
+                    cells[static_cast<size_t>(x0 + cx + (y0 + cy) * 800)] =
+                        bytes[static_cast<size_t>(cx + cy * 100)] == '1';
                 }
             }
         }
@@ -80,7 +84,8 @@ void FogRefreshLiteralHashMaps(benchmark::State& state) {
     slg::test::LiteralFogTool tool;
     for (auto _ : state) {
         tool.MemsetFogData(0, 800);
-        for (int b = 0; b < 64; ++b) tool.ProcessFogData(800, Blocks()[static_cast<size_t>(b)], 100, b, b == 63);
+        for (int b = 0; b < 64; ++b)
+            tool.ProcessFogData(800, Blocks()[static_cast<size_t>(b)], 100, b, b == 63);
         benchmark::DoNotOptimize(tool.MapFogChangeInfos.size());
     }
 }
@@ -96,7 +101,8 @@ class LuaPaint {
         Quiet();
         auto& tool = LZ4Tool::Instance();
         tool.MemsetFogData(0, 800);
-        for (int b = 0; b < 64; ++b) tool.ProcessFogData(800, Blocks()[static_cast<size_t>(b)], 100, b, b == 63);
+        for (int b = 0; b < 64; ++b)
+            tool.ProcessFogData(800, Blocks()[static_cast<size_t>(b)], 100, b, b == 63);
         set_ = slg::platform::SceneObject::Create("fog")->AddComponent<slg::TextureSet>();
         set_->CreatTexture2D(804, 804, 4, false, "Fog", 2);
         lua_.SetGlobal("fogSet", slg::platform::Value(static_cast<slg::platform::Object*>(set_)));
@@ -182,7 +188,11 @@ void FogSearchWorstCase(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(RunSearch(search));
 }
 
-BENCHMARK_TEMPLATE(FogSearchWorstCase, slg::FogSearch)->Name("FogSearch/ours")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(FogSearchWorstCase, slg::FogSearch)
+    ->Name("FogSearch/ours")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(FogSearchWorstCase, slg::test::LiteralFogSearch)
     ->Name("FogSearch/reference")
     ->Arg(0)
@@ -208,7 +218,8 @@ void AreaDistance6x6(benchmark::State& state) {
     for (auto _ : state) {
         check.InitAreaConnectCheck();  // forget the remembered lengths: every call searches
         target = (target + 7) % 36;
-        benchmark::DoNotOptimize(search.CheckArea({50.0f + 100.0f * (target % 6), 50.0f + 100.0f * (target / 6)}));
+        benchmark::DoNotOptimize(
+            search.CheckArea({50.0f + 100.0f * (target % 6), 50.0f + 100.0f * (target / 6)}));
     }
 }
 

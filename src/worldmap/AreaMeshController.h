@@ -9,8 +9,8 @@
 #include "platform/assets/AssetRef.h"
 #include "platform/assets/Material.h"
 #include "platform/core/Color.h"
-#include "platform/runtime/MonoBehaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/runtime/Animator.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Log.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/runtime/Random.h"
 #include "worldmap/AreaConnectCheck.h"
 

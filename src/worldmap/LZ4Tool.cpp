@@ -6,10 +6,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/base/Log.h"
 #include "platform/codec/Lz4Block.h"
 #include "platform/core/Singleton.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Log.h"
 
 namespace slg {
 

@@ -109,9 +109,13 @@ void Texture2D::SetPixel32(int x, int y, Color32 color) {
     pixels_[at] = color.r, pixels_[at + 1] = color.g, pixels_[at + 2] = color.b, pixels_[at + 3] = color.a;
 }
 
-Color Texture2D::GetPixel(int x, int y) const { return Color(GetPixel32(x, y)); }
+Color Texture2D::GetPixel(int x, int y) const {
+    return Color(GetPixel32(x, y));
+}
 
-void Texture2D::SetPixel(int x, int y, const Color& color) { SetPixel32(x, y, Color32(color)); }
+void Texture2D::SetPixel(int x, int y, const Color& color) {
+    SetPixel32(x, y, Color32(color));
+}
 
 std::vector<Color32> Texture2D::GetPixels32() const {
     std::vector<Color32> colors(pixels_.size() / 4);
@@ -166,7 +170,9 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     return png;
 }
 
-void Texture2D::ReleaseData() { std::vector<uint8_t>().swap(pixels_); }
+void Texture2D::ReleaseData() {
+    std::vector<uint8_t>().swap(pixels_);
+}
 
 void RegisterTexture2D() {
     Reflect::Class<Texture2D>("Texture2D")
@@ -183,10 +189,11 @@ void RegisterTexture2D() {
         .Method("Apply", [](Texture2D& t) { t.Apply(); })
         .Method("Apply", [](Texture2D& t, bool /*updateMipmaps*/) { t.Apply(); })
         .Property("updateCount", &Texture2D::updateCount)
-        .Method("EncodeToPNG", [](const Texture2D& t) {
-            const auto png = t.EncodeToPNG();
-            return std::string(png.begin(), png.end());
-        })
+        .Method("EncodeToPNG",
+                [](const Texture2D& t) {
+                    const auto png = t.EncodeToPNG();
+                    return std::string(png.begin(), png.end());
+                })
         .Method("LoadImage", [](Texture2D& t, const std::string& bytes) {
             return t.LoadImage(std::vector<uint8_t>(bytes.begin(), bytes.end()));
         });

@@ -16,7 +16,7 @@ namespace slg::platform {
 enum class TextureFormat { RGBA32 };
 
 class Texture2D : public Asset {
-public:
+  public:
     // A blank (transparent black) texture. Throws AssetError for a size below 1 or above kMaxSide.
     Texture2D(std::string name, int width, int height, TextureFormat format = TextureFormat::RGBA32,
               bool mipChain = false);
@@ -65,10 +65,10 @@ public:
     bool LoadImage(const std::vector<uint8_t>& bytes);
     std::vector<uint8_t> EncodeToPNG() const;
 
-protected:
+  protected:
     void ReleaseData() override;
 
-private:
+  private:
     size_t Offset(int x, int y) const;
 
     int width_;

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg::platform {
