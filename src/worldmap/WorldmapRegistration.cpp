@@ -2,6 +2,7 @@
 #include "worldmap/WorldmapRegistration.h"
 
 #include "luahost/LuaHostRegistration.h"
+#include "net/ConnectionRegistration.h"
 
 namespace slg {
 
@@ -10,6 +11,13 @@ void RegisterListHelper();
 void RegisterAstar();
 void RegisterFindResult();
 void RegisterAsynAStar();
+
+void RegisterLZ4Tool();
+void RegisterTextureSet();
+void RegisterFogAnimation();
+void RegisterAreaConnectCheck();
+void RegisterAreaMeshController();
+void RegisterFogSearch();
 
 void RegisterWorldmap() {
     static bool registered = false;
@@ -21,6 +29,13 @@ void RegisterWorldmap() {
     RegisterAstar();
     RegisterFindResult();
     RegisterAsynAStar();
+    RegisterConnection();
+    RegisterLZ4Tool();
+    RegisterTextureSet();
+    RegisterFogAnimation();
+    RegisterAreaConnectCheck();
+    RegisterAreaMeshController();
+    RegisterFogSearch();
 }
 
 }  // namespace slg

@@ -11,12 +11,13 @@ namespace slg::platform {
 
 namespace {
 template <typename T, typename Make>
-std::vector<T> ReadRows(const rapidjson::Value& document, const char* key, size_t width, const std::string& label,
-                        Make make) {
+std::vector<T> ReadRows(const rapidjson::Value& document, const char* key, size_t width,
+                        const std::string& label, Make make) {
     std::vector<T> rows;
     const auto* list = AssetJson::Array(document, key, label);
     if (list == nullptr) return rows;
-    for (const auto& item : list->GetArray()) rows.push_back(make(AssetJson::FloatList(item, width, label + " " + key)));
+    for (const auto& item : list->GetArray())
+        rows.push_back(make(AssetJson::FloatList(item, width, label + " " + key)));
     return rows;
 }
 
@@ -40,12 +41,15 @@ std::shared_ptr<Mesh> Mesh::Decode(const std::string& name, const std::vector<ui
     const std::string label = "mesh " + name;
     const auto document = AssetJson::ParseObject(bytes, label);
     auto mesh = std::make_shared<Mesh>(name);
-    mesh->SetVertices(ReadRows<Vector3>(document, "vertices", 3, label,
-                                        [](const std::vector<float>& v) { return Vector3(v[0], v[1], v[2]); }));
+    mesh->SetVertices(ReadRows<Vector3>(document, "vertices", 3, label, [](const std::vector<float>& v) {
+        return Vector3(v[0], v[1], v[2]);
+    }));
     try {
-        mesh->SetUVs(ReadRows<Vector2>(document, "uv", 2, label, [](const std::vector<float>& v) { return Vector2(v[0], v[1]); }));
-        mesh->SetNormals(ReadRows<Vector3>(document, "normals", 3, label,
-                                           [](const std::vector<float>& v) { return Vector3(v[0], v[1], v[2]); }));
+        mesh->SetUVs(ReadRows<Vector2>(document, "uv", 2, label,
+                                       [](const std::vector<float>& v) { return Vector2(v[0], v[1]); }));
+        mesh->SetNormals(ReadRows<Vector3>(document, "normals", 3, label, [](const std::vector<float>& v) {
+            return Vector3(v[0], v[1], v[2]);
+        }));
         mesh->SetColors(ReadRows<Color32>(document, "colors", 4, label, [&](const std::vector<float>& v) {
             return Color32(Byte(v[0], label), Byte(v[1], label), Byte(v[2], label), Byte(v[3], label));
         }));
@@ -75,7 +79,8 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
 }
 
 void Mesh::SetUVs(std::vector<Vector2> uv) {
-    if (!uv.empty() && uv.size() != vertices_.size()) throw AssetError("uv list length differs from the vertex count");
+    if (!uv.empty() && uv.size() != vertices_.size())
+        throw AssetError("uv list length differs from the vertex count");
     uv_ = std::move(uv);
 }
 
@@ -93,7 +98,9 @@ void Mesh::SetColors(std::vector<Color32> colors) {
     colors_ = std::move(colors);
 }
 
-void Mesh::SetSubMeshCount(int count) { subMeshes_.resize(static_cast<size_t>(count < 1 ? 1 : count)); }
+void Mesh::SetSubMeshCount(int count) {
+    subMeshes_.resize(static_cast<size_t>(count < 1 ? 1 : count));
+}
 
 void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
     if (subMesh < 0 || subMesh >= subMeshCount()) {
@@ -131,6 +138,24 @@ void Mesh::RecalculateBounds() {
     for (const auto& vertex : vertices_) bounds_.Encapsulate(vertex);
 }
 
+void Mesh::RecalculateNormals() {
+    // Each vertex gets the normalised sum of its triangles' face normals weighted by their area (the
+    // un-normalised cross product), so large faces dominate; a vertex in no triangle gets (0, 0, 0).
+    std::vector<Vector3> sums(vertices_.size(), Vector3(0, 0, 0));
+    for (const auto& list : subMeshes_) {
+        for (size_t t = 0; t + 2 < list.size(); t += 3) {
+            const Vector3& a = vertices_[static_cast<size_t>(list[t])];
+            const Vector3& b = vertices_[static_cast<size_t>(list[t + 1])];
+            const Vector3& c = vertices_[static_cast<size_t>(list[t + 2])];
+            // Clockwise triangles face the viewer in a left-handed frame: (b - a) x (c - a).
+            const Vector3 face = Vector3::Cross(b - a, c - a);
+            for (size_t k = 0; k < 3; ++k) sums[static_cast<size_t>(list[t + k])] += face;
+        }
+    }
+    for (auto& sum : sums) sum = sum.normalized();
+    normals_ = std::move(sums);
+}
+
 void Mesh::Clear() {
     vertices_.clear();
     uv_.clear();
@@ -150,7 +175,8 @@ void RegisterMesh() {
         .Property("triangles", &Mesh::triangles)
         .Property("bounds", [](const Mesh& m) { return m.bounds(); })
         .Method("GetTriangles", [](const Mesh& m, int subMesh) { return m.GetTriangles(subMesh); })
-        .Method("RecalculateBounds", &Mesh::RecalculateBounds);
+        .Method("RecalculateBounds", &Mesh::RecalculateBounds)
+        .Method("RecalculateNormals", &Mesh::RecalculateNormals);
 }
 
 }  // namespace slg::platform

@@ -6,6 +6,8 @@
 namespace slg::platform {
 
 void RegisterMonoBehaviour();
+void RegisterAnimator();
+void RegisterRandom();
 
 void RegisterRuntime() {
     static bool registered = false;
@@ -13,6 +15,8 @@ void RegisterRuntime() {
     registered = true;
     RegisterScene();
     RegisterMonoBehaviour();
+    RegisterAnimator();
+    RegisterRandom();
 }
 
 }  // namespace slg::platform
