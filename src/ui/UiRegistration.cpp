@@ -1,0 +1,26 @@
+// UiRegistration: the ordered list of the widgets' registrations (bases before the classes on them).
+#include "ui/UiRegistration.h"
+
+#include "platform/reflect/Reflect.h"
+#include "ui/ScrollRectX.h"
+#include "ui/TableView.h"
+#include "ui/TableViewBase.h"
+#include "ui/TableViewX.h"
+#include "ui/WidgetSound.h"
+
+namespace slg {
+
+void RegisterUiWidgets() {
+    RegisterWidgetSound();
+    RegisterScrollRectX();
+    RegisterTableViewBase();
+    RegisterTableView();
+    RegisterTableViewX();
+}
+
+namespace {
+// Until the explicit registration list lands.
+const platform::Reflect::Registrar registerUiWidgets(&RegisterUiWidgets);
+}  // namespace
+
+}  // namespace slg
