@@ -2,6 +2,13 @@
 #include "ui/UiRegistration.h"
 
 #include "platform/reflect/Reflect.h"
+#include "ui/BtnEffect.h"
+#include "ui/BtnStateControl.h"
+#include "ui/BtnTouchArea.h"
+#include "ui/ButtonBehaviourExtro1.h"
+#include "ui/ButtonDrag.h"
+#include "ui/LimitBtnFreq.h"
+#include "ui/RepeatButton.h"
 #include "ui/ScrollRectX.h"
 #include "ui/TableView.h"
 #include "ui/TableViewBase.h"
@@ -16,6 +23,13 @@ void RegisterUiWidgets() {
     RegisterTableViewBase();
     RegisterTableView();
     RegisterTableViewX();
+    RegisterButtonBehaviourExtro1();
+    RegisterBtnEffect();
+    RegisterBtnTouchArea();
+    RegisterRepeatButton();
+    RegisterLimitBtnFreq();
+    RegisterBtnStateControl();
+    RegisterButtonDrag();
 }
 
 namespace {
