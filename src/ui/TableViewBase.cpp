@@ -79,7 +79,7 @@ void TableViewBase::ComputeTotals() {
 
 void TableViewBase::InitFields() {
     m_cells.clear();
-    m_reUseCellList.clear();
+    m_reUseCellList.Clear();
     m_contentOffset = Vector2::zero;
     if (ScrollRect* scroll = m_scrollRect.get()) {
         if (scroll->horizontal()) m_currentDir = ViewDirection::Horizontal;
@@ -101,7 +101,7 @@ void TableViewBase::InitTilteView(float intval) {
     m_cellInterval = intval;
     InitFields();
     m_titles.clear();
-    m_reUseTitleList.clear();
+    m_reUseTitleList.Clear();
     m_titleCount1 = 0;
     m_titleCount2 = 0;
 }
@@ -276,13 +276,6 @@ void TableViewBase::ApplyRange() {
     UpdateCells();
 }
 
-void TableViewBase::Recycle(SceneObject* cell, std::deque<Ref<SceneObject>>& pool) {
-    pool.emplace_back(cell);
-    if (!cell) return;
-    DOKill(cell->transform());
-    cell->SetActive(false);
-}
-
 void TableViewBase::UpdateCells() {
     std::vector<int> leaving;
     for (const auto& [index, cell] : m_cells)
@@ -292,7 +285,7 @@ void TableViewBase::UpdateCells() {
         if (it == m_cells.end()) continue;
         SceneObject* cell = it->second.get();
         m_cells.erase(it);
-        Recycle(cell, m_reUseCellList);
+        m_reUseCellList.Put(cell);
     }
     for (int i = m_startIndex; i <= m_endIndex; ++i)
         if (!m_cells.contains(i)) OnCellCreateAtIndex(i);
@@ -311,27 +304,16 @@ void TableViewBase::UpdateTitleCells() {
         if (it == m_titles.end()) continue;
         SceneObject* title = it->second.get();
         m_titles.erase(it);
-        m_reUseTitleList.emplace_back(title);
-        if (title) title->SetActive(false);
+        m_reUseTitleList.Put(title);
     }
     for (int j = std::max(0, first); j <= lastTitle; ++j)
         if (!m_titles.contains(j)) OnTitleCellCreateAtIndex(j);
 }
 
-SceneObject* TableViewBase::TakeFromPool(std::deque<Ref<SceneObject>>& pool, SceneObject* original) {
-    while (!pool.empty()) {
-        SceneObject* pooled = pool.front().get();
-        pool.pop_front();
-        if (pooled) return pooled;
-    }
-    if (!original) return nullptr;
-    return Instantiate(original);
-}
-
 void TableViewBase::OnCellCreateAtIndex(int index) {
     // Only items that exist get a cell, and one cell each.
     if (index < 0 || index >= m_totalCellCount || m_cells.contains(index)) return;
-    SceneObject* cell = TakeFromPool(m_reUseCellList, m_cell.get());
+    SceneObject* cell = m_reUseCellList.Take(m_cell.get());
     if (!cell) return;
     RectTransform* content = m_contentRect.get();
     cell->transform()->SetParent(content, false);
@@ -352,7 +334,7 @@ void TableViewBase::OnTitleCellCreateAtIndex(int index) {
         return;
     }
     if (m_titles.contains(index)) return;
-    SceneObject* title = TakeFromPool(m_reUseTitleList, m_title.get());
+    SceneObject* title = m_reUseTitleList.Take(m_title.get());
     if (!title) return;
     title->transform()->SetParent(m_contentRect.get(), false);
     title->transform()->SetLocalScale(Vector3::one);
@@ -397,7 +379,7 @@ void TableViewBase::RemoveRow(int rowIndex) {
                     if (!object) return;
                     object->transform()->SetLocalScale(Vector3::one);
                     object->SetActive(false);
-                    if (TableViewBase* view = self.get()) view->m_reUseCellList.push_back(cell);
+                    if (TableViewBase* view = self.get()) view->m_reUseCellList.Keep(cell.get());
                 });
         } else if (k > rowIndex) {
             auto it = m_cells.find(k);

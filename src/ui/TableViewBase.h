@@ -11,7 +11,6 @@
 // request made while one is being applied runs again once the outer one has finished.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/events/EventHandlers.h"
+#include "ui/CellPool.h"
 
 namespace slg::platform {
 class Button;
@@ -125,10 +125,7 @@ class TableViewBase : public platform::MonoBehaviour,
     void ApplyRange();
     void UpdateTitleCells();
     void OnTitleCellCreateAtIndex(int index);
-    platform::SceneObject* TakeFromPool(std::deque<platform::Ref<platform::SceneObject>>& pool,
-                                        platform::SceneObject* original);
     void Place(platform::SceneObject* cell, float position) const;
-    void Recycle(platform::SceneObject* cell, std::deque<platform::Ref<platform::SceneObject>>& pool);
     void ComputeTotals();
     void UpdatePageGeometry(int pageNum);
     void PageStep(int direction);
@@ -154,8 +151,8 @@ class TableViewBase : public platform::MonoBehaviour,
     platform::Vector2 m_contentOffset;
     CellMap m_cells;
     CellMap m_titles;
-    std::deque<platform::Ref<platform::SceneObject>> m_reUseCellList;
-    std::deque<platform::Ref<platform::SceneObject>> m_reUseTitleList;
+    CellPool m_reUseCellList;
+    CellPool m_reUseTitleList;
     ViewDirection m_currentDir = ViewDirection::Horizontal;
     platform::Ref<platform::ScrollRect> m_scrollRect;
     platform::Ref<platform::RectTransform> m_rectTransform;

@@ -8,6 +8,7 @@
 #include "ui/ButtonBehaviourExtro1.h"
 #include "ui/ButtonDrag.h"
 #include "ui/LimitBtnFreq.h"
+#include "ui/ListView.h"
 #include "ui/RepeatButton.h"
 #include "ui/ScrollRectX.h"
 #include "ui/TableView.h"
@@ -23,6 +24,7 @@ void RegisterUiWidgets() {
     RegisterTableViewBase();
     RegisterTableView();
     RegisterTableViewX();
+    RegisterListView();
     RegisterButtonBehaviourExtro1();
     RegisterBtnEffect();
     RegisterBtnTouchArea();
