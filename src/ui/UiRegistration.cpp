@@ -7,13 +7,20 @@
 #include "ui/BtnTouchArea.h"
 #include "ui/ButtonBehaviourExtro1.h"
 #include "ui/ButtonDrag.h"
+#include "ui/DragScrollRect.h"
 #include "ui/LimitBtnFreq.h"
 #include "ui/ListView.h"
 #include "ui/RepeatButton.h"
+#include "ui/ScrollRectWithInertiaLimited.h"
 #include "ui/ScrollRectX.h"
 #include "ui/TableView.h"
 #include "ui/TableViewBase.h"
 #include "ui/TableViewX.h"
+#include "ui/TipTableViewXX.h"
+#include "ui/TipTableViewXXCell.h"
+#include "ui/TipTableViewXXRow.h"
+#include "ui/TipTableViewXXTitle.h"
+#include "ui/VHScrollRect.h"
 #include "ui/WidgetSound.h"
 
 namespace slg {
@@ -25,6 +32,13 @@ void RegisterUiWidgets() {
     RegisterTableView();
     RegisterTableViewX();
     RegisterListView();
+    RegisterVHScrollRect();
+    RegisterScrollRectWithInertiaLimited();
+    RegisterDragScrollRect();
+    RegisterTipTableViewXXTitle();
+    RegisterTipTableViewXXCell();
+    RegisterTipTableViewXXRow();
+    RegisterTipTableViewXX();
     RegisterButtonBehaviourExtro1();
     RegisterBtnEffect();
     RegisterBtnTouchArea();
