@@ -1,8 +1,8 @@
 // BtnEffect: a press scale and a release punch on a plain button, and a punch scripts can trigger.
 #pragma once
 
+#include "platform/core/Ref.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/events/EventHandlers.h"
 

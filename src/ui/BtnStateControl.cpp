@@ -3,9 +3,9 @@
 
 #include "Game.pb.h"
 #include "luahost/NoticeMsg.h"
+#include "platform/base/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Time.h"
 #include "platform/ui/Button.h"
 
 namespace slg {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/scene/Ref.h"
 
 namespace Game {
 class CMDResult;

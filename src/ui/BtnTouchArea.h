@@ -7,12 +7,12 @@
 
 #include <functional>
 
+#include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 #include "platform/runtime/Coroutine.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {

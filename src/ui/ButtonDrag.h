@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/events/EventHandlers.h"

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <deque>
 
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {

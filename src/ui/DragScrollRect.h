@@ -1,7 +1,7 @@
 // DragScrollRect: a standard scroll rect that records whether a drag is in progress.
 #pragma once
 
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace slg {

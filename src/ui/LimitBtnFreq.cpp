@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/base/Time.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Time.h"
 
 namespace slg {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/events/UnityEvent.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/base/Log.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 

@@ -11,9 +11,9 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/CellPool.h"
 #include "ui/FenwickTree.h"

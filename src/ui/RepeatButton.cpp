@@ -1,8 +1,8 @@
 // RepeatButton: the hold timer on scaled time.
 #include "ui/RepeatButton.h"
 
+#include "platform/base/Time.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Time.h"
 #include "platform/ui/events/PointerEventData.h"
 #include "platform/ui/events/UnityEventReflection.h"
 

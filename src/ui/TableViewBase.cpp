@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Quaternion.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
-#include "platform/runtime/Time.h"
 #include "platform/scene/ObjectCloner.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/tween/DOTween.h"

@@ -15,9 +15,9 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/events/EventHandlers.h"
 #include "ui/CellPool.h"

@@ -2,8 +2,8 @@
 // asks the window (over the event bus) to delete its row.
 #pragma once
 
+#include "platform/core/Ref.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/events/EventHandlers.h"
 #include "ui/ItemInfo.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/Text.h"
 
 namespace slg {

@@ -1,8 +1,8 @@
 // TipTableViewXXTitle: a section title of the table-view tip window.
 #pragma once
 
+#include "platform/core/Ref.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/Text.h"
 
 namespace slg {

@@ -1,7 +1,7 @@
 // UiRegistration: the ordered list of the widgets' registrations (bases before the classes on them).
 #include "ui/UiRegistration.h"
 
-#include "platform/reflect/Reflect.h"
+#include "luahost/LuaHostRegistration.h"
 #include "ui/BtnEffect.h"
 #include "ui/BtnStateControl.h"
 #include "ui/BtnTouchArea.h"
@@ -26,6 +26,10 @@
 namespace slg {
 
 void RegisterUiWidgets() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterLuaHost();
     RegisterWidgetSound();
     RegisterScrollRectX();
     RegisterTableViewBase();
@@ -47,10 +51,5 @@ void RegisterUiWidgets() {
     RegisterBtnStateControl();
     RegisterButtonDrag();
 }
-
-namespace {
-// Until the explicit registration list lands.
-const platform::Reflect::Registrar registerUiWidgets(&RegisterUiWidgets);
-}  // namespace
 
 }  // namespace slg

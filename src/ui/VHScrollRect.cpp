@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "platform/base/Log.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/events/PointerEventData.h"
 #include "ui/TableViewBase.h"

@@ -4,8 +4,8 @@
 // Without an outer scroll rect every drag is its own.
 #pragma once
 
+#include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/ScrollRect.h"
 

@@ -1,8 +1,8 @@
 // WidgetSound: the stand-in player and its record.
 #include "ui/WidgetSound.h"
 
+#include "platform/base/Log.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
 
 namespace slg {
 

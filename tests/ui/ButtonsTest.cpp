@@ -8,9 +8,9 @@
 
 #include "WidgetFixture.h"
 #include "luahost/NoticeMsg.h"
+#include "platform/base/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/runtime/Input.h"
-#include "platform/runtime/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "ui/BtnEffect.h"
