@@ -61,11 +61,11 @@ void RegisterRepeatButton() {
         .Field("interval", &RepeatButton::interval)
         .Field("activeInterval", &RepeatButton::activeInterval)
         .Method("RemoveAddListener", &RepeatButton::RemoveAddListener);
-    RegisterEventMember<RepeatButton>("RepeatButton", "onClickDown", "onClickDown",
+    RegisterEventMember<RepeatButton>("RepeatButton", "onClickDown", "m_onClickDown",
                                       &RepeatButton::onClickDown_);
-    RegisterEventMember<RepeatButton>("RepeatButton", "onPress", "onPress", &RepeatButton::onPress_);
-    RegisterEventMember<RepeatButton>("RepeatButton", "onRelease", "onRelease", &RepeatButton::onRelease_);
-    RegisterEventMember<RepeatButton>("RepeatButton", "onClick", "onClick", &RepeatButton::onClick_);
+    RegisterEventMember<RepeatButton>("RepeatButton", "onPress", "m_onPress", &RepeatButton::onPress_);
+    RegisterEventMember<RepeatButton>("RepeatButton", "onRelease", "m_onRelease", &RepeatButton::onRelease_);
+    RegisterEventMember<RepeatButton>("RepeatButton", "onClick", "m_onClick", &RepeatButton::onClick_);
 }
 
 }  // namespace slg
