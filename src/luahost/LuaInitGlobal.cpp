@@ -9,11 +9,11 @@
 #include "luahost/LuaHelp.h"
 #include "luahost/LuaScriptLoader.h"
 #include "net/proto/DescriptorSet.h"
+#include "platform/base/Log.h"
 #include "platform/core/Singleton.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaModules.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -104,6 +104,8 @@ void LuaInitGlobal::ClearNativeRef() {
     platform::DOTween::KillAll(false);
     platform::DOTween::ClearCachedTweens();
     for (auto& [global, field] : Bindings()) field->reset();
+    for (const auto& hook : clearNativeRefHooks)
+        if (hook) hook();
 }
 
 platform::Coroutine LuaInitGlobal::DisposeLua() {

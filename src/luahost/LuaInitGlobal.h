@@ -4,8 +4,8 @@
 // component, answers the engine's late sprite-atlas requests.
 #pragma once
 
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +67,9 @@ class LuaInitGlobal : public platform::MonoBehaviour {
     // refused disposal is shown to a developer with full logging (the text to show).
     static inline std::function<void()> onScriptsStarted;
     static inline std::function<void(const std::string& text)> showDisposeFailure;
+    // Services above the Lua host that keep script functions outside the bound globals (the UI
+    // widgets' refresh callbacks) drop them here; ClearNativeRef runs each, in the order added.
+    static inline std::vector<std::function<void()>> clearNativeRefHooks;
     // The bindings in registration order.
     static const std::vector<std::pair<std::string, platform::LuaFunction*>>& BoundGlobals();
     // Reads every bound global into its field (none when absent or not a function).

@@ -8,10 +8,19 @@
 #include "platform/ui/NonDrawingGraphic.h"
 #include "platform/ui/events/EventTrigger.h"
 #include "platform/ui/events/ExecuteEvents.h"
+#include "ui/LiveInstances.h"
 
 namespace slg {
 
 using namespace platform;
+
+BtnTouchArea::BtnTouchArea() {
+    LiveInstances<BtnTouchArea>::Add(this);
+}
+
+BtnTouchArea::~BtnTouchArea() {
+    LiveInstances<BtnTouchArea>::Remove(this);
+}
 
 void BtnTouchArea::ApplyAuthoringRule() {
     ClickAreaXScale = std::max(ClickAreaXScale, 1.0f);

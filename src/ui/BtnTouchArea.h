@@ -23,6 +23,11 @@ class BtnTouchArea : public platform::MonoBehaviour {
     float ClickAreaYScale = 0.01f;
     platform::Ref<platform::SceneObject> EventNode;
 
+    BtnTouchArea();
+    ~BtnTouchArea() override;
+    // Drops the one-shot click callback (the Lua state it belongs to is going away).
+    void DropScriptCallbacks() { clickcbk = nullptr; }
+
     void ReSet(const platform::Vector3& localpos, const platform::Vector2& size,
                platform::SceneObject* eventNode, std::function<void()> act);
     // The authoring rule, also run by editors when the settings change.

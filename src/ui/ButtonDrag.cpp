@@ -5,10 +5,24 @@
 #include "platform/runtime/Screen.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/events/PointerEventData.h"
+#include "ui/LiveInstances.h"
 
 namespace slg {
 
 using namespace platform;
+
+ButtonDrag::ButtonDrag() {
+    LiveInstances<ButtonDrag>::Add(this);
+}
+
+ButtonDrag::~ButtonDrag() {
+    LiveInstances<ButtonDrag>::Remove(this);
+}
+
+void ButtonDrag::DropScriptCallbacks() {
+    _Beg = nullptr;
+    _End = nullptr;
+}
 
 void ButtonDrag::InitButtonDrag(DragDelegate begdragfuc, DragDelegate2 enddragfuc) {
     _Beg = std::move(begdragfuc);
@@ -37,8 +51,7 @@ void ButtonDrag::OnEndDrag(PointerEventData& eventData) {
 }
 
 void ButtonDrag::OnDestroy() {
-    _Beg = nullptr;
-    _End = nullptr;
+    DropScriptCallbacks();
     Button::OnDestroy();
 }
 

@@ -20,6 +20,11 @@ class ButtonDrag : public platform::Button,
     using DragDelegate = std::function<platform::Transform*(platform::SceneObject*)>;
     using DragDelegate2 = std::function<void(platform::SceneObject*, platform::SceneObject*)>;
 
+    ButtonDrag();
+    ~ButtonDrag() override;
+    // Drops both callbacks (the Lua state they belong to is going away).
+    void DropScriptCallbacks();
+
     void InitButtonDrag(DragDelegate begdragfuc, DragDelegate2 enddragfuc);
     platform::Transform* dragged() const { return t.get(); }
 

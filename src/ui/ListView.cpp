@@ -9,6 +9,7 @@
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "ui/LiveInstances.h"
 
 namespace slg {
 
@@ -25,6 +26,14 @@ double Walk(float length, float interval) {
 }
 
 }  // namespace
+
+ListView::ListView() {
+    LiveInstances<ListView>::Add(this);
+}
+
+ListView::~ListView() {
+    LiveInstances<ListView>::Remove(this);
+}
 
 void ListView::ConnectScrollEvent() {
     ScrollRect* scroll = m_scrollRect.get();

@@ -33,6 +33,11 @@ class ListView : public platform::MonoBehaviour {
 
     platform::Ref<platform::SceneObject> m_cell;
 
+    ListView();
+    ~ListView() override;
+    // Drops the refresh callback (the Lua state it belongs to is going away).
+    void DropScriptCallbacks() { m_updateFunc = nullptr; }
+
     void InitTableView(int count, OnRefreshCell updateFunc, int loadType, int viewloadType, float intval,
                        int loadStartIndex);
     void UpdateTableView(int count);

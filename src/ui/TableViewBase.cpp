@@ -18,6 +18,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/events/PointerEventData.h"
+#include "ui/LiveInstances.h"
 #include "ui/WidgetSound.h"
 
 namespace slg {
@@ -37,6 +38,20 @@ int FloorCount(float value) {
 constexpr int kMaxRangePasses = 8;
 
 }  // namespace
+
+TableViewBase::TableViewBase() {
+    LiveInstances<TableViewBase>::Add(this);
+}
+
+TableViewBase::~TableViewBase() {
+    LiveInstances<TableViewBase>::Remove(this);
+}
+
+void TableViewBase::DropScriptCallbacks() {
+    m_updateFunc = nullptr;
+    m_updateTitleFunc = nullptr;
+    m_pageChangeFunc = nullptr;
+}
 
 ScrollRect* TableViewBase::scrollRect() const {
     return m_scrollRect.get();
@@ -558,9 +573,7 @@ void TableViewBase::OnEndDrag(PointerEventData& /*eventData*/) {
 }
 
 void TableViewBase::OnDestroy() {
-    m_updateFunc = nullptr;
-    m_updateTitleFunc = nullptr;
-    m_pageChangeFunc = nullptr;
+    DropScriptCallbacks();
     MonoBehaviour::OnDestroy();
 }
 

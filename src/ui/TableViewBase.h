@@ -50,6 +50,11 @@ class TableViewBase : public platform::MonoBehaviour,
     platform::Ref<platform::Text> pageNumText;
     float m_dragNum = 3.0f;
 
+    TableViewBase();
+    ~TableViewBase() override;
+    // Drops the refresh, title and page callbacks (the Lua state they belong to is going away).
+    void DropScriptCallbacks();
+
     // --- titles ---
     void InitTilteView(float intval);
     void setTitlePosition(int index, int cells);

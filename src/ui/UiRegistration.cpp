@@ -2,6 +2,7 @@
 #include "ui/UiRegistration.h"
 
 #include "luahost/LuaHostRegistration.h"
+#include "luahost/LuaInitGlobal.h"
 #include "ui/BtnEffect.h"
 #include "ui/BtnStateControl.h"
 #include "ui/BtnTouchArea.h"
@@ -10,6 +11,7 @@
 #include "ui/DragScrollRect.h"
 #include "ui/LimitBtnFreq.h"
 #include "ui/ListView.h"
+#include "ui/LiveInstances.h"
 #include "ui/RepeatButton.h"
 #include "ui/ScrollRectWithInertiaLimited.h"
 #include "ui/ScrollRectX.h"
@@ -25,11 +27,24 @@
 
 namespace slg {
 
+namespace {
+
+// The script functions the widgets hold outside the bound globals, dropped with them.
+void DropWidgetScriptCallbacks() {
+    LiveInstances<TableViewBase>::ForEach([](TableViewBase& v) { v.DropScriptCallbacks(); });
+    LiveInstances<ListView>::ForEach([](ListView& v) { v.DropScriptCallbacks(); });
+    LiveInstances<ButtonDrag>::ForEach([](ButtonDrag& b) { b.DropScriptCallbacks(); });
+    LiveInstances<BtnTouchArea>::ForEach([](BtnTouchArea& b) { b.DropScriptCallbacks(); });
+}
+
+}  // namespace
+
 void RegisterUiWidgets() {
     static bool registered = false;
     if (registered) return;
     registered = true;
     RegisterLuaHost();
+    LuaInitGlobal::clearNativeRefHooks.push_back(&DropWidgetScriptCallbacks);
     RegisterWidgetSound();
     RegisterScrollRectX();
     RegisterTableViewBase();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WidgetFixture.h"
+#include "luahost/LuaInitGlobal.h"
 #include "platform/lua/LuaState.h"
 #include "platform/runtime/Input.h"
 #include "platform/ui/Button.h"
@@ -12,6 +13,7 @@
 #include "ui/ListView.h"
 #include "ui/RepeatButton.h"
 #include "ui/ScrollRectX.h"
+#include "ui/TableViewX.h"
 
 namespace slg {
 namespace {
@@ -92,6 +94,30 @@ TEST_F(LuaWidgetsTest, ScriptsConfigureTheScrollContainerAndWireButtons) {
     Frames(20);  // the double-tap guard (0.2 s) is over
     EXPECT_TRUE(buttonRect->gameObject()->GetComponent<Button>()->interactable());
     Run("button:GetComponent('RepeatButton'):RemoveAddListener()");
+}
+
+TEST_F(LuaWidgetsTest, TheLuaHostsTeardownDropsTheScriptFunctionsTheWidgetsHold) {
+    RectTransform* view = MakeView("List", {200, 300});
+    auto* scroll = view->gameObject()->AddComponent<ScrollRectX>();
+    scroll->SetContent(ContentOf(view));
+    scroll->SetHorizontal(false);
+    auto* table = view->gameObject()->AddComponent<TableViewX>();
+    table->m_cell = MakeTemplate("Cell", {200, 50});
+    auto* list = MakeView("Other", {200, 300})->gameObject()->AddComponent<ListView>();
+    lua_->SetGlobal("table", ToValue(table));
+    lua_->SetGlobal("list", ToValue(list));
+    Run(R"(
+        made = 0
+        table:InitTilteView(10)
+        table:SetTitleFunc(function() end)
+        table:InitTableView(20, function() made = made + 1 end, 10, 0, function() end)
+        list:InitTableView(5, function() end, 0, 0, 0, 0)
+    )");
+    EXPECT_GT(lua_->GetGlobal("made").AsInt(), 0);
+    EXPECT_GT(lua_->NativeFunctionRefCount(), 0);
+    LuaInitGlobal::ClearNativeRef();
+    EXPECT_EQ(lua_->NativeFunctionRefCount(), 0);
+    EXPECT_NO_THROW(lua_->Dispose());
 }
 
 }  // namespace
