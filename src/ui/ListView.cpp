@@ -9,6 +9,7 @@
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "ui/ListLayout.h"
 #include "ui/LiveInstances.h"
 
 namespace slg {
@@ -38,18 +39,10 @@ ListView::~ListView() {
 void ListView::ConnectScrollEvent() {
     ScrollRect* scroll = m_scrollRect.get();
     if (!scroll || scrollEventConnected_) return;
-    auto& event = scroll->onValueChanged();
-    for (int i = 0; i < event.GetPersistentEventCount(); ++i)
-        if (event.GetPersistentTarget(i) == this &&
-            event.GetPersistentMethodName(i) == "OnScrollValueChanged") {
-            scrollEventConnected_ = true;
-            return;
-        }
     Ref<ListView> self(this);
-    event.AddListener([self](Vector2 offset) {
+    scrollEventConnected_ = ListLayout::ConnectScrollEvent(*scroll, *this, [self](Vector2 offset) {
         if (ListView* view = self.get()) view->OnScrollValueChanged(offset);
     });
-    scrollEventConnected_ = true;
 }
 
 // The size map only grows: lengths of items past a smaller count are kept for when it grows again.
@@ -111,20 +104,7 @@ int ListView::GetCountAtIndex(float size, int index) const {
 }
 
 void ListView::Place(SceneObject* cell, int index) const {
-    auto* rect = cell->GetComponent<RectTransform>();
-    if (!rect) return;
-    const float position = GetTotalSize(index) + m_cellInterval;
-    if (m_currentDir == ViewDirection::Vertical) {
-        rect->SetAnchorMin({0.5f, 1.0f});
-        rect->SetAnchorMax({0.5f, 1.0f});
-        rect->SetPivot({0.5f, 1.0f});
-        rect->SetAnchoredPosition3D({0.0f, -std::fabs(position), 0.0f});
-    } else {
-        rect->SetAnchorMin({0.0f, 0.5f});
-        rect->SetAnchorMax({0.0f, 0.5f});
-        rect->SetPivot({0.0f, 0.5f});
-        rect->SetAnchoredPosition3D({position, 0.0f, 0.0f});
-    }
+    ListLayout::Place(cell, m_currentDir == ViewDirection::Vertical, GetTotalSize(index) + m_cellInterval);
 }
 
 void ListView::ResizeContent() {
@@ -333,23 +313,6 @@ void ListView::OnDestroy() {
     MonoBehaviour::OnDestroy();
 }
 
-namespace {
-
-std::vector<SceneObject*> LiveCells(const ListView& view) {
-    std::vector<SceneObject*> out;
-    for (const auto& [index, cell] : view.GetCells())
-        if (cell) out.push_back(cell.get());
-    return out;
-}
-
-int IndexOfCell(const ListView& view, const SceneObject* object) {
-    for (const auto& [index, cell] : view.GetCells())
-        if (cell.get() == object) return index;
-    return -1;
-}
-
-}  // namespace
-
 void RegisterListView() {
     Reflect::Enum<ListView::ViewDirection>("ListView.ViewDirection")
         .Value("Horizontal", ListView::ViewDirection::Horizontal)
@@ -372,8 +335,9 @@ void RegisterListView() {
         .Method("GetTotalCellCount", &ListView::GetTotalCellCount)
         .Method("GetTotalSize", &ListView::GetTotalSize)
         .Method("GetCountAtIndex", &ListView::GetCountAtIndex)
-        .Method("GetCells", [](ListView& v) { return LiveCells(v); })
-        .Method("GetCellIndex", [](ListView& v, SceneObject* cell) { return IndexOfCell(v, cell); })
+        .Method("GetCells", [](ListView& v) { return ListLayout::LiveObjects(v.GetCells()); })
+        .Method("GetCellIndex",
+                [](ListView& v, SceneObject* cell) { return ListLayout::IndexOf(v.GetCells(), cell); })
         .Method("Clean", &ListView::Clean)
         .Property("m_startIndex", &ListView::startIndex)
         .Property("m_endIndex", &ListView::endIndex);

@@ -18,6 +18,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/events/PointerEventData.h"
+#include "ui/ListLayout.h"
 #include "ui/LiveInstances.h"
 #include "ui/WidgetSound.h"
 
@@ -72,18 +73,10 @@ void TableViewBase::LookUpComponents() {
 void TableViewBase::ConnectScrollEvent() {
     ScrollRect* scroll = m_scrollRect.get();
     if (!scroll || scrollEventConnected_) return;
-    auto& event = scroll->onValueChanged();
-    for (int i = 0; i < event.GetPersistentEventCount(); ++i)
-        if (event.GetPersistentTarget(i) == this &&
-            event.GetPersistentMethodName(i) == "OnScrollValueChanged") {
-            scrollEventConnected_ = true;
-            return;
-        }
     Ref<TableViewBase> self(this);
-    event.AddListener([self](Vector2 offset) {
+    scrollEventConnected_ = ListLayout::ConnectScrollEvent(*scroll, *this, [self](Vector2 offset) {
         if (TableViewBase* view = self.get()) view->OnScrollValueChanged(offset);
     });
-    scrollEventConnected_ = true;
 }
 
 void TableViewBase::ComputeTotals() {
@@ -144,19 +137,7 @@ float TableViewBase::CellPosition(int index) const {
 }
 
 void TableViewBase::Place(SceneObject* cell, float position) const {
-    auto* rect = cell->GetComponent<RectTransform>();
-    if (!rect) return;
-    if (m_currentDir == ViewDirection::Vertical) {
-        rect->SetAnchorMin({0.5f, 1.0f});
-        rect->SetAnchorMax({0.5f, 1.0f});
-        rect->SetPivot({0.5f, 1.0f});
-        rect->SetAnchoredPosition3D({0.0f, -std::fabs(position), 0.0f});
-    } else {
-        rect->SetAnchorMin({0.0f, 0.5f});
-        rect->SetAnchorMax({0.0f, 0.5f});
-        rect->SetPivot({0.0f, 0.5f});
-        rect->SetAnchoredPosition3D({position, 0.0f, 0.0f});
-    }
+    ListLayout::Place(cell, m_currentDir == ViewDirection::Vertical, position);
 }
 
 void TableViewBase::UpdateTitleCount() {
@@ -577,27 +558,6 @@ void TableViewBase::OnDestroy() {
     MonoBehaviour::OnDestroy();
 }
 
-// --- script view ----------------------------------------------------------------------------------
-
-namespace {
-
-// Scripts cannot hold integer-keyed maps: they get the live objects in index order and ask an
-// object's index separately.
-std::vector<SceneObject*> LiveObjects(const TableViewBase::CellMap& map) {
-    std::vector<SceneObject*> out;
-    for (const auto& [index, object] : map)
-        if (object) out.push_back(object.get());
-    return out;
-}
-
-int IndexOf(const TableViewBase::CellMap& map, const SceneObject* object) {
-    for (const auto& [index, live] : map)
-        if (live.get() == object) return index;
-    return -1;
-}
-
-}  // namespace
-
 void RegisterTableViewBase() {
     Reflect::Enum<TableViewBase::ViewDirection>("TableViewBase.ViewDirection")
         .Value("Horizontal", TableViewBase::ViewDirection::Horizontal)
@@ -616,11 +576,12 @@ void RegisterTableViewBase() {
         .Method("setTitlePosition", &TableViewBase::setTitlePosition)
         .Method("SetTitleFunc", &TableViewBase::SetTitleFunc)
         .Method("GetTitlePosition", &TableViewBase::GetTitlePosition)
-        .Method("GetTitles", [](TableViewBase& v) { return LiveObjects(v.GetTitles()); })
-        .Method("GetCells", [](TableViewBase& v) { return LiveObjects(v.GetCells()); })
+        .Method("GetTitles", [](TableViewBase& v) { return ListLayout::LiveObjects(v.GetTitles()); })
+        .Method("GetCells", [](TableViewBase& v) { return ListLayout::LiveObjects(v.GetCells()); })
         .Method("GetCellIndex",
-                [](TableViewBase& v, SceneObject* cell) { return IndexOf(v.GetCells(), cell); })
-        .Method("GetTitleIndex", [](TableViewBase& v, SceneObject* t) { return IndexOf(v.GetTitles(), t); })
+                [](TableViewBase& v, SceneObject* cell) { return ListLayout::IndexOf(v.GetCells(), cell); })
+        .Method("GetTitleIndex",
+                [](TableViewBase& v, SceneObject* t) { return ListLayout::IndexOf(v.GetTitles(), t); })
         .Method("InitTableView", &TableViewBase::InitTableView)
         .Method("UpdateTableView", &TableViewBase::UpdateTableView)
         .Method("OnScrollValueChanged", &TableViewBase::OnScrollValueChanged)
