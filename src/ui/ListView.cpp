@@ -303,13 +303,11 @@ void ListView::MoveToIndex(int index) {
 }
 
 void ListView::Clean() {
-    if (RectTransform* content = m_contentRectTransform.get())
-        for (Transform* child : std::vector<Transform*>(content->children()))
-            Object::Destroy(child->gameObject());
+    ListLayout::DestroyChildren(m_contentRectTransform.get());
 }
 
 void ListView::OnDestroy() {
-    m_updateFunc = nullptr;
+    DropScriptCallbacks();
     MonoBehaviour::OnDestroy();
 }
 
