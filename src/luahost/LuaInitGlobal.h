@@ -4,8 +4,8 @@
 // component, answers the engine's late sprite-atlas requests.
 #pragma once
 
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,8 +74,9 @@ class LuaInitGlobal : public platform::MonoBehaviour {
     static const std::vector<std::pair<std::string, platform::LuaFunction*>>& BoundGlobals();
     // Reads every bound global into its field (none when absent or not a function).
     static void ReadBoundGlobals();
-    // Native code above the Lua host that keeps state made for the scripts (queued answers, tags)
-    // registers a hook here; ClearNativeRef runs the hooks, in registration order, after it has set
+    // Native code above the Lua host that keeps script functions outside the bound globals (the UI
+    // widgets' refresh callbacks) or state made for the scripts (queued path answers) registers a hook
+    // here; ClearNativeRef runs the hooks, in registration order, after it has set
     // the bound fields to none.
     static void AddClearNativeRefHook(std::function<void()> hook);
 

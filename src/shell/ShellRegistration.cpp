@@ -9,6 +9,7 @@
 #include "startup/StartupServicesRegistration.h"
 #include "startup/VocabularyRegistration.h"
 #include "worldmap/WorldmapRegistration.h"
+#include "ui/UiRegistration.h"
 
 namespace slg {
 
@@ -20,6 +21,7 @@ void RegisterShell() {
     RegisterLuaHost();
     RegisterConnection();
     RegisterWorldmap();
+    RegisterUiWidgets();
     RegisterControllers();
 }
 
