@@ -10,19 +10,30 @@
 namespace slg {
 
 std::shared_ptr<const platform::TextGenerator> ShrinkText::_UseFitSettings() const {
-    platform::TextGenerationSettings settings = GetGenerationSettings(rectTransform()->rect().size());
+    const platform::TextGenerationSettings settings = GetGenerationSettings(rectTransform()->rect().size());
     platform::TextLayoutCache& cache = platform::TextLayoutCache::Shared();
     if (!resizeTextForBestFit()) return cache.Layout(text_, settings);
+    // Only the fitted layout is kept, under the settings the search starts from: a text shown again
+    // in the same rectangle skips the search.
+    if (auto kept = cache.Find(text_, settings)) return kept;
+    auto fitted = FitFontSize(settings);
+    cache.Store(text_, settings, fitted);
+    return fitted;
+}
+
+std::shared_ptr<const platform::TextGenerator> ShrinkText::FitFontSize(
+    platform::TextGenerationSettings settings) const {
+    platform::TextLayoutCache& cache = platform::TextLayoutCache::Shared();
     settings.resizeTextForBestFit = false;
     const int length = platform::Utf8::Utf16Length(text_);
     for (int size = resizeTextMaxSize(); size >= resizeTextMinSize(); --size) {
         settings.fontSize = size;
-        auto layout = cache.Layout(text_, settings);
+        auto layout = cache.LayoutUncached(text_, settings);
         if (layout->characterCountVisible() == length || size == resizeTextMinSize()) return layout;
     }
     // A maximum below the minimum tries nothing; the minimum stands.
     settings.fontSize = resizeTextMinSize();
-    return cache.Layout(text_, settings);
+    return cache.LayoutUncached(text_, settings);
 }
 
 void ShrinkText::OnPopulateMesh(platform::VertexHelper& vh) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/ui/Text.h"
+#include "platform/ui/TextGenerationSettings.h"
 #include "platform/ui/TextGenerator.h"
 #include "platform/ui/UIVertex.h"
 
@@ -24,6 +25,9 @@ class ShrinkText : public platform::Text {
     void OnPopulateMesh(platform::VertexHelper& vh) override;
 
   private:
+    // Tries the sizes from the best-fit maximum down; the first that shows the whole text, or the minimum.
+    std::shared_ptr<const platform::TextGenerator> FitFontSize(platform::TextGenerationSettings settings) const;
+
     int visibleLines_ = 0;
 };
 

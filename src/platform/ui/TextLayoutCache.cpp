@@ -43,27 +43,47 @@ std::shared_ptr<const TextGenerator> TextLayoutCache::Run(std::string_view str,
     return layout;
 }
 
-std::shared_ptr<const TextGenerator> TextLayoutCache::Layout(std::string_view str,
-                                                             const TextGenerationSettings& settings) {
-    if (!enabled_ || !settings.font) return Run(str, settings);
+std::shared_ptr<const TextGenerator> TextLayoutCache::Find(std::string_view str,
+                                                           const TextGenerationSettings& settings) {
+    if (!enabled_ || !settings.font) return nullptr;
     const int rebuilds = FontAtlas::Of(settings.font).rebuildCount();
+    const auto found = index_.find(Key{std::string(str), settings});
+    if (found == index_.end()) return nullptr;
+    if (found->second->atlasRebuilds != rebuilds) {
+        // Its glyphs moved in the texture since: it is laid out again.
+        entries_.erase(found->second);
+        index_.erase(found);
+        return nullptr;
+    }
+    entries_.splice(entries_.begin(), entries_, found->second);
+    ++hits_;
+    return found->second->layout;
+}
+
+void TextLayoutCache::Store(std::string_view str, const TextGenerationSettings& settings,
+                            std::shared_ptr<const TextGenerator> layout) {
+    if (!enabled_ || !settings.font || !layout) return;
     Key key{std::string(str), settings};
-    const auto found = index_.find(key);
-    if (found != index_.end()) {
-        Entry& entry = *found->second;
-        if (entry.atlasRebuilds == rebuilds) {
-            entries_.splice(entries_.begin(), entries_, found->second);
-            ++hits_;
-            return entry.layout;
-        }
+    if (const auto found = index_.find(key); found != index_.end()) {
         entries_.erase(found->second);
         index_.erase(found);
     }
-    auto layout = Run(str, settings);
     // Laying out may itself rebuild the glyph texture; the entry is stamped with the count after it.
-    entries_.push_front(Entry{key, layout, FontAtlas::Of(settings.font).rebuildCount()});
+    entries_.push_front(Entry{key, std::move(layout), FontAtlas::Of(settings.font).rebuildCount()});
     index_.emplace(std::move(key), entries_.begin());
     Trim();
+}
+
+std::shared_ptr<const TextGenerator> TextLayoutCache::LayoutUncached(std::string_view str,
+                                                                     const TextGenerationSettings& settings) {
+    return Run(str, settings);
+}
+
+std::shared_ptr<const TextGenerator> TextLayoutCache::Layout(std::string_view str,
+                                                             const TextGenerationSettings& settings) {
+    if (auto kept = Find(str, settings)) return kept;
+    auto layout = Run(str, settings);
+    Store(str, settings, layout);
     return layout;
 }
 

@@ -31,6 +31,13 @@ class TextLayoutCache {
 
     // The layout of `str` with `settings` (empty results when the settings have no live font).
     std::shared_ptr<const TextGenerator> Layout(std::string_view str, const TextGenerationSettings& settings);
+    // The kept layout of `str` with `settings`, or none. With Store, a widget that searches for its
+    // layout (trying font sizes) keeps only the result under the settings it started from.
+    std::shared_ptr<const TextGenerator> Find(std::string_view str, const TextGenerationSettings& settings);
+    void Store(std::string_view str, const TextGenerationSettings& settings,
+               std::shared_ptr<const TextGenerator> layout);
+    // A layout run now and not kept (counted as a layout).
+    std::shared_ptr<const TextGenerator> LayoutUncached(std::string_view str, const TextGenerationSettings& settings);
     // As TextGenerator::GetPreferredWidth / GetPreferredHeight, in pixels.
     float PreferredWidth(std::string_view str, TextGenerationSettings settings);
     float PreferredHeight(std::string_view str, TextGenerationSettings settings);
