@@ -1,4 +1,4 @@
-// A mail-like screen photographed the way the player's --snapshot does: a Chinese title that shrinks
+// A mail-like screen drawn by the canvas rasterizer into a screen-sized picture: a Chinese title that shrinks
 // to fit, a gradient caption, a Chinese body, an underlined link, emoji pictures and an ellipsised
 // sender; checked by pixels in the regions each widget draws. The picture is kept in the build folder
 // (snapshots/mail_screen.png) for a look.
@@ -11,7 +11,6 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/ui/CanvasRasterizer.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Snapshot.h"
 #include "ui/EmojiText.h"
 #include "ui/GradientExtro.h"
 #include "ui/LinkText.h"
@@ -116,7 +115,9 @@ TEST_F(MailScreenSnapshotTest, TheMailScreenShowsEveryWidget) {
     Step();
     Step();  // the link's underlines are made once the label has its layout
     Step();
-    const auto shot = platform::Snapshot::Capture();
+    const auto shot = platform::RenderTexture::Make(800, 600);
+    shot->Clear(Color32(0, 0, 0, 255));
+    platform::CanvasRasterizer::DrawOverlays(*shot);
     const std::filesystem::path file = std::filesystem::path(SLG_TEST_BINARY_DIR) / "snapshots/mail_screen.png";
     std::filesystem::create_directories(file.parent_path());
     const auto png = platform::CanvasRasterizer::EncodePNG(*shot);
