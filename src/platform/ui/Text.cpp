@@ -333,8 +333,4 @@ void Text::Reflection::Register() {
         .Method("GetLinkID", &Text::GetLinkID);
 }
 
-namespace {
-const Reflect::Registrar registerText(&Text::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform
