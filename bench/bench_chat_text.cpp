@@ -11,7 +11,7 @@
 
 #include "RatioReporter.h"
 #include "platform/assets/Font.h"
-#include "platform/runtime/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Screen.h"
 #include "platform/scene/RectTransform.h"

@@ -8,6 +8,7 @@
 #include "shell/ControllersRegistration.h"
 #include "startup/StartupServicesRegistration.h"
 #include "startup/VocabularyRegistration.h"
+#include "ui/UiRegistration.h"
 
 namespace slg {
 
@@ -18,6 +19,7 @@ void RegisterShell() {
     RegisterStartupServices();
     RegisterLuaHost();
     RegisterConnection();
+    RegisterUiWidgets();
     RegisterControllers();
 }
 

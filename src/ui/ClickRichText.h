@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/events/EventHandlers.h"
 

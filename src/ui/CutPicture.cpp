@@ -16,8 +16,8 @@
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 
 namespace slg {
 

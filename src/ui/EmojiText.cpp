@@ -8,7 +8,7 @@
 #include "platform/assets/TextAsset.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/TextLayoutCache.h"
 #include "platform/ui/Utf8.h"

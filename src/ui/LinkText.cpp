@@ -9,7 +9,7 @@
 #include "platform/assets/Texture2D.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/events/EventHandlers.h"

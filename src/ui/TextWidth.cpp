@@ -6,7 +6,7 @@
 
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/Utf8.h"
 

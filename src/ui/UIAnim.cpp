@@ -4,7 +4,7 @@
 #include "assets/AB.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace slg {
 

@@ -6,7 +6,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace slg {
 

@@ -1,7 +1,8 @@
 // UiRegistration: the UI widgets' registration list.
 #include "ui/UiRegistration.h"
 
-#include "platform/reflect/Reflect.h"
+#include "luahost/LuaHostRegistration.h"
+#include "net/ConnectionRegistration.h"
 #include "ui/ClickRichText.h"
 #include "ui/CutPicture.h"
 #include "ui/EmojiInfo.h"
@@ -21,6 +22,11 @@
 namespace slg {
 
 void RegisterUiWidgets() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterLuaHost();
+    RegisterConnection();
     RegisterUnderlineProperty();
     RegisterLinkText();
     RegisterClickRichText();
@@ -37,10 +43,5 @@ void RegisterUiWidgets() {
     RegisterUIBgFit();
     RegisterUIBgFit2();
 }
-
-namespace {
-// Until the explicit registration list lands.
-const platform::Reflect::Registrar registerUiWidgets(&RegisterUiWidgets);
-}  // namespace
 
 }  // namespace slg

@@ -1,4 +1,4 @@
-// UiRegistration: registers the UI widget classes with the reflection registry, in order.
+// UiRegistration: the registration list of the UI widgets, in dependency order.
 #pragma once
 
 namespace slg {

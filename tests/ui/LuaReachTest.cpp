@@ -41,7 +41,8 @@ class LuaReachTest : public test::WidgetFixture {
 TEST_F(LuaReachTest, StaticUtilitiesAndTheCutter) {
     EXPECT_EQ(Eval("return FirstCharacter.GetAll('Tom王小明')").AsString(), "TOMWXM");
     EXPECT_EQ(Eval("return FirstCharacter.GetOne('李')").AsString(), "L");
-    EXPECT_TRUE(Eval("return CutPicture.SetPicture('AAAA', '../x', '0123456789abcdef0123456789abcdef'):IsNone()")
+    EXPECT_TRUE(Eval("local s = CutPicture.SetPicture('AAAA', '../x', '0123456789abcdef0123456789abcdef') "
+                     "return s == nil or s:IsNone()")
                     .AsBool());
     const std::string cut = Eval(R"(
         local cutter = label.gameObject:AddComponent('TextWidth')

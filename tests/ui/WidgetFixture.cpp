@@ -7,7 +7,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Singleton.h"
 #include "platform/render/Display.h"
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 #include "platform/runtime/Screen.h"
 #include "platform/ui/TextLayoutCache.h"
 #include "platform/ui/events/GraphicRaycaster.h"
