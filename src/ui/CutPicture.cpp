@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "net/DC.h"
+#include "platform/assets/AssetRefTraits.h"
 #include "platform/assets/Texture2D.h"
 #include "platform/codec/Base64.h"
 #include "platform/reflect/ClassBuilder.h"

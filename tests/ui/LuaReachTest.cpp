@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "WidgetFixture.h"
+#include "platform/codec/Base64.h"
 #include "platform/lua/LuaState.h"
 #include "platform/ui/Text.h"
 #include "ui/ClickRichText.h"
@@ -42,8 +43,13 @@ TEST_F(LuaReachTest, StaticUtilitiesAndTheCutter) {
     EXPECT_EQ(Eval("return FirstCharacter.GetAll('Tom王小明')").AsString(), "TOMWXM");
     EXPECT_EQ(Eval("return FirstCharacter.GetOne('李')").AsString(), "L");
     EXPECT_TRUE(Eval("local s = CutPicture.SetPicture('AAAA', '../x', '0123456789abcdef0123456789abcdef') "
-                     "return s == nil or s:IsNone()")
+                     "return IsNull(s)")
                     .AsBool());
+    const test::Bytes png = test::SolidPng(12, 6, 0xFFFFFFFF);
+    state_->SetGlobal("photo", platform::Value(platform::Base64::Encode(std::string(png.begin(), png.end()))));
+    EXPECT_EQ(Eval("return CutPicture.SetPicture(photo, '77', '0123456789abcdef0123456789abcdef').texture.width")
+                  .AsInt(),
+              12);
     const std::string cut = Eval(R"(
         local cutter = label.gameObject:AddComponent('TextWidth')
         cutter.text = label
