@@ -11,6 +11,7 @@
 
 #include "net/DC.h"
 #include "platform/assets/AssetRefTraits.h"
+#include "platform/assets/Resources.h"
 #include "platform/assets/Texture2D.h"
 #include "platform/codec/Base64.h"
 #include "platform/reflect/ClassBuilder.h"
@@ -60,8 +61,11 @@ std::shared_ptr<platform::Texture2D> DecodePhoto(const std::string& name, const 
 platform::AssetRef<platform::Sprite> CentredSprite(const std::shared_ptr<platform::Texture2D>& texture) {
     const platform::Rect whole(0.0f, 0.0f, static_cast<float>(texture->width()),
                                static_cast<float>(texture->height()));
-    return platform::AssetRef<platform::Sprite>(
-        platform::Sprite::Create(texture, whole, platform::Vector2(0.5f, 0.5f)));
+    auto sprite = platform::Sprite::Create(texture, whole, platform::Vector2(0.5f, 0.5f));
+    // Kept in the asset store like a loaded asset, so a script holding only the returned sprite still
+    // has it; unloading unused assets frees it once nothing shows it any more.
+    platform::Resources::KeepLoose({texture, sprite});
+    return platform::AssetRef<platform::Sprite>(sprite);
 }
 
 bool IsPlainFileName(const std::string& name) {
