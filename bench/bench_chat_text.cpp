@@ -38,8 +38,8 @@ AssetRef<Font> ChineseFont() {
 }
 
 std::string Message(int i) {
-    static const char* parts[] = {"集合攻打要塞[1]", "明天晚上八点", "收到[2]", "Attack at dawn", "联盟仓库已满[3]",
-                                  "谁来支援一下北门", "ok", "哈哈[1][2]"};
+    static const char* parts[] = {"集合攻打要塞[1]", "明天晚上八点",     "收到[2]", "Attack at dawn",
+                                  "联盟仓库已满[3]", "谁来支援一下北门", "ok",      "哈哈[1][2]"};
     return "玩家" + std::to_string(i % 37) + "：" + parts[i % 8] + parts[(i / 8) % 8];
 }
 
@@ -81,7 +81,8 @@ void ChatScreen(benchmark::State& state, bool cached, int fontSize) {
     std::vector<Label*> labels = MakeScreen<Label>(fontSize);
     int first = 0;
     auto change = [&] {
-        for (int i = 0; i < kLines; ++i) labels[static_cast<size_t>(i)]->SetText(Message((first + i) % kMessages));
+        for (int i = 0; i < kLines; ++i)
+            labels[static_cast<size_t>(i)]->SetText(Message((first + i) % kMessages));
         Canvas::ForceUpdateCanvases();
         float height = 0.0f;
         for (Label* label : labels) {
@@ -99,7 +100,8 @@ void ChatScreen(benchmark::State& state, bool cached, int fontSize) {
         change();
         ++changes;
     }
-    state.counters["layouts_per_change"] = static_cast<double>(cache.layouts()) / static_cast<double>(changes);
+    state.counters["layouts_per_change"] =
+        static_cast<double>(cache.layouts()) / static_cast<double>(changes);
     state.counters["hits_per_change"] = static_cast<double>(cache.hits()) / static_cast<double>(changes);
     cache.SetEnabled(true);
     cache.Clear();
@@ -108,10 +110,18 @@ void ChatScreen(benchmark::State& state, bool cached, int fontSize) {
     Clock::InstallReal();
 }
 
-void EmojiOurs(benchmark::State& state) { ChatScreen<slg::EmojiText>(state, true, 20); }
-void EmojiReference(benchmark::State& state) { ChatScreen<slg::EmojiText>(state, false, 20); }
-void ShrinkOurs(benchmark::State& state) { ChatScreen<slg::ShrinkText>(state, true, 30); }
-void ShrinkReference(benchmark::State& state) { ChatScreen<slg::ShrinkText>(state, false, 30); }
+void EmojiOurs(benchmark::State& state) {
+    ChatScreen<slg::EmojiText>(state, true, 20);
+}
+void EmojiReference(benchmark::State& state) {
+    ChatScreen<slg::EmojiText>(state, false, 20);
+}
+void ShrinkOurs(benchmark::State& state) {
+    ChatScreen<slg::ShrinkText>(state, true, 30);
+}
+void ShrinkReference(benchmark::State& state) {
+    ChatScreen<slg::ShrinkText>(state, false, 30);
+}
 
 }  // namespace
 

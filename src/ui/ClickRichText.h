@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/runtime/MonoBehaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/runtime/MonoBehaviour.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/events/EventHandlers.h"
 
@@ -17,7 +17,7 @@ class ClickRichText : public platform::MonoBehaviour, public platform::IPointerC
     // The camera clicks are seen through.
     static constexpr const char* kCameraObject = "UICamera";
 
-    platform::Ref<platform::Text> text;                 // the label (its own object's when unset)
+    platform::Ref<platform::Text> text;             // the label (its own object's when unset)
     std::function<void(std::string)> setluaAction;  // linkUrl(ID)
 
     void OnPointerClick(platform::PointerEventData& eventData) override;

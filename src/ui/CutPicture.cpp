@@ -13,13 +13,13 @@
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/Texture2D.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 #include "platform/codec/Base64.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/base/Application.h"
-#include "platform/base/Log.h"
 
 namespace slg {
 
@@ -118,7 +118,8 @@ platform::AssetRef<platform::Sprite> CutPicture::GetPicture2(const std::string& 
     return GetPicture(folder + "/" + fileName);
 }
 
-platform::AssetRef<platform::Sprite> CutPicture::SetPicture(const std::string& ImgInfo, const std::string& userId,
+platform::AssetRef<platform::Sprite> CutPicture::SetPicture(const std::string& ImgInfo,
+                                                            const std::string& userId,
                                                             const std::string& md5) {
     if (!IsPlainUserId(userId) || !IsDigest(md5)) {
         platform::Log::Warning("SetPicture: refused user id or digest");
@@ -163,7 +164,8 @@ std::string CutPicture::CaptureScreen(const platform::Rect& rect) {
     const auto screen = platform::Display::colorBuffer();
     const int width = static_cast<int>(rect.width);
     const int height = static_cast<int>(rect.height);
-    if (width < kShrink || height < kShrink) throw std::invalid_argument("CaptureScreen: rectangle too small");
+    if (width < kShrink || height < kShrink)
+        throw std::invalid_argument("CaptureScreen: rectangle too small");
     platform::Texture2D capture("capture", width, height);
     const int left = static_cast<int>(rect.x);
     const int bottom = static_cast<int>(rect.y);
@@ -177,8 +179,10 @@ std::string CutPicture::CaptureScreen(const platform::Rect& rect) {
                 capture.SetPixel32(x, y, platform::Color32(255, 255, 255, 0));
     platform::Texture2D small("avatar", width / kShrink, height / kShrink);
     for (int y = 0; y < small.height(); ++y)
-        for (int x = 0; x < small.width(); ++x) small.SetPixel32(x, y, capture.GetPixel32(x * kShrink, y * kShrink));
-    platform::Log::Info("CaptureScreen " + std::to_string(small.width()) + "x" + std::to_string(small.height()));
+        for (int x = 0; x < small.width(); ++x)
+            small.SetPixel32(x, y, capture.GetPixel32(x * kShrink, y * kShrink));
+    platform::Log::Info("CaptureScreen " + std::to_string(small.width()) + "x" +
+                        std::to_string(small.height()));
     const std::vector<uint8_t> jpg = small.EncodeToJPG();
     const std::string bytes(jpg.begin(), jpg.end());
     WriteFile(platform::Application::persistentDataPath() + "/ScreenShot.jpg", bytes);

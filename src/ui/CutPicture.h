@@ -32,8 +32,8 @@ class CutPicture {
     // GetPicture of a plain file name inside "/UserPhoto"; none when the folder does not exist.
     static platform::AssetRef<platform::Sprite> GetPicture2(const std::string& fileName);
     // The cached photo of that user and digest, or the photo in `ImgInfo` (Base64) stored first.
-    static platform::AssetRef<platform::Sprite> SetPicture(const std::string& ImgInfo, const std::string& userId,
-                                                           const std::string& md5);
+    static platform::AssetRef<platform::Sprite> SetPicture(const std::string& ImgInfo,
+                                                           const std::string& userId, const std::string& md5);
     static int GetHeight() { return PicHeight; }
     static int GetWidth() { return PicWidth; }
     // Sends "/ScreenShot2.jpg" to the server (command 162) and returns its bytes; a read failure throws.

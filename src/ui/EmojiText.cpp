@@ -6,9 +6,9 @@
 
 #include "assets/AB.h"
 #include "platform/assets/TextAsset.h"
+#include "platform/base/Log.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Log.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/TextLayoutCache.h"
 #include "platform/ui/Utf8.h"
@@ -30,7 +30,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     size_t start = 0;
     while (true) {
         const size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        parts.push_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) return parts;
         start = end + 1;
     }
@@ -122,8 +123,8 @@ std::string EmojiText::emojiText() const {
 
 float EmojiText::preferredWidth() const {
     if (!font()) return 0.0f;
-    return platform::TextLayoutCache::Shared().PreferredWidth(emojiText(),
-                                                              GetGenerationSettings(platform::Vector2::zero)) /
+    return platform::TextLayoutCache::Shared().PreferredWidth(
+               emojiText(), GetGenerationSettings(platform::Vector2::zero)) /
            pixelsPerUnit();
 }
 
@@ -208,7 +209,8 @@ void EmojiText::OnPopulateMesh(platform::VertexHelper& vh) {
 void RegisterEmojiText() {
     platform::Reflect::Class<EmojiText>("EmojiText")
         .Base<platform::Text>()
-        .StaticProperty("ICON_SCALE_OF_DOUBLE_SYMBOLE", [] { return EmojiText::ICON_SCALE_OF_DOUBLE_SYMBOLE; })
+        .StaticProperty("ICON_SCALE_OF_DOUBLE_SYMBOLE",
+                        [] { return EmojiText::ICON_SCALE_OF_DOUBLE_SYMBOLE; })
         .Property("emojiText", &EmojiText::emojiText)
         .Property("preferredWidth", &EmojiText::preferredWidth)
         .Property("preferredHeight", &EmojiText::preferredHeight);

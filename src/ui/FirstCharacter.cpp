@@ -20,7 +20,8 @@ constexpr std::array<int, 24> kBoundaries = {45217, 45253, 45761, 46318, 46826, 
 
 std::string InitialOfCode(int code) {
     for (size_t k = 0; k + 1 < kBoundaries.size(); ++k)
-        if (code >= kBoundaries[k] && code < kBoundaries[k + 1]) return std::string(1, FirstCharacter::kLetters[k]);
+        if (code >= kBoundaries[k] && code < kBoundaries[k + 1])
+            return std::string(1, FirstCharacter::kLetters[k]);
     return "#";
 }
 
@@ -36,13 +37,15 @@ std::string FirstCharacter::GetOne(const std::string& CnChar) {
     if (CnChar.empty()) return "#";
     size_t end = 0;
     platform::Utf8::DecodeNext(CnChar, end);
-    const auto encoded = platform::TextEncoding::Convert(std::string_view(CnChar).substr(0, end), "utf-8", "gb2312");
+    const auto encoded =
+        platform::TextEncoding::Convert(std::string_view(CnChar).substr(0, end), "utf-8", "gb2312");
     if (!encoded || encoded->empty()) return "#";
     if (encoded->size() == 1) {
         const auto c = static_cast<unsigned char>((*encoded)[0]);
         return std::string(1, static_cast<char>(std::toupper(c)));
     }
-    const int code = static_cast<unsigned char>((*encoded)[0]) * 256 + static_cast<unsigned char>((*encoded)[1]);
+    const int code =
+        static_cast<unsigned char>((*encoded)[0]) * 256 + static_cast<unsigned char>((*encoded)[1]);
     return InitialOfCode(code);
 }
 

@@ -15,8 +15,9 @@ void GradientExtro::ModifyMesh(platform::VertexHelper& vh) {
     std::vector<platform::UIVertex> stream;
     vh.GetUIVertexStream(stream);
     if (stream.empty()) return;
-    const auto [low, high] = std::minmax_element(
-        stream.begin(), stream.end(), [](const auto& a, const auto& b) { return a.position.y < b.position.y; });
+    const auto [low, high] =
+        std::minmax_element(stream.begin(), stream.end(),
+                            [](const auto& a, const auto& b) { return a.position.y < b.position.y; });
     const float bottom = low->position.y;
     const float height = high->position.y - bottom;
     for (platform::UIVertex& v : stream) {

@@ -7,9 +7,9 @@
 
 #include "platform/assets/Sprite.h"
 #include "platform/assets/Texture2D.h"
+#include "platform/base/Log.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Log.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -23,15 +23,24 @@ using platform::TextAnchor;
 
 platform::Vector2 PivotFor(TextAnchor alignment) {
     switch (alignment) {
-        case TextAnchor::UpperLeft: return {0.0f, 1.0f};
-        case TextAnchor::UpperCenter: return {0.5f, 1.0f};
-        case TextAnchor::UpperRight: return {1.0f, 1.0f};
-        case TextAnchor::MiddleLeft: return {0.0f, 0.5f};
-        case TextAnchor::MiddleCenter: return {0.5f, 0.5f};
-        case TextAnchor::MiddleRight: return {1.0f, 0.5f};
-        case TextAnchor::LowerLeft: return {0.0f, 0.0f};
-        case TextAnchor::LowerCenter: return {0.5f, 0.0f};
-        case TextAnchor::LowerRight: return {1.0f, 0.0f};
+        case TextAnchor::UpperLeft:
+            return {0.0f, 1.0f};
+        case TextAnchor::UpperCenter:
+            return {0.5f, 1.0f};
+        case TextAnchor::UpperRight:
+            return {1.0f, 1.0f};
+        case TextAnchor::MiddleLeft:
+            return {0.0f, 0.5f};
+        case TextAnchor::MiddleCenter:
+            return {0.5f, 0.5f};
+        case TextAnchor::MiddleRight:
+            return {1.0f, 0.5f};
+        case TextAnchor::LowerLeft:
+            return {0.0f, 0.0f};
+        case TextAnchor::LowerCenter:
+            return {0.5f, 0.0f};
+        case TextAnchor::LowerRight:
+            return {1.0f, 0.0f};
     }
     return {0.0f, 0.0f};
 }
@@ -113,7 +122,8 @@ float LinkText::GetLineWidth(int start) const {
     // Blanks at the end of a wrapped line (the space it broke after, a line feed) are not underlined.
     const std::vector<char32_t> units = Utf16Units(_text->text());
     int last = end - 1;
-    while (last >= start && last < static_cast<int>(units.size()) && IsBlank(units[static_cast<size_t>(last)]))
+    while (last >= start && last < static_cast<int>(units.size()) &&
+           IsBlank(units[static_cast<size_t>(last)]))
         --last;
     if (last < start) return 0.0f;
     const auto& c = chars[static_cast<size_t>(last)];
@@ -125,9 +135,8 @@ std::vector<UnderlineProperty> LinkText::BuildUnderlineProperties() const {
     std::vector<UnderlineProperty> properties;
     if (!_text) return properties;
     const platform::TextGenerator& layout = _text->cachedTextGenerator();
-    platform::Log::Info("lineCount: " + std::to_string(layout.lineCount()) +
-                        " perferWidth: " + std::to_string(_text->preferredWidth()) +
-                        "  scale:" + std::to_string(scaleX));
+    platform::Log::Info("lineCount: " + std::to_string(layout.lineCount()) + " perferWidth: " +
+                        std::to_string(_text->preferredWidth()) + "  scale:" + std::to_string(scaleX));
     const int fontSize = _text->fontSize();
     const auto& chars = layout.characters();
     for (const platform::UILineInfo& line : layout.lines()) {
@@ -139,8 +148,8 @@ std::vector<UnderlineProperty> LinkText::BuildUnderlineProperties() const {
         p._height = static_cast<float>(fontSize / 10 == 0 ? 1 : fontSize / 10);
         p._width = GetLineWidth(start);
         p._position = platform::Vector3(
-            ch.cursorPos.x, (ch.cursorPos.y - static_cast<float>(fontSize)) * 0.5f - static_cast<float>(fontSize / 2),
-            0.0f);
+            ch.cursorPos.x,
+            (ch.cursorPos.y - static_cast<float>(fontSize)) * 0.5f - static_cast<float>(fontSize / 2), 0.0f);
         p._privot = PivotFor(_text->alignment());
         properties.push_back(p);
     }

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/runtime/MonoBehaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/runtime/MonoBehaviour.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/events/EventHandlers.h"

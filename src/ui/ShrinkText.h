@@ -26,7 +26,8 @@ class ShrinkText : public platform::Text {
 
   private:
     // Tries the sizes from the best-fit maximum down; the first that shows the whole text, or the minimum.
-    std::shared_ptr<const platform::TextGenerator> FitFontSize(platform::TextGenerationSettings settings) const;
+    std::shared_ptr<const platform::TextGenerator> FitFontSize(
+        platform::TextGenerationSettings settings) const;
 
     int visibleLines_ = 0;
 };

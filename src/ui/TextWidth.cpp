@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/base/Log.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Log.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/Utf8.h"
 

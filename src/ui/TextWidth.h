@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/runtime/MonoBehaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/runtime/MonoBehaviour.h"
 #include "platform/ui/Text.h"
 
 namespace slg {

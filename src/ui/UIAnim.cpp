@@ -2,9 +2,9 @@
 #include "ui/UIAnim.h"
 
 #include "assets/AB.h"
+#include "platform/base/Time.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Time.h"
 
 namespace slg {
 
@@ -16,7 +16,8 @@ void UIAnim::ShowUIAnim(int num, const std::string& sAb, const std::string& name
     _listFrame.clear();
     _fTime = 0.0f;
     for (int i = 0; i < num; ++i)
-        if (auto sprite = AB::GetAsset<platform::Sprite>(sAb, name + std::to_string(i))) _listFrame.push_back(sprite);
+        if (auto sprite = AB::GetAsset<platform::Sprite>(sAb, name + std::to_string(i)))
+            _listFrame.push_back(sprite);
     if (_listFrame.empty()) return;
     Show(0);
     _iCurIdx = 1;

@@ -7,8 +7,8 @@
 
 #include "platform/assets/AssetRef.h"
 #include "platform/assets/Sprite.h"
-#include "platform/runtime/MonoBehaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/runtime/MonoBehaviour.h"
 #include "platform/ui/Image.h"
 
 namespace slg {

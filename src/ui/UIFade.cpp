@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "platform/base/Time.h"
 #include "platform/core/Mathf.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Time.h"
 
 namespace slg {
 

@@ -2,8 +2,8 @@
 // ray casts and a fade-out lets them through, unless the scripts set the blocking explicitly.
 #pragma once
 
-#include "platform/runtime/MonoBehaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/runtime/MonoBehaviour.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace slg {

@@ -2,8 +2,8 @@
 // in a child label laid 2 units below it. Scripts call OnTxtUpdate after changing the text.
 #pragma once
 
-#include "platform/runtime/MonoBehaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/runtime/MonoBehaviour.h"
 #include "platform/ui/Text.h"
 
 namespace slg {

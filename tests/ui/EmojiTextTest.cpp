@@ -124,7 +124,8 @@ TEST_F(EmojiTextTest, APictureOnATruncatedLineIsDroppedWithItsLine) {
 
 TEST_F(EmojiTextTest, PreferredSizesAreThoseOfTheLaidOutTextAndComeFromTheCache) {
     EmojiText* label = MakeEmoji("ab[12]c");
-    auto* reference = MakeLabel<platform::Text>(canvas->transform(), {400, 60}, "ab%%c", test::LatinTestFont(), 24);
+    auto* reference =
+        MakeLabel<platform::Text>(canvas->transform(), {400, 60}, "ab%%c", test::LatinTestFont(), 24);
     Step();
     EXPECT_FLOAT_EQ(label->preferredWidth(), reference->preferredWidth());
     EXPECT_FLOAT_EQ(label->preferredHeight(), reference->preferredHeight());

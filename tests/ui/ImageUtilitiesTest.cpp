@@ -60,12 +60,19 @@ TEST_F(CutPictureTest, APhotoIsStoredOnceAndReadFromTheCacheAfterwards) {
 
 TEST_F(CutPictureTest, HostileIdsAndDigestsWriteNothingAnywhere) {
     const std::string photo = Base64Png(8, 8, 0x00FF00FF);
-    const std::pair<std::string, std::string> refused[] = {
-        {"../../escape", kDigest}, {"..", kDigest},        {"a/b", kDigest},
-        {"a\\b", kDigest},         {"", kDigest},          {std::string("1\0", 2), kDigest},
-        {std::string(65, '1'), kDigest}, {"10086", "../../../../tmp/x"}, {"10086", kDigest.substr(1)},
-        {"10086", "0123456789abcdef0123456789abcdeg"}, {"10086", kDigest + "/"}};
-    for (const auto& [id, md5] : refused) EXPECT_FALSE(CutPicture::SetPicture(photo, id, md5)) << id << " " << md5;
+    const std::pair<std::string, std::string> refused[] = {{"../../escape", kDigest},
+                                                           {"..", kDigest},
+                                                           {"a/b", kDigest},
+                                                           {"a\\b", kDigest},
+                                                           {"", kDigest},
+                                                           {std::string("1\0", 2), kDigest},
+                                                           {std::string(65, '1'), kDigest},
+                                                           {"10086", "../../../../tmp/x"},
+                                                           {"10086", kDigest.substr(1)},
+                                                           {"10086", "0123456789abcdef0123456789abcdeg"},
+                                                           {"10086", kDigest + "/"}};
+    for (const auto& [id, md5] : refused)
+        EXPECT_FALSE(CutPicture::SetPicture(photo, id, md5)) << id << " " << md5;
     EXPECT_TRUE(FilesUnder(temp_.path()).empty());
     EXPECT_FALSE(CutPicture::GetPicture2("../data/x.jpg"));
 }
@@ -100,7 +107,8 @@ TEST_F(CutPictureTest, CaptureCutsACircleAtAThirdOfTheSize) {
     const platform::Color32 centre = avatar->GetPixel32(15, 15);
     EXPECT_NEAR(centre.r, 200, 12);
     EXPECT_NEAR(centre.g, 30, 12);
-    const platform::Color32 corner = avatar->GetPixel32(0, 0);  // outside the circle: white (JPEG has no alpha)
+    const platform::Color32 corner =
+        avatar->GetPixel32(0, 0);  // outside the circle: white (JPEG has no alpha)
     EXPECT_GT(corner.g, 230);
     EXPECT_TRUE(fs::exists(persistent() / "ScreenShot.jpg"));
 }
@@ -136,7 +144,8 @@ TEST_F(FadeAnimTest, FadesApproachTheTargetAndSetBlockingUnlessItWasSetExplicitl
 TEST_F(FadeAnimTest, AOneShotAnimationShowsEachFrameThenStopsOnTheLast) {
     Entries frames;
     const uint32_t colours[] = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF};
-    for (int i = 0; i < 3; ++i) frames["fire" + std::to_string(i) + ".png"] = test::SolidPng(4 + i, 4, colours[i]);
+    for (int i = 0; i < 3; ++i)
+        frames["fire" + std::to_string(i) + ".png"] = test::SolidPng(4 + i, 4, colours[i]);
     Packaged("ui_fx", frames);
     platform::Canvas* canvas = MakeCanvas();
     auto* object = MakeRect("anim", canvas->transform())->gameObject();
@@ -164,7 +173,8 @@ TEST_F(FadeAnimTest, BackgroundsFitWiderScreens) {
     bg->AddComponent<platform::Image>()->SetSprite(platform::AssetRef<platform::Sprite>(
         platform::Sprite::Create(texture, platform::Rect(0, 0, 750, 500), {0.5f, 0.5f})));
     bg->AddComponent<UIBgFit>();
-    EXPECT_FLOAT_EQ(bg->GetComponent<platform::RectTransform>()->sizeDelta().x, 1000.0f);  // 500 / 1000 x 2000
+    EXPECT_FLOAT_EQ(bg->GetComponent<platform::RectTransform>()->sizeDelta().x,
+                    1000.0f);  // 500 / 1000 x 2000
     EXPECT_FLOAT_EQ(bg->GetComponent<platform::RectTransform>()->sizeDelta().y, 500.0f);
     auto* panel = MakeRect("panel", canvas->transform(), {1500, 1000});
     panel->gameObject()->AddComponent<UIBgFit2>();

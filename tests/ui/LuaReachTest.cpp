@@ -46,10 +46,12 @@ TEST_F(LuaReachTest, StaticUtilitiesAndTheCutter) {
                      "return IsNull(s)")
                     .AsBool());
     const test::Bytes png = test::SolidPng(12, 6, 0xFFFFFFFF);
-    state_->SetGlobal("photo", platform::Value(platform::Base64::Encode(std::string(png.begin(), png.end()))));
-    EXPECT_EQ(Eval("return CutPicture.SetPicture(photo, '77', '0123456789abcdef0123456789abcdef').texture.width")
-                  .AsInt(),
-              12);
+    state_->SetGlobal("photo",
+                      platform::Value(platform::Base64::Encode(std::string(png.begin(), png.end()))));
+    EXPECT_EQ(
+        Eval("return CutPicture.SetPicture(photo, '77', '0123456789abcdef0123456789abcdef').texture.width")
+            .AsInt(),
+        12);
     const std::string cut = Eval(R"(
         local cutter = label.gameObject:AddComponent('TextWidth')
         cutter.text = label
@@ -82,9 +84,10 @@ TEST_F(LuaReachTest, LinkCallbacksAndEmojiText) {
     EXPECT_EQ(Eval("return lastLink").AsString(), "mail7");
     EXPECT_EQ(Eval("return emojiShown").AsString(), "hi%%");
     EXPECT_EQ(Eval("return lines").AsInt(), 0);
-    EXPECT_TRUE(Eval("return EmojiInfo ~= nil and UIFade ~= nil and UIAnim ~= nil and GradientExtro ~= nil "
-                     "and UIBgFit ~= nil and UIBgFit2 ~= nil and UnderLineText ~= nil and UnderlineProperty ~= nil")
-                    .AsBool());
+    EXPECT_TRUE(
+        Eval("return EmojiInfo ~= nil and UIFade ~= nil and UIAnim ~= nil and GradientExtro ~= nil "
+             "and UIBgFit ~= nil and UIBgFit2 ~= nil and UnderLineText ~= nil and UnderlineProperty ~= nil")
+            .AsBool());
 }
 
 }  // namespace

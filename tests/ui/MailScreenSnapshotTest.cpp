@@ -62,7 +62,8 @@ class MailScreenSnapshotTest : public test::WidgetFixture {
 std::shared_ptr<platform::Texture2D> EmojiAtlas() {
     // Four cells of 32 pixels: a yellow face, a red heart-ish disc, and two spares.
     auto atlas = std::make_shared<platform::Texture2D>("emoji_atlas", 64, 64);
-    const Color32 colours[4] = {{255, 210, 0, 255}, {230, 30, 60, 255}, {40, 200, 90, 255}, {90, 90, 255, 255}};
+    const Color32 colours[4] = {
+        {255, 210, 0, 255}, {230, 30, 60, 255}, {40, 200, 90, 255}, {90, 90, 255, 255}};
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             const int cell = (x / 32) + 2 * (y / 32);
@@ -79,7 +80,8 @@ TEST_F(MailScreenSnapshotTest, TheMailScreenShowsEveryWidget) {
     background->gameObject()->AddComponent<platform::Image>()->SetColor(Color(0.12f, 0.13f, 0.16f, 1));
     panel = background;
 
-    auto* title = Label<ShrinkText>("系统邮件：联盟要塞争夺战战报", {260, 40}, {-250, 250}, 30, Color(1, 1, 1, 1));
+    auto* title =
+        Label<ShrinkText>("系统邮件：联盟要塞争夺战战报", {260, 40}, {-250, 250}, 30, Color(1, 1, 1, 1));
     title->SetResizeTextForBestFit(true);
     title->SetResizeTextMinSize(14);
     title->SetResizeTextMaxSize(30);
@@ -100,12 +102,13 @@ TEST_F(MailScreenSnapshotTest, TheMailScreenShowsEveryWidget) {
         "指挥官您好：您的联盟在昨晚的要塞争夺战中获得胜利，全体成员将获得以下奖励，请在七日内领取。",
         {700, 110}, {0, 90}, 26, Color(0.9f, 0.9f, 0.9f, 1));
 
-    auto* link = Label<platform::Text>("点击查看战报详情", {700, 40}, {0, -20}, 26, Color(0.3f, 0.6f, 1.0f, 1));
+    auto* link =
+        Label<platform::Text>("点击查看战报详情", {700, 40}, {0, -20}, 26, Color(0.3f, 0.6f, 1.0f, 1));
     link->SetAlignment(platform::TextAnchor::UpperLeft);
     auto* linkText = link->gameObject()->AddComponent<LinkText>();
 
-    EmojiText::m_EmojiIndexDict =
-        EmojiText::ParseEmojiTable("id\tcode\tname\tx\ty\tsize\n1\t[1]\tface\t0\t0\t0.5\n2\t[2]\theart\t0.5\t0\t0.5\n");
+    EmojiText::m_EmojiIndexDict = EmojiText::ParseEmojiTable(
+        "id\tcode\tname\tx\ty\tsize\n1\t[1]\tface\t0\t0\t0.5\n2\t[2]\theart\t0.5\t0\t0.5\n");
     auto* emoji = Label<EmojiText>("恭喜[1]获得奖励[2]", {700, 50}, {0, -100}, 30, Color(1, 1, 1, 1));
     auto material = std::make_shared<platform::Material>("emoji-text", "UI/EmojiText");
     material->SetTexture(platform::CanvasRasterizer::kSecondTextureProperty,
@@ -118,7 +121,8 @@ TEST_F(MailScreenSnapshotTest, TheMailScreenShowsEveryWidget) {
     const auto shot = platform::RenderTexture::Make(800, 600);
     shot->Clear(Color32(0, 0, 0, 255));
     platform::CanvasRasterizer::DrawOverlays(*shot);
-    const std::filesystem::path file = std::filesystem::path(SLG_TEST_BINARY_DIR) / "snapshots/mail_screen.png";
+    const std::filesystem::path file =
+        std::filesystem::path(SLG_TEST_BINARY_DIR) / "snapshots/mail_screen.png";
     std::filesystem::create_directories(file.parent_path());
     const auto png = platform::CanvasRasterizer::EncodePNG(*shot);
     test::WriteFile(file, png);
@@ -163,8 +167,10 @@ TEST_F(MailScreenSnapshotTest, TheMailScreenShowsEveryWidget) {
 
     // The two pictures show in the atlas's colours inside the emoji line, and no percent sign is drawn.
     const Box line = BoxOf(*emoji->rectTransform());
-    const int yellow = Count(*shot, line, [](Color32 c) { return c.r > 240 && c.g > 190 && c.g < 230 && c.b < 40; });
-    const int red = Count(*shot, line, [](Color32 c) { return c.r > 210 && c.g < 60 && c.b > 40 && c.b < 90; });
+    const int yellow =
+        Count(*shot, line, [](Color32 c) { return c.r > 240 && c.g > 190 && c.g < 230 && c.b < 40; });
+    const int red =
+        Count(*shot, line, [](Color32 c) { return c.r > 210 && c.g < 60 && c.b > 40 && c.b < 90; });
     EXPECT_GT(yellow, 150);
     EXPECT_GT(red, 150);
 }

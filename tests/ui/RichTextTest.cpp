@@ -130,17 +130,18 @@ TEST_F(RichTextTest, LinkHitsAtCharacterBoundaries) {
     clickAt(first.cursorPos.x + 1.0f);  // no callback yet: nothing happens
     std::vector<std::string> ids;
     click->setluaAction = [&](std::string id) { ids.push_back(std::move(id)); };
-    clickAt(first.cursorPos.x + 1.0f);                 // inside the link's first letter
-    clickAt(first.cursorPos.x - 1.0f);                 // the space before it
+    clickAt(first.cursorPos.x + 1.0f);                  // inside the link's first letter
+    clickAt(first.cursorPos.x - 1.0f);                  // the space before it
     clickAt(last.cursorPos.x + last.charWidth - 1.0f);  // inside its last letter
     clickAt(last.cursorPos.x + last.charWidth + 1.0f);  // the space after it
-    clickAt(chars[1].cursorPos.x + 1.0f);              // plain text
+    clickAt(chars[1].cursorPos.x + 1.0f);               // plain text
     EXPECT_EQ(ids, (std::vector<std::string>{"mail42", "mail42"}));
 }
 
 TEST_F(RichTextTest, UnderscoresCoverTheLabelRoundedToEven) {
     const std::pair<float, int> cases[] = {{105, 10}, {115, 12}, {100, 10}, {3, 1}, {0, 1}};
-    for (const auto& [width, count] : cases) EXPECT_EQ(UnderLineText::UnderscoreCount(width, 10), count) << width;
+    for (const auto& [width, count] : cases)
+        EXPECT_EQ(UnderLineText::UnderscoreCount(width, 10), count) << width;
     EXPECT_EQ(UnderLineText::UnderscoreCount(100, 0), 1);  // a font without an underscore width
     platform::Canvas* canvas = MakeCanvas();
     auto* text = MakeLabel<platform::Text>(canvas->transform(), {400, 40}, "Alliance", LatinTestFont(), 24);
@@ -151,7 +152,8 @@ TEST_F(RichTextTest, UnderscoresCoverTheLabelRoundedToEven) {
     EXPECT_EQ(under->underline->fontSize(), 24);
     const std::string row = under->underline->text();
     EXPECT_EQ(row, std::string(row.size(), '_'));
-    platform::Text* probe = MakeLabel<platform::Text>(canvas->transform(), {400, 40}, "_", LatinTestFont(), 24);
+    platform::Text* probe =
+        MakeLabel<platform::Text>(canvas->transform(), {400, 40}, "_", LatinTestFont(), 24);
     EXPECT_EQ(static_cast<int>(row.size()),
               UnderLineText::UnderscoreCount(text->preferredWidth(), probe->preferredWidth()));
     text->SetText("Alliance of the northern kingdoms");

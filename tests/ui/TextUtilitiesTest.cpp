@@ -190,7 +190,8 @@ TEST(FirstCharacterTest, InitialsOfCommonSurnames) {
         {"梁", "L"}, {"谢", "X"}, {"宋", "S"}, {"唐", "T"}, {"邓", "D"}, {"冯", "F"}, {"韩", "H"},
         {"欧", "O"}, {"安", "A"}, {"白", "B"}, {"金", "J"}, {"孔", "K"}, {"牛", "N"}, {"潘", "P"},
         {"钱", "Q"}, {"任", "R"}, {"鄂", "E"}};
-    for (const auto& [surname, initial] : surnames) EXPECT_EQ(FirstCharacter::GetOne(surname), initial) << surname;
+    for (const auto& [surname, initial] : surnames)
+        EXPECT_EQ(FirstCharacter::GetOne(surname), initial) << surname;
 }
 
 TEST(FirstCharacterTest, MixedTextAndCharactersOutsideTheTable) {

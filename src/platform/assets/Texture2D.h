@@ -14,7 +14,7 @@ namespace slg::platform {
 enum class TextureFormat { RGBA32 };
 
 class Texture2D : public Asset {
-public:
+  public:
     // A blank (transparent black) texture. Throws AssetError for a size below 1 or above kMaxSide.
     Texture2D(std::string name, int width, int height, TextureFormat format = TextureFormat::RGBA32,
               bool mipChain = false);
@@ -47,10 +47,10 @@ public:
     // Baseline JPEG at a quality of 1 to 100 (the engine's default is 75); alpha is dropped.
     std::vector<uint8_t> EncodeToJPG(int quality = 75) const;
 
-protected:
+  protected:
     void ReleaseData() override;
 
-private:
+  private:
     size_t Offset(int x, int y) const;
 
     int width_;

@@ -167,8 +167,7 @@ void CanvasRasterizer::DrawGraphic(Graphic& graphic, RenderTexture& target, cons
     for (size_t i = 0; i + 2 < indices.size(); i += 3)
         RasterTriangle(target, screen[static_cast<size_t>(indices[i])],
                        screen[static_cast<size_t>(indices[i + 1])],
-                       screen[static_cast<size_t>(indices[i + 2])], texture.get(), secondTexture.get(),
-                       tint);
+                       screen[static_cast<size_t>(indices[i + 2])], texture.get(), secondTexture.get(), tint);
 }
 
 void CanvasRasterizer::DrawOverlays(RenderTexture& screen) {

@@ -24,7 +24,8 @@ size_t TextLayoutCache::KeyHash::operator()(const Key& key) const {
     Mix(seed, std::hash<float>()(s.generationExtents.y));
     Mix(seed, std::hash<float>()(s.scaleFactor));
     Mix(seed, std::hash<int>()(static_cast<int>(s.textAnchor)));
-    Mix(seed, std::hash<int>()(static_cast<int>(s.horizontalOverflow) * 2 + static_cast<int>(s.verticalOverflow)));
+    Mix(seed,
+        std::hash<int>()(static_cast<int>(s.horizontalOverflow) * 2 + static_cast<int>(s.verticalOverflow)));
     return seed;
 }
 

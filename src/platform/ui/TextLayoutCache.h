@@ -37,7 +37,8 @@ class TextLayoutCache {
     void Store(std::string_view str, const TextGenerationSettings& settings,
                std::shared_ptr<const TextGenerator> layout);
     // A layout run now and not kept (counted as a layout).
-    std::shared_ptr<const TextGenerator> LayoutUncached(std::string_view str, const TextGenerationSettings& settings);
+    std::shared_ptr<const TextGenerator> LayoutUncached(std::string_view str,
+                                                        const TextGenerationSettings& settings);
     // As TextGenerator::GetPreferredWidth / GetPreferredHeight, in pixels.
     float PreferredWidth(std::string_view str, TextGenerationSettings settings);
     float PreferredHeight(std::string_view str, TextGenerationSettings settings);

@@ -9,7 +9,8 @@ namespace {
 TEST(JpgEncodingTest, RoundTripsSizeAndColourWithinTheLoss) {
     Texture2D texture("photo", 48, 32);
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 48; ++x) texture.SetPixel32(x, y, x < 24 ? Color32(220, 40, 40, 128) : Color32(30, 60, 200, 255));
+        for (int x = 0; x < 48; ++x)
+            texture.SetPixel32(x, y, x < 24 ? Color32(220, 40, 40, 128) : Color32(30, 60, 200, 255));
     const auto jpg = texture.EncodeToJPG();
     ASSERT_GT(jpg.size(), 4u);
     EXPECT_EQ(jpg[0], 0xFF);

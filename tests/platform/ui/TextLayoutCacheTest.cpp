@@ -82,7 +82,8 @@ class SecondChannelQuad : public Graphic {
     void OnPopulateMesh(VertexHelper& vh) override {
         vh.Clear();
         const Rect r = GetPixelAdjustedRect();
-        const Vector2 corners[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+        const Vector2 corners[4] = {
+            {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
         const Vector2 uv1[4] = {{0.01f, 0.01f}, {0.01f, 0.99f}, {0.99f, 0.99f}, {0.99f, 0.01f}};
         for (int i = 0; i < 4; ++i) {
             UIVertex v;
@@ -100,11 +101,13 @@ using SecondUvChannelTest = test::UiFixture;
 
 TEST_F(SecondUvChannelTest, PictureQuadsSampleTheMaterialsSecondTexture) {
     Canvas* canvas = MakeCanvas();
-    auto* quad = MakeRect("pic", canvas->transform(), {40, 40})->gameObject()->AddComponent<SecondChannelQuad>();
+    auto* quad =
+        MakeRect("pic", canvas->transform(), {40, 40})->gameObject()->AddComponent<SecondChannelQuad>();
     quad->SetColor(Color(1, 0, 0, 1));  // the label's colour: only its alpha reaches a picture
     auto atlas = std::make_shared<Texture2D>("emoji", 2, 2);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x) atlas->SetPixel32(x, y, x == 0 ? Color32(0, 255, 0, 255) : Color32(0, 0, 255, 255));
+        for (int x = 0; x < 2; ++x)
+            atlas->SetPixel32(x, y, x == 0 ? Color32(0, 255, 0, 255) : Color32(0, 0, 255, 255));
     Step();
     auto screen = RenderTexture::Make(800, 600);
     screen->Clear(Color32(0, 0, 0, 255));
