@@ -6,6 +6,7 @@
 #include <map>
 
 #include "WidgetFixture.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/events/PointerEventData.h"
 #include "ui/ClickRichText.h"
@@ -90,6 +91,24 @@ TEST_F(RichTextTest, EmptyAndOneCharacterLinesDoNotBreakTheUnderlines) {
     EXPECT_EQ(link->_lines[1]->gameObject()->name(), "underline2");
     LinkText* empty = MakeLink("", 24);
     EXPECT_TRUE(empty->_lines.empty());
+}
+
+TEST_F(RichTextTest, LengthsAreInCanvasUnitsOfTheTipLayersScreenScale) {
+    LinkText* plain = MakeLink("march home", 24);
+    const int width = TextureOf(*plain->_lines[0]).width();
+    // The tip layer sits under the screen canvas's root, whose scale is the canvas scale.
+    auto* root = platform::SceneObject::Create("ScreenRoot");
+    root->transform()->SetLocalScale(platform::Vector3(2, 2, 2));
+    auto* tipObject = platform::SceneObject::Create("TipLayer");
+    tipObject->transform()->SetParent(root->transform(), false);
+    platform::Component* tip = tipObject->AddComponent("TipLayer");
+    ASSERT_TRUE(tip);
+    const auto* instance = platform::Reflect::FindClass("TipLayer")->FindStatic("Instance");
+    instance->set(nullptr, platform::Value(static_cast<platform::Object*>(tip)));
+    LinkText* scaled = MakeLink("march home", 24);
+    EXPECT_FLOAT_EQ(scaled->scaleX, 2.0f);
+    EXPECT_NEAR(TextureOf(*scaled->_lines[0]).width(), width / 2, 1);
+    instance->set(nullptr, platform::Value());
 }
 
 TEST_F(RichTextTest, PressDimsTheUnderlinesAndReleaseRestoresThemExactly) {
