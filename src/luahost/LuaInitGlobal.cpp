@@ -193,4 +193,12 @@ void RegisterLuaInitGlobal() {
                 });
 }
 
+void LuaInitGlobal::ResetForTests() {
+    ClearNativeRef();
+    isInit = false;
+    STR_AB_SCRIPT_NAME = "script";
+    sn.reset();
+    PUBLIC_KEY = kDefaultPublicKey;
+}
+
 }  // namespace slg

@@ -36,6 +36,9 @@ class LuaInitGlobal : public platform::MonoBehaviour {
     static inline platform::LuaFunction luaOnprogressBack;
     static inline platform::LuaFunction luaOnfinish;
     static inline platform::LuaFunction luaOnUpdateFail;
+    // Restores every process-wide value above to its start-of-process value; every bound native field
+    // is cleared as ClearNativeRef clears it. The hooks below stay: the registration lists install them.
+    static void ResetForTests();
 
     // The four statements the main chunk runs.
     static const char* const kMainChunk;
