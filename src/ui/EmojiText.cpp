@@ -7,6 +7,7 @@
 #include "assets/AB.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/base/Log.h"
+#include "platform/base/TextUtil.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/RectTransform.h"
@@ -25,25 +26,8 @@ constexpr size_t kSizeColumn = 5;
 // atlas never bleed in.
 constexpr float kInset = 0.03125f * 0.5f;
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t end = text.find(separator, start);
-        parts.push_back(
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return parts;
-        start = end + 1;
-    }
-}
-
-std::string_view TrimCarriageReturn(std::string_view line) {
-    return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
-}
-
 std::optional<float> ParseFloat(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    text = platform::Trim(text, " \t");
     float value = 0.0f;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
@@ -63,11 +47,11 @@ size_t CodeLengthAt(std::string_view text, size_t pos) {
 
 EmojiText::EmojiMap EmojiText::ParseEmojiTable(std::string_view table) {
     EmojiMap map;
-    const std::vector<std::string_view> lines = Split(table, '\n');
+    const std::vector<std::string_view> lines = platform::Split(table, '\n');
     for (size_t i = 1; i < lines.size(); ++i) {
-        const std::string_view line = TrimCarriageReturn(lines[i]);
+        const std::string_view line = platform::TrimRight(lines[i], "\r");
         if (line.empty()) continue;
-        const std::vector<std::string_view> columns = Split(line, '\t');
+        const std::vector<std::string_view> columns = platform::Split(line, '\t');
         std::optional<float> x, y, size;
         if (columns.size() > kSizeColumn) {
             x = ParseFloat(columns[kXColumn]);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "platform/base/TextUtil.h"
 #include "platform/codec/TextEncoding.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
@@ -25,12 +26,6 @@ std::string InitialOfCode(int code) {
     return "#";
 }
 
-bool IsBlank(const std::string& text) {
-    for (const unsigned char c : text)
-        if (!std::isspace(c)) return false;
-    return true;
-}
-
 }  // namespace
 
 std::string FirstCharacter::GetOne(const std::string& CnChar) {
@@ -50,7 +45,7 @@ std::string FirstCharacter::GetOne(const std::string& CnChar) {
 }
 
 std::string FirstCharacter::GetAll(const std::string& str) {
-    if (IsBlank(str)) return "";
+    if (platform::TrimUnicodeSpace(str).empty()) return "";
     std::string initials;
     size_t pos = 0;
     while (pos < str.size()) {

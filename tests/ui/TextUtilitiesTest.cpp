@@ -203,6 +203,7 @@ TEST(FirstCharacterTest, MixedTextAndCharactersOutsideTheTable) {
     EXPECT_EQ(FirstCharacter::GetAll("🙂"), "#");
     EXPECT_EQ(FirstCharacter::GetAll(""), "");
     EXPECT_EQ(FirstCharacter::GetAll("  \t"), "");
+    EXPECT_EQ(FirstCharacter::GetAll("\u3000 "), "");  // an ideographic space is white space too
 }
 
 TEST(FirstCharacterTest, ConversionReencodesOrGivesEmpty) {
