@@ -3,25 +3,41 @@
 
 #include "luahost/LuaHostRegistration.h"
 #include "luahost/LuaInitGlobal.h"
+#include "net/ConnectionRegistration.h"
 #include "ui/BtnEffect.h"
 #include "ui/BtnStateControl.h"
 #include "ui/BtnTouchArea.h"
 #include "ui/ButtonBehaviourExtro1.h"
 #include "ui/ButtonDrag.h"
+#include "ui/ClickRichText.h"
+#include "ui/CutPicture.h"
 #include "ui/DragScrollRect.h"
+#include "ui/EmojiInfo.h"
+#include "ui/EmojiText.h"
+#include "ui/FirstCharacter.h"
+#include "ui/GradientExtro.h"
 #include "ui/LimitBtnFreq.h"
+#include "ui/LinkText.h"
 #include "ui/ListView.h"
 #include "ui/LiveInstances.h"
 #include "ui/RepeatButton.h"
 #include "ui/ScrollRectWithInertiaLimited.h"
 #include "ui/ScrollRectX.h"
+#include "ui/ShrinkText.h"
 #include "ui/TableView.h"
 #include "ui/TableViewBase.h"
 #include "ui/TableViewX.h"
+#include "ui/TextWidth.h"
 #include "ui/TipTableViewXX.h"
 #include "ui/TipTableViewXXCell.h"
 #include "ui/TipTableViewXXRow.h"
 #include "ui/TipTableViewXXTitle.h"
+#include "ui/UIAnim.h"
+#include "ui/UIBgFit.h"
+#include "ui/UIBgFit2.h"
+#include "ui/UIFade.h"
+#include "ui/UnderLineText.h"
+#include "ui/UnderlineProperty.h"
 #include "ui/VHScrollRect.h"
 #include "ui/WidgetSound.h"
 
@@ -44,6 +60,7 @@ void RegisterUiWidgets() {
     if (registered) return;
     registered = true;
     RegisterLuaHost();
+    RegisterConnection();
     LuaInitGlobal::AddClearNativeRefHook(&DropWidgetScriptCallbacks);
     RegisterWidgetSound();
     RegisterScrollRectX();
@@ -65,6 +82,21 @@ void RegisterUiWidgets() {
     RegisterLimitBtnFreq();
     RegisterBtnStateControl();
     RegisterButtonDrag();
+    RegisterUnderlineProperty();
+    RegisterLinkText();
+    RegisterClickRichText();
+    RegisterUnderLineText();
+    RegisterEmojiInfo();
+    RegisterEmojiText();
+    RegisterTextWidth();
+    RegisterShrinkText();
+    RegisterGradientExtro();
+    RegisterFirstCharacter();
+    RegisterCutPicture();
+    RegisterUIFade();
+    RegisterUIAnim();
+    RegisterUIBgFit();
+    RegisterUIBgFit2();
 }
 
 }  // namespace slg

@@ -170,6 +170,17 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     return png;
 }
 
+std::vector<uint8_t> Texture2D::EncodeToJPG(int quality) const {
+    std::vector<uint8_t> topFirst = pixels_;
+    if (topFirst.empty()) return {};
+    FlipRows(topFirst, width_, height_);
+    std::vector<uint8_t> jpg;
+    // JPEG has no alpha: the encoder reads the colour channels of each pixel and drops the fourth.
+    stbi_write_jpg_to_func(AppendToVector, &jpg, width_, height_, 4, topFirst.data(),
+                           std::clamp(quality, 1, 100));
+    return jpg;
+}
+
 void Texture2D::ReleaseData() {
     std::vector<uint8_t>().swap(pixels_);
 }
@@ -193,6 +204,11 @@ void RegisterTexture2D() {
                 [](const Texture2D& t) {
                     const auto png = t.EncodeToPNG();
                     return std::string(png.begin(), png.end());
+                })
+        .Method("EncodeToJPG",
+                [](const Texture2D& t, int quality) {
+                    const auto jpg = t.EncodeToJPG(quality);
+                    return std::string(jpg.begin(), jpg.end());
                 })
         .Method("LoadImage", [](Texture2D& t, const std::string& bytes) {
             return t.LoadImage(std::vector<uint8_t>(bytes.begin(), bytes.end()));

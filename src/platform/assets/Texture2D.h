@@ -64,6 +64,8 @@ class Texture2D : public Asset {
     // Replaces size and pixels from PNG/JPEG bytes; false (texture unchanged) when they are no image.
     bool LoadImage(const std::vector<uint8_t>& bytes);
     std::vector<uint8_t> EncodeToPNG() const;
+    // Baseline JPEG at a quality of 1 to 100 (the engine's default is 75); alpha is dropped.
+    std::vector<uint8_t> EncodeToJPG(int quality = 75) const;
 
   protected:
     void ReleaseData() override;

@@ -56,10 +56,19 @@ struct ScreenVertex {
     Vector2 p;
     Color color;
     Vector2 uv;
+    Vector2 uv1;
 };
 
+bool UsesSecondChannel(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+    return a.uv1 != Vector2::zero || b.uv1 != Vector2::zero || c.uv1 != Vector2::zero;
+}
+
 void RasterTriangle(RenderTexture& target, const ScreenVertex& a, const ScreenVertex& b,
-                    const ScreenVertex& c, const Asset* texture, const Color& tint) {
+                    const ScreenVertex& c, const Asset* texture, const Asset* secondTexture,
+                    const Color& tint) {
+    // A picture quad inside a label (an emoji) samples the material's second texture through its
+    // second UV channel, in the picture's own colours; only the label's alpha carries over.
+    const bool second = secondTexture && UsesSecondChannel(a, b, c);
     const float area = (b.p.x - a.p.x) * (c.p.y - a.p.y) - (b.p.y - a.p.y) * (c.p.x - a.p.x);
     if (std::fabs(area) < 1e-8f) return;
     const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.p.x, b.p.x, c.p.x}))));
@@ -76,6 +85,11 @@ void RasterTriangle(RenderTexture& target, const ScreenVertex& a, const ScreenVe
             const float wc = 1.0f - wa - wb;
             if (wa < 0.0f || wb < 0.0f || wc < 0.0f) continue;
             const Color vertex = a.color * wa + b.color * wb + c.color * wc;
+            if (second) {
+                const Vector2 uv1 = a.uv1 * wa + b.uv1 * wb + c.uv1 * wc;
+                Blend(target, x, y, Color(1, 1, 1, vertex.a) * tint * Sample(secondTexture, uv1));
+                continue;
+            }
             const Vector2 uv = a.uv * wa + b.uv * wb + c.uv * wc;
             Blend(target, x, y, vertex * tint * Sample(texture, uv));
         }
@@ -143,14 +157,17 @@ void CanvasRasterizer::DrawGraphic(Graphic& graphic, RenderTexture& target, cons
     for (const UIVertex& v : mesh.vertices()) {
         const Vector3 world = toWorld.MultiplyPoint3x4(v.position);
         const Vector3 s = camera ? camera->WorldToScreenPoint(world) : world;
-        screen.push_back({{s.x, s.y}, Color(v.color), v.uv0});
+        screen.push_back({{s.x, s.y}, Color(v.color), v.uv0, v.uv1});
     }
     const AssetRef<Asset> texture = graphic.mainTexture();
+    const AssetRef<Material> material = graphic.material();
+    const AssetRef<Texture2D> secondTexture =
+        material ? material->GetTexture(kSecondTextureProperty) : AssetRef<Texture2D>();
     const auto& indices = mesh.indices();
     for (size_t i = 0; i + 2 < indices.size(); i += 3)
         RasterTriangle(target, screen[static_cast<size_t>(indices[i])],
                        screen[static_cast<size_t>(indices[i + 1])],
-                       screen[static_cast<size_t>(indices[i + 2])], texture.get(), tint);
+                       screen[static_cast<size_t>(indices[i + 2])], texture.get(), secondTexture.get(), tint);
 }
 
 void CanvasRasterizer::DrawOverlays(RenderTexture& screen) {

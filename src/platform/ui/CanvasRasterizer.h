@@ -3,7 +3,9 @@
 // canvases into their camera's target. Graphics are drawn in canvas order, each triangle with its
 // vertex colours times the canvas renderer's tint and the canvas groups' alpha, textured by the
 // graphic's texture, blended over what is there. Masks only cull (whole graphics outside a RectMask2D
-// are skipped); mask shapes are not clipped per pixel. It is off by default: a frame then costs nothing.
+// are skipped); mask shapes are not clipped per pixel. Triangles with a second UV channel (uv1 not zero)
+// sample the material's "_EmojiTex" texture there instead, when the material has one: that is how
+// pictures inside labels show. It is off by default: a frame then costs nothing.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,9 @@ class RenderTexture;
 
 class CanvasRasterizer {
   public:
+    // The material texture that second-channel UVs sample.
+    static constexpr const char* kSecondTextureProperty = "_EmojiTex";
+
     // Draws after every frame's camera renders while on.
     static void SetDrawEveryFrame(bool draw);
     static bool drawEveryFrame();

@@ -198,12 +198,21 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     if (!font_) return;
     const Vector2 extents = rectTransform()->rect().size();
     generator_.PopulateWithErrors(text_, GetGenerationSettings(extents), name());
-    const std::vector<UIVertex>& verts = generator_.verts();
+    AddGlyphQuads(generator_.verts(), vh);
+}
+
+Vector2 Text::FirstVertexSnap(const std::vector<UIVertex>& verts) const {
+    if (verts.empty()) return Vector2::zero;
+    const float unitsPerPixel = 1.0f / pixelsPerUnit();
+    const Vector2 first(verts[0].position.x * unitsPerPixel, verts[0].position.y * unitsPerPixel);
+    return PixelAdjustPoint(first) - first;
+}
+
+void Text::AddGlyphQuads(const std::vector<UIVertex>& verts, VertexHelper& vh) const {
     if (verts.empty()) return;
     const float unitsPerPixel = 1.0f / pixelsPerUnit();
     // Snapping the first glyph to the pixel grid moves the whole block by the same offset.
-    const Vector2 first(verts[0].position.x * unitsPerPixel, verts[0].position.y * unitsPerPixel);
-    const Vector2 offset = PixelAdjustPoint(first) - first;
+    const Vector2 offset = FirstVertexSnap(verts);
     std::array<UIVertex, 4> quad;
     for (size_t i = 0; i < verts.size(); ++i) {
         const size_t slot = i & 3;

@@ -84,6 +84,11 @@ class Text : public MaskableGraphic, public ILayoutElement {
 
   protected:
     void OnPopulateMesh(VertexHelper& vh) override;
+    // Adds the laid-out glyph quads (pixels) to the mesh in canvas units, the block snapped to the
+    // pixel grid by its first vertex.
+    void AddGlyphQuads(const std::vector<UIVertex>& verts, VertexHelper& vh) const;
+    // The offset that snaps the first vertex (pixels) to the pixel grid, in canvas units.
+    Vector2 FirstVertexSnap(const std::vector<UIVertex>& verts) const;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -19,6 +19,7 @@ void TextGenerator::Clear() {
     lines_.clear();
     verts_.clear();
     links_.clear();
+    quadCharacters_.clear();
     characterCountVisible_ = 0;
     rectExtents_ = Rect();
     fontSizeUsedForBestFit_ = 0;
@@ -45,6 +46,7 @@ bool TextGenerator::Populate(std::string_view str, const TextGenerationSettings&
     lines_ = std::move(result.lines);
     verts_ = std::move(result.verts);
     links_ = std::move(result.links);
+    quadCharacters_ = std::move(result.quadCharacters);
     characterCountVisible_ = result.characterCountVisible;
     rectExtents_ = result.rectExtents;
     fontSizeUsedForBestFit_ = result.fontSize;

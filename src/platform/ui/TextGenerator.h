@@ -41,6 +41,9 @@ class TextGenerator {
     const std::vector<UILineInfo>& lines() const { return lines_; }
     const std::vector<UIVertex>& verts() const { return verts_; }
     const std::vector<UILinkInfo>& links() const { return links_; }
+    // For each quad of verts(), the index in characters() of the character it draws (the UTF-16 index
+    // in the laid-out string: markup, tabs and truncated lines are accounted for).
+    const std::vector<int>& quadCharacters() const { return quadCharacters_; }
     std::vector<UICharInfo> GetCharactersArray() const { return characters_; }
     std::vector<UILineInfo> GetLinesArray() const { return lines_; }
     std::vector<UIVertex> GetVerticesArray() const { return verts_; }
@@ -62,6 +65,7 @@ class TextGenerator {
     std::vector<UILineInfo> lines_;
     std::vector<UIVertex> verts_;
     std::vector<UILinkInfo> links_;
+    std::vector<int> quadCharacters_;
     int characterCountVisible_ = 0;
     Rect rectExtents_;
     int fontSizeUsedForBestFit_ = 0;

@@ -273,10 +273,14 @@ TextLayoutResult TextLayout::Run(std::string_view text, const TextGenerationSett
         for (size_t k = line.begin; k < line.end; ++k) {
             const Item& item = b.items[k];
             const int units = Utf8::Utf16Units(item.source->codepoint);
+            const int characterIndex = static_cast<int>(result.characters.size());
             result.characters.push_back({{lineX + pen, top}, item.advance});
             if (units == 2) result.characters.push_back({{lineX + pen, top}, 0.0f});
             if (!item.markup) result.characterCountVisible += units;
-            if (item.draws) EmitQuad(item, lineX + pen, baseline, result.verts);
+            if (item.draws) {
+                result.quadCharacters.push_back(characterIndex);
+                EmitQuad(item, lineX + pen, baseline, result.verts);
+            }
             pen += item.advance;
         }
         caretX = lineX + pen;

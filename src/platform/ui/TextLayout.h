@@ -18,6 +18,8 @@ struct TextLayoutResult {
     std::vector<UILineInfo> lines;
     std::vector<UIVertex> verts;
     std::vector<UILinkInfo> links;
+    // For each quad (four vertices), the index in `characters` of the character it draws.
+    std::vector<int> quadCharacters;
     int characterCountVisible = 0;
     Rect rectExtents;
     int fontSize = 0;
