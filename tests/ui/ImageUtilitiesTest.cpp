@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "WidgetFixture.h"
+#include "TextWidgetFixture.h"
 #include "platform/assets/Texture2D.h"
 #include "platform/codec/Base64.h"
 #include "platform/render/Display.h"
@@ -38,7 +38,7 @@ std::vector<std::string> FilesUnder(const fs::path& root) {
 
 const std::string kDigest = "0123456789abcdef0123456789ABCDEF";
 
-using CutPictureTest = test::WidgetFixture;
+using CutPictureTest = test::TextWidgetFixture;
 
 TEST_F(CutPictureTest, APhotoIsStoredOnceAndReadFromTheCacheAfterwards) {
     auto sprite = CutPicture::SetPicture(Base64Png(40, 30, 0xFF0000FF), "10086", kDigest);
@@ -120,7 +120,7 @@ TEST_F(CutPictureTest, InitAvatarSendsTheFileAndAMissingOneThrows) {
     EXPECT_TRUE(log_->Contains(platform::Base64::Encode("jpegbytes")));
 }
 
-using FadeAnimTest = test::WidgetFixture;
+using FadeAnimTest = test::TextWidgetFixture;
 
 TEST_F(FadeAnimTest, FadesApproachTheTargetAndSetBlockingUnlessItWasSetExplicitly) {
     auto* panel = platform::SceneObject::Create("panel");

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "WidgetFixture.h"
+#include "TextWidgetFixture.h"
 #include "platform/codec/Base64.h"
 #include "platform/lua/LuaState.h"
 #include "platform/ui/Text.h"
@@ -14,10 +14,10 @@
 namespace slg {
 namespace {
 
-class LuaReachTest : public test::WidgetFixture {
+class LuaReachTest : public test::TextWidgetFixture {
   protected:
     void SetUp() override {
-        WidgetFixture::SetUp();
+        TextWidgetFixture::SetUp();
         state_ = std::make_unique<platform::LuaState>();
         canvas_ = MakeCanvas();
         label_ = MakeLabel<platform::Text>(canvas_->transform(), {300, 40}, "Commander Longname the Third",
@@ -27,7 +27,7 @@ class LuaReachTest : public test::WidgetFixture {
     }
     void TearDown() override {
         state_.reset();
-        WidgetFixture::TearDown();
+        TextWidgetFixture::TearDown();
     }
     platform::Value Eval(const std::string& code) {
         auto results = state_->DoString(code);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "WidgetFixture.h"
+#include "TextWidgetFixture.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/events/PointerEventData.h"
@@ -20,7 +20,7 @@ using platform::Vector2;
 using test::ChineseTestFont;
 using test::LatinTestFont;
 
-class RichTextTest : public test::WidgetFixture {
+class RichTextTest : public test::TextWidgetFixture {
   protected:
     LinkText* MakeLink(const std::string& text, int fontSize, Vector2 size = {400, 200},
                        platform::AssetRef<platform::Font> font = LatinTestFont()) {

@@ -2,7 +2,7 @@
 // their layout cache, gradients, pinyin initials.
 #include <gtest/gtest.h>
 
-#include "WidgetFixture.h"
+#include "TextWidgetFixture.h"
 #include "platform/codec/TextEncoding.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLayoutCache.h"
@@ -19,7 +19,7 @@ using platform::Vector2;
 using test::ChineseTestFont;
 using test::LatinTestFont;
 
-class TextUtilitiesTest : public test::WidgetFixture {
+class TextUtilitiesTest : public test::TextWidgetFixture {
   protected:
     TextWidth* MakeCutter(platform::AssetRef<platform::Font> font, int fontSize = 20) {
         platform::Canvas* canvas = MakeCanvas();
@@ -87,7 +87,7 @@ TEST_F(TextUtilitiesTest, InterceptStringCutsTheLabelsOwnText) {
     EXPECT_LT(text.size(), 20u);
 }
 
-class ShrinkTextTest : public test::WidgetFixture {
+class ShrinkTextTest : public test::TextWidgetFixture {
   protected:
     ShrinkText* MakeShrink(const std::string& text, Vector2 size) {
         platform::Canvas* canvas = MakeCanvas();
