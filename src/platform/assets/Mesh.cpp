@@ -1,6 +1,9 @@
 // Mesh: per-vertex lists kept in step with the vertices; bounds follow the vertices.
 #include "platform/assets/Mesh.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/reflect/Reflect.h"
 
@@ -140,6 +143,31 @@ void Mesh::Clear() {
     bounds_ = Bounds();
 }
 
+SubMeshDescriptor Mesh::GetSubMesh(int index) const {
+    if (index < 0 || index >= subMeshCount()) throw std::out_of_range("Mesh.GetSubMesh: no such sub-mesh");
+    SubMeshDescriptor d;
+    for (int i = 0; i < index; ++i) d.indexStart += static_cast<int>(subMeshes_[static_cast<size_t>(i)].size());
+    const std::vector<int>& indices = subMeshes_[static_cast<size_t>(index)];
+    d.indexCount = static_cast<int>(indices.size());
+    if (indices.empty()) return d;
+    const auto [low, high] = std::minmax_element(indices.begin(), indices.end());
+    d.firstVertex = *low;
+    d.vertexCount = *high - *low + 1;
+    d.bounds = Bounds(vertices_[static_cast<size_t>(*low)], Vector3());
+    for (int v = *low; v <= *high; ++v) d.bounds.Encapsulate(vertices_[static_cast<size_t>(v)]);
+    return d;
+}
+
+void RegisterSubMeshDescriptor() {
+    Reflect::Class<SubMeshDescriptor>("SubMeshDescriptor")
+        .Field("indexStart", &SubMeshDescriptor::indexStart)
+        .Field("indexCount", &SubMeshDescriptor::indexCount)
+        .Field("baseVertex", &SubMeshDescriptor::baseVertex)
+        .Field("firstVertex", &SubMeshDescriptor::firstVertex)
+        .Field("vertexCount", &SubMeshDescriptor::vertexCount)
+        .Field("bounds", &SubMeshDescriptor::bounds);
+}
+
 namespace {
 const Reflect::Registrar registerMesh([] {
     Reflect::Class<Mesh>("Mesh")
@@ -151,6 +179,7 @@ const Reflect::Registrar registerMesh([] {
         .Property("triangles", &Mesh::triangles)
         .Property("bounds", [](const Mesh& m) { return m.bounds(); })
         .Method("GetTriangles", [](const Mesh& m, int subMesh) { return m.GetTriangles(subMesh); })
+        .Method("GetSubMesh", &Mesh::GetSubMesh)
         .Method("RecalculateBounds", &Mesh::RecalculateBounds);
 });
 }  // namespace

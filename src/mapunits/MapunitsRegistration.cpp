@@ -1,0 +1,31 @@
+// The map units' registry entries, in order.
+#include "mapunits/MapunitsRegistration.h"
+
+#include "platform/reflect/Reflect.h"
+
+namespace slg {
+
+void RegisterUpdateTeamPos();
+void RegisterUpdateTeamPosHelper();
+void RegisterUpdateHelper();
+void RegisterUpdateMaterial();
+void RegisterUpdateMaterial2();
+void RegisterLongRageAtkEft();
+void RegisterUpdateAtkEftHelper();
+
+void RegisterMapunits() {
+    RegisterUpdateTeamPos();
+    RegisterUpdateTeamPosHelper();
+    RegisterUpdateHelper();
+    RegisterUpdateMaterial();
+    RegisterUpdateMaterial2();
+    RegisterLongRageAtkEft();
+    RegisterUpdateAtkEftHelper();
+}
+
+namespace {
+// Until the explicit registration list lands.
+const platform::Reflect::Registrar registerMapunits(&RegisterMapunits);
+}  // namespace
+
+}  // namespace slg
