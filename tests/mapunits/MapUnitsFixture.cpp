@@ -14,6 +14,7 @@
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/DOTween.h"
 
 namespace slg::test {
@@ -70,6 +71,12 @@ std::vector<std::string> MapUnitsFixture::Seen() const {
     const platform::Value seen = state_->GetGlobal("seen");
     for (const auto& v : seen.AsList()) out.push_back(v.AsString());
     return out;
+}
+
+platform::SceneObject* MapUnitsFixture::Child(const std::string& name, platform::SceneObject* parent) {
+    platform::SceneObject* child = platform::SceneObject::Create(name);
+    child->transform()->SetParent(parent->transform(), false);
+    return child;
 }
 
 void MapUnitsFixture::ClearSeen() {

@@ -36,6 +36,8 @@ class MapUnitsFixture : public EngineFixture {
         object->SetActive(true);
         return component;
     }
+    // A new object under parent (local position zero).
+    static platform::SceneObject* Child(const std::string& name, platform::SceneObject* parent);
     std::vector<std::string> Seen() const;
     void ClearSeen();
     // One frame of the persistent layer's unit steps, after the engine frame.
