@@ -1,7 +1,12 @@
 // LuaHelp: the SDK bridge on each platform, the tracking upload and the customer-service page.
 #include "luahost/LuaHelp.h"
-#include "platform/reflect/Reflect.h"
+
 #include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -43,7 +48,8 @@ std::string JsonObject(std::initializer_list<std::pair<std::string_view, std::st
 // The "cmd" member of a command text; throws std::invalid_argument for text that is no JSON object.
 std::string CommandOf(const std::string& param, rapidjson::Document& document) {
     document.Parse(param.data(), param.size());
-    if (document.HasParseError() || !document.IsObject()) throw std::invalid_argument("command is no JSON object");
+    if (document.HasParseError() || !document.IsObject())
+        throw std::invalid_argument("command is no JSON object");
     return JsonMember::String(document, "cmd").value_or(std::string());
 }
 
@@ -51,16 +57,22 @@ std::string CommandOf(const std::string& param, rapidjson::Document& document) {
 
 std::string LuaHelp::GetPlatform() {
     switch (Application::platform()) {
-        case RuntimePlatform::Android: return "android";
-        case RuntimePlatform::IPhonePlayer: return "ios";
-        case RuntimePlatform::Desktop: break;
+        case RuntimePlatform::Android:
+            return "android";
+        case RuntimePlatform::IPhonePlayer:
+            return "ios";
+        case RuntimePlatform::Desktop:
+            break;
     }
     return "win";
 }
 
-std::string LuaHelp::GetSysLang() { return platform::SystemLanguageName(Application::systemLanguage()); }
+std::string LuaHelp::GetSysLang() {
+    return platform::SystemLanguageName(Application::systemLanguage());
+}
 
-std::string LuaHelp::CallSDK(const std::string& clsName, const std::string& funcName, const std::string& param) {
+std::string LuaHelp::CallSDK(const std::string& clsName, const std::string& funcName,
+                             const std::string& param) {
     Log::InfoF("CallSDK {0},{1},{2}", clsName, funcName, param);
     std::string result;
     switch (Application::platform()) {
@@ -118,7 +130,9 @@ std::string LuaHelp::DesktopSdk(const std::string& param) {
     return answer;
 }
 
-std::string LuaHelp::CallSDKEx(const std::string& param) { return CallSDK(appClsName, appMethodName, param); }
+std::string LuaHelp::CallSDKEx(const std::string& param) {
+    return CallSDK(appClsName, appMethodName, param);
+}
 
 void LuaHelp::Upload(const std::string& tag, const std::string& msg) {
     try {
@@ -174,9 +188,13 @@ std::string LuaHelp::UrlEncode(std::string_view res) {
     return out;
 }
 
-void LuaHelp::TestHotFix() const { Log::Info("TestHotFix"); }
+void LuaHelp::TestHotFix() const {
+    Log::Info("TestHotFix");
+}
 
-std::string LuaHelp::MD5EnCode(std::string_view message) { return Para::GetMD5Hash(message); }
+std::string LuaHelp::MD5EnCode(std::string_view message) {
+    return Para::GetMD5Hash(message);
+}
 
 std::string LuaHelp::RandString(int len) {
     static constexpr char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
@@ -189,6 +207,36 @@ std::string LuaHelp::RandString(int len) {
 }
 
 namespace {
+template <typename T>
+T& Present(T* visual, const char* operation) {
+    if (!visual) throw std::invalid_argument(std::string(operation) + ": the object is missing");
+    return *visual;
+}
+}  // namespace
+
+void LuaHelp::SetSpriteRendererAlpha(platform::SpriteRenderer* spr, float alpha) {
+    auto& r = Present(spr, "SetSpriteRendererAlpha");
+    platform::Color c = r.color();
+    c.a = alpha;
+    r.SetColor(c);
+}
+
+void LuaHelp::SetTextMeshAlpha(platform::TextMesh* text1, float alpha) {
+    Present(text1, "SetTextMeshAlpha").color.a = alpha;
+}
+
+void LuaHelp::SetImageAlpha(platform::Image* image, float alpha) {
+    auto& i = Present(image, "SetImageAlpha");
+    platform::Color c = i.color();
+    c.a = alpha;
+    i.SetColor(c);
+}
+
+void LuaHelp::SetCanvasGroupAlpha(platform::CanvasGroup* canvasGroup, float a) {
+    Present(canvasGroup, "SetCanvasGroupAlpha").SetAlpha(a);
+}
+
+namespace {
 // The scripts' view of the SDK bridge, the platform names and the text helpers.
 const platform::Reflect::Registrar registerLuaHelpSdk([] {
     platform::Reflect::Class<LuaHelp>("LuaHelp")
@@ -197,6 +245,10 @@ const platform::Reflect::Registrar registerLuaHelpSdk([] {
         .StaticField("appClsName", &LuaHelp::appClsName)
         .StaticField("appMethodName", &LuaHelp::appMethodName)
         .StaticMethod("GetPlatform", &LuaHelp::GetPlatform)
+        .StaticMethod("SetSpriteRendererAlpha", &LuaHelp::SetSpriteRendererAlpha)
+        .StaticMethod("SetTextMeshAlpha", &LuaHelp::SetTextMeshAlpha)
+        .StaticMethod("SetImageAlpha", &LuaHelp::SetImageAlpha)
+        .StaticMethod("SetCanvasGroupAlpha", &LuaHelp::SetCanvasGroupAlpha)
         .StaticMethod("GetSysLang", &LuaHelp::GetSysLang)
         .StaticMethod("CallSDK", &LuaHelp::CallSDK)
         .StaticMethod("CallSDKEx", &LuaHelp::CallSDKEx)

@@ -7,10 +7,17 @@
 #include <string>
 #include <string_view>
 
+namespace slg::platform {
+class CanvasGroup;
+class Image;
+class SpriteRenderer;
+class TextMesh;
+}  // namespace slg::platform
+
 namespace slg {
 
 class LuaHelp {
-public:
+  public:
     // Local milliseconds when the scripts' start-up began.
     static inline std::int64_t loadingTime = 0;
     // The scene the scene cleaner loads next.
@@ -26,7 +33,8 @@ public:
 
     // Calls the platform SDK with a JSON command text and gives its JSON answer; never raises: a failed
     // call gives "{}" and a log line.
-    static std::string CallSDK(const std::string& clsName, const std::string& funcName, const std::string& param);
+    static std::string CallSDK(const std::string& clsName, const std::string& funcName,
+                               const std::string& param);
     static std::string CallSDKEx(const std::string& param);
 
     // Sends the tracking point {"cmd":"upload","tag":tag,"msg":msg}; never raises.
@@ -43,10 +51,17 @@ public:
     static std::string MD5EnCode(std::string_view message);
     // `len` characters drawn uniformly from 0-9 and a-z.
     static std::string RandString(int len);
+    // Alpha of a visual, keeping its red, green and blue; a missing visual is an error
+    // (std::invalid_argument) that reaches the calling script.
+    static void SetSpriteRendererAlpha(platform::SpriteRenderer* spr, float alpha);
+    static void SetTextMeshAlpha(platform::TextMesh* text1, float alpha);
+    static void SetImageAlpha(platform::Image* image, float alpha);
+    static void SetCanvasGroupAlpha(platform::CanvasGroup* canvasGroup, float a);
+
     // Logs "TestHotFix" (a script patch replaces it to prove hot fixes reach native calls).
     void TestHotFix() const;
 
-private:
+  private:
     static std::string DesktopSdk(const std::string& param);
     static std::string IosSdk(const std::string& param);
 };

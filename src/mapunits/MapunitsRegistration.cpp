@@ -12,6 +12,10 @@ void RegisterUpdateMaterial();
 void RegisterUpdateMaterial2();
 void RegisterLongRageAtkEft();
 void RegisterUpdateAtkEftHelper();
+void RegisterMarchBadge();
+void RegisterUpdateTeamUI();
+void RegisterUpdateMapUintUI();
+void RegisterMapLine();
 
 void RegisterMapunits() {
     RegisterUpdateTeamPos();
@@ -21,6 +25,10 @@ void RegisterMapunits() {
     RegisterUpdateMaterial2();
     RegisterLongRageAtkEft();
     RegisterUpdateAtkEftHelper();
+    RegisterMarchBadge();
+    RegisterUpdateTeamUI();
+    RegisterUpdateMapUintUI();
+    RegisterMapLine();
 }
 
 namespace {
