@@ -17,7 +17,7 @@ class TextMesh;
 namespace slg {
 
 class LuaHelp {
-  public:
+public:
     // Local milliseconds when the scripts' start-up began.
     static inline std::int64_t loadingTime = 0;
     // The scene the scene cleaner loads next.
@@ -33,8 +33,7 @@ class LuaHelp {
 
     // Calls the platform SDK with a JSON command text and gives its JSON answer; never raises: a failed
     // call gives "{}" and a log line.
-    static std::string CallSDK(const std::string& clsName, const std::string& funcName,
-                               const std::string& param);
+    static std::string CallSDK(const std::string& clsName, const std::string& funcName, const std::string& param);
     static std::string CallSDKEx(const std::string& param);
 
     // Sends the tracking point {"cmd":"upload","tag":tag,"msg":msg}; never raises.
@@ -61,7 +60,7 @@ class LuaHelp {
     // Logs "TestHotFix" (a script patch replaces it to prove hot fixes reach native calls).
     void TestHotFix() const;
 
-  private:
+private:
     static std::string DesktopSdk(const std::string& param);
     static std::string IosSdk(const std::string& param);
 };
