@@ -16,6 +16,9 @@ void RegisterMarchBadge();
 void RegisterUpdateTeamUI();
 void RegisterUpdateMapUintUI();
 void RegisterMapLine();
+void RegisterMeshScale();
+void RegisterMeshChangeMgr();
+void RegisterMyMesh();
 
 void RegisterMapunits() {
     RegisterUpdateTeamPos();
@@ -29,6 +32,9 @@ void RegisterMapunits() {
     RegisterUpdateTeamUI();
     RegisterUpdateMapUintUI();
     RegisterMapLine();
+    RegisterMeshScale();
+    RegisterMeshChangeMgr();
+    RegisterMyMesh();
 }
 
 namespace {
