@@ -19,6 +19,13 @@ void RegisterMapLine();
 void RegisterMeshScale();
 void RegisterMeshChangeMgr();
 void RegisterMyMesh();
+void RegisterHero();
+void RegisterTeam();
+void RegisterWalkTo();
+void RegisterDragObject();
+void RegisterFootPrint();
+void RegisterCityEffect();
+void RegisterCircleRun();
 
 void RegisterMapunits() {
     RegisterUpdateTeamPos();
@@ -35,6 +42,13 @@ void RegisterMapunits() {
     RegisterMeshScale();
     RegisterMeshChangeMgr();
     RegisterMyMesh();
+    RegisterHero();
+    RegisterTeam();
+    RegisterWalkTo();
+    RegisterDragObject();
+    RegisterFootPrint();
+    RegisterCityEffect();
+    RegisterCircleRun();
 }
 
 namespace {
