@@ -59,10 +59,6 @@ public:
 
     // Logs "TestHotFix" (a script patch replaces it to prove hot fixes reach native calls).
     void TestHotFix() const;
-
-private:
-    static std::string DesktopSdk(const std::string& param);
-    static std::string IosSdk(const std::string& param);
 };
 
 }  // namespace slg

@@ -8,7 +8,7 @@
 #include "platform/core/Quaternion.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Camera.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 

@@ -8,7 +8,7 @@
 #include "platform/core/Vector3.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace slg {
 

@@ -1,7 +1,8 @@
 // The map units' registry entries, in order.
 #include "mapunits/MapunitsRegistration.h"
 
-#include "platform/reflect/Reflect.h"
+#include "luahost/LuaHostRegistration.h"
+#include "net/ConnectionRegistration.h"
 
 namespace slg {
 
@@ -28,6 +29,11 @@ void RegisterCityEffect();
 void RegisterCircleRun();
 
 void RegisterMapunits() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterLuaHost();
+    RegisterConnection();
     RegisterUpdateTeamPos();
     RegisterUpdateTeamPosHelper();
     RegisterUpdateHelper();
@@ -50,10 +56,5 @@ void RegisterMapunits() {
     RegisterCityEffect();
     RegisterCircleRun();
 }
-
-namespace {
-// Until the explicit registration list lands.
-const platform::Reflect::Registrar registerMapunits(&RegisterMapunits);
-}  // namespace
 
 }  // namespace slg

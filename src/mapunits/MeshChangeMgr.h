@@ -8,7 +8,7 @@
 #include "platform/assets/AssetRef.h"
 #include "platform/assets/Material.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {

@@ -2,7 +2,7 @@
 #include "mapunits/Team.h"
 
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/ObjectCloner.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/DOTween.h"

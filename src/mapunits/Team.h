@@ -12,7 +12,7 @@
 #include "platform/physics/NavMeshPath.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tweener.h"

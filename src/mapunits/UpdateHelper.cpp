@@ -7,7 +7,7 @@
 #include "mapunits/UpdateMaterial.h"
 #include "platform/core/Singleton.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace slg {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace slg {
 

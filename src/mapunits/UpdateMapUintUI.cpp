@@ -5,7 +5,7 @@
 
 #include "luahost/LuaHelp.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 namespace slg {
 

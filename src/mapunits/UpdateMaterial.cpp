@@ -7,7 +7,7 @@
 #include "mapunits/UnitRandom.h"
 #include "mapunits/UpdateHelper.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 

@@ -3,7 +3,7 @@
 
 #include "mapunits/UnitRandom.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace slg {
 

@@ -8,7 +8,7 @@
 #include "platform/core/Color.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace slg {
 

@@ -5,8 +5,8 @@
 #include "mapunits/UpdateTeamPosHelper.h"
 #include "net/DC.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Clock.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Time.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {

@@ -5,7 +5,7 @@
 #include "net/DC.h"
 #include "platform/core/Singleton.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Clock.h"
+#include "platform/base/Clock.h"
 
 namespace slg {
 

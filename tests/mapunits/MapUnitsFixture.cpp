@@ -11,9 +11,9 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Singleton.h"
 #include "platform/physics/NavMesh.h"
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/DOTween.h"
 

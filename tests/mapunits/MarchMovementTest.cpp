@@ -5,7 +5,7 @@
 #include "MapUnitsFixture.h"
 #include "mapunits/UpdateTeamPos.h"
 #include "mapunits/UpdateTeamPosHelper.h"
-#include "platform/runtime/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/scene/Transform.h"
 #include "shell/PersistentLayer.h"
 

@@ -168,8 +168,7 @@ void RegisterSubMeshDescriptor() {
         .Field("bounds", &SubMeshDescriptor::bounds);
 }
 
-namespace {
-const Reflect::Registrar registerMesh([] {
+void RegisterMesh() {
     Reflect::Class<Mesh>("Mesh")
         .Base<Asset>()
         .Property("vertexCount", &Mesh::vertexCount)
@@ -181,7 +180,6 @@ const Reflect::Registrar registerMesh([] {
         .Method("GetTriangles", [](const Mesh& m, int subMesh) { return m.GetTriangles(subMesh); })
         .Method("GetSubMesh", &Mesh::GetSubMesh)
         .Method("RecalculateBounds", &Mesh::RecalculateBounds);
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

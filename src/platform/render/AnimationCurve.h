@@ -36,4 +36,7 @@ class AnimationCurve {
     std::vector<bool> smooth_;  // per key: tangents derived from the neighbours
 };
 
+void RegisterKeyframe();
+void RegisterAnimationCurve();
+
 }  // namespace slg::platform
