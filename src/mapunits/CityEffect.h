@@ -3,10 +3,10 @@
 // component the template gives it; playing it calls that component's "Play".
 #pragma once
 
+#include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {

@@ -1,12 +1,12 @@
 // DragObject: floor hits under the pointer.
 #include "mapunits/DragObject.h"
 
+#include "platform/base/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Input.h"
-#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 

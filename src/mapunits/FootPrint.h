@@ -5,9 +5,9 @@
 
 #include <deque>
 
+#include "platform/core/Ref.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "assets/AB.h"
+#include "platform/base/Time.h"
 #include "platform/core/Quaternion.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Camera.h"
-#include "platform/base/Time.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/core/Ref.h"
 
 namespace slg {
 

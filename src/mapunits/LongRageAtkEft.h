@@ -4,9 +4,9 @@
 // the shooter can fire again.
 #pragma once
 
+#include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/core/Ref.h"
 #include "platform/scene/Transform.h"
 
 namespace slg {

@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 

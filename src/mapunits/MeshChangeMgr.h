@@ -7,8 +7,8 @@
 #include "mapunits/MeshScale.h"
 #include "platform/assets/AssetRef.h"
 #include "platform/assets/Material.h"
-#include "platform/runtime/MonoBehaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {

@@ -7,11 +7,11 @@
 
 #include "platform/assets/AssetRef.h"
 #include "platform/assets/Mesh.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/core/Ref.h"
 
 namespace slg {
 

@@ -6,13 +6,13 @@
 
 #include "platform/assets/AssetRef.h"
 #include "platform/assets/Mesh.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 #include "platform/render/AnimationCurve.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/core/Ref.h"
 
 namespace slg {
 

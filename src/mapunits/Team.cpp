@@ -1,8 +1,8 @@
 // Team: the formation, the leader's path walk and the formation's turns.
 #include "mapunits/Team.h"
 
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Log.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/scene/ObjectCloner.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/DOTween.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "mapunits/Hero.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 #include "platform/physics/NavMeshAgent.h"
 #include "platform/physics/NavMeshPath.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tweener.h"

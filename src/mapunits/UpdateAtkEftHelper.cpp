@@ -2,9 +2,9 @@
 #include "mapunits/UpdateAtkEftHelper.h"
 
 #include "mapunits/LongRageAtkEft.h"
+#include "platform/base/Time.h"
 #include "platform/core/Singleton.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Time.h"
 
 namespace slg {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "mapunits/UpdateMaterial.h"
+#include "platform/base/Time.h"
 #include "platform/core/Singleton.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Time.h"
 
 namespace slg {
 

@@ -4,8 +4,8 @@
 #include <fmt/format.h>
 
 #include "luahost/LuaHelp.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Log.h"
+#include "platform/reflect/Reflect.h"
 
 namespace slg {
 

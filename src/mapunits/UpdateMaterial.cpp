@@ -1,13 +1,14 @@
 // UpdateMaterial: frame names, facings, turns and moves of a CPU-animated soldier.
 #include "mapunits/UpdateMaterial.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "luahost/LuaBehaviour.h"
 #include "mapunits/UnitRandom.h"
 #include "mapunits/UpdateHelper.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Log.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
@@ -39,8 +40,45 @@ void UpdateMaterial::SetMatName(const std::string& strSoName) {
     const std::string& bundle = LD::GetSoABName(strSoName);
     soDic = AB::GetAssetSoSpriteList(bundle, strSoName, false);
     soDic_shadow = AB::GetAssetSoSpriteList(bundle, strSoName + "_Shadow", false);
-    if (!soDic || !soDic_shadow)
+    frames_.reset();
+    if (!soDic || !soDic_shadow) {
         platform::Log::Error("Can't find spritelist ==================>" + strSoName);
+        return;
+    }
+    frames_ = SharedFrames(strSoName, *soDic, *soDic_shadow);
+}
+
+std::shared_ptr<const UpdateMaterial::FrameTable> UpdateMaterial::SharedFrames(const std::string& soldier,
+                                                                               const AB::SpriteMap& body,
+                                                                               const AB::SpriteMap& shadow) {
+    // Kept while a soldier of that name uses it; lists loaded afresh (other sprites) make a new table.
+    static std::unordered_map<std::string, std::weak_ptr<const FrameTable>> tables;
+    const auto same = [&](const FrameTable& table) {
+        if (table.size() < std::max(body.size(), shadow.size())) return false;
+        for (const auto& [name, sprite] : body) {
+            auto it = table.find(name);
+            if (it == table.end() || it->second.body.shared() != sprite.shared()) return false;
+        }
+        for (const auto& [name, sprite] : shadow) {
+            auto it = table.find(name);
+            if (it == table.end() || it->second.shadow.shared() != sprite.shared()) return false;
+        }
+        return true;
+    };
+    if (auto existing = tables[soldier].lock(); existing && same(*existing)) return existing;
+    auto table = std::make_shared<FrameTable>();
+    for (const auto& [name, sprite] : body) {
+        FrameSprites& entry = (*table)[name];
+        entry.body = sprite;
+        entry.hasBody = true;
+    }
+    for (const auto& [name, sprite] : shadow) {
+        FrameSprites& entry = (*table)[name];
+        entry.shadow = sprite;
+        entry.hasShadow = true;
+    }
+    tables[soldier] = table;
+    return table;
 }
 
 void UpdateMaterial::SetMatFrame(const std::string& act, std::int32_t Count, bool isRand,
@@ -158,18 +196,17 @@ void UpdateMaterial::MyUpdate() {
 }
 
 void UpdateMaterial::ShowFrame() {
-    auto body = soDic->find(strFrame);
-    if (body == soDic->end()) {
+    auto frame = frames_ ? frames_->find(strFrame) : FrameTable::const_iterator();
+    if (!frames_ || frame == frames_->end() || !frame->second.hasBody) {
         platform::Log::Error("Can't find frame image ==================>" + strFrame);
         return;
     }
-    auto shadow = soDic_shadow->find(strFrame);
-    if (shadow == soDic_shadow->end()) {
+    if (!frame->second.hasShadow) {
         platform::Log::Error("Can't find shadow frame image ==================>" + strFrame);
         return;
     }
-    if (platform::SpriteRenderer* r = meshRenderer.get()) r->SetSprite(body->second);
-    if (platform::SpriteRenderer* r = shadowRender.get()) r->SetSprite(shadow->second);
+    if (platform::SpriteRenderer* r = meshRenderer.get()) r->SetSprite(frame->second.body);
+    if (platform::SpriteRenderer* r = shadowRender.get()) r->SetSprite(frame->second.shadow);
     if (_isLongRageAtk && _isAttacking && _index == _longRageAtkCurFrame) CallLua("PlayLongRageAtk");
     NextFrame();
 }

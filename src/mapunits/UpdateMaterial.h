@@ -6,16 +6,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "assets/AB.h"
 #include "mapunits/RotateInfo.h"
 #include "platform/core/Color.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/core/Ref.h"
 #include "startup/LD.h"
 
 namespace slg {
@@ -86,6 +88,18 @@ class UpdateMaterial : public platform::MonoBehaviour {
     void Start() override;
 
   private:
+    // Body and shadow sprite of each frame name, hashed, shared by every soldier of one name: the
+    // sweep looks a frame up for about a thousand soldiers a frame.
+    struct FrameSprites {
+        platform::AssetRef<platform::Sprite> body, shadow;
+        bool hasBody = false, hasShadow = false;
+    };
+    using FrameTable = std::unordered_map<std::string, FrameSprites>;
+    static std::shared_ptr<const FrameTable> SharedFrames(const std::string& soldier,
+                                                          const AB::SpriteMap& body,
+                                                          const AB::SpriteMap& shadow);
+
+    std::shared_ptr<const FrameTable> frames_;
     void Regist();
     void TurnStep();
     void DelayedTurnStep();

@@ -2,8 +2,8 @@
 #include "mapunits/UpdateMaterial2.h"
 
 #include "mapunits/UnitRandom.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Time.h"
+#include "platform/reflect/Reflect.h"
 
 namespace slg {
 

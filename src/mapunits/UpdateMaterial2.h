@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "platform/core/Color.h"
+#include "platform/core/Ref.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/core/Ref.h"
 
 namespace slg {
 

@@ -4,9 +4,9 @@
 #include "luahost/LuaBehaviour.h"
 #include "mapunits/UpdateTeamPosHelper.h"
 #include "net/DC.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Time.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "mapunits/MoveType.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/core/Ref.h"
 #include "platform/scene/Transform.h"
 
 namespace slg {

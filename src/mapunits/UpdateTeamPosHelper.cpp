@@ -3,9 +3,9 @@
 
 #include "mapunits/UpdateTeamPos.h"
 #include "net/DC.h"
+#include "platform/base/Clock.h"
 #include "platform/core/Singleton.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Clock.h"
 
 namespace slg {
 

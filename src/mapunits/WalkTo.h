@@ -3,9 +3,9 @@
 #pragma once
 
 #include "mapunits/Team.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/core/Ref.h"
 
 namespace slg {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Log.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/runtime/MonoBehaviour.h"
 
 namespace slg::platform {
@@ -48,8 +48,9 @@ void InvokeScheduler::Schedule(MonoBehaviour* owner, std::string_view method, do
     State& state = Get();
     const uint64_t id = state.nextId++;
     const double due = Time::timeAsDouble() + std::max(0.0, firstDelay);
-    state.entries.emplace(id,
-                          Entry{Ref<MonoBehaviour>(owner), owner, std::string(method), target, due, period});
+    void* instance = target->owner->InstancePointer(Value(owner));
+    state.entries.emplace(
+        id, Entry{Ref<MonoBehaviour>(owner), owner, std::string(method), target, instance, due, period});
     state.byOwner[owner].push_back(id);
     if (state.running)
         state.deferred.push_back({due, id});
@@ -128,7 +129,7 @@ void InvokeScheduler::RunOne(State& state, uint64_t id) {
         return;
     }
     const MethodInfo* target = entry.target;
-    std::string method = entry.method;
+    void* instance = entry.instance;
     if (entry.period > 0.0) {
         entry.due += entry.period;
         state.deferred.push_back({entry.due, id});
@@ -136,9 +137,9 @@ void InvokeScheduler::RunOne(State& state, uint64_t id) {
         Remove(state, id);
     }
     try {
-        target->invoke(target->owner->InstancePointer(Value(owner)), {});
+        target->invoke(instance, {});
     } catch (const std::exception& e) {
-        Log::Exception(e.what(), fmt::format("Invoke {}", method));
+        Log::Exception(e.what(), fmt::format("Invoke {}", target->name));
     }
 }
 

@@ -45,6 +45,7 @@ class InvokeScheduler {
         const MonoBehaviour* ownerKey;
         std::string method;
         const MethodInfo* target;
+        void* instance;  // the owner as the method's class; valid while the owner lives
         double due;
         double period;  // 0 for a single call
     };
