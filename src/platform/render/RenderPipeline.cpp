@@ -5,6 +5,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/render/WorldRenderer.h"
 #include "platform/runtime/Log.h"
 #include "platform/scene/SceneObject.h"
 
@@ -83,6 +84,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     Notify(s.begin, camera);
     if (!alive) return;
     ClearTarget(camera);
+    if (WorldRenderer::drawEveryFrame()) WorldRenderer::Draw(camera);
 
     RenderingData data;
     data.cameraData.camera = &camera;

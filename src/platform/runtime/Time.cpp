@@ -7,6 +7,8 @@
 
 #include "platform/runtime/Clock.h"
 
+#include "platform/reflect/Reflect.h"
+
 namespace slg::platform {
 
 Time::Values& Time::State() {
@@ -15,7 +17,8 @@ Time::Values& Time::State() {
 }
 
 void Time::SetTimeScale(float scale) {
-    if (!std::isfinite(scale) || scale < 0.0f) throw std::invalid_argument("time scale must be a finite value >= 0");
+    if (!std::isfinite(scale) || scale < 0.0f)
+        throw std::invalid_argument("time scale must be a finite value >= 0");
     State().timeScale = scale;
 }
 
@@ -49,6 +52,17 @@ void Time::Reset() {
     s.startReal = Clock::Current().RealSeconds();
     s.lastFrameReal = s.startReal;
     s.started = true;
+}
+
+void RegisterTime() {
+    Reflect::Class<Time>("Time")
+        .StaticProperty("time", &Time::time)
+        .StaticProperty("deltaTime", &Time::deltaTime)
+        .StaticProperty("unscaledDeltaTime", &Time::unscaledDeltaTime)
+        .StaticProperty("unscaledTime", &Time::unscaledTime)
+        .StaticProperty("timeScale", &Time::timeScale, &Time::SetTimeScale)
+        .StaticProperty("realtimeSinceStartup", &Time::realtimeSinceStartup)
+        .StaticProperty("frameCount", &Time::frameCount);
 }
 
 }  // namespace slg::platform
