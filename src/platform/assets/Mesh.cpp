@@ -14,12 +14,13 @@ namespace slg::platform {
 
 namespace {
 template <typename T, typename Make>
-std::vector<T> ReadRows(const rapidjson::Value& document, const char* key, size_t width, const std::string& label,
-                        Make make) {
+std::vector<T> ReadRows(const rapidjson::Value& document, const char* key, size_t width,
+                        const std::string& label, Make make) {
     std::vector<T> rows;
     const auto* list = AssetJson::Array(document, key, label);
     if (list == nullptr) return rows;
-    for (const auto& item : list->GetArray()) rows.push_back(make(AssetJson::FloatList(item, width, label + " " + key)));
+    for (const auto& item : list->GetArray())
+        rows.push_back(make(AssetJson::FloatList(item, width, label + " " + key)));
     return rows;
 }
 
@@ -43,12 +44,15 @@ std::shared_ptr<Mesh> Mesh::Decode(const std::string& name, const std::vector<ui
     const std::string label = "mesh " + name;
     const auto document = AssetJson::ParseObject(bytes, label);
     auto mesh = std::make_shared<Mesh>(name);
-    mesh->SetVertices(ReadRows<Vector3>(document, "vertices", 3, label,
-                                        [](const std::vector<float>& v) { return Vector3(v[0], v[1], v[2]); }));
+    mesh->SetVertices(ReadRows<Vector3>(document, "vertices", 3, label, [](const std::vector<float>& v) {
+        return Vector3(v[0], v[1], v[2]);
+    }));
     try {
-        mesh->SetUVs(ReadRows<Vector2>(document, "uv", 2, label, [](const std::vector<float>& v) { return Vector2(v[0], v[1]); }));
-        mesh->SetNormals(ReadRows<Vector3>(document, "normals", 3, label,
-                                           [](const std::vector<float>& v) { return Vector3(v[0], v[1], v[2]); }));
+        mesh->SetUVs(ReadRows<Vector2>(document, "uv", 2, label,
+                                       [](const std::vector<float>& v) { return Vector2(v[0], v[1]); }));
+        mesh->SetNormals(ReadRows<Vector3>(document, "normals", 3, label, [](const std::vector<float>& v) {
+            return Vector3(v[0], v[1], v[2]);
+        }));
         mesh->SetColors(ReadRows<Color32>(document, "colors", 4, label, [&](const std::vector<float>& v) {
             return Color32(Byte(v[0], label), Byte(v[1], label), Byte(v[2], label), Byte(v[3], label));
         }));
@@ -78,7 +82,8 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
 }
 
 void Mesh::SetUVs(std::vector<Vector2> uv) {
-    if (!uv.empty() && uv.size() != vertices_.size()) throw AssetError("uv list length differs from the vertex count");
+    if (!uv.empty() && uv.size() != vertices_.size())
+        throw AssetError("uv list length differs from the vertex count");
     uv_ = std::move(uv);
 }
 
@@ -96,7 +101,9 @@ void Mesh::SetColors(std::vector<Color32> colors) {
     colors_ = std::move(colors);
 }
 
-void Mesh::SetSubMeshCount(int count) { subMeshes_.resize(static_cast<size_t>(count < 1 ? 1 : count)); }
+void Mesh::SetSubMeshCount(int count) {
+    subMeshes_.resize(static_cast<size_t>(count < 1 ? 1 : count));
+}
 
 void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
     if (subMesh < 0 || subMesh >= subMeshCount()) {
@@ -143,6 +150,16 @@ void Mesh::Clear() {
     bounds_ = Bounds();
 }
 
+namespace {
+// Scripts hold assets weakly, as every object; what they make themselves is kept here for the process
+// (like a loaded asset that is never unloaded), so it does not vanish the moment it is made.
+AssetRef<Mesh> ScriptMadeMesh(const std::string& name) {
+    static std::vector<std::shared_ptr<Mesh>> made;
+    made.push_back(std::make_shared<Mesh>(name));
+    return AssetRef<Mesh>(made.back());
+}
+}  // namespace
+
 SubMeshDescriptor Mesh::GetSubMesh(int index) const {
     if (index < 0 || index >= subMeshCount()) throw std::out_of_range("Mesh.GetSubMesh: no such sub-mesh");
     SubMeshDescriptor d;
@@ -179,7 +196,16 @@ void RegisterMesh() {
         .Property("bounds", [](const Mesh& m) { return m.bounds(); })
         .Method("GetTriangles", [](const Mesh& m, int subMesh) { return m.GetTriangles(subMesh); })
         .Method("GetSubMesh", &Mesh::GetSubMesh)
-        .Method("RecalculateBounds", &Mesh::RecalculateBounds);
+        .Method("RecalculateBounds", &Mesh::RecalculateBounds)
+        // Scripts build meshes of their own (map pieces, debug shapes) through these.
+        .StaticMethod("Create", [](const std::string& name) { return ScriptMadeMesh(name); })
+        .Method("SetVertices", [](Mesh& m, const std::vector<Vector3>& v) { m.SetVertices(v); })
+        .Method("SetUVs", [](Mesh& m, const std::vector<Vector2>& uv) { m.SetUVs(uv); })
+        .Method("SetColors", [](Mesh& m, const std::vector<Color32>& c) { m.SetColors(c); })
+        .Method("SetTriangles", [](Mesh& m, const std::vector<int>& t) { m.SetTriangles(t); })
+        .Method("SetTriangles",
+                [](Mesh& m, const std::vector<int>& t, int subMesh) { m.SetTriangles(t, subMesh); })
+        .Method("Clear", &Mesh::Clear);
 }
 
 }  // namespace slg::platform

@@ -4,6 +4,9 @@
 #include "platform/assets/AssetsRegistration.h"
 #include "platform/render/AnimationCurve.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Debug.h"
+#include "platform/render/MaterialPropertyBlock.h"
+#include "platform/render/WorldRenderer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshFilter.h"
@@ -33,6 +36,9 @@ void RegisterRender() {
     RegisterKeyframe();
     RegisterAnimationCurve();
     RegisterTextMesh();
+    RegisterMaterialPropertyBlock();
+    RegisterDebug();
+    RegisterWorldRenderer();
 }
 
 }  // namespace slg::platform
