@@ -9,6 +9,8 @@
 #include "shell/ControllersRegistration.h"
 #include "startup/StartupServicesRegistration.h"
 #include "startup/VocabularyRegistration.h"
+#include "worldmap/WorldmapRegistration.h"
+#include "ui/UiRegistration.h"
 
 namespace slg {
 
@@ -19,6 +21,8 @@ void RegisterShell() {
     RegisterStartupServices();
     RegisterLuaHost();
     RegisterConnection();
+    RegisterWorldmap();
+    RegisterUiWidgets();
     RegisterMapunits();
     RegisterControllers();
 }

@@ -9,6 +9,8 @@
 namespace slg::platform {
 
 void RegisterMonoBehaviour();
+void RegisterAnimator();
+void RegisterRandom();
 
 void RegisterRuntime() {
     static bool registered = false;
@@ -19,6 +21,8 @@ void RegisterRuntime() {
     RegisterTime();
     RegisterScreen();
     RegisterFrameRunner();
+    RegisterAnimator();
+    RegisterRandom();
 }
 
 }  // namespace slg::platform

@@ -2,8 +2,8 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/UiRegistration.h"
 
-#include "platform/render/RenderRegistration.h"
 #include "platform/physics/PhysicsRegistration.h"
+#include "platform/render/RenderRegistration.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -15,6 +15,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/MaskableGraphic.h"
+#include "platform/ui/NonDrawingGraphic.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransformUtility.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/events/BaseInputModule.h"
 #include "platform/ui/events/BaseRaycaster.h"
 #include "platform/ui/events/EventSystem.h"
+#include "platform/ui/events/EventTrigger.h"
 #include "platform/ui/events/GraphicRaycaster.h"
 #include "platform/ui/events/StandaloneInputModule.h"
 #include "platform/ui/events/UnityEvent.h"
@@ -60,6 +62,7 @@ void RegisterUi() {
     InputField::Reflection::Register();
     Mask::Reflection::Register();
     MaskableGraphic::Reflection::Register();
+    RegisterNonDrawingGraphic();
     RawImage::Reflection::Register();
     RectMask2D::Reflection::Register();
     RectTransformUtility::Reflection::Register();
@@ -74,6 +77,7 @@ void RegisterUi() {
     BaseInputModule::Reflection::Register();
     BaseRaycaster::Reflection::Register();
     EventSystem::Reflection::Register();
+    RegisterEventTrigger();
     GraphicRaycaster::Reflection::Register();
     StandaloneInputModule::Reflection::Register();
     UnityEventBase::Reflection::Register();

@@ -1,0 +1,8 @@
+// WorldmapRegistration: the registration list of the world map, in dependency order.
+#pragma once
+
+namespace slg {
+
+void RegisterWorldmap();
+
+}  // namespace slg
