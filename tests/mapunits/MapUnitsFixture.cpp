@@ -9,11 +9,11 @@
 #include "mapunits/UpdateTeamPosHelper.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/Resources.h"
+#include "platform/base/Application.h"
+#include "platform/base/Time.h"
 #include "platform/core/Singleton.h"
 #include "platform/physics/NavMesh.h"
-#include "platform/base/Application.h"
 #include "platform/runtime/Engine.h"
-#include "platform/base/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/DOTween.h"
 
