@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "DemoRun.h"
+#include "luahost/LuaScriptRunner.h"
 #include "net/DC.h"
 #include "platform/core/Singleton.h"
 #include "luahost/LuaScriptRunner.h"
@@ -23,6 +24,7 @@
 #include "platform/base/Time.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/TemplateReader.h"
+#include "platform/ui/Snapshot.h"
 #include "startup/StartScene.h"
 #include "startup/StartupSettings.h"
 
@@ -33,9 +35,13 @@ using namespace slg::platform;
 namespace {
 std::atomic<bool> stopRequested{false};
 
-void OnInterrupt(int) { stopRequested = true; }
+void OnInterrupt(int) {
+    stopRequested = true;
+}
 
-void Fail(const std::string& message) { std::cerr << "slg-player: " << message << std::endl; }
+void Fail(const std::string& message) {
+    std::cerr << "slg-player: " << message << std::endl;
+}
 
 std::string Absolute(const std::string& path) {
     std::error_code ec;
@@ -56,11 +62,17 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {}
 
 Player::~Player() = default;
 
-void Player::RequestStop() { stopRequested = true; }
+void Player::RequestStop() {
+    stopRequested = true;
+}
 
-std::string Player::BuildFolder() { return SLG_BINARY_DIR; }
+std::string Player::BuildFolder() {
+    return SLG_BINARY_DIR;
+}
 
-std::string Player::DefaultPackagedFolder() { return std::string(SLG_SOURCE_DIR) + "/demo/packaged"; }
+std::string Player::DefaultPackagedFolder() {
+    return std::string(SLG_SOURCE_DIR) + "/demo/packaged";
+}
 
 bool Player::Configure() {
     Settings& settings = Settings::Current();
@@ -107,8 +119,29 @@ bool Player::Configure() {
     return true;
 }
 
+void Player::ScheduleSnapshot() {
+    if (!options_.snapshotFile || !options_.snapshotAt) return;
+    snapshotHook_ = Engine::AddAfterUpdateHook([this] {
+        if (!snapshotTaken_ && Time::time() >= *options_.snapshotAt) TakeSnapshot();
+    });
+}
+
+bool Player::TakeSnapshot() {
+    if (!options_.snapshotFile || snapshotTaken_) return !snapshotFailed_;
+    snapshotTaken_ = true;
+    try {
+        Snapshot::CaptureToFile(*options_.snapshotFile);
+        Log::InfoF("snapshot written to {} at {:.2f} s", *options_.snapshotFile, Time::time());
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        snapshotFailed_ = true;
+    }
+    return !snapshotFailed_;
+}
+
 int Player::Run() {
     if (!Configure()) return kExitLoadFailure;
+    ScheduleSnapshot();
     if (options_.luaFile) return RunLuaFile();
     try {
         SceneManager::LoadScene(kStartScene);
@@ -121,6 +154,7 @@ int Player::Run() {
     const double start = Clock::Current().RealSeconds();
     long frames = 0;
     int status = Loop(frames);
+    if (!TakeSnapshot() && status == kExitOk) status = kExitLoadFailure;
     Engine::Shutdown();
     FinishClosingConnection();
     if (demo_) {
@@ -143,9 +177,11 @@ void Player::FinishClosingConnection() {
 
 int Player::RunLuaFile() {
     int status = LuaScriptRunner::RunFile(*options_.luaFile, options_.luaArgs, std::cerr);
+    const bool pictured = TakeSnapshot();
     Engine::Shutdown();
     FinishClosingConnection();
-    return status == LuaScriptRunner::kExitOk ? kExitOk : kExitScriptError;
+    if (status != LuaScriptRunner::kExitOk) return kExitScriptError;
+    return pictured ? kExitOk : kExitLoadFailure;
 }
 
 int Player::Loop(long& frames) {

@@ -12,7 +12,7 @@ namespace slg {
 class DemoRun;
 
 class Player {
-public:
+  public:
     // Exit statuses a script can test.
     static constexpr int kExitOk = 0;
     static constexpr int kExitLoadFailure = 1;
@@ -37,15 +37,22 @@ public:
     // Ends the loop at the end of the current frame (Ctrl-C).
     static void RequestStop();
 
-private:
+  private:
     bool Configure();
     int Loop(long& frames);
+    // Arms the timed snapshot (an after-update hook) when one was asked for.
+    void ScheduleSnapshot();
+    // Takes the snapshot now unless it was taken already; false (reported) when it cannot be written.
+    bool TakeSnapshot();
     void FinishClosingConnection();
     int RunLuaFile();
     void Pace(double frameStart) const;
 
     PlayerOptions options_;
     std::unique_ptr<DemoRun> demo_;
+    bool snapshotTaken_ = false;
+    bool snapshotFailed_ = false;
+    int snapshotHook_ = 0;
 };
 
 }  // namespace slg

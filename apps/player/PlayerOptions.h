@@ -23,6 +23,10 @@ struct PlayerOptions {
     // --lua FILE [ARGS]: run this Lua file (with these arguments) instead of the start scene.
     std::optional<std::string> luaFile;
     std::vector<std::string> luaArgs;
+    // --snapshot FILE.png: a picture of the screen (world cameras and canvases), taken at the end of
+    // the run, or at --snapshot-at SECONDS of game time when given.
+    std::optional<std::string> snapshotFile;
+    std::optional<double> snapshotAt;
 };
 
 }  // namespace slg

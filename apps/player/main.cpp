@@ -31,8 +31,15 @@ int main(int argc, char** argv) {
     auto* luaOption = app.add_option("--lua", luaFile, "run this Lua file in a fully set up Lua state and exit with its status");
     app.add_option("args", options.luaArgs, "arguments for the --lua file (after -- when they start with '-')")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    std::string snapshot;
+    double snapshotAt = 0.0;
+    auto* snapshotOption = app.add_option("--snapshot", snapshot, "write a PNG picture of the screen (cameras and canvases) at the end of the run");
+    auto* snapshotAtOption = app.add_option("--snapshot-at", snapshotAt, "take the --snapshot picture at this many seconds of game time instead")
+                                 ->check(CLI::NonNegativeNumber);
     try {
         app.parse(argc, argv);
+        if (*snapshotAtOption && !*snapshotOption)
+            throw CLI::ValidationError("--snapshot-at", "needs --snapshot FILE.png");
         if (!options.luaArgs.empty() && !*luaOption) throw CLI::ValidationError("args", "arguments are only taken with --lua");
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
@@ -42,5 +49,7 @@ int main(int argc, char** argv) {
     if (*dataOption) options.dataFolder = data;
     if (*packagedOption) options.packagedFolder = packaged;
     if (*luaOption) options.luaFile = luaFile;
+    if (*snapshotOption) options.snapshotFile = snapshot;
+    if (*snapshotAtOption) options.snapshotAt = snapshotAt;
     return slg::Player(std::move(options)).Run();
 }

@@ -219,6 +219,11 @@ void LuaBehaviour::SortInvokeQueue() {
     InvokeTagSort::Sort(tagList);
 }
 
+void LuaBehaviour::CallLuaFunction(const std::string& funcName) {
+    if (!scriptEnv || !scriptEnv.alive()) return;
+    if (platform::LuaFunction function = scriptEnv.GetFunction(funcName)) function.Call();
+}
+
 void LuaBehaviour::CancelInvokeOnce() {
     tagList = std::vector<InvokeTag>();
     CancelInvoke("TimerList");
@@ -246,6 +251,7 @@ void RegisterLuaBehaviour() {
         .StaticProperty("GCInterval", [] { return LuaBehaviour::GCInterval; })
         .Method("OnBtn", &LuaBehaviour::OnBtn)
         .Method("OnAnimEvent", &LuaBehaviour::OnAnimEvent)
+        .Method("CallLuaFunction", &LuaBehaviour::CallLuaFunction)
         .Method("SetUpdateTime", &LuaBehaviour::SetUpdateTime)
         .Method("Work", &LuaBehaviour::Work)
         .Method("CancelUpdate", &LuaBehaviour::CancelUpdate)

@@ -56,6 +56,10 @@ class LuaBehaviour : public platform::MonoBehaviour {
     // The general message from native code or timers to the script.
     void OnBtn(const std::string& strTag);
     void OnAnimEvent(const std::string& strTag);
+    // Calls the script function of that name without arguments (an ordinary read of the environment,
+    // so a global of that name serves when the script defines none); skipped when there is none.
+    // Native map components report their animations and arrivals this way.
+    void CallLuaFunction(const std::string& funcName);
 
     void SetUpdateTime(const std::string& tag, float delay, float time);
     void Work();

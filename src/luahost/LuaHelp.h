@@ -7,6 +7,13 @@
 #include <string>
 #include <string_view>
 
+namespace slg::platform {
+class CanvasGroup;
+class Image;
+class SpriteRenderer;
+class TextMesh;
+}  // namespace slg::platform
+
 namespace slg {
 
 class LuaHelp {
@@ -45,6 +52,13 @@ public:
     static std::string MD5EnCode(std::string_view message);
     // `len` characters drawn uniformly from 0-9 and a-z.
     static std::string RandString(int len);
+    // Alpha of a visual, keeping its red, green and blue; a missing visual is an error
+    // (std::invalid_argument) that reaches the calling script.
+    static void SetSpriteRendererAlpha(platform::SpriteRenderer* spr, float alpha);
+    static void SetTextMeshAlpha(platform::TextMesh* text1, float alpha);
+    static void SetImageAlpha(platform::Image* image, float alpha);
+    static void SetCanvasGroupAlpha(platform::CanvasGroup* canvasGroup, float a);
+
     // Logs "TestHotFix" (a script patch replaces it to prove hot fixes reach native calls).
     void TestHotFix() const;
 };

@@ -12,6 +12,9 @@
 #include "luahost/LuaBehaviour.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/LuaInitGlobal.h"
+#include "mapunits/UpdateAtkEftHelper.h"
+#include "mapunits/UpdateHelper.h"
+#include "mapunits/UpdateTeamPosHelper.h"
 #include "net/DC.h"
 #include "platform/core/Singleton.h"
 #include "platform/lua/LuaState.h"
@@ -82,6 +85,9 @@ void PersistentLayer::Update() {
     // A host without a garbage-collected heap has nothing to collect every 50th frame.
     ABUpdater::Instance().UpdateInfo();
     PreABUpdater::Instance().UpdateInfo();
+    UpdateHelper::Instance().Update();
+    UpdateTeamPosHelper::Instance().Update();
+    UpdateAtkEftHelper::Instance().Update();
     // An error of the scripts' start-up chunk ends this frame's step here; the rest runs next frame.
     // Without a current state (disposed during the start-up) there is no chunk to run.
     if (initLua && LuaBehaviour::HasLuaEnv()) LuaBehaviour::luaEnv()->DoString("InitLua()", "chunk");

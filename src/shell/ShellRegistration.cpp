@@ -3,6 +3,7 @@
 
 #include "assets/AssetFacadeRegistration.h"
 #include "luahost/LuaHostRegistration.h"
+#include "mapunits/MapunitsRegistration.h"
 #include "net/ConnectionRegistration.h"
 #include "platform/EngineRegistration.h"
 #include "shell/ControllersRegistration.h"
@@ -22,6 +23,7 @@ void RegisterShell() {
     RegisterConnection();
     RegisterWorldmap();
     RegisterUiWidgets();
+    RegisterMapunits();
     RegisterControllers();
 }
 

@@ -13,6 +13,7 @@ void RegisterAudioMixer();
 void RegisterFont();
 void RegisterMaterial();
 void RegisterMesh();
+void RegisterSubMeshDescriptor();
 void RegisterResources();
 void RegisterScriptableObject();
 void RegisterSkeletonData();
@@ -35,6 +36,7 @@ void RegisterAssets() {
     RegisterFont();
     RegisterMaterial();
     RegisterMesh();
+    RegisterSubMeshDescriptor();
     RegisterResources();
     RegisterScriptableObject();
     RegisterSkeletonData();

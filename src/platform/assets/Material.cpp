@@ -38,7 +38,8 @@ std::shared_ptr<Material> Material::Decode(const std::string& name, const std::v
     ForEachMember(document, "textures", label, [&](const std::string& key, const rapidjson::Value& value) {
         if (!value.IsString()) throw AssetError(label + ": texture \"" + key + "\" must name a texture");
         auto texture = resolve(value.GetString());
-        if (!texture) throw AssetError(label + ": texture \"" + key + "\" refers to missing " + value.GetString());
+        if (!texture)
+            throw AssetError(label + ": texture \"" + key + "\" refers to missing " + value.GetString());
         material->textures_[key].texture = std::move(texture);
     });
     const auto offset = AssetJson::Floats(document, "mainTextureOffset", 2, label, {0, 0});
@@ -104,7 +105,9 @@ Vector2 Material::GetTextureScale(const std::string& property) const {
     return found == textures_.end() ? Vector2(1, 1) : found->second.scale;
 }
 
-void Material::SetTextureScale(const std::string& property, const Vector2& scale) { textures_[property].scale = scale; }
+void Material::SetTextureScale(const std::string& property, const Vector2& scale) {
+    textures_[property].scale = scale;
+}
 
 std::vector<std::string> Material::GetTexturePropertyNames() const {
     std::vector<std::string> names;
@@ -127,13 +130,28 @@ void Material::ReleaseData() {
     textures_.clear();
 }
 
+namespace {
+// Scripts hold assets weakly, as every object; what they make themselves is kept here for the process
+// (like a loaded asset that is never unloaded), so it does not vanish the moment it is made.
+AssetRef<Material> ScriptMadeMaterial(const std::string& name, const std::string& shader) {
+    static std::vector<std::shared_ptr<Material>> made;
+    made.push_back(std::make_shared<Material>(name, shader));
+    return AssetRef<Material>(made.back());
+}
+}  // namespace
+
 void RegisterMaterial() {
     Reflect::Class<Material>("Material")
         .Base<Asset>()
-        .Property("shader", [](const Material& m) { return m.shader(); }, [](Material& m, const std::string& s) { m.SetShader(s); })
-        .Property("mainTexture", &Material::mainTexture, [](Material& m, const AssetRef<Texture2D>& t) { m.SetTexture(Material::kMainTex, t); })
+        .Property(
+            "shader", [](const Material& m) { return m.shader(); },
+            [](Material& m, const std::string& s) { m.SetShader(s); })
+        .Property("mainTexture", &Material::mainTexture,
+                  [](Material& m, const AssetRef<Texture2D>& t) { m.SetTexture(Material::kMainTex, t); })
         .Property("mainTextureOffset", &Material::mainTextureOffset, &Material::SetMainTextureOffset)
         .Property("mainTextureScale", &Material::mainTextureScale, &Material::SetMainTextureScale)
+        .StaticMethod("Create", [](const std::string& name,
+                                   const std::string& shader) { return ScriptMadeMaterial(name, shader); })
         .Method("HasProperty", &Material::HasProperty)
         .Method("GetFloat", &Material::GetFloat)
         .Method("SetFloat", &Material::SetFloat)

@@ -1,6 +1,9 @@
 // Mesh: per-vertex lists kept in step with the vertices; bounds follow the vertices.
 #include "platform/assets/Mesh.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/reflect/Reflect.h"
 
@@ -165,6 +168,41 @@ void Mesh::Clear() {
     bounds_ = Bounds();
 }
 
+namespace {
+// Scripts hold assets weakly, as every object; what they make themselves is kept here for the process
+// (like a loaded asset that is never unloaded), so it does not vanish the moment it is made.
+AssetRef<Mesh> ScriptMadeMesh(const std::string& name) {
+    static std::vector<std::shared_ptr<Mesh>> made;
+    made.push_back(std::make_shared<Mesh>(name));
+    return AssetRef<Mesh>(made.back());
+}
+}  // namespace
+
+SubMeshDescriptor Mesh::GetSubMesh(int index) const {
+    if (index < 0 || index >= subMeshCount()) throw std::out_of_range("Mesh.GetSubMesh: no such sub-mesh");
+    SubMeshDescriptor d;
+    for (int i = 0; i < index; ++i) d.indexStart += static_cast<int>(subMeshes_[static_cast<size_t>(i)].size());
+    const std::vector<int>& indices = subMeshes_[static_cast<size_t>(index)];
+    d.indexCount = static_cast<int>(indices.size());
+    if (indices.empty()) return d;
+    const auto [low, high] = std::minmax_element(indices.begin(), indices.end());
+    d.firstVertex = *low;
+    d.vertexCount = *high - *low + 1;
+    d.bounds = Bounds(vertices_[static_cast<size_t>(*low)], Vector3());
+    for (int v = *low; v <= *high; ++v) d.bounds.Encapsulate(vertices_[static_cast<size_t>(v)]);
+    return d;
+}
+
+void RegisterSubMeshDescriptor() {
+    Reflect::Class<SubMeshDescriptor>("SubMeshDescriptor")
+        .Field("indexStart", &SubMeshDescriptor::indexStart)
+        .Field("indexCount", &SubMeshDescriptor::indexCount)
+        .Field("baseVertex", &SubMeshDescriptor::baseVertex)
+        .Field("firstVertex", &SubMeshDescriptor::firstVertex)
+        .Field("vertexCount", &SubMeshDescriptor::vertexCount)
+        .Field("bounds", &SubMeshDescriptor::bounds);
+}
+
 void RegisterMesh() {
     Reflect::Class<Mesh>("Mesh")
         .Base<Asset>()
@@ -175,8 +213,18 @@ void RegisterMesh() {
         .Property("triangles", &Mesh::triangles)
         .Property("bounds", [](const Mesh& m) { return m.bounds(); })
         .Method("GetTriangles", [](const Mesh& m, int subMesh) { return m.GetTriangles(subMesh); })
+        .Method("GetSubMesh", &Mesh::GetSubMesh)
         .Method("RecalculateBounds", &Mesh::RecalculateBounds)
-        .Method("RecalculateNormals", &Mesh::RecalculateNormals);
+        // Scripts build meshes of their own (map pieces, debug shapes) through these.
+        .StaticMethod("Create", [](const std::string& name) { return ScriptMadeMesh(name); })
+        .Method("SetVertices", [](Mesh& m, const std::vector<Vector3>& v) { m.SetVertices(v); })
+        .Method("SetUVs", [](Mesh& m, const std::vector<Vector2>& uv) { m.SetUVs(uv); })
+        .Method("SetColors", [](Mesh& m, const std::vector<Color32>& c) { m.SetColors(c); })
+        .Method("SetTriangles", [](Mesh& m, const std::vector<int>& t) { m.SetTriangles(t); })
+        .Method("SetTriangles",
+                [](Mesh& m, const std::vector<int>& t, int subMesh) { m.SetTriangles(t, subMesh); })
+        .Method("RecalculateNormals", &Mesh::RecalculateNormals)
+        .Method("Clear", &Mesh::Clear);
 }
 
 }  // namespace slg::platform

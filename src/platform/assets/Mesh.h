@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/assets/Asset.h"
+#include "platform/assets/SubMeshDescriptor.h"
 #include "platform/core/Bounds.h"
 #include "platform/core/Color32.h"
 #include "platform/core/Vector2.h"
@@ -43,6 +44,9 @@ class Mesh : public Asset {
     // the vertices.
     void SetTriangles(std::vector<int> triangles, int subMesh = 0);
     const std::vector<int>& GetTriangles(int subMesh) const;
+    // Where sub-mesh `index` sits (its index run, the vertex range it uses and that range's box);
+    // std::out_of_range for a bad index. Sub-meshes need not use consecutive vertex ranges.
+    SubMeshDescriptor GetSubMesh(int index) const;
     // All sub-meshes' triangles in order.
     std::vector<int> triangles() const;
 

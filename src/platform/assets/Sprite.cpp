@@ -17,18 +17,20 @@ Sprite::Sprite(std::string name, std::shared_ptr<Texture2D> texture, const Rect&
       pixelsPerUnit_(pixelsPerUnit),
       border_(border) {}
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Rect& rect, const Vector2& pivot,
-                                       float pixelsPerUnit, std::string name, const Vector4& border) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Rect& rect,
+                                       const Vector2& pivot, float pixelsPerUnit, std::string name,
+                                       const Vector4& border) {
     if (!texture || texture->IsDestroyed()) throw AssetError("sprite " + name + ": no texture");
     if (rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0 ||
         rect.x + rect.width > static_cast<float>(texture->width()) ||
         rect.y + rect.height > static_cast<float>(texture->height())) {
-        throw AssetError("sprite " + name + ": rect lies outside its " + std::to_string(texture->width()) + "x" +
-                         std::to_string(texture->height()) + " texture");
+        throw AssetError("sprite " + name + ": rect lies outside its " + std::to_string(texture->width()) +
+                         "x" + std::to_string(texture->height()) + " texture");
     }
     if (!(pixelsPerUnit > 0)) throw AssetError("sprite " + name + ": pixels per unit must be positive");
     if (name.empty()) name = texture->name();
-    return std::shared_ptr<Sprite>(new Sprite(std::move(name), std::move(texture), rect, pivot, pixelsPerUnit, border));
+    return std::shared_ptr<Sprite>(
+        new Sprite(std::move(name), std::move(texture), rect, pivot, pixelsPerUnit, border));
 }
 
 Bounds Sprite::bounds() const {
@@ -49,9 +51,23 @@ std::vector<const Asset*> Sprite::References() const {
     return {texture_.get()};
 }
 
+namespace {
+// Sprites scripts cut from their own textures, kept for the process like the textures.
+AssetRef<Sprite> ScriptMadeSprite(const AssetRef<Texture2D>& texture, const Rect& rect, const Vector2& pivot,
+                                  float pixelsPerUnit) {
+    static std::vector<std::shared_ptr<Sprite>> made;
+    made.push_back(Sprite::Create(texture.shared(), rect, pivot, pixelsPerUnit));
+    return AssetRef<Sprite>(made.back());
+}
+}  // namespace
+
 void RegisterSprite() {
     Reflect::Class<Sprite>("Sprite")
         .Base<Asset>()
+        .StaticMethod(
+            "Create",
+            [](const AssetRef<Texture2D>& texture, const Rect& rect, const Vector2& pivot,
+               float pixelsPerUnit) { return ScriptMadeSprite(texture, rect, pivot, pixelsPerUnit); })
         .Property("texture", &Sprite::texture)
         .Property("rect", [](const Sprite& s) { return s.rect(); })
         .Property("pivot", &Sprite::pivot)

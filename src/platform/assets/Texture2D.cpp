@@ -185,9 +185,21 @@ void Texture2D::ReleaseData() {
     std::vector<uint8_t>().swap(pixels_);
 }
 
+namespace {
+// Scripts hold assets weakly; textures they make themselves are kept for the process, like the
+// meshes and materials they make.
+AssetRef<Texture2D> ScriptMadeTexture(const std::string& name, int width, int height) {
+    static std::vector<std::shared_ptr<Texture2D>> made;
+    made.push_back(std::make_shared<Texture2D>(name, width, height));
+    return AssetRef<Texture2D>(made.back());
+}
+}  // namespace
+
 void RegisterTexture2D() {
     Reflect::Class<Texture2D>("Texture2D")
         .Base<Asset>()
+        .StaticMethod("Create", [](const std::string& name, int width,
+                                   int height) { return ScriptMadeTexture(name, width, height); })
         .Property("width", &Texture2D::width)
         .Property("height", &Texture2D::height)
         .Property("mipmapCount", &Texture2D::mipmapCount)

@@ -1,4 +1,7 @@
 // PhysicsRegistration: the registration list of this component, in dependency order.
+#include "platform/physics/NavMesh.h"
+#include "platform/physics/NavMeshAgent.h"
+#include "platform/physics/NavMeshPath.h"
 #include "platform/physics/PhysicsRegistration.h"
 
 #include "platform/assets/AssetsRegistration.h"
@@ -24,6 +27,9 @@ void RegisterPhysics() {
     Physics::Reflection::Register();
     Physics2D::Reflection::Register();
     SphereCollider::Reflection::Register();
+    RegisterNavMeshPath();
+    RegisterNavMesh();
+    RegisterNavMeshAgent();
 }
 
 }  // namespace slg::platform

@@ -7,6 +7,7 @@
 
 #include "platform/core/Mathf.h"
 #include "platform/reflect/Reflect.h"
+#include "platform/render/WorldRaster.h"
 #include "platform/scene/Transform.h"
 
 namespace slg::platform {
@@ -52,6 +53,21 @@ Bounds LineRenderer::bounds() const {
     for (const Vector3& p : points) b.Encapsulate(p);
     b.Expand(std::max(std::fabs(startWidth_), std::fabs(endWidth_)) * std::fabs(widthMultiplier_));
     return b;
+}
+
+void LineRenderer::DrawWorld(WorldRaster& raster) {
+    const std::vector<Vector3> points = WorldPositions();
+    if (points.size() < 2) return;
+    const size_t segments = loop_ ? points.size() : points.size() - 1;
+    const Color tint = DrawColor();
+    for (size_t i = 0; i < segments; ++i) {
+        const float t0 = static_cast<float>(i) / static_cast<float>(segments);
+        const float t1 = static_cast<float>(i + 1) / static_cast<float>(segments);
+        const Vector3& from = points[i];
+        const Vector3& to = points[(i + 1) % points.size()];
+        const float width = (WidthAt(t0) + WidthAt(t1)) * 0.5f;
+        raster.DrawWideLine(from, to, ColorAt(t0) * tint, ColorAt(t1) * tint, width);
+    }
 }
 
 void LineRenderer::Reflection::Register() {

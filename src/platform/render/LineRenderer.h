@@ -46,6 +46,9 @@ class LineRenderer final : public Renderer {
     std::vector<Vector3> WorldPositions() const;
     // The points' box grown by half the widest width.
     Bounds bounds() const override;
+    // Each segment as a view-facing strip of the width and colour at its ends (closed when looping).
+    void DrawWorld(WorldRaster& raster) override;
+    int renderQueue() const override { return 3000; }
 
     // Registers the class with the reflection registry (run once at start-up).
     struct Reflection {

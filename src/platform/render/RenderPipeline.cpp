@@ -5,6 +5,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/base/Log.h"
+#include "platform/render/WorldRenderer.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg::platform {
@@ -81,6 +82,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     Notify(s.begin, camera);
     if (!alive) return;
     ClearTarget(camera);
+    if (WorldRenderer::drawEveryFrame()) WorldRenderer::Draw(camera);
 
     RenderingData data;
     data.cameraData.camera = &camera;

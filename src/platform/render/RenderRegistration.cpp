@@ -2,7 +2,11 @@
 #include "platform/render/RenderRegistration.h"
 
 #include "platform/assets/AssetsRegistration.h"
+#include "platform/render/AnimationCurve.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Debug.h"
+#include "platform/render/MaterialPropertyBlock.h"
+#include "platform/render/WorldRenderer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshFilter.h"
@@ -11,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 
 namespace slg::platform {
 
@@ -28,6 +33,12 @@ void RegisterRender() {
     Renderer::Reflection::Register();
     Shader::Reflection::Register();
     SpriteRenderer::Reflection::Register();
+    RegisterKeyframe();
+    RegisterAnimationCurve();
+    RegisterTextMesh();
+    RegisterMaterialPropertyBlock();
+    RegisterDebug();
+    RegisterWorldRenderer();
 }
 
 }  // namespace slg::platform

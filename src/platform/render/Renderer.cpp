@@ -61,6 +61,15 @@ void Renderer::SetSortingLayerName(const std::string& name) {
     sortingLayerID_ = SortingLayer::NameToID(name);
 }
 
+void Renderer::DrawWorld(WorldRaster&) {}
+
+Color Renderer::DrawColor() const {
+    if (propertyBlock_.HasColor("_Color")) return propertyBlock_.GetColor("_Color");
+    const AssetRef<Material> material = sharedMaterial();
+    if (material && material->HasProperty("_Color")) return material->GetColor("_Color");
+    return Color(1, 1, 1, 1);
+}
+
 Bounds Renderer::WorldBounds(const Bounds& local) const {
     const Matrix4x4 m = transform()->localToWorldMatrix();
     const Vector3 lo = local.min();
@@ -89,7 +98,10 @@ void Renderer::Reflection::Register() {
         .Property("sortingLayerName", &Renderer::sortingLayerName, &Renderer::SetSortingLayerName)
         .Property("sortingOrder", &Renderer::sortingOrder, &Renderer::SetSortingOrder)
         .Property("bounds", &Renderer::bounds)
-        .Property("isVisible", &Renderer::isVisible);
+        .Property("isVisible", &Renderer::isVisible)
+        .Method("SetPropertyBlock", &Renderer::SetPropertyBlock)
+        .Property("propertyBlock", [](const Renderer& r) { return r.propertyBlock(); })
+        .Method("HasPropertyBlock", &Renderer::HasPropertyBlock);
 }
 
 }  // namespace slg::platform

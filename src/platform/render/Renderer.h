@@ -10,9 +10,12 @@
 #include "platform/assets/AssetRef.h"
 #include "platform/assets/Material.h"
 #include "platform/core/Bounds.h"
+#include "platform/render/MaterialPropertyBlock.h"
 #include "platform/scene/Behaviour.h"
 
 namespace slg::platform {
+
+class WorldRaster;
 
 class Renderer : public Behaviour {
   public:
@@ -39,6 +42,21 @@ class Renderer : public Behaviour {
     // Whether the renderer may draw (enabled on an active object).
     bool isVisible() const { return isActiveAndEnabled(); }
 
+    // Per-renderer overrides of the material's values; an empty block removes them.
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock_ = block; }
+    // Copies this renderer's overrides into `block` (empty when there are none).
+    void GetPropertyBlock(MaterialPropertyBlock& block) const { block = propertyBlock_; }
+    const MaterialPropertyBlock& propertyBlock() const { return propertyBlock_; }
+    bool HasPropertyBlock() const { return !propertyBlock_.isEmpty(); }
+
+    // The world picture (WorldRenderer): opaque things (queue below 2500) draw first with depth
+    // writes, transparent ones after them, back to front within a sorting layer and order.
+    virtual int renderQueue() const { return 2000; }
+    // Draws this renderer into a camera's world picture; renderers with nothing to draw keep the default.
+    virtual void DrawWorld(WorldRaster& raster);
+    // The colour of the first material as overridden by the property block: "_Color", white without one.
+    Color DrawColor() const;
+
     // Registers the class with the reflection registry (run once at start-up).
     struct Reflection {
         static void Register();
@@ -56,6 +74,7 @@ class Renderer : public Behaviour {
     std::vector<bool> instanced_;  // per slot: the material there is this renderer's own copy
     int sortingLayerID_ = 0;
     int sortingOrder_ = 0;
+    MaterialPropertyBlock propertyBlock_;
 };
 
 }  // namespace slg::platform

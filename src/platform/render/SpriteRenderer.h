@@ -32,6 +32,9 @@ class SpriteRenderer final : public Renderer {
     // the pivot.
     Bounds localBounds() const;
     Bounds bounds() const override;
+    // A quad of the sprite's rectangle under the transform, tinted by `color` and the draw colour.
+    void DrawWorld(WorldRaster& raster) override;
+    int renderQueue() const override { return 3000; }
 
     // Registers the class with the reflection registry (run once at start-up).
     struct Reflection {

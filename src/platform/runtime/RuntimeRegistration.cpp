@@ -1,6 +1,9 @@
 // RuntimeRegistration: the registration list of this component, in dependency order.
 #include "platform/runtime/RuntimeRegistration.h"
 
+#include "platform/runtime/FrameRunner.h"
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/TimeRegistration.h"
 #include "platform/scene/SceneRegistration.h"
 
 namespace slg::platform {
@@ -15,6 +18,9 @@ void RegisterRuntime() {
     registered = true;
     RegisterScene();
     RegisterMonoBehaviour();
+    RegisterTime();
+    RegisterScreen();
+    RegisterFrameRunner();
     RegisterAnimator();
     RegisterRandom();
 }

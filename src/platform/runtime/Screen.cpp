@@ -4,6 +4,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/reflect/Reflect.h"
+
 namespace slg::platform {
 
 namespace {
@@ -237,6 +239,14 @@ void Screen::SetFullScreen(bool fullScreen) {
 
 void Screen::ResetForTests() {
     State() = ScreenState{};
+}
+
+void RegisterScreen() {
+    Reflect::Class<Screen>("Screen")
+        .StaticProperty("width", &Screen::width)
+        .StaticProperty("height", &Screen::height)
+        .StaticMethod("SetResolution", [](int width, int height) { Screen::SetResolution(width, height); })
+        .StaticProperty("dpi", &Screen::dpi, &Screen::SetDpi);
 }
 
 }  // namespace slg::platform

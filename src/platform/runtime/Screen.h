@@ -83,4 +83,6 @@ class Screen {
     static void ResetForTests();
 };
 
+void RegisterScreen();
+
 }  // namespace slg::platform

@@ -133,6 +133,26 @@ Tweener DOTween::NewPathTweener(std::function<Vector3()> getter, std::function<v
     return Tweener(std::move(t));
 }
 
+Tweener DOTween::Path(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+                      std::vector<Vector3> waypoints, float duration, PathType pathType, PathMode pathMode,
+                      int resolution) {
+    if (!getter || !setter) throw std::invalid_argument("a path tween needs a getter and a setter");
+    if (duration < 0.0f || waypoints.empty()) {
+        TweenManager::LogWarning("Path: a path needs waypoints and a duration of 0 or more, no tween was made");
+        return {};
+    }
+    auto t = NewTweener<PathTweener>(duration);
+    t->getter = std::move(getter);
+    t->setter = std::move(setter);
+    t->waypoints = std::move(waypoints);
+    t->pathType = pathType;
+    t->pathMode = pathMode;
+    t->resolution = resolution;
+    // Paths run at constant speed unless told otherwise.
+    t->easeType = Ease::Linear;
+    return Tweener(std::move(t));
+}
+
 Tweener DOTween::Punch(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
                        Vector3 direction, float duration, int vibrato, float elasticity) {
     if (duration <= 0.0f) {

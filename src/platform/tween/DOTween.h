@@ -11,6 +11,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Vector3.h"
+#include "platform/tween/PathTweener.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenManager.h"
@@ -120,6 +121,12 @@ class DOTween {
     static void ClearCachedTweens();
     // How many tweens safe mode has stopped since the last Clear.
     static int SafeModeCaptures() { return TweenManager::SafeModeCaptures(); }
+
+    // A constant-speed tween along the waypoints from the value at start (see PathTweener). A
+    // duration below 0 or an empty path makes no tween (a none handle) and logs a warning.
+    static Tweener Path(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+                        std::vector<Vector3> waypoints, float duration, PathType pathType = PathType::Linear,
+                        PathMode pathMode = PathMode::Full3D, int resolution = 10);
 
   private:
     template <typename T>

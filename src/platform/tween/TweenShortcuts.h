@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Vector2.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Object.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Transform.h"
+#include "platform/tween/PathTweener.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tweener.h"
 
@@ -33,6 +35,14 @@ Tweener DOLocalMove(Transform* target, const Vector3& endValue, float duration, 
 Tweener DOLocalMoveX(Transform* target, float endValue, float duration, bool snapping = false);
 Tweener DOLocalMoveY(Transform* target, float endValue, float duration, bool snapping = false);
 Tweener DOLocalMoveZ(Transform* target, float endValue, float duration, bool snapping = false);
+
+// Along waypoints at constant speed from where the target is (see PathTweener; OnWaypointChange on
+// the handle reports each point passed).
+Tweener DOPath(Transform* target, std::vector<Vector3> waypoints, float duration,
+               PathType pathType = PathType::Linear, PathMode pathMode = PathMode::Full3D, int resolution = 10);
+Tweener DOLocalPath(Transform* target, std::vector<Vector3> waypoints, float duration,
+                    PathType pathType = PathType::Linear, PathMode pathMode = PathMode::Full3D,
+                    int resolution = 10);
 
 // --- anchored position of a rectangle ------------------------------------------------------------
 Tweener DOAnchorPos(RectTransform* target, const Vector2& endValue, float duration, bool snapping = false);

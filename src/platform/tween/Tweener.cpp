@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "platform/tween/PathTweener.h"
 #include "platform/tween/TweenManager.h"
 
 namespace slg::platform {
@@ -31,6 +32,12 @@ Tweener& Tweener::From(bool isRelative) {
         TweenManager::SafeModeKill(*t, e.what());
         TweenManager::KillNow(*t);
     }
+    return *this;
+}
+
+Tweener& Tweener::OnWaypointChange(std::function<void(int)> callback) {
+    if (auto* path = Live() ? dynamic_cast<PathTweener*>(object_.get()) : nullptr)
+        path->onWaypointChange = std::move(callback);
     return *this;
 }
 

@@ -20,6 +20,9 @@ class Tweener : public TweenHandle<Tweener> {
     // Drives only one component of a vector or colour (AxisConstraint::W is a colour's alpha).
     Tweener& SetOptions(AxisConstraint axisConstraint, bool snapping = false);
 
+    // For path tweens: called with the index of each point of the path the tween passes (0 is its
+    // start). Ignored for other tweens.
+    Tweener& OnWaypointChange(std::function<void(int)> callback);
     TweenerBase* tweener() const { return static_cast<TweenerBase*>(object_.get()); }
     // The typed tweener, or null when the value type differs.
     template <TweenValue T>

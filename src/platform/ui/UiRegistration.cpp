@@ -1,4 +1,5 @@
 // UiRegistration: the registration list of this component, in dependency order.
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/UiRegistration.h"
 
 #include "platform/physics/PhysicsRegistration.h"
@@ -49,6 +50,7 @@ void RegisterUi() {
     registered = true;
     RegisterRender();
     RegisterPhysics();
+    RegisterSnapshot();
     Button::Reflection::Register();
     Canvas::Reflection::Register();
     CanvasGroup::Reflection::Register();
