@@ -9,7 +9,7 @@
 #include "luahost/LuaHelp.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
 #include "startup/Para.h"
@@ -223,10 +223,7 @@ void ABUpdater::CleanFiles() {
 
 void ABUpdater::createNeedsDir() { UpdateFolders::CreateAll(); }
 
-
-namespace {
-
-const platform::Reflect::Registrar registerABUpdater([] {
+void RegisterABUpdater() {
     auto builder = platform::Reflect::Class<ABUpdater>("ABUpdater");
     hotupdate_detail::RegisterBaseMembers(builder);
     builder
@@ -244,8 +241,6 @@ const platform::Reflect::Registrar registerABUpdater([] {
         .StaticMethod("CleanTempFiles", [] { ABUpdater::Instance().CleanTempFiles(); })
         .StaticMethod("CleanFiles", [] { ABUpdater::Instance().CleanFiles(); })
         .StaticMethod("createNeedsDir", [] { ABUpdater::Instance().createNeedsDir(); });
-});
-
-}  // namespace
+}
 
 }  // namespace slg

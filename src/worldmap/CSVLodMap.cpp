@@ -8,7 +8,7 @@
 #include "assets/AB.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Singleton.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "shell/config/TableNumber.h"
 #include "shell/config/TableText.h"
 #include "worldmap/ChunkRotation.h"

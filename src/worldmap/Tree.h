@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Vector3.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {

@@ -8,7 +8,7 @@
 #include "assets/AB.h"
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/runtime/LongTimeFormat.h"
 #include "platform/scene/ObjectCloner.h"
 #include "platform/scene/SceneObject.h"

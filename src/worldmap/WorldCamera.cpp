@@ -3,7 +3,7 @@
 
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/Input.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/events/EventSystem.h"
 

@@ -1,7 +1,6 @@
 // WorldmapRegistration: the world map's registration list.
 #include "worldmap/WorldmapRegistration.h"
 
-#include "platform/reflect/Reflect.h"
 #include "worldmap/CSVLodMap.h"
 #include "worldmap/CameraPlaneView.h"
 #include "worldmap/MapResLodConfig.h"
@@ -15,6 +14,9 @@
 namespace slg {
 
 void RegisterWorldmap() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
     RegisterTreeCfg();
     RegisterMapPrefabConfig();
     RegisterMapAllConfig();
@@ -33,10 +35,5 @@ void RegisterWorldmap() {
     RegisterMathHelp();
     RegisterWorldCamera();
 }
-
-namespace {
-// Until the explicit registration list lands.
-const platform::Reflect::Registrar registerWorldmap(&RegisterWorldmap);
-}  // namespace
 
 }  // namespace slg

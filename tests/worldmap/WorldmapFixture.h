@@ -12,7 +12,7 @@
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Singleton.h"
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 #include "shell/config/FolderTableSource.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"

@@ -140,8 +140,7 @@ AssetRef<Material> ScriptMadeMaterial(const std::string& name, const std::string
 }
 }  // namespace
 
-namespace {
-const Reflect::Registrar registerMaterial([] {
+void RegisterMaterial() {
     Reflect::Class<Material>("Material")
         .Base<Asset>()
         .Property(
@@ -166,7 +165,6 @@ const Reflect::Registrar registerMaterial([] {
         .Method("SetTextureOffset", &Material::SetTextureOffset)
         .Method("GetTextureScale", &Material::GetTextureScale)
         .Method("SetTextureScale", &Material::SetTextureScale);
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

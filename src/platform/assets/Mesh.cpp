@@ -157,8 +157,7 @@ AssetRef<Mesh> ScriptMadeMesh(const std::string& name) {
 }
 }  // namespace
 
-namespace {
-const Reflect::Registrar registerMesh([] {
+void RegisterMesh() {
     Reflect::Class<Mesh>("Mesh")
         .Base<Asset>()
         .Property("vertexCount", &Mesh::vertexCount)
@@ -178,7 +177,6 @@ const Reflect::Registrar registerMesh([] {
         .Method("SetTriangles",
                 [](Mesh& m, const std::vector<int>& t, int subMesh) { m.SetTriangles(t, subMesh); })
         .Method("Clear", &Mesh::Clear);
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

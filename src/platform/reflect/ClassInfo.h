@@ -24,9 +24,6 @@
 
 namespace slg::platform {
 
-class Component;
-class SceneObject;
-
 // How a container class is read: `get` gives the value under a key (nil when absent or of a key
 // type the container cannot hold), `count` the number of entries, `at` the entry at a position in
 // enumeration order (false past the end).
@@ -47,7 +44,7 @@ class ClassInfo {
     // The registered base class, nullptr at the root.
     const ClassInfo* base() const;
     bool isEngineObject() const { return static_cast<bool>(fromObject_); }
-    bool isComponent() const { return static_cast<bool>(addComponent_); }
+    bool isComponent() const { return newComponent_ != nullptr; }
     // True for this class and every class derived from it.
     bool IsA(const ClassInfo* other) const;
     // Depth in the registered hierarchy (0 at a root).
@@ -86,8 +83,9 @@ class ClassInfo {
 
     // A new boxed instance of a plain class through the best-fitting registered constructor.
     Value Construct(std::span<const Value> arguments = {}) const;
-    // Adds this component type to an object; throws ReflectError when the class is not a component.
-    Component* AddTo(SceneObject& object) const;
+    // A new, unattached instance of this component type (the scene attaches it); throws ReflectError
+    // when the class is not a component that can be made.
+    std::unique_ptr<Object> NewComponent() const;
 
     // --- used by ClassBuilder ---
     void SetBase(std::type_index base, void* (*upcast)(void*)) {
@@ -101,9 +99,7 @@ class ClassInfo {
         container_ = std::make_shared<ContainerAccess>(std::move(access));
     }
     const ContainerAccess* container() const { return container_.get(); }
-    void SetComponentFactory(std::function<Component*(SceneObject&)> factory) {
-        addComponent_ = std::move(factory);
-    }
+    void SetComponentFactory(std::unique_ptr<Object> (*factory)()) { newComponent_ = factory; }
     FieldInfo& AddField(FieldInfo field);
     PropertyInfo& AddProperty(PropertyInfo property);
     MethodInfo& AddMethod(MethodInfo method);
@@ -121,7 +117,7 @@ class ClassInfo {
     void* (*upcast_)(void*) = nullptr;
     std::function<void*(Object*)> fromObject_;
     std::shared_ptr<ContainerAccess> container_;
-    std::function<Component*(SceneObject&)> addComponent_;
+    std::unique_ptr<Object> (*newComponent_)() = nullptr;
     std::deque<FieldInfo> fields_;
     std::deque<PropertyInfo> properties_;
     std::deque<MethodInfo> methods_;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace slg::platform {
 

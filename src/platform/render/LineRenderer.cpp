@@ -100,8 +100,4 @@ void LineRenderer::Reflection::Register() {
         .Field("textureMode", &LineRenderer::textureMode_);
 }
 
-namespace {
-const Reflect::Registrar registerLineRenderer(&LineRenderer::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

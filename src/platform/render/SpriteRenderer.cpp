@@ -74,8 +74,4 @@ void SpriteRenderer::Reflection::Register() {
         .Property("localBounds", &SpriteRenderer::localBounds);
 }
 
-namespace {
-const Reflect::Registrar registerSpriteRenderer(&SpriteRenderer::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

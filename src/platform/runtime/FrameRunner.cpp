@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Clock.h"
+#include "platform/base/Application.h"
+#include "platform/base/Clock.h"
 #include "platform/runtime/Engine.h"
 
 namespace slg::platform {

@@ -3,7 +3,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/runtime/Clock.h"
+#include "platform/base/Clock.h"
 
 namespace slg::platform {
 

@@ -15,7 +15,7 @@
 #include "platform/render/WorldRenderer.h"
 #include "platform/runtime/FrameRunner.h"
 #include "platform/runtime/Screen.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Snapshot.h"
 #include "support/TempDir.h"
