@@ -35,8 +35,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -115,7 +119,8 @@ void SetUpTrees() {
     const auto data = std::filesystem::temp_directory_path() / "slg-bench-worldmap";
     std::filesystem::create_directories(data / "update");
     slg::platform::Application::SetPersistentDataPath(data.string());
-    slg::platform::Application::SetStreamingAssetsPath((std::filesystem::path(SLG_BINARY_DIR) / "worldmap" / "packaged").string());
+    slg::platform::Application::SetStreamingAssetsPath(
+        (std::filesystem::path(SLG_BINARY_DIR) / "worldmap" / "packaged").string());
     UseTexts(CSVLodMap::Instance());
     CSVLodMap::Instance().LoadLodConfig(1);
     TreesMgr::Instance().InitTreesMgr();
@@ -143,7 +148,8 @@ void BM_LoadTreesPanning(benchmark::State& state) {
         ++calls;
         shown += static_cast<long>(trees.listObjTreesShow.size());
     }
-    state.counters["allocs_per_call"] = static_cast<double>(allocations.load() - before) / static_cast<double>(calls);
+    state.counters["allocs_per_call"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(calls);
     state.counters["trees_per_call"] = static_cast<double>(shown) / static_cast<double>(calls);
 }
 BENCHMARK(BM_LoadTreesPanning)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);

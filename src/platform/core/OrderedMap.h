@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -66,27 +67,28 @@ class OrderedMap {
     bool empty() const { return impl_->entries.empty(); }
     void reserve(size_t count) {
         impl_->entries.reserve(count);
-        impl_->index.reserve(count);
+        if (!kMayBeDense || !impl_->dense) impl_->index.reserve(count);
     }
     void clear() {
         impl_->entries.clear();
         impl_->index.clear();
+        impl_->dense = true;
     }
 
     template <typename Q>
     bool contains(const Q& key) const {
-        return impl_->index.find(key) != impl_->index.end();
+        return Position(key) != kNone;
     }
     // The value under `key`, nullptr when there is none.
     template <typename Q>
     V* Find(const Q& key) {
-        auto found = impl_->index.find(key);
-        return found == impl_->index.end() ? nullptr : &impl_->entries[found->second].second;
+        const size_t at = Position(key);
+        return at == kNone ? nullptr : &impl_->entries[at].second;
     }
     template <typename Q>
     const V* Find(const Q& key) const {
-        auto found = impl_->index.find(key);
-        return found == impl_->index.end() ? nullptr : &impl_->entries[found->second].second;
+        const size_t at = Position(key);
+        return at == kNone ? nullptr : &impl_->entries[at].second;
     }
     // Throws std::out_of_range when the key is missing.
     template <typename Q>
@@ -119,6 +121,7 @@ class OrderedMap {
     }
     // Removes a key (later entries move up one position); false when it was not there.
     bool Remove(const K& key) {
+        BuildIndex();
         auto found = impl_->index.find(key);
         if (found == impl_->index.end()) return false;
         const size_t position = found->second;
@@ -138,14 +141,45 @@ class OrderedMap {
   private:
     using Hash = typename OrderedMapHash<K>::type;
     using Equal = typename OrderedMapHash<K>::equal;
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    // An integer-keyed map whose keys so far are 0, 1, 2... in order (sequence-numbered lists, the
+    // bulk of the tree indexes) needs no hash index: the key is the position. The index is built the
+    // first time a key breaks the pattern.
+    static constexpr bool kMayBeDense = std::is_integral_v<K>;
     struct Impl {
         std::vector<Entry> entries;
         std::unordered_map<K, size_t, Hash, Equal> index;
+        bool dense = true;
     };
+
+    template <typename Q>
+    size_t Position(const Q& key) const {
+        if constexpr (kMayBeDense && std::is_integral_v<Q>) {
+            if (impl_->dense) {
+                if constexpr (std::is_signed_v<Q>) {
+                    if (key < 0) return kNone;
+                }
+                const auto at = static_cast<size_t>(key);
+                return at < impl_->entries.size() ? at : kNone;
+            }
+        }
+        auto found = impl_->index.find(key);
+        return found == impl_->index.end() ? kNone : found->second;
+    }
+    void BuildIndex() {
+        if (!kMayBeDense || !impl_->dense) return;
+        impl_->dense = false;
+        impl_->index.reserve(impl_->entries.size());
+        for (size_t i = 0; i < impl_->entries.size(); ++i) impl_->index.emplace(impl_->entries[i].first, i);
+    }
     explicit OrderedMap(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
     V& Append(const K& key, V value) {
-        impl_->index.emplace(key, impl_->entries.size());
+        if constexpr (kMayBeDense) {
+            if (impl_->dense && !(key >= 0 && static_cast<size_t>(key) == impl_->entries.size()))
+                BuildIndex();
+        }
+        if (!kMayBeDense || !impl_->dense) impl_->index.emplace(key, impl_->entries.size());
         impl_->entries.emplace_back(key, std::move(value));
         return impl_->entries.back().second;
     }

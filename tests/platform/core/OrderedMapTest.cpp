@@ -54,3 +54,30 @@ TEST(OrderedMapTest, CopiesAreDeepWhileSharedHandlesSeeEveryChange) {
 
 }  // namespace
 }  // namespace slg::platform
+
+namespace slg::platform {
+namespace {
+
+TEST(OrderedMapTest, SequenceKeyedMapsFindByPositionUntilAKeyBreaksTheSequence) {
+    OrderedMap<int, int> m;
+    for (int i = 0; i < 5; ++i) m.Set(i, i * 10);
+    EXPECT_EQ(m.at(3), 30);
+    EXPECT_EQ(m.Find(5), nullptr);
+    EXPECT_EQ(m.Find(-1), nullptr);
+    m.Set(2, 22);  // replacing keeps the sequence
+    EXPECT_EQ(m.at(2), 22);
+    m.Set(9, 90);  // out of sequence: every key is still found
+    m.Set(5, 50);
+    for (int i : {0, 1, 2, 3, 4, 9, 5}) EXPECT_NE(m.Find(i), nullptr) << i;
+    EXPECT_EQ(m.EntryAt(5).first, 9);
+    EXPECT_TRUE(m.Remove(0));
+    EXPECT_EQ(m.at(1), 10);  // positions moved, keys did not
+    EXPECT_EQ(m.Find(0), nullptr);
+    OrderedMap<int, int> late;
+    late.Set(1, 1);  // not starting at 0
+    EXPECT_EQ(late.Find(0), nullptr);
+    EXPECT_EQ(late.at(1), 1);
+}
+
+}  // namespace
+}  // namespace slg::platform
