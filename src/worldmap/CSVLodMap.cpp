@@ -7,8 +7,8 @@
 
 #include "assets/AB.h"
 #include "platform/assets/TextAsset.h"
-#include "platform/core/Singleton.h"
 #include "platform/base/Log.h"
+#include "platform/core/Singleton.h"
 #include "shell/config/TableNumber.h"
 #include "shell/config/TableText.h"
 #include "worldmap/ChunkRotation.h"

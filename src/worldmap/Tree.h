@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Vector3.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {

@@ -7,8 +7,8 @@
 
 #include "assets/AB.h"
 #include "platform/assets/AssetRefTraits.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Log.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/runtime/LongTimeFormat.h"
 #include "platform/scene/ObjectCloner.h"
 #include "platform/scene/SceneObject.h"

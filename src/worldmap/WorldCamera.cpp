@@ -1,9 +1,9 @@
 // WorldCamera: wheel zoom and drag pan.
 #include "worldmap/WorldCamera.h"
 
+#include "platform/base/Time.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/Input.h"
-#include "platform/base/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/events/EventSystem.h"
 

@@ -52,5 +52,4 @@ void Time::Reset() {
     s.started = true;
 }
 
-
 }  // namespace slg::platform

@@ -6,14 +6,14 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/base/Log.h"
+#include "platform/core/Object.h"
 #include "platform/lua/LuaFunction.h"
 #include "platform/lua/LuaMathTypes.h"
 #include "platform/lua/LuaMetamethods.h"
 #include "platform/lua/LuaState.h"
 #include "platform/lua/LuaTable.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Log.h"
-#include "platform/core/Object.h"
 
 namespace slg::platform {
 

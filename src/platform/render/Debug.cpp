@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Time.h"
+#include "platform/reflect/Reflect.h"
 
 namespace slg::platform {
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "platform/base/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/WorldRenderer.h"
-#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg::platform {

@@ -1,8 +1,8 @@
 // UiRegistration: the registration list of this component, in dependency order.
 #include "platform/ui/UiRegistration.h"
 
-#include "platform/render/RenderRegistration.h"
 #include "platform/physics/PhysicsRegistration.h"
+#include "platform/render/RenderRegistration.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
