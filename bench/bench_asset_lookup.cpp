@@ -1,5 +1,6 @@
 // Asset lookup by name in a large bundle: the name index against a plain scan of the entry names.
 #include <benchmark/benchmark.h>
+#include "platform/base/TextUtil.h"
 
 #include <filesystem>
 #include <map>
@@ -33,7 +34,7 @@ std::string NameOf(int64_t i) { return "panel_" + std::to_string((i * 7919) % kE
 // The reference: what a lookup costs without the index, a case-insensitive pass over every entry.
 std::string ScanForEntry(const std::vector<std::string>& entries, const std::string& name) {
     for (const auto& entry : entries) {
-        if (AssetName::EqualsIgnoreCase(entry, name) || AssetName::EqualsIgnoreCase(AssetName::Stem(entry), name)) {
+        if (EqualsIgnoreAsciiCase(entry, name) || EqualsIgnoreAsciiCase(AssetName::Stem(entry), name)) {
             return entry;
         }
     }

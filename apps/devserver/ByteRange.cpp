@@ -1,5 +1,6 @@
 // ByteRange: parsing of a single byte range.
 #include "devserver/ByteRange.h"
+#include "platform/base/TextUtil.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,25 +18,19 @@ std::optional<std::uint64_t> Number(std::string_view text) {
     return value;
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
 }  // namespace
 
 ByteRange ByteRange::Parse(std::string_view header, std::uint64_t size) {
     ByteRange whole;
-    header = Trim(header);
+    header = platform::Trim(header, " ");
     constexpr std::string_view kUnit = "bytes=";
     if (!header.starts_with(kUnit)) return whole;
-    const auto ranges = Trim(header.substr(kUnit.size()));
+    const auto ranges = platform::Trim(header.substr(kUnit.size()), " ");
     if (ranges.find(',') != std::string_view::npos) return whole;
     const auto dash = ranges.find('-');
     if (dash == std::string_view::npos) return whole;
-    const auto firstText = Trim(ranges.substr(0, dash));
-    const auto lastText = Trim(ranges.substr(dash + 1));
+    const auto firstText = platform::Trim(ranges.substr(0, dash), " ");
+    const auto lastText = platform::Trim(ranges.substr(dash + 1), " ");
 
     ByteRange range;
     range.kind = Kind::Partial;

@@ -1,5 +1,6 @@
 // FaultRule: parsing, printing and matching.
 #include "devserver/FaultRule.h"
+#include "platform/base/TextUtil.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -17,18 +18,6 @@ std::uint64_t ParseNumber(std::string_view key, std::string_view text) {
                                     std::string(text) + "\"");
     }
     return value;
-}
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const auto end = text.find(separator, start);
-        parts.push_back(
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return parts;
-        start = end + 1;
-    }
 }
 
 void ApplyEffect(FaultRule& rule, std::string_view effect) {
@@ -80,7 +69,7 @@ FaultRule FaultRule::Parse(std::string_view text) {
                                     "\"");
     }
     if (effects.empty()) throw std::invalid_argument("fault without effects");
-    for (auto effect : Split(effects, ',')) ApplyEffect(rule, effect);
+    for (auto effect : platform::Split(effects, ',')) ApplyEffect(rule, effect);
     return rule;
 }
 

@@ -1,5 +1,6 @@
 // ResourceFiles: path checks segment by segment, then a canonical containment check.
 #include "devserver/ResourceFiles.h"
+#include "platform/base/TextUtil.h"
 
 #include <fstream>
 #include <optional>
@@ -8,31 +9,6 @@
 namespace slg::devserver {
 
 namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<std::string> PercentDecode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out.push_back(text[i]);
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;  // a "%" needs two digits after it
-        const int high = HexValue(text[i + 1]);
-        const int low = HexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    return out;
-}
 
 bool IsInside(const std::filesystem::path& candidate, const std::filesystem::path& root) {
     auto r = root.begin();
@@ -53,7 +29,7 @@ ResourceFiles::ResourceFiles(std::filesystem::path root) {
 
 ResolvedFile ResourceFiles::Resolve(std::string_view urlPath) const {
     ResolvedFile forbidden{ResolvedFile::Kind::Forbidden, {}, 0};
-    const auto decoded = PercentDecode(urlPath);
+    const auto decoded = platform::PercentDecodeStrict(urlPath);
     if (!decoded || decoded->empty() || decoded->front() != '/') return forbidden;
     if (decoded->find('\0') != std::string::npos || decoded->find('\\') != std::string::npos)
         return forbidden;

@@ -1,5 +1,6 @@
 // AB: the facade's non-template operations and its sprite caches.
 #include "assets/AB.h"
+#include "platform/base/TextUtil.h"
 
 #include "platform/assets/AssetName.h"
 #include "platform/assets/AssetRefTraits.h"
@@ -70,7 +71,7 @@ AssetRef<platform::Font> AB::GetFont(const std::string& assetName) {
 }
 
 std::string AB::AtlasPrefix(const std::string& atlasName) {
-    return platform::AssetName::ToLower(atlasName.substr(0, atlasName.find('_')));
+    return platform::ToLowerAscii(atlasName.substr(0, atlasName.find('_')));
 }
 
 AssetRef<Sprite> AB::GetAssetTPSprite(const std::string& tpName, const std::string& assetName) {
@@ -115,7 +116,7 @@ std::optional<AB::SpriteMap> AB::GetAssetSoSpriteList(const std::string& bundleN
 }
 
 AssetRef<Sprite> AB::GetAssetTPSprite2(const std::string& tpName, const std::string& sprName) {
-    std::optional<SpriteMap> sprites = GetAssetSoSpriteList(platform::AssetName::ToLower(tpName), tpName, false);
+    std::optional<SpriteMap> sprites = GetAssetSoSpriteList(platform::ToLowerAscii(tpName), tpName, false);
     if (!sprites) return {};
     auto sprite = sprites->find(sprName);
     return sprite == sprites->end() ? AssetRef<Sprite>() : sprite->second;
@@ -130,7 +131,7 @@ void AB::UnloadAll() {
 void AB::UnloadSoCache(const std::string& assetName) { SoCache.erase(assetName); }
 
 void AB::LoadScene(const std::string& sceneName) {
-    const std::string lower = platform::AssetName::ToLower(sceneName);
+    const std::string lower = platform::ToLowerAscii(sceneName);
     if (lower == "startscene" || lower == "cleanscene") {
         platform::Log::Info("[场景跳转] 此场景不需要加载AB," + lower);
     } else {
@@ -182,6 +183,11 @@ void RegisterAB() {
         .StaticMethod("UnloadAll", &AB::UnloadAll)
         .StaticMethod("UnloadSoCache", &AB::UnloadSoCache)
         .StaticMethod("LoadScene", &AB::LoadScene);
+}
+
+void AB::ResetForTests() {
+    listPfAB.clear();
+    UnloadAll();
 }
 
 }  // namespace slg

@@ -35,6 +35,8 @@ public:
     static inline std::map<std::string, SpriteMap> SoCache;
     // Kept for the scripts; only ever reset.
     static inline std::map<std::string, std::map<std::string, platform::AssetRef<platform::Asset>>> ABCache;
+    // Restores every process-wide value above to its start-of-process value.
+    static void ResetForTests();
 
     static void InitPfList();
     static void AddPfCell(const std::string& name);

@@ -1,5 +1,6 @@
 // ABUpdaterBase: reading, writing, comparing and cleaning the update files.
 #include "hotupdate/ABUpdaterBase.h"
+#include "platform/base/TextUtil.h"
 
 #include "hotupdate/DurableFile.h"
 #include "hotupdate/InstalledFiles.h"
@@ -22,31 +23,9 @@ using platform::RuntimePlatform;
 
 namespace {
 
-bool IsNumberSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view TrimNumberSpace(std::string_view text) {
-    while (!text.empty() && IsNumberSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsNumberSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-std::vector<std::string_view> SplitKeepingEmpty(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
 // A manifest size: a 32-bit decimal with an optional sign and white space around it.
 int32_t ParseManifestSize(std::string_view field) {
-    std::string_view digits = TrimNumberSpace(field);
+    std::string_view digits = platform::Trim(field);
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     int32_t value = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -79,7 +58,7 @@ int64_t ABUpdaterBase::VerionNumber(const std::optional<std::string>& v) {
     if (!v) return 0;
     std::string text = *v;
     std::erase(text, '_');
-    auto parts = SplitKeepingEmpty(text, '.');
+    auto parts = platform::Split(text, '.');
     if (parts.size() != 4) {
         Log::Error("Hotupdate Version Number error " + std::to_string(parts.size()) + "##" + *v);
         return 0;
@@ -89,7 +68,7 @@ int64_t ABUpdaterBase::VerionNumber(const std::optional<std::string>& v) {
         if (part.size() < 2) joined.append(2 - part.size(), '0');
         joined.append(part);
     }
-    std::string_view digits = TrimNumberSpace(joined);
+    std::string_view digits = platform::Trim(joined);
     int64_t number = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     if (ec == std::errc::result_out_of_range) {
@@ -109,10 +88,10 @@ bool ABUpdaterBase::isNewVersion(const std::optional<std::string>& oldV, const s
 // ---------------------------------------------------------------- manifests
 
 void ABUpdaterBase::LoadMd5List(ManifestMap& map, std::string_view text) {
-    for (std::string_view line : SplitKeepingEmpty(text, '\n')) {
+    for (std::string_view line : platform::Split(text, '\n')) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
-        auto fields = SplitKeepingEmpty(line, '=');
+        auto fields = platform::Split(line, '=');
         if (fields.size() != 3) continue;
         if (!UpdateFolders::IsPlainFileName(fields[0])) {
             Log::Warning("Hotupdate skipped manifest entry whose name is not a plain file name: " +
@@ -298,15 +277,7 @@ std::string ABUpdaterBase::StagedPath(std::string_view name) const {
 void ABUpdaterBase::EnsureStagingFolder() const { DurableFile::CreateFolder(StagingFolderPath()); }
 
 std::vector<std::string> ABUpdaterBase::SplitListLines(std::string_view text) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start) pieces.emplace_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return pieces;
+    return platform::SplitStrings(text, "\r\n", platform::EmptyPieces::Drop);
 }
 
 std::string ABUpdaterBase::Printable(std::string_view text) {

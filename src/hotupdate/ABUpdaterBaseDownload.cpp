@@ -3,6 +3,7 @@
 // Everything here runs on the main thread: HTTP completions arrive through the main-thread queue and
 // UpdateInfo is called once per frame.
 #include "hotupdate/ABUpdaterBase.h"
+#include "platform/base/TextUtil.h"
 
 #include "hotupdate/DurableFile.h"
 #include "hotupdate/StagedBundleFile.h"
@@ -52,13 +53,6 @@ bool Succeeded(const HttpRequest* request, const HttpResponse* response) {
 // ",<status>" when there is a response, as the tracking messages append it.
 std::string StatusSuffix(const HttpResponse* response) {
     return response != nullptr ? "," + std::to_string(response->StatusCode()) : std::string();
-}
-
-std::string TrimWhiteSpace(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return std::string(text);
 }
 
 void Track(const std::string& tag, const std::string& message) { LuaHelp::Upload(tag, message); }
@@ -160,7 +154,7 @@ void ABUpdaterBase::VersionAnswered(const std::string& url, HttpRequest* request
         Track(HOTDefine::TP_CDN_VERSION_RESP, "SUC," + url);
         // The receivers get the trimmed text too: a version file ending in a line break would
         // otherwise compare as another number (the last part's padding counts the break).
-        strNewVersion = TrimWhiteSpace(response->Body());
+        strNewVersion = std::string(platform::Trim(response->Body()));
         if (auto callback = versionCallBack) callback(strNewVersion);
         return;
     }

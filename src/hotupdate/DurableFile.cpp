@@ -1,6 +1,8 @@
 // DurableFile: POSIX write-temporary / fsync / rename / fsync-folder, and plain whole-file reads.
 #include "hotupdate/DurableFile.h"
 
+#include "hotupdate/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,27 +22,6 @@ namespace {
 [[noreturn]] void ThrowErrno(const std::string& what, const std::string& path) {
     throw std::system_error(errno, std::generic_category(), what + " " + path);
 }
-
-// Closes the descriptor on every path out of a function.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now and reports a failed close (some file systems report write errors only here).
-    bool CloseChecked() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 void WriteFully(int fd, std::string_view bytes, const std::string& path) {
     const char* data = bytes.data();

@@ -1,5 +1,6 @@
 // StagedBundleFile: range-answer placement and fragment appends to a staged bundle.
 #include "hotupdate/StagedBundleFile.h"
+#include "platform/base/TextUtil.h"
 
 #include "hotupdate/DurableFile.h"
 #include "platform/net/HttpResponse.h"
@@ -20,12 +21,6 @@ namespace {
     throw std::system_error(errno, std::generic_category(), what + " " + path);
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
 }  // namespace
 
 StagedBundleFile::StagedBundleFile(std::string path) : path_(std::move(path)) {
@@ -35,12 +30,12 @@ StagedBundleFile::StagedBundleFile(std::string path) : path_(std::move(path)) {
 StagedBundleFile::~StagedBundleFile() { Close(); }
 
 std::optional<int64_t> StagedBundleFile::ContentRangeStart(std::string_view contentRange) {
-    std::string_view text = TrimBlanks(contentRange);
+    std::string_view text = platform::Trim(contentRange);
     constexpr std::string_view kUnit = "bytes";
     if (text.size() <= kUnit.size() || text.substr(0, kUnit.size()) != kUnit) return std::nullopt;
     text.remove_prefix(kUnit.size());
     if (text.empty() || !std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
-    text = TrimBlanks(text);
+    text = platform::Trim(text);
     int64_t first = 0, last = 0;
     auto [afterFirst, ec1] = std::from_chars(text.data(), text.data() + text.size(), first);
     if (ec1 != std::errc() || afterFirst == text.data() + text.size() || *afterFirst != '-') return std::nullopt;
@@ -70,16 +65,16 @@ StagedBundleFile::Placement StagedBundleFile::Place(const platform::HttpResponse
 void StagedBundleFile::Open(bool truncate) {
     Close();
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND);
-    fd_ = ::open(path_.c_str(), flags, 0644);
-    if (fd_ < 0) ThrowErrno("cannot open", path_);
+    fd_.Reset(::open(path_.c_str(), flags, 0644));
+    if (!fd_.IsOpen()) ThrowErrno("cannot open", path_);
 }
 
 void StagedBundleFile::Write(std::string_view fragment) {
-    if (fd_ < 0) Open(false);
+    if (!fd_.IsOpen()) Open(false);
     const char* data = fragment.data();
     size_t left = fragment.size();
     while (left > 0) {
-        ssize_t written = ::write(fd_, data, left);
+        ssize_t written = ::write(fd_.get(), data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
             ThrowErrno("cannot write", path_);
@@ -90,15 +85,13 @@ void StagedBundleFile::Write(std::string_view fragment) {
 }
 
 void StagedBundleFile::SyncAndClose() {
-    if (fd_ < 0) {
+    if (!fd_.IsOpen()) {
         // Nothing written through this object; the staged bytes may still be unflushed from before.
-        int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return;
-        ::fsync(fd);
-        ::close(fd);
+        FileDescriptor staged(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+        if (staged.IsOpen()) ::fsync(staged.get());
         return;
     }
-    if (::fsync(fd_) != 0) {
+    if (::fsync(fd_.get()) != 0) {
         int saved = errno;
         Close();
         errno = saved;
@@ -108,8 +101,7 @@ void StagedBundleFile::SyncAndClose() {
 }
 
 void StagedBundleFile::Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    fd_.Reset();
 }
 
 }  // namespace slg

@@ -2,6 +2,8 @@
 // partial download or over it from byte 0) and the writing itself, fragment by fragment.
 #pragma once
 
+#include "hotupdate/FileDescriptor.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,7 +56,7 @@ private:
     int64_t stagedLength_ = 0;
     std::optional<Placement> placement_;
     int64_t discarded_ = 0;
-    int fd_ = -1;
+    FileDescriptor fd_;
 };
 
 }  // namespace slg

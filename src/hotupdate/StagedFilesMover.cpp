@@ -2,6 +2,7 @@
 #include "hotupdate/StagedFilesMover.h"
 
 #include "hotupdate/DurableFile.h"
+#include "hotupdate/FileDescriptor.h"
 #include "hotupdate/UpdateFolders.h"
 
 #include <fcntl.h>
@@ -22,26 +23,6 @@ namespace {
 [[noreturn]] void ThrowErrno(const std::string& what, const std::string& path) {
     throw std::system_error(errno, std::generic_category(), what + " " + path);
 }
-
-// Closes the descriptor on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    bool Close() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 bool IsTemporary(const std::string& name) { return name.starts_with(DurableFile::kTempPrefix); }
 
@@ -167,9 +148,9 @@ void StagedFilesMover::CopyThenRename(const std::string& from, const std::string
     const std::string temporary =
         (target.parent_path() / (std::string(DurableFile::kTempPrefix) + target.filename().string())).string();
     {
-        Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+        FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
         if (in.get() < 0) ThrowErrno("cannot open", from);
-        Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        FileDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         if (out.get() < 0) ThrowErrno("cannot create", temporary);
         char buffer[64 * 1024];
         while (true) {
@@ -190,7 +171,7 @@ void StagedFilesMover::CopyThenRename(const std::string& from, const std::string
                 done += put;
             }
         }
-        if (::fsync(out.get()) != 0 || !out.Close()) {
+        if (::fsync(out.get()) != 0 || !out.CloseChecked()) {
             ::unlink(temporary.c_str());
             ThrowErrno("cannot flush", temporary);
         }

@@ -261,4 +261,10 @@ void RegisterLuaBehaviour() {
         .Method("OnMouseDrag", &LuaBehaviour::OnMouseDrag);
 }
 
+void LuaBehaviour::ResetForTests() {
+    SetLuaEnv(nullptr);
+    IsAddLib = false;
+    lastGCTime = 0.0f;
+}
+
 }  // namespace slg

@@ -39,6 +39,9 @@ class LuaBehaviour : public platform::MonoBehaviour {
     static inline bool IsAddLib = false;
     static inline float lastGCTime = 0.0f;
     static constexpr float GCInterval = 1.0f;
+    // Restores every process-wide value here to its start-of-process value: no Lua state, no libraries
+    // added, no collection yet.
+    static void ResetForTests();
 
     // The current Lua state; reading it when there is none makes a bare one (and logs that).
     static std::shared_ptr<platform::LuaState> luaEnv();

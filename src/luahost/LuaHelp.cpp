@@ -132,4 +132,11 @@ void RegisterLuaHelpSdk() {
         .Method("TestHotFix", &LuaHelp::TestHotFix);
 }
 
+void LuaHelp::ResetForTests() {
+    loadingTime = 0;
+    sChangeScene = "StartScene";
+    appClsName = "com.game.app.FuncFromNative";
+    appMethodName = "nativeCall";
+}
+
 }  // namespace slg

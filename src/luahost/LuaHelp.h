@@ -18,6 +18,8 @@ public:
     // The Android bridge: class and static method taking one text and giving one text.
     static inline std::string appClsName = "com.game.app.FuncFromNative";
     static inline std::string appMethodName = "nativeCall";
+    // Restores every process-wide value above to its start-of-process value.
+    static void ResetForTests();
 
     // "android", "ios", or "win" for every other platform.
     static std::string GetPlatform();

@@ -9,11 +9,11 @@
 #include "luahost/LuaHelp.h"
 #include "luahost/LuaScriptLoader.h"
 #include "net/proto/DescriptorSet.h"
+#include "platform/base/Log.h"
 #include "platform/core/Singleton.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaModules.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -63,6 +63,15 @@ const std::vector<std::pair<std::string, LuaFunction*>>& LuaInitGlobal::BoundGlo
     return Bindings();
 }
 
+std::vector<std::function<void()>>& LuaInitGlobal::ClearNativeRefHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
+void LuaInitGlobal::AddClearNativeRefHook(std::function<void()> hook) {
+    ClearNativeRefHooks().push_back(std::move(hook));
+}
+
 void LuaInitGlobal::ReadBoundGlobals() {
     auto state = LuaBehaviour::luaEnv();
     for (auto& [global, field] : Bindings()) *field = state->GetGlobalFunction(global);
@@ -104,6 +113,7 @@ void LuaInitGlobal::ClearNativeRef() {
     platform::DOTween::KillAll(false);
     platform::DOTween::ClearCachedTweens();
     for (auto& [global, field] : Bindings()) field->reset();
+    for (const auto& hook : ClearNativeRefHooks()) hook();
 }
 
 platform::Coroutine LuaInitGlobal::DisposeLua() {
@@ -191,6 +201,14 @@ void RegisterLuaInitGlobal() {
                         if (callback) callback({atlas ? platform::ToValue(atlas) : platform::Value()});
                     });
                 });
+}
+
+void LuaInitGlobal::ResetForTests() {
+    ClearNativeRef();
+    isInit = false;
+    STR_AB_SCRIPT_NAME = "script";
+    sn.reset();
+    PUBLIC_KEY = kDefaultPublicKey;
 }
 
 }  // namespace slg

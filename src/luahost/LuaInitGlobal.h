@@ -4,8 +4,8 @@
 // component, answers the engine's late sprite-atlas requests.
 #pragma once
 
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +36,9 @@ class LuaInitGlobal : public platform::MonoBehaviour {
     static inline platform::LuaFunction luaOnprogressBack;
     static inline platform::LuaFunction luaOnfinish;
     static inline platform::LuaFunction luaOnUpdateFail;
+    // Restores every process-wide value above to its start-of-process value; every bound native field
+    // is cleared as ClearNativeRef clears it. The hooks below stay: the registration lists install them.
+    static void ResetForTests();
 
     // The four statements the main chunk runs.
     static const char* const kMainChunk;
@@ -71,6 +74,11 @@ class LuaInitGlobal : public platform::MonoBehaviour {
     static const std::vector<std::pair<std::string, platform::LuaFunction*>>& BoundGlobals();
     // Reads every bound global into its field (none when absent or not a function).
     static void ReadBoundGlobals();
+    // Native code above the Lua host that keeps script functions outside the bound globals (the UI
+    // widgets' refresh callbacks) or state made for the scripts (queued path answers) registers a hook
+    // here; ClearNativeRef runs the hooks, in registration order, after it has set
+    // the bound fields to none.
+    static void AddClearNativeRefHook(std::function<void()> hook);
 
   protected:
     void OnEnable() override;
@@ -78,6 +86,7 @@ class LuaInitGlobal : public platform::MonoBehaviour {
 
   private:
     static std::vector<std::pair<std::string, platform::LuaFunction*>>& Bindings();
+    static std::vector<std::function<void()>>& ClearNativeRefHooks();
     static void ReportRefusedDisposal(const std::string& reason);
     int atlasHandler_ = 0;
 };

@@ -1,9 +1,9 @@
 // DC: socket life cycle, outbound and inbound frames, the HTTP helpers and the clock.
 #include "net/DC.h"
+#include "platform/base/TextUtil.h"
 
 #include <google/protobuf/util/json_util.h>
 
-#include <cctype>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -39,25 +39,6 @@ std::string MessageJson(const Game::CMDMsg& msg) {
     options.preserve_proto_field_names = true;
     if (!google::protobuf::util::MessageToJsonString(msg, &json, options).ok()) return msg.ShortDebugString();
     return json;
-}
-
-std::string FormEncode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '*') {
-            out.push_back(ch);
-        } else if (c == ' ') {
-            out.push_back('+');
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0x0F]);
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -265,7 +246,8 @@ void DC::HttpGet(const std::string& url, HttpCallback callBack) {
 
 void DC::HttpPost(const std::string& url, const std::string& content, HttpCallback callBack) {
     platform::Log::Info("Go http post");
-    SendHttp(url, true, "Content=" + FormEncode(content), std::move(callBack));
+    SendHttp(url, true, "Content=" + platform::PercentEncodeForm(content, platform::FormSpace::Plus),
+             std::move(callBack));
 }
 
 void DC::SendHttp(const std::string& url, bool post, const std::string& body, HttpCallback callBack) {

@@ -1,10 +1,10 @@
 // ControllersRegistration: the registration list of this component, in dependency order.
 #include "shell/ControllersRegistration.h"
 
-#include "luahost/LuaHostRegistration.h"
 #include "assets/AssetBundleHelper.h"
 #include "hotupdate/ABUpdaterBase.h"
 #include "hotupdate/dialogs/TipUpdate.h"
+#include "luahost/LuaHostRegistration.h"
 #include "luahost/LuaInitGlobal.h"
 #include "net/ConnectionRegistration.h"
 #include "net/DC.h"
@@ -12,6 +12,7 @@
 #include "shell/HUD.h"
 #include "shell/PersistentLayer.h"
 #include "startup/SDKInterface.h"
+#include "worldmap/WorldmapRegistration.h"
 
 namespace slg {
 
@@ -57,7 +58,9 @@ void InstallHooks() {
     DC::events.pong = [] {
         if (PersistentLayer* layer = PersistentLayer::Instance()) layer->Pong();
     };
-    ABUpdaterBase::localResCheck = [] { return platform::Singleton<AssetBundleHelper>::Instance().CheckLocalRes(); };
+    ABUpdaterBase::localResCheck = [] {
+        return platform::Singleton<AssetBundleHelper>::Instance().CheckLocalRes();
+    };
 }
 
 }  // namespace
@@ -68,6 +71,7 @@ void RegisterControllers() {
     registered = true;
     RegisterLuaHost();
     RegisterConnection();
+    RegisterWorldmap();
     InstallHooks();
     RegisterABUpdater();
     RegisterPreABUpdater();

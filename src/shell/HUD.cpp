@@ -161,4 +161,11 @@ void HUD::ShowReconnect(const std::string& strMsg, const std::string& strInfo) {
     CallMethod("ShowReconnect", {code, strInfo});
 }
 
+void HUD::ResetForTests() {
+    vtid = "0000";
+    isFirstLoading = true;
+    isMaintainRefresh = false;
+    isShowLoading = false;
+}
+
 }  // namespace slg

@@ -30,6 +30,8 @@ class HUD {
     static inline bool isMaintainRefresh = false;
     // True while a loading overlay is shown.
     static inline bool isShowLoading = false;
+    // Restores every process-wide value above to its start-of-process value.
+    static void ResetForTests();
 
     void ShowTip(const std::string& strMsg);
     // The tip text looked up by the scripts' LEnum(strEnumType, strEnumId).

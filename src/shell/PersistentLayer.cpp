@@ -13,6 +13,7 @@
 #include "luahost/LuaHelp.h"
 #include "luahost/LuaInitGlobal.h"
 #include "net/DC.h"
+#include "platform/core/Singleton.h"
 #include "platform/lua/LuaState.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflect/ClassBuilder.h"
@@ -25,6 +26,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "shell/HUD.h"
+#include "worldmap/AsynAStar.h"
 
 namespace slg {
 
@@ -84,6 +86,8 @@ void PersistentLayer::Update() {
     // Without a current state (disposed during the start-up) there is no chunk to run.
     if (initLua && LuaBehaviour::HasLuaEnv()) LuaBehaviour::luaEnv()->DoString("InitLua()", "chunk");
     if (bShowLog) UpdateFrameRate();
+    // The path finder exists once a script used it; until then there is nothing to deliver.
+    if (platform::Singleton<AsynAStar>::HasInstance()) platform::Singleton<AsynAStar>::Instance().CheckFindResult();
     TrackTouch();
     CheckBackKey();
     CheckRotation();

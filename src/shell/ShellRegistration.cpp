@@ -8,6 +8,7 @@
 #include "shell/ControllersRegistration.h"
 #include "startup/StartupServicesRegistration.h"
 #include "startup/VocabularyRegistration.h"
+#include "ui/UiRegistration.h"
 #include "worldmap/WorldmapRegistration.h"
 
 namespace slg {
@@ -20,6 +21,7 @@ void RegisterShell() {
     RegisterLuaHost();
     RegisterConnection();
     RegisterWorldmap();
+    RegisterUiWidgets();
     RegisterControllers();
 }
 

@@ -1,7 +1,8 @@
 // GUtils: time stamps from the process clock, Base64 through the codec, URL coding byte by byte.
 #include "startup/GUtils.h"
-#include "platform/reflect/Reflect.h"
+#include "platform/base/TextUtil.h"
 #include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
 
 #include <ctime>
 
@@ -38,12 +39,6 @@ UtcFields NowUtc() {
     gmtime_r(&asTime, &fields.tm);
     fields.millis = static_cast<int>(millis);
     return fields;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return c - 'A' + 10;
 }
 
 // The UTF-8 bytes of `src` in encoding `enc`; none when the encoding is unknown or cannot hold them.
@@ -123,39 +118,11 @@ bool GUtils::IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool GUtils::IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 std::string GUtils::UrlEncode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (char c : text) {
-        if (c == ' ') {
-            out.append("%20");
-        } else if (UrlNeedEncode(c)) {
-            out.push_back(c);
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            out.push_back('%');
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 0x0F]);
-        }
-    }
-    return out;
+    return platform::PercentEncodeForm(text, platform::FormSpace::Percent20);
 }
 
 std::string GUtils::UrlDecode(std::string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '%' && i + 2 < text.size() && IsHex(text[i + 1]) && IsHex(text[i + 2])) {
-            bytes.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
-            i += 2;
-        } else if (c == '+') {
-            bytes.push_back(' ');
-        } else {
-            bytes.push_back(c);
-        }
-    }
-    return TextEncoding::Utf8Lossy(bytes);
+    return TextEncoding::Utf8Lossy(platform::PercentDecodeForm(text));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // HttpEnvelope: dt formatting, key derivation and the JSON envelope on the shared codec.
 #include "startup/HttpEnvelope.h"
+#include "platform/base/TextUtil.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -98,10 +99,7 @@ std::string HttpEnvelope::Parse(std::string_view envelope, std::string_view salt
 }
 
 std::string HttpEnvelope::TrimNul(std::string_view text) {
-    const auto first = text.find_first_not_of('\0');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of('\0');
-    return std::string(text.substr(first, last - first + 1));
+    return std::string(platform::Trim(text, std::string_view("\0", 1)));
 }
 
 std::string HttpEnvelope::Scramble(std::string_view bytes) {

@@ -1,10 +1,10 @@
 // LD: the stored-preference calls, boolean parsing, protobuf JSON and the soldier caches.
 #include "startup/LD.h"
-#include "platform/reflect/Reflect.h"
+#include "platform/base/TextUtil.h"
 #include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <google/protobuf/util/json_util.h>
 
@@ -15,19 +15,6 @@ namespace slg {
 using platform::PlayerPrefs;
 
 namespace {
-
-std::string TrimBlanks(std::string_view text) {
-    const auto isBlank = [](unsigned char c) { return std::isspace(c) != 0; };
-    auto begin = std::find_if_not(text.begin(), text.end(), isBlank);
-    auto end = std::find_if_not(text.rbegin(), std::string_view::reverse_iterator(begin), isBlank).base();
-    return std::string(begin, end);
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 }  // namespace
 
@@ -43,9 +30,9 @@ void LD::SetItem(std::string_view key, bool value) { PlayerPrefs::SetString(key,
 
 bool LD::GetItemBool(std::string_view key, bool defaultValue) {
     if (!PlayerPrefs::HasKey(key)) return defaultValue;
-    const std::string text = TrimBlanks(PlayerPrefs::GetString(key, ""));
-    if (EqualsIgnoreCase(text, "true")) return true;
-    if (EqualsIgnoreCase(text, "false")) return false;
+    const std::string text = std::string(platform::Trim(PlayerPrefs::GetString(key, "")));
+    if (platform::EqualsIgnoreAsciiCase(text, "true")) return true;
+    if (platform::EqualsIgnoreAsciiCase(text, "false")) return false;
     return defaultValue;
 }
 
@@ -96,8 +83,7 @@ const std::string& LD::GetSoFrame(SoldierActionMap& dic, std::string_view soName
 const std::string& LD::GetSoABName(std::string_view soName) {
     auto cached = dicSoABName.find(soName);
     if (cached == dicSoABName.end()) {
-        std::string name = "hero_";
-        for (char c : soName) name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        std::string name = "hero_" + platform::ToLowerAscii(soName);
         cached = dicSoABName.emplace(std::string(soName), std::move(name)).first;
     }
     return cached->second;
@@ -117,6 +103,11 @@ void RegisterLD() {
         .StaticMethod("GetItemBool", [](const std::string& key, bool fallback) { return LD::GetItemBool(key, fallback); })
         .StaticMethod("HasKey", [](const std::string& key) { return LD::HasKey(key); })
         .StaticMethod("GetSoABName", [](const std::string& name) { return LD::GetSoABName(name); });
+}
+
+void LD::ResetForTests() {
+    SoNameMap.clear();
+    dicSoABName.clear();
 }
 
 }  // namespace slg

@@ -22,6 +22,8 @@ public:
     // per-frame lookups hand back the same text object.
     static inline SoldierNameMap SoNameMap;
     static inline std::map<std::string, std::string, std::less<>> dicSoABName;
+    // Restores every process-wide value above to its start-of-process value.
+    static void ResetForTests();
 
     // The stored text; empty when absent (or stored as an integer).
     static std::string GetItem(std::string_view key);

@@ -1,8 +1,9 @@
 // Para: endpoint choice, the start-up request text, the system parameters and the envelope.
 #include "startup/Para.h"
+#include "platform/base/TextUtil.h"
 #include "platform/codec/Aes128Ecb.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
 
 #include <rapidjson/document.h>
 
@@ -28,31 +29,6 @@ using platform::Log;
 using platform::RuntimePlatform;
 
 namespace {
-
-std::vector<std::string_view> SplitDots(std::string_view version) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t dot = version.find('.', start);
-        parts.push_back(version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (dot == std::string_view::npos) break;
-        start = dot + 1;
-    }
-    return parts;
-}
-
-// Characters a complete URI keeps as they are: the unreserved and the reserved ones.
-bool KeptInUri(char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-    switch (c) {
-        case '-': case '.': case '_': case '~':
-        case ':': case '/': case '?': case '#': case '[': case ']': case '@':
-        case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',': case ';': case '=':
-            return true;
-        default:
-            return false;
-    }
-}
 
 struct PlatformInserts {
     const char* usage;
@@ -102,7 +78,7 @@ std::string Para::GetUpdateUrl(int idx) {
 }
 
 std::string Para::AppVersionPart(std::string_view version) {
-    const auto parts = SplitDots(version);
+    const auto parts = platform::Split(version, '.');
     if (parts.size() != 4) return "0";
     std::string joined;
     for (std::size_t i = 0; i < 3; ++i) joined.append(parts[i]);
@@ -110,7 +86,7 @@ std::string Para::AppVersionPart(std::string_view version) {
 }
 
 std::string Para::BinVersionPart(std::string_view version) {
-    const auto parts = SplitDots(version);
+    const auto parts = platform::Split(version, '.');
     return parts.size() == 4 ? std::string(parts[3]) : "0";
 }
 
@@ -184,21 +160,17 @@ std::string Para::GetDefaultDeviceid() {
     return id;
 }
 
+void Para::ResetForTests() {
+    UpdateUrl.clear();
+    UpdateUrl_B.clear();
+    MaintainUrl.clear();
+    Billboard.clear();
+    tuning = Tuning{};
+    isUpdateFirst = true;
+}
+
 std::string Para::EscapeUriString(std::string_view value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(value.size());
-    for (char c : value) {
-        if (KeptInUri(c)) {
-            out.push_back(c);
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            out.push_back('%');
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 0x0F]);
-        }
-    }
-    return out;
+    return platform::PercentEncodeUri(value);
 }
 
 void Para::AppendPara(std::string& builder, std::string_view key, std::string_view value) {

@@ -10,6 +10,23 @@
 
 namespace slg {
 
+// The hot-update tuning (seconds unless noted): these defaults until a start-up answer sets them.
+struct UpdateTuning {
+    int UptTimeOut = 300;
+    bool UptForceEnter = false;
+    bool UptForceShowObx = true;
+    bool UptBtnEnter = false;
+    int UptFaildCount = 3;
+    int UptRetryCount = 3;
+    int FullLogTime = 180;
+    int UptConTimeOut = 20;
+    int UptDownTimeOut = 30;
+    int UptFragSize = 10240;  // bytes
+    int UptFragTimeout = 20;
+    bool UptTimeOut_Check = false;
+    bool FullLogTime_Check = false;
+};
+
 class Para {
 public:
     using Key = std::array<std::uint8_t, 16>;
@@ -22,22 +39,27 @@ public:
     static inline std::string MaintainUrl;  // page the maintenance dialog opens
     static inline std::string Billboard;    // maintenance notice in the player's language
 
-    // --- hot-update tuning (seconds unless noted) ---
-    static inline int UptTimeOut = 300;
-    static inline bool UptForceEnter = false;
-    static inline bool UptForceShowObx = true;
-    static inline bool UptBtnEnter = false;
-    static inline int UptFaildCount = 3;
-    static inline int UptRetryCount = 3;
-    static inline int FullLogTime = 180;
-    static inline int UptConTimeOut = 20;
-    static inline int UptDownTimeOut = 30;
-    static inline int UptFragSize = 10240;  // bytes
-    static inline int UptFragTimeout = 20;
-    static inline bool UptTimeOut_Check = false;
-    static inline bool FullLogTime_Check = false;
+    // The hot-update tuning: one value, so a reset or a fixture restores every field at once.
+    using Tuning = UpdateTuning;
+    static inline Tuning tuning;
+    // Each tuning value under its own name, the way the code and the scripts name them.
+    static inline int& UptTimeOut = tuning.UptTimeOut;
+    static inline bool& UptForceEnter = tuning.UptForceEnter;
+    static inline bool& UptForceShowObx = tuning.UptForceShowObx;
+    static inline bool& UptBtnEnter = tuning.UptBtnEnter;
+    static inline int& UptFaildCount = tuning.UptFaildCount;
+    static inline int& UptRetryCount = tuning.UptRetryCount;
+    static inline int& FullLogTime = tuning.FullLogTime;
+    static inline int& UptConTimeOut = tuning.UptConTimeOut;
+    static inline int& UptDownTimeOut = tuning.UptDownTimeOut;
+    static inline int& UptFragSize = tuning.UptFragSize;
+    static inline int& UptFragTimeout = tuning.UptFragTimeout;
+    static inline bool& UptTimeOut_Check = tuning.UptTimeOut_Check;
+    static inline bool& FullLogTime_Check = tuning.FullLogTime_Check;
     // The iOS start-up request carries "wcmd" until an answer has carried "wcmd".
     static inline bool isUpdateFirst = true;
+    // Restores every process-wide value above to its start-of-process value (TAG excepted: it is fixed).
+    static void ResetForTests();
 
     // Path of the start-up check endpoint on each of its servers.
     static constexpr std::string_view kCheckPath = "/g/slg/chk.jsp";

@@ -37,4 +37,9 @@ void RegisterSDKData() {
         .StaticMethod("Init", [] { SDKData::Instance().Init(); });
 }
 
+void SDKData::ResetForTests() {
+    Instance().SDKCfg.reset();
+    Instance().isInit = false;
+}
+
 }  // namespace slg

@@ -16,6 +16,9 @@ public:
     // The loaded settings; none until Init.
     std::shared_ptr<SDKConfig> SDKCfg;
     bool isInit = false;
+    // Restores the process-wide instance's values above to their start-of-process values (the hook
+    // below stays: the registration lists install it).
+    static void ResetForTests();
 
     // Once per process: the asset "SDKConfig" of bundle "data" when it is an SDKConfig, otherwise
     // (missing, or of another type) a default SDKConfig.

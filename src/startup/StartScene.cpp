@@ -1,6 +1,7 @@
 // StartScene: scene start, GoStart and its preparation steps, the loading panel, dialogs, debug buttons
 // and the error forwarder. The start-up exchange and its outcomes are in StartSceneCheck.cpp.
 #include "startup/StartScene.h"
+#include "platform/base/TextUtil.h"
 
 #include <filesystem>
 #include <random>
@@ -45,18 +46,6 @@ CSVHelper& Tables() { return platform::Singleton<CSVHelper>::Instance(); }
 int DrawInt(int low, int high) {
     static std::mt19937 generator{std::random_device{}()};
     return std::uniform_int_distribution<int>(low, high)(generator);
-}
-
-std::vector<std::string> SplitAt(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return parts;
 }
 
 // The table texts come from the text assets of the "csv" bundle.
@@ -198,7 +187,8 @@ int StartScene::PickLoadTip(int count) {
 
 std::vector<std::string> StartScene::LoadTipKeys() {
     const auto constant = Tables().C_ConstantConfig.find("LoadingTextNumber");
-    return SplitAt(constant != Tables().C_ConstantConfig.end() ? constant->second : std::string(), ';');
+    return platform::SplitStrings(
+        constant != Tables().C_ConstantConfig.end() ? constant->second : std::string(), ';');
 }
 
 void StartScene::SetLoadPro() {

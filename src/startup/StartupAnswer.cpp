@@ -3,17 +3,15 @@
 
 #include <rapidjson/document.h>
 
-#include <cctype>
 #include <charconv>
 #include <limits>
 
+#include "platform/base/TextUtil.h"
 #include "startup/JsonMember.h"
 
 namespace slg {
 
 namespace {
-
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 // The value of an integer key: `fallback` when absent, otherwise its text parsed as an integer.
 int IntegerKey(const rapidjson::Value& root, const char* key, int fallback) {
@@ -92,8 +90,7 @@ void ReadMaintenance(const rapidjson::Value& root, StartupAnswer& answer) {
 }  // namespace
 
 std::optional<int> StartupAnswer::ParseInt(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    text = platform::Trim(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';

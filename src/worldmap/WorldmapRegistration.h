@@ -1,4 +1,4 @@
-// WorldmapRegistration: the world map's classes registered with the reflection registry, in order.
+// WorldmapRegistration: the registration list of the world map, in dependency order.
 #pragma once
 
 namespace slg {

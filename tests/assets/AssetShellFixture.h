@@ -31,8 +31,7 @@ protected:
         std::filesystem::create_directories(temp / "data/update");
         std::filesystem::create_directories(temp / "packaged");
         platform::Singleton<AssetBundleHelper>::Reset();
-        AB::listPfAB.clear();
-        AB::UnloadAll();
+        AB::ResetForTests();
         logId = platform::Log::Subscribe([this](const std::string& message, const std::string&, platform::LogType type) {
             logs.push_back({type, message});
         });

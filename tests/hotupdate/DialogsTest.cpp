@@ -56,7 +56,6 @@ protected:
         Engine::ResetForTests();
         test::StartupWorld::ResetProcessValues();
         platform::NativeSdk::Reset();
-        HUD::isMaintainRefresh = false;
         ABUpdater::Instance().strErrorUrl.clear();
         ABUpdater::Instance().iPoptype = 0;
         HotUpdateFixture::TearDown();

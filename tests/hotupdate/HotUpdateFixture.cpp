@@ -28,7 +28,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 
 void HotUpdateFixture::SetUp() {
     UpdateFolderFixture::SetUp();
-    ResetPara();
+    Para::ResetForTests();
     NoticeMsg::ResetForTests();
     ABUpdaterBase::iGetVersionRetry = 0;
     ABUpdaterBase::iGetVersion404 = 0;
@@ -54,26 +54,8 @@ void HotUpdateFixture::TearDown() {
     platform::MainThreadQueue::Main().Drain();
     platform::Clock::InstallReal();
     NoticeMsg::ResetForTests();
-    ResetPara();
+    Para::ResetForTests();
     UpdateFolderFixture::TearDown();
-}
-
-void HotUpdateFixture::ResetPara() {
-    Para::UpdateUrl.clear();
-    Para::UpdateUrl_B.clear();
-    Para::UptTimeOut = 300;
-    Para::UptForceEnter = false;
-    Para::UptForceShowObx = true;
-    Para::UptBtnEnter = false;
-    Para::UptFaildCount = 3;
-    Para::UptRetryCount = 3;
-    Para::FullLogTime = 180;
-    Para::UptConTimeOut = 20;
-    Para::UptDownTimeOut = 30;
-    Para::UptFragSize = 10240;
-    Para::UptFragTimeout = 20;
-    Para::UptTimeOut_Check = false;
-    Para::FullLogTime_Check = false;
 }
 
 std::string HotUpdateFixture::MirrorUrl(const std::string& mirror) const {

@@ -74,9 +74,6 @@ protected:
     // "/update/" holds exactly that version: its version file, its manifest and every bundle of it.
     void ExpectInstalled(const std::string& version, const std::vector<TestBundle>& bundles) const;
 
-    // Para's hot-update values as before any start-up answer.
-    static void ResetPara();
-
     std::shared_ptr<platform::ManualClock> clock_;
     std::filesystem::path serverRoot_;
     std::unique_ptr<devserver::DevServer> server_;

@@ -1,5 +1,6 @@
 // ScriptedHttpServer: blocking sockets on one thread; each connection carries one request.
 #include "ScriptedHttpServer.h"
+#include "platform/base/TextUtil.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -7,23 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <stdexcept>
 
 namespace slg::testing {
 
 namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trim(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t");
-    size_t last = text.find_last_not_of(" \t\r");
-    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-}
 
 void SendAll(int fd, const std::string& bytes) {
     size_t sent = 0;
@@ -104,7 +93,9 @@ void ScriptedHttpServer::Answer(int client) {
         if (end == std::string::npos || end == at) break;
         std::string line = head.substr(at, end - at);
         size_t colon = line.find(':');
-        if (colon != std::string::npos) request.headers[Lower(line.substr(0, colon))] = Trim(line.substr(colon + 1));
+        if (colon != std::string::npos)
+            request.headers[platform::ToLowerAscii(line.substr(0, colon))] =
+                platform::Trim(line.substr(colon + 1), " \t", " \t\r");
         at = end + 2;
     }
     {

@@ -19,14 +19,9 @@
 namespace slg::test {
 
 void LuaHostFixture::ResetLuaHost() {
-    LuaInitGlobal::ClearNativeRef();
-    LuaBehaviour::SetLuaEnv(nullptr);
-    LuaBehaviour::IsAddLib = false;
-    LuaBehaviour::lastGCTime = 0.0f;
-    LuaInitGlobal::isInit = false;
-    LuaInitGlobal::STR_AB_SCRIPT_NAME = "script";
-    LuaInitGlobal::sn.reset();
-    LuaHelp::sChangeScene = "StartScene";
+    LuaInitGlobal::ResetForTests();
+    LuaBehaviour::ResetForTests();
+    LuaHelp::ResetForTests();
     NoticeMsg::ResetForTests();
     platform::Singleton<GlobalClass>::Reset();
 }
@@ -40,8 +35,7 @@ void LuaHostFixture::SetUp() {
     std::filesystem::create_directories(temp_ / "packaged");
     platform::PlayerPrefs::Close();
     platform::Singleton<AssetBundleHelper>::Reset();
-    AB::listPfAB.clear();
-    AB::UnloadAll();
+    AB::ResetForTests();
     ResetLuaHost();
 }
 

@@ -18,7 +18,7 @@ namespace {
 class HUDTest : public test::EngineFixture {
   protected:
     void TearDown() override {
-        HUD::isShowLoading = false;
+        HUD::ResetForTests();
         test::EngineFixture::TearDown();
     }
 };

@@ -679,8 +679,7 @@ TEST_F(StartSceneTest, ClientSettingsDecideTheLoadingPanelAndTheFrameRateCounter
         AB::UnloadAll();
         platform::Singleton<AssetBundleHelper>::Reset();
         platform::AssetBundle::UnloadAllAssetBundles(true);
-        SDKData::Instance().SDKCfg.reset();
-        SDKData::Instance().isInit = false;
+        SDKData::ResetForTests();
         world.PackagedBundle("data", {{"SDKConfig.asset", test::ToBytes(std::string(R"({"type":"SDKConfig","fields":)") +
                                                                         c.fields + "}")}});
         primary.Answers().SetStartupAnswer(R"({"maintain":{"remain":30}})");

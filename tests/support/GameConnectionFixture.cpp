@@ -14,7 +14,7 @@ void ResetConnectionState() {
     platform::Singleton<DC>::Reset();
     DC::luaWsData.reset();
     DC::isLogin = false;
-    HUD::isShowLoading = false;
+    HUD::ResetForTests();
 }
 }  // namespace
 

@@ -99,43 +99,20 @@ void StartupWorld::PackagedBundle(const std::string& name, const std::map<std::s
 
 void StartupWorld::ResetProcessValues() {
     StartScene::ResetForTests();
-    LuaInitGlobal::ClearNativeRef();
-    LuaBehaviour::SetLuaEnv(nullptr);
-    LuaInitGlobal::isInit = false;
+    LuaInitGlobal::ResetForTests();
+    LuaBehaviour::ResetForTests();
     NoticeMsg::ResetForTests();
     Screen::ResetForTests();
     Log::SetFilter(LogType::Log);
-    AB::UnloadAll();
-    AB::listPfAB.clear();
+    AB::ResetForTests();
     platform::Singleton<AssetBundleHelper>::Reset();
     platform::AssetBundle::UnloadAllAssetBundles(true);
     platform::Resources::UnloadUnusedAssets();
-    Para::UpdateUrl.clear();
-    Para::UpdateUrl_B.clear();
-    Para::MaintainUrl.clear();
-    Para::Billboard.clear();
-    Para::UptTimeOut = 300;
-    Para::UptForceEnter = false;
-    Para::UptForceShowObx = true;
-    Para::UptBtnEnter = false;
-    Para::UptFaildCount = 3;
-    Para::UptRetryCount = 3;
-    Para::FullLogTime = 180;
-    Para::UptConTimeOut = 20;
-    Para::UptDownTimeOut = 30;
-    Para::UptFragSize = 10240;
-    Para::UptFragTimeout = 20;
-    Para::UptTimeOut_Check = false;
-    Para::FullLogTime_Check = false;
-    Para::isUpdateFirst = true;
-    SDKData::Instance().SDKCfg.reset();
-    SDKData::Instance().isInit = false;
-    LuaHelp::loadingTime = 0;
-    LuaHelp::sChangeScene = "StartScene";
-    HUD::isFirstLoading = true;
-    HUD::isMaintainRefresh = false;
-    LD::SoNameMap.clear();
-    LD::dicSoABName.clear();
+    Para::ResetForTests();
+    SDKData::ResetForTests();
+    LuaHelp::ResetForTests();
+    HUD::ResetForTests();
+    LD::ResetForTests();
 }
 
 }  // namespace slg::test

@@ -1,5 +1,6 @@
 // TipUpdateProgress: progress, tips and the hand-over after the apply.
 #include "hotupdate/dialogs/TipUpdateProgress.h"
+#include "platform/base/TextUtil.h"
 
 #include "hotupdate/ABUpdater.h"
 #include "luahost/NoticeMsg.h"
@@ -18,18 +19,6 @@ using platform::Log;
 using platform::Ref;
 
 namespace {
-
-std::vector<std::string> SplitKeys(const std::string& text) {
-    std::vector<std::string> keys;
-    if (text.empty()) return keys;
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find(';', start);
-        keys.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return keys;
-        start = end + 1;
-    }
-}
 
 // Every blank as a no-break space, so a label never wraps a tip at its blanks.
 std::string WithNoBreakSpaces(const std::string& text) {
@@ -50,7 +39,7 @@ void TipUpdateProgress::Start() {
     const auto& constants = platform::Singleton<CSVHelper>::Instance().C_ConstantConfig;
     const auto found = constants.find("LoadingTextNumber");
     ch = found != constants.end() ? found->second : std::string();
-    TipListAll = SplitKeys(ch);
+    TipListAll = ch.empty() ? std::vector<std::string>() : platform::SplitStrings(ch, ';');
     if (!ch.empty() && TipList) {
         ShowTip(1);
         if (platform::SceneObject* tip = goTip.get()) tip->SetActive(false);

@@ -1,5 +1,6 @@
 // AssetBundle: the process's loaded bundles, lazy entry decoding and the two ways to unload.
 #include "platform/assets/AssetBundle.h"
+#include "platform/base/TextUtil.h"
 
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/reflect/Reflect.h"
@@ -37,8 +38,8 @@ bool ReadFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
 AssetBundle::AssetBundle(std::string bundleName, std::unique_ptr<BundleArchive> archive)
     : Asset(std::move(bundleName)), archive_(std::move(archive)) {
     for (const auto& entry : archive_->EntryNames()) {
-        const std::string full = AssetName::ToLower(entry);
-        const std::string stem = AssetName::ToLower(AssetName::Stem(entry));
+        const std::string full = ToLowerAscii(entry);
+        const std::string stem = ToLowerAscii(AssetName::Stem(entry));
         byLowerName_[full].push_back(entry);
         if (stem != full) byLowerName_[stem].push_back(entry);
     }
@@ -132,7 +133,7 @@ bool AssetBundle::Contains(const std::string& assetName) const { return !Matchin
 
 std::vector<std::string> AssetBundle::MatchingEntries(const std::string& assetName) const {
     if (!archive_ || assetName.empty()) return {};
-    auto found = byLowerName_.find(AssetName::ToLower(assetName));
+    auto found = byLowerName_.find(ToLowerAscii(assetName));
     if (found == byLowerName_.end()) return {};
     if (found->second.size() < 2) return found->second;
     // An entry can be listed under its full name and, for another entry, as a stem ("a.png" and

@@ -1,5 +1,6 @@
 // AssetDecoder: the extension table and the cross-entry references (atlas textures, material textures).
 #include "platform/assets/AssetDecoder.h"
+#include "platform/base/TextUtil.h"
 
 #include <map>
 
@@ -52,7 +53,8 @@ std::shared_ptr<Texture2D> ResolveTexture(AssetBundle& bundle, const std::string
 bool IsSlicedByAtlas(const AssetBundle& bundle, const std::string& entryName) {
     const std::string stem = AssetName::Stem(entryName);
     for (const auto& other : bundle.GetAllAssetNames()) {
-        if (AssetDecoder::KindOf(other) == Kind::SpriteSheet && AssetName::EqualsIgnoreCase(AssetName::Stem(other), stem)) {
+        if (AssetDecoder::KindOf(other) == Kind::SpriteSheet &&
+            EqualsIgnoreAsciiCase(AssetName::Stem(other), stem)) {
             return true;
         }
     }

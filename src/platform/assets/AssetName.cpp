@@ -1,13 +1,10 @@
 // AssetName: plain-name checks and the stem/extension split of entry names.
 #include "platform/assets/AssetName.h"
+#include "platform/base/TextUtil.h"
 
 #include "platform/assets/AssetError.h"
 
 namespace slg::platform {
-
-namespace {
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
 
 bool AssetName::IsPlain(std::string_view name) {
     if (name.empty() || name == ".") return false;
@@ -39,21 +36,7 @@ std::string AssetName::Stem(std::string_view entryName) {
 std::string AssetName::Extension(std::string_view entryName) {
     const auto dot = entryName.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return {};
-    return ToLower(entryName.substr(dot));
-}
-
-std::string AssetName::ToLower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = LowerAscii(c);
-    return lower;
-}
-
-bool AssetName::EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
+    return ToLowerAscii(entryName.substr(dot));
 }
 
 }  // namespace slg::platform

@@ -20,9 +20,6 @@ public:
     static std::string Stem(std::string_view entryName);
     // "Icon.PNG" -> ".png" (lower case); empty when there is no dot.
     static std::string Extension(std::string_view entryName);
-
-    static std::string ToLower(std::string_view text);
-    static bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 };
 
 }  // namespace slg::platform

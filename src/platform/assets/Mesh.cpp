@@ -138,6 +138,24 @@ void Mesh::RecalculateBounds() {
     for (const auto& vertex : vertices_) bounds_.Encapsulate(vertex);
 }
 
+void Mesh::RecalculateNormals() {
+    // Each vertex gets the normalised sum of its triangles' face normals weighted by their area (the
+    // un-normalised cross product), so large faces dominate; a vertex in no triangle gets (0, 0, 0).
+    std::vector<Vector3> sums(vertices_.size(), Vector3(0, 0, 0));
+    for (const auto& list : subMeshes_) {
+        for (size_t t = 0; t + 2 < list.size(); t += 3) {
+            const Vector3& a = vertices_[static_cast<size_t>(list[t])];
+            const Vector3& b = vertices_[static_cast<size_t>(list[t + 1])];
+            const Vector3& c = vertices_[static_cast<size_t>(list[t + 2])];
+            // Clockwise triangles face the viewer in a left-handed frame: (b - a) x (c - a).
+            const Vector3 face = Vector3::Cross(b - a, c - a);
+            for (size_t k = 0; k < 3; ++k) sums[static_cast<size_t>(list[t + k])] += face;
+        }
+    }
+    for (auto& sum : sums) sum = sum.normalized();
+    normals_ = std::move(sums);
+}
+
 void Mesh::Clear() {
     vertices_.clear();
     uv_.clear();
@@ -176,7 +194,8 @@ void RegisterMesh() {
         .Method("SetTriangles", [](Mesh& m, const std::vector<int>& t) { m.SetTriangles(t); })
         .Method("SetTriangles",
                 [](Mesh& m, const std::vector<int>& t, int subMesh) { m.SetTriangles(t, subMesh); })
-        .Method("Clear", &Mesh::Clear);
+        .Method("Clear", &Mesh::Clear)
+        .Method("RecalculateNormals", &Mesh::RecalculateNormals);
 }
 
 }  // namespace slg::platform

@@ -14,7 +14,7 @@
 namespace slg::platform {
 
 class Mesh : public Asset {
-public:
+  public:
     // Reads the ".mesh" JSON: {"vertices": [[x, y, z], ...], "uv": [[u, v], ...], "normals": [...],
     // "colors": [[r, g, b, a] bytes, ...], "triangles": [0, 1, 2, ...]} or, for several sub-meshes,
     // "subMeshes": [[0, 1, 2], [2, 3, 0]]. Throws AssetError for lists of the wrong length, a triangle
@@ -48,13 +48,15 @@ public:
 
     const Bounds& bounds() const { return bounds_; }
     void RecalculateBounds();
+    // Smooth normals from the triangles (area-weighted face normals summed per vertex).
+    void RecalculateNormals();
     // Empties every list (the engine's Mesh.Clear).
     void Clear();
 
-protected:
+  protected:
     void ReleaseData() override { Clear(); }
 
-private:
+  private:
     std::vector<Vector3> vertices_;
     std::vector<Vector2> uv_;
     std::vector<Vector3> normals_;

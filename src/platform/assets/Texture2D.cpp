@@ -109,6 +109,48 @@ void Texture2D::SetPixel32(int x, int y, Color32 color) {
     pixels_[at] = color.r, pixels_[at + 1] = color.g, pixels_[at + 2] = color.b, pixels_[at + 3] = color.a;
 }
 
+Color Texture2D::GetPixel(int x, int y) const {
+    return Color(GetPixel32(x, y));
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& color) {
+    SetPixel32(x, y, Color32(color));
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const {
+    std::vector<Color32> colors(pixels_.size() / 4);
+    for (size_t i = 0; i < colors.size(); ++i) {
+        colors[i] = {pixels_[i * 4], pixels_[i * 4 + 1], pixels_[i * 4 + 2], pixels_[i * 4 + 3]};
+    }
+    return colors;
+}
+
+void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
+    if (colors.size() != static_cast<size_t>(width_) * height_) {
+        throw AssetError("texture " + name() + ": " + std::to_string(colors.size()) + " colours for " +
+                         std::to_string(width_) + "x" + std::to_string(height_) + " pixels");
+    }
+    for (size_t i = 0; i < colors.size(); ++i) {
+        pixels_[i * 4] = colors[i].r, pixels_[i * 4 + 1] = colors[i].g;
+        pixels_[i * 4 + 2] = colors[i].b, pixels_[i * 4 + 3] = colors[i].a;
+    }
+}
+
+void Texture2D::Apply() {
+    applied_ = pixels_;
+    ++updateCount_;
+}
+
+void Texture2D::CopyFrom(const Texture2D& source) {
+    width_ = source.width_;
+    height_ = source.height_;
+    format_ = source.format_;
+    mipChain_ = source.mipChain_;
+    pixels_ = source.pixels_;
+    applied_ = source.applied_;
+    ++updateCount_;
+}
+
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
     DecodedImage image = DecodeImage(bytes);
     if (!image.problem.empty()) return false;
@@ -128,7 +170,9 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     return png;
 }
 
-void Texture2D::ReleaseData() { std::vector<uint8_t>().swap(pixels_); }
+void Texture2D::ReleaseData() {
+    std::vector<uint8_t>().swap(pixels_);
+}
 
 void RegisterTexture2D() {
     Reflect::Class<Texture2D>("Texture2D")
@@ -138,10 +182,18 @@ void RegisterTexture2D() {
         .Property("mipmapCount", &Texture2D::mipmapCount)
         .Method("GetPixel32", &Texture2D::GetPixel32)
         .Method("SetPixel32", &Texture2D::SetPixel32)
-        .Method("EncodeToPNG", [](const Texture2D& t) {
-            const auto png = t.EncodeToPNG();
-            return std::string(png.begin(), png.end());
-        })
+        .Method("GetPixel", &Texture2D::GetPixel)
+        .Method("SetPixel", &Texture2D::SetPixel)
+        .Method("GetPixels32", &Texture2D::GetPixels32)
+        .Method("SetPixels32", &Texture2D::SetPixels32)
+        .Method("Apply", [](Texture2D& t) { t.Apply(); })
+        .Method("Apply", [](Texture2D& t, bool /*updateMipmaps*/) { t.Apply(); })
+        .Property("updateCount", &Texture2D::updateCount)
+        .Method("EncodeToPNG",
+                [](const Texture2D& t) {
+                    const auto png = t.EncodeToPNG();
+                    return std::string(png.begin(), png.end());
+                })
         .Method("LoadImage", [](Texture2D& t, const std::string& bytes) {
             return t.LoadImage(std::vector<uint8_t>(bytes.begin(), bytes.end()));
         });

@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/assets/Asset.h"
+#include "platform/core/Color.h"
 #include "platform/core/Color32.h"
 
 namespace slg::platform {
@@ -14,7 +16,7 @@ namespace slg::platform {
 enum class TextureFormat { RGBA32 };
 
 class Texture2D : public Asset {
-public:
+  public:
     // A blank (transparent black) texture. Throws AssetError for a size below 1 or above kMaxSide.
     Texture2D(std::string name, int width, int height, TextureFormat format = TextureFormat::RGBA32,
               bool mipChain = false);
@@ -40,15 +42,33 @@ public:
     Color32 GetPixel32(int x, int y) const;
     // Writes outside the texture are ignored.
     void SetPixel32(int x, int y, Color32 color);
+    // Float colours in 0..1, stored as 8-bit channels (rounded, clamped).
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, const Color& color);
+    // Every pixel, bottom row first; SetPixels32 throws AssetError unless it gets width * height.
+    std::vector<Color32> GetPixels32() const;
+    void SetPixels32(const std::vector<Color32>& colors);
+
+    // Writable view of the CPU pixels (same layout as GetRawTextureData); painting through it shows
+    // on the drawing side after Apply.
+    std::span<uint8_t> GetPixelData() { return pixels_; }
+    // Hands the CPU pixels to the drawing side: the applied copy is what renderers sample.
+    void Apply();
+    // Pixels as last applied (as decoded for a texture never applied since).
+    const std::vector<uint8_t>& appliedPixels() const { return applied_.empty() ? pixels_ : applied_; }
+    // Counts Apply calls, so a consumer can tell that the drawing side changed.
+    uint32_t updateCount() const { return updateCount_; }
+    // Copies size, format and pixels of another texture (CPU and applied side).
+    void CopyFrom(const Texture2D& source);
 
     // Replaces size and pixels from PNG/JPEG bytes; false (texture unchanged) when they are no image.
     bool LoadImage(const std::vector<uint8_t>& bytes);
     std::vector<uint8_t> EncodeToPNG() const;
 
-protected:
+  protected:
     void ReleaseData() override;
 
-private:
+  private:
     size_t Offset(int x, int y) const;
 
     int width_;
@@ -56,6 +76,8 @@ private:
     TextureFormat format_;
     bool mipChain_;
     std::vector<uint8_t> pixels_;
+    std::vector<uint8_t> applied_;
+    uint32_t updateCount_ = 0;
 };
 
 }  // namespace slg::platform

@@ -1,10 +1,10 @@
 // TextEncoding: iconv conversions and a strict UTF-8 scanner.
 #include "platform/codec/TextEncoding.h"
+#include "platform/base/TextUtil.h"
 
 #include <iconv.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 
 namespace slg::platform {
@@ -42,16 +42,10 @@ std::size_t SequenceLength(std::string_view bytes, std::size_t i) {
     return length;
 }
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
-
 }  // namespace
 
 bool TextEncoding::IsUtf8Name(std::string_view name) {
-    const std::string lower = Lower(name);
+    const std::string lower = ToLowerAscii(name);
     return lower == "utf-8" || lower == "utf8";
 }
 
@@ -81,8 +75,8 @@ std::string TextEncoding::Utf8Lossy(std::string_view bytes) {
 }
 
 std::optional<std::string> TextEncoding::Convert(std::string_view bytes, std::string_view from, std::string_view to) {
-    const std::string fromName = Lower(from);
-    const std::string toName = Lower(to);
+    const std::string fromName = ToLowerAscii(from);
+    const std::string toName = ToLowerAscii(to);
     iconv_t cd = iconv_open(toName.c_str(), fromName.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     std::string input(bytes);

@@ -1,5 +1,6 @@
 // HttpHeaders: linear lists; requests and responses carry a handful of fields.
 #include "platform/net/HttpHeaders.h"
+#include "platform/base/TextUtil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,10 +16,7 @@ bool IsTokenChar(char c) {
 }  // namespace
 
 bool HttpHeaders::NamesEqual(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+    return EqualsIgnoreAsciiCase(a, b);
 }
 
 void HttpHeaders::Validate(std::string_view name, std::string_view value) {

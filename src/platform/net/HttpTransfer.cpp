@@ -5,8 +5,9 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "platform/net/HttpRequest.h"
 #include "platform/base/MainThreadQueue.h"
+#include "platform/base/TextUtil.h"
+#include "platform/net/HttpRequest.h"
 
 namespace slg::platform {
 
@@ -16,19 +17,14 @@ namespace {
 // are larger); past it the transfer pauses. A frame loop at 30 fps still drains over 100 MiB/s.
 constexpr std::size_t kPendingBytesCap = 4 * 1024 * 1024;
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() &&
-           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
+// Around a header line and its parts: blanks and tabs before; blanks, tabs and the line end after.
+constexpr std::string_view kLeadingHeaderSpace = " \t";
+constexpr std::string_view kTrailingHeaderSpace = " \t\r\n";
 
 std::int64_t ParseLength(const std::optional<std::string>& text) {
     if (!text) return -1;
     std::int64_t value = -1;
-    const auto view = Trim(*text);
+    const auto view = Trim(*text, kLeadingHeaderSpace, kTrailingHeaderSpace);
     auto [ptr, ec] = std::from_chars(view.data(), view.data() + view.size(), value);
     if (ec != std::errc() || ptr != view.data() + view.size() || value < 0) return -1;
     return value;
@@ -145,7 +141,7 @@ int HttpTransfer::PrereqThunk(void* self, char*, char*, int, int) {
 
 std::size_t HttpTransfer::OnHeaderLine(std::string_view line) {
     const std::size_t consumed = line.size();
-    line = Trim(line);
+    line = Trim(line, kLeadingHeaderSpace, kTrailingHeaderSpace);
     if (line.starts_with("HTTP/")) {
         // A new response starts (after 100 Continue or a redirect): forget the previous one's fields.
         responseHeaders_.Clear();
@@ -158,13 +154,15 @@ std::size_t HttpTransfer::OnHeaderLine(std::string_view line) {
             std::from_chars(rest.data(), rest.data() + rest.size(), statusCode_);
             const auto secondSpace = rest.find(' ');
             if (secondSpace != std::string_view::npos)
-                reason_ = std::string(Trim(rest.substr(secondSpace + 1)));
+                reason_ = std::string(
+                    Trim(rest.substr(secondSpace + 1), kLeadingHeaderSpace, kTrailingHeaderSpace));
         }
     } else if (!line.empty()) {
         const auto colon = line.find(':');
         if (colon != std::string_view::npos) {
-            responseHeaders_.Add(std::string(Trim(line.substr(0, colon))),
-                                 std::string(Trim(line.substr(colon + 1))));
+            responseHeaders_.Add(
+                std::string(Trim(line.substr(0, colon), kLeadingHeaderSpace, kTrailingHeaderSpace)),
+                std::string(Trim(line.substr(colon + 1), kLeadingHeaderSpace, kTrailingHeaderSpace)));
         }
     }
     return consumed;

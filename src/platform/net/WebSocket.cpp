@@ -1,6 +1,7 @@
 // WebSocket: Beast websocket streams (plain and TLS) on one process-wide I/O thread, with events
 // handed to the main thread through the main-thread queue.
 #include "platform/net/WebSocket.h"
+#include "platform/base/TextUtil.h"
 
 #include <utility>
 
@@ -11,7 +12,6 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
-#include <cctype>
 #include <charconv>
 #include <deque>
 #include <optional>
@@ -46,9 +46,7 @@ WebSocketUrl ParseUrl(const std::string& url) {
         if (c <= 0x20 || c == 0x7F) throw fail("blank or control character");
     }
     WebSocketUrl parsed;
-    std::string lower;
-    for (char c : url.substr(0, std::min<std::size_t>(url.size(), 6)))
-        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    const std::string lower = ToLowerAscii(url.substr(0, std::min<std::size_t>(url.size(), 6)));
     std::size_t rest = 0;
     if (lower.starts_with("wss://")) {
         parsed.secure = true;

@@ -10,6 +10,8 @@
 namespace slg::platform {
 
 void RegisterMonoBehaviour();
+void RegisterAnimator();
+void RegisterRandom();
 
 namespace {
 
@@ -36,6 +38,8 @@ void RegisterRuntime() {
     RegisterTime();
     RegisterScreen();
     RegisterFrameRunner();
+    RegisterAnimator();
+    RegisterRandom();
 }
 
 }  // namespace slg::platform

@@ -12,6 +12,7 @@
 #include "platform/ui/CanvasRenderer.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ICanvasElement.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/layout/LayoutRebuilder.h"
 
@@ -69,6 +70,58 @@ void Collect(const Transform* t, std::vector<Graphic*>& out, bool isGroupRoot) {
     for (const Transform* child : t->children()) Collect(child, out, false);
 }
 
+// Elements waiting for the layout phases. Components are held weakly so a destroyed one is skipped.
+struct QueuedElement {
+    ICanvasElement* element = nullptr;
+    Ref<Component> owner;
+    bool ownedByComponent = false;
+    bool Alive() const { return !ownedByComponent || owner; }
+};
+
+struct LayoutQueue {
+    std::vector<QueuedElement> queued;
+    bool rebuilding = false;
+};
+
+LayoutQueue& Queue() {
+    static LayoutQueue queue;
+    return queue;
+}
+
+int DepthOf(const Transform* t) {
+    int depth = 0;
+    for (const Transform* p = t ? t->parent() : nullptr; p; p = p->parent()) ++depth;
+    return depth;
+}
+
+// Runs the three layout phases on what was queued before this update; outer elements first in each.
+void PerformLayoutPhases() {
+    auto& queue = Queue();
+    std::vector<QueuedElement> batch;
+    batch.swap(queue.queued);
+    std::erase_if(batch, [](const QueuedElement& q) { return !q.Alive(); });
+    std::stable_sort(batch.begin(), batch.end(), [](const QueuedElement& a, const QueuedElement& b) {
+        return DepthOf(a.element->elementTransform()) < DepthOf(b.element->elementTransform());
+    });
+    queue.rebuilding = true;
+    auto run = [&batch](CanvasUpdate phase) {
+        for (const QueuedElement& q : batch)
+            if (q.Alive()) q.element->Rebuild(phase);
+    };
+    try {
+        run(CanvasUpdate::Prelayout);
+        LayoutRebuilder::RebuildAll();
+        run(CanvasUpdate::Layout);
+        run(CanvasUpdate::PostLayout);
+    } catch (...) {
+        queue.rebuilding = false;
+        throw;
+    }
+    queue.rebuilding = false;
+    for (const QueuedElement& q : batch)
+        if (q.Alive()) q.element->LayoutComplete();
+}
+
 const int registerUpdate = RenderLoop::AddBeforeRender([] { CanvasUpdateRegistry::PerformUpdate(true); });
 
 }  // namespace
@@ -80,12 +133,30 @@ void CanvasUpdateRegistry::PerformUpdate(bool stepTweens) {
         if (auto* scaler = canvas->GetComponent<CanvasScaler>()) scaler->Handle();
         canvas->UpdateRootTransform();
     }
-    LayoutRebuilder::RebuildAll();
+    PerformLayoutPhases();
     const std::vector<Graphic*> graphics = Graphic::allGraphics();
     for (Graphic* g : graphics)
         if (g->canvas()) g->Rebuild();
     RectMask2D::PerformClippingAll();
     if (stepTweens) StepTweens();
+}
+
+bool CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(ICanvasElement* element) {
+    if (!element) return false;
+    auto& queued = Queue().queued;
+    for (const QueuedElement& q : queued)
+        if (q.element == element) return false;
+    auto* component = dynamic_cast<Component*>(element);
+    queued.push_back({element, Ref<Component>(component), component != nullptr});
+    return true;
+}
+
+void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(ICanvasElement* element) {
+    std::erase_if(Queue().queued, [element](const QueuedElement& q) { return q.element == element; });
+}
+
+bool CanvasUpdateRegistry::IsRebuildingLayout() {
+    return Queue().rebuilding;
 }
 
 std::vector<Graphic*> CanvasUpdateRegistry::DrawOrder(const Canvas& sortGroup) {

@@ -11,11 +11,19 @@ namespace slg::platform {
 
 class Canvas;
 class Graphic;
+class ICanvasElement;
 
 class CanvasUpdateRegistry {
   public:
     // With stepTweens the colour fades advance by this frame's time (the frame's own update does that).
     static void PerformUpdate(bool stepTweens);
+
+    // Queues an element for the next update's layout phases (pre-layout, layout, post-layout). An
+    // element queued during a rebuild waits for the next update. False when it was already queued.
+    static bool RegisterCanvasElementForLayoutRebuild(ICanvasElement* element);
+    static void UnRegisterCanvasElementForRebuild(ICanvasElement* element);
+    // True while the layout phases run.
+    static bool IsRebuildingLayout();
 
     // The graphics a sort group draws, in draw order (nested canvases that override sorting are their
     // own groups and left out).

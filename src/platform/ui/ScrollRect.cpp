@@ -1,7 +1,8 @@
-// ScrollRect: bounds, offsets, elastic springing, inertia and scrollbars.
+// ScrollRect: bounds, offsets, elastic springing, inertia, scrollbars and viewport sizing.
 #include "platform/ui/ScrollRect.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Mathf.h"
 #include "platform/reflect/Reflect.h"
@@ -10,32 +11,39 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasUpdateRegistry.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/events/PointerEventData.h"
 #include "platform/ui/events/UnityEventReflection.h"
+#include "platform/ui/layout/LayoutRebuilder.h"
 
 namespace slg::platform {
 
 namespace {
 
-// Grows the content's box to the view's size along axes where it is smaller, around its pivot.
-void AdjustBounds(const Bounds& view, const Vector2& pivot, Vector3& size, Vector3& position) {
-    const Vector3 excess = view.size() - size;
-    if (excess.x > 0.0f) {
-        position.x -= excess.x * (pivot.x - 0.5f);
-        size.x = view.size().x;
-    }
-    if (excess.y > 0.0f) {
-        position.y -= excess.y * (pivot.y - 0.5f);
-        size.y = view.size().y;
-    }
+constexpr DrivenTransformProperties kViewDriven =
+    DrivenTransformProperties::AnchoredPosition | DrivenTransformProperties::AnchorMin |
+    DrivenTransformProperties::AnchorMax | DrivenTransformProperties::SizeDelta;
+constexpr DrivenTransformProperties kHorizontalBarDriven =
+    DrivenTransformProperties::AnchoredPositionX | DrivenTransformProperties::AnchorMinX |
+    DrivenTransformProperties::AnchorMaxX | DrivenTransformProperties::SizeDeltaX;
+constexpr DrivenTransformProperties kVerticalBarDriven =
+    DrivenTransformProperties::AnchoredPositionY | DrivenTransformProperties::AnchorMinY |
+    DrivenTransformProperties::AnchorMaxY | DrivenTransformProperties::SizeDeltaY;
+
+bool SameBounds(const Bounds& a, const Bounds& b) {
+    return Vector2(a.center) == Vector2(b.center) && std::fabs(a.center.z - b.center.z) < 1e-5f &&
+           Vector2(a.extents) == Vector2(b.extents) && std::fabs(a.extents.z - b.extents.z) < 1e-5f;
 }
 
 }  // namespace
 
+ScrollRect::ScrollRect() = default;
+
 ScrollRect::~ScrollRect() {
-    UnhookScrollbars();
+    UnhookScrollbar(0);
+    UnhookScrollbar(1);
 }
 
 RectTransform* ScrollRect::content() const {
@@ -44,9 +52,6 @@ RectTransform* ScrollRect::content() const {
 RectTransform* ScrollRect::viewport() const {
     return viewport_.get();
 }
-RectTransform* ScrollRect::viewRect() const {
-    return viewport_ ? viewport_.get() : rectTransform();
-}
 Scrollbar* ScrollRect::horizontalScrollbar() const {
     return horizontalScrollbar_.get();
 }
@@ -54,65 +59,148 @@ Scrollbar* ScrollRect::verticalScrollbar() const {
     return verticalScrollbar_.get();
 }
 
-void ScrollRect::SetHorizontalScrollbar(Scrollbar* scrollbar) {
-    UnhookScrollbars();
-    horizontalScrollbar_ = scrollbar;
+RectTransform* ScrollRect::viewRect() {
+    if (!viewRectCache_) viewRectCache_ = viewport_ ? viewport_.get() : rectTransform();
+    return viewRectCache_.get();
+}
+
+Transform* ScrollRect::elementTransform() const {
+    return transform();
+}
+
+bool ScrollRect::IsActive() const {
+    return isActiveAndEnabled() && content_;
+}
+
+void ScrollRect::SetDirty() {
     if (!IsActive()) return;
-    HookScrollbars();
-    // A new scrollbar shows the current position at once.
-    UpdateBounds();
-    UpdateScrollbars(CalculateOffset(Vector2::zero));
+    LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+}
+
+void ScrollRect::SetDirtyCaching() {
+    if (!IsActive()) return;
+    CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(this);
+    LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+    viewRectCache_.reset();
+}
+
+void ScrollRect::SetViewport(RectTransform* viewport) {
+    viewport_ = viewport;
+    SetDirtyCaching();
+}
+
+void ScrollRect::SetHorizontalScrollbar(Scrollbar* scrollbar) {
+    UnhookScrollbar(0);
+    horizontalScrollbar_ = scrollbar;
+    HookScrollbar(0);
+    SetDirtyCaching();
 }
 
 void ScrollRect::SetVerticalScrollbar(Scrollbar* scrollbar) {
-    UnhookScrollbars();
+    UnhookScrollbar(1);
     verticalScrollbar_ = scrollbar;
-    if (!IsActive()) return;
-    HookScrollbars();
-    // A new scrollbar shows the current position at once.
-    UpdateBounds();
-    UpdateScrollbars(CalculateOffset(Vector2::zero));
+    HookScrollbar(1);
+    SetDirtyCaching();
 }
 
-void ScrollRect::HookScrollbars() {
-    if (Scrollbar* h = horizontalScrollbar_.get()) {
-        horizontalHook_ = h->onValueChanged().AddListener([this](float v) { SetNormalizedPosition(v, 0); });
-        hookedHorizontal_ = h;
-    }
-    if (Scrollbar* v = verticalScrollbar_.get()) {
-        verticalHook_ =
-            v->onValueChanged().AddListener([this](float value) { SetNormalizedPosition(value, 1); });
-        hookedVertical_ = v;
-    }
+void ScrollRect::SetHorizontalScrollbarVisibility(ScrollbarVisibility v) {
+    horizontalVisibility_ = v;
+    SetDirtyCaching();
 }
 
-void ScrollRect::UnhookScrollbars() {
-    if (Scrollbar* h = hookedHorizontal_.get()) h->onValueChanged().RemoveListener(horizontalHook_);
-    if (Scrollbar* v = hookedVertical_.get()) v->onValueChanged().RemoveListener(verticalHook_);
-    hookedHorizontal_.reset();
-    hookedVertical_.reset();
+void ScrollRect::SetVerticalScrollbarVisibility(ScrollbarVisibility v) {
+    verticalVisibility_ = v;
+    SetDirtyCaching();
+}
+
+void ScrollRect::SetHorizontalScrollbarSpacing(float spacing) {
+    horizontalSpacing_ = spacing;
+    SetDirty();
+}
+
+void ScrollRect::SetVerticalScrollbarSpacing(float spacing) {
+    verticalSpacing_ = spacing;
+    SetDirty();
+}
+
+void ScrollRect::HookScrollbar(int axis) {
+    Scrollbar* bar = axis == 0 ? horizontalScrollbar_.get() : verticalScrollbar_.get();
+    if (!bar || hookedBars_[axis].get() == bar) return;
+    UnhookScrollbar(axis);
+    hookIds_[axis] =
+        bar->onValueChanged().AddListener([this, axis](float v) { SetNormalizedPosition(v, axis); });
+    hookedBars_[axis] = bar;
+}
+
+void ScrollRect::UnhookScrollbar(int axis) {
+    if (Scrollbar* bar = hookedBars_[axis].get()) bar->onValueChanged().RemoveListener(hookIds_[axis]);
+    hookedBars_[axis].reset();
 }
 
 void ScrollRect::OnEnable() {
-    HookScrollbars();
+    UIBehaviour::OnEnable();
+    HookScrollbar(0);
+    HookScrollbar(1);
+    CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(this);
+    SetDirty();
 }
 
 void ScrollRect::OnDisable() {
-    UnhookScrollbars();
+    CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
+    UnhookScrollbar(0);
+    UnhookScrollbar(1);
     dragging_ = false;
     scrolling_ = false;
-    hasPrevData_ = false;
+    hasRebuiltLayout_ = false;
+    tracker_.Clear();
     velocity_ = Vector2::zero;
+    LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+    UIBehaviour::OnDisable();
 }
 
-Bounds ScrollRect::GetBounds() const {
-    const RectTransform* c = content_.get();
-    const RectTransform* view = viewRect();
-    if (!c || !view) return Bounds();
-    const Matrix4x4 toView = view->worldToLocalMatrix() * c->localToWorldMatrix();
-    Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
-    for (const Vector3& corner : c->GetLocalCorners()) {
-        const Vector3 p = toView.MultiplyPoint3x4(corner);
+void ScrollRect::OnDestroy() {
+    CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
+    UIBehaviour::OnDestroy();
+}
+
+void ScrollRect::Rebuild(CanvasUpdate executing) {
+    if (executing == CanvasUpdate::Prelayout) UpdateCachedData();
+    if (executing == CanvasUpdate::PostLayout) {
+        UpdateBounds();
+        UpdateScrollbars(Vector2::zero);
+        UpdatePrevData();
+        hasRebuiltLayout_ = true;
+    }
+}
+
+void ScrollRect::UpdateCachedData() {
+    horizontalScrollbarRect_ = horizontalScrollbar_ ? horizontalScrollbar_->rectTransform() : nullptr;
+    verticalScrollbarRect_ = verticalScrollbar_ ? verticalScrollbar_->rectTransform() : nullptr;
+    RectTransform* own = rectTransform();
+    RectTransform* view = viewRect();
+    // Only a viewport and bars that are direct children of this rect can be resized against each other.
+    const bool viewIsChild = view && view->parent() == own;
+    const bool hBarIsChild = !horizontalScrollbarRect_ || horizontalScrollbarRect_->parent() == own;
+    const bool vBarIsChild = !verticalScrollbarRect_ || verticalScrollbarRect_->parent() == own;
+    const bool allAreChildren = viewIsChild && hBarIsChild && vBarIsChild;
+    hSliderExpand_ = allAreChildren && horizontalScrollbarRect_ &&
+                     horizontalVisibility_ == ScrollbarVisibility::AutoHideAndExpandViewport;
+    vSliderExpand_ = allAreChildren && verticalScrollbarRect_ &&
+                     verticalVisibility_ == ScrollbarVisibility::AutoHideAndExpandViewport;
+    hSliderHeight_ = horizontalScrollbarRect_ ? horizontalScrollbarRect_->rect().height : 0.0f;
+    vSliderWidth_ = verticalScrollbarRect_ ? verticalScrollbarRect_->rect().width : 0.0f;
+}
+
+void ScrollRect::EnsureLayoutHasRebuilt() {
+    if (!hasRebuiltLayout_ && !CanvasUpdateRegistry::IsRebuildingLayout()) Canvas::ForceUpdateCanvases();
+}
+
+Bounds ScrollRect::InternalGetBounds(const std::array<Vector3, 4>& corners,
+                                     const Matrix4x4& viewWorldToLocal) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    Vector3 lo(kMax, kMax, kMax), hi(-kMax, -kMax, -kMax);
+    for (const Vector3& corner : corners) {
+        const Vector3 p = viewWorldToLocal.MultiplyPoint3x4(corner);
         lo = Vector3::Min(lo, p);
         hi = Vector3::Max(hi, p);
     }
@@ -121,8 +209,29 @@ Bounds ScrollRect::GetBounds() const {
     return b;
 }
 
+Bounds ScrollRect::GetBounds() {
+    RectTransform* c = content_.get();
+    RectTransform* view = viewRect();
+    if (!c || !view) return Bounds();
+    corners_ = c->GetWorldCorners();
+    return InternalGetBounds(corners_, view->worldToLocalMatrix());
+}
+
+void ScrollRect::AdjustBounds(const Bounds& viewBounds, const Vector2& contentPivot, Vector3& contentSize,
+                              Vector3& contentPos) {
+    const Vector3 excess = viewBounds.size() - contentSize;
+    if (excess.x > 0.0f) {
+        contentPos.x -= excess.x * (contentPivot.x - 0.5f);
+        contentSize.x = viewBounds.size().x;
+    }
+    if (excess.y > 0.0f) {
+        contentPos.y -= excess.y * (contentPivot.y - 0.5f);
+        contentSize.y = viewBounds.size().y;
+    }
+}
+
 void ScrollRect::UpdateBounds() {
-    const RectTransform* view = viewRect();
+    RectTransform* view = viewRect();
     viewBounds_ = view ? Bounds(Vector3(view->rect().center()), Vector3(view->rect().size())) : Bounds();
     contentBounds_ = GetBounds();
     const RectTransform* c = content_.get();
@@ -132,65 +241,46 @@ void ScrollRect::UpdateBounds() {
     AdjustBounds(viewBounds_, c->pivot(), size, position);
     contentBounds_.SetSize(size);
     contentBounds_.center = position;
-    if (movementType_ != MovementType::Clamped) return;
-    // Clamped content is never left hanging inside the view: an edge past the view's edge is pulled back.
-    Vector2 delta;
-    if (viewBounds_.max().x > contentBounds_.max().x)
-        delta.x = std::min(viewBounds_.min().x - contentBounds_.min().x,
-                           viewBounds_.max().x - contentBounds_.max().x);
-    else if (viewBounds_.min().x < contentBounds_.min().x)
-        delta.x = std::max(viewBounds_.min().x - contentBounds_.min().x,
-                           viewBounds_.max().x - contentBounds_.max().x);
-    if (viewBounds_.min().y < contentBounds_.min().y)
-        delta.y = std::max(viewBounds_.min().y - contentBounds_.min().y,
-                           viewBounds_.max().y - contentBounds_.max().y);
-    else if (viewBounds_.max().y > contentBounds_.max().y)
-        delta.y = std::min(viewBounds_.min().y - contentBounds_.min().y,
-                           viewBounds_.max().y - contentBounds_.max().y);
-    if (delta.sqrMagnitude() > 1e-12f) {
-        Vector2 moved = c->anchoredPosition() + delta;
-        if (!horizontal_) moved.x = c->anchoredPosition().x;
-        if (!vertical_) moved.y = c->anchoredPosition().y;
-        position = Vector3(position.x + (moved.x - c->anchoredPosition().x),
-                           position.y + (moved.y - c->anchoredPosition().y), position.z);
-        AdjustBounds(viewBounds_, c->pivot(), size, position);
-        contentBounds_.SetSize(size);
-        contentBounds_.center = position;
-    }
 }
 
-Vector2 ScrollRect::CalculateOffset(const Vector2& delta) const {
+Vector2 ScrollRect::InternalCalculateOffset(const Bounds& viewBounds, const Bounds& contentBounds,
+                                            bool horizontal, bool vertical, MovementType movementType,
+                                            const Vector2& delta) {
     Vector2 offset;
-    if (movementType_ == MovementType::Unrestricted) return offset;
-    Vector2 min = contentBounds_.min();
-    Vector2 max = contentBounds_.max();
-    if (horizontal_) {
+    if (movementType == MovementType::Unrestricted) return offset;
+    Vector2 min = contentBounds.min();
+    Vector2 max = contentBounds.max();
+    if (horizontal) {
         min.x += delta.x;
         max.x += delta.x;
-        const float maxOffset = viewBounds_.max().x - max.x;
-        const float minOffset = viewBounds_.min().x - min.x;
-        if (minOffset < -0.001f)
-            offset.x = minOffset;
-        else if (maxOffset > 0.001f)
-            offset.x = maxOffset;
+        const float left = viewBounds.min().x - min.x;
+        const float right = viewBounds.max().x - max.x;
+        if (left < -0.001f)
+            offset.x = left;
+        else if (right > 0.001f)
+            offset.x = right;
     }
-    if (vertical_) {
+    if (vertical) {
         min.y += delta.y;
         max.y += delta.y;
-        const float maxOffset = viewBounds_.max().y - max.y;
-        const float minOffset = viewBounds_.min().y - min.y;
-        if (maxOffset > 0.001f)
-            offset.y = maxOffset;
-        else if (minOffset < -0.001f)
-            offset.y = minOffset;
+        const float top = viewBounds.max().y - max.y;
+        const float bottom = viewBounds.min().y - min.y;
+        if (top > 0.001f)
+            offset.y = top;
+        else if (bottom < -0.001f)
+            offset.y = bottom;
     }
     return offset;
 }
 
+Vector2 ScrollRect::CalculateOffset(const Vector2& delta) const {
+    return InternalCalculateOffset(viewBounds_, contentBounds_, horizontal_, vertical_, movementType_, delta);
+}
+
 float ScrollRect::RubberDelta(float overStretching, float viewSize) {
     if (viewSize == 0.0f) return 0.0f;
-    return (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize *
-           Mathf::Sign(overStretching);
+    const float sign = overStretching >= 0.0f ? 1.0f : -1.0f;
+    return (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize * sign;
 }
 
 void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
@@ -210,11 +300,13 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
-    if (e.button != PointerEventData::InputButton::Left || !IsActive() || !content_) return;
+    if (e.button != PointerEventData::InputButton::Left || !IsActive()) return;
     UpdateBounds();
     pointerStartLocalCursor_ = Vector2::zero;
-    RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewRect(), e.position, e.pressEventCamera(),
-                                                             pointerStartLocalCursor_);
+    Vector2 local;
+    if (RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewRect(), e.position,
+                                                                 e.pressEventCamera(), local))
+        pointerStartLocalCursor_ = local;
     contentStartPosition_ = content_->anchoredPosition();
     dragging_ = true;
 }
@@ -222,10 +314,11 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
 void ScrollRect::OnEndDrag(PointerEventData& e) {
     if (e.button != PointerEventData::InputButton::Left) return;
     dragging_ = false;
+    OnDragReleased();
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
-    if (!dragging_ || e.button != PointerEventData::InputButton::Left || !IsActive() || !content_) return;
+    if (!dragging_ || e.button != PointerEventData::InputButton::Left || !IsActive()) return;
     Vector2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewRect(), e.position,
                                                                   e.pressEventCamera(), local))
@@ -239,13 +332,15 @@ void ScrollRect::OnDrag(PointerEventData& e) {
         if (offset.y != 0.0f) position.y -= RubberDelta(offset.y, viewBounds_.size().y);
     }
     SetContentAnchoredPosition(position);
+    OnContentDragged();
 }
 
 void ScrollRect::OnScroll(PointerEventData& e) {
-    if (!IsActive() || !content_) return;
+    if (!IsActive()) return;
+    EnsureLayoutHasRebuilt();
     UpdateBounds();
     Vector2 delta = e.scrollDelta;
-    // Wheel up means content down, in content coordinates.
+    // Wheel down is positive, content up is positive.
     delta.y *= -1.0f;
     if (vertical_ && !horizontal_) {
         if (std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
@@ -263,48 +358,50 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     UpdateBounds();
 }
 
+float ScrollRect::GlideVelocity(int axis, float dt) {
+    float v = velocity_[axis] * std::pow(decelerationRate_, dt);
+    if (std::fabs(v) < 1.0f) v = 0.0f;
+    return v;
+}
+
 void ScrollRect::LateUpdate() {
     RectTransform* c = content_.get();
     if (!c) return;
-    // The first frame needs the layout done to know the content's size; later changes land at the end
-    // of each frame and are seen on the next.
-    if (!hasPrevData_) Canvas::ForceUpdateCanvases();
+    EnsureLayoutHasRebuilt();
     UpdateBounds();
     const float dt = Time::unscaledDeltaTime();
     Vector2 offset = CalculateOffset(Vector2::zero);
-    if (dt > 0.0f) {
-        if (!dragging_ && (offset != Vector2::zero || velocity_ != Vector2::zero)) {
-            Vector2 position = c->anchoredPosition();
-            for (int axis = 0; axis < 2; ++axis) {
-                if (movementType_ == MovementType::Elastic && offset[axis] != 0.0f) {
-                    float speed = velocity_[axis];
-                    float smoothTime = elasticity_;
-                    if (scrolling_) smoothTime *= 3.0f;
-                    position[axis] = Mathf::SmoothDamp(c->anchoredPosition()[axis],
-                                                       c->anchoredPosition()[axis] + offset[axis], speed,
-                                                       smoothTime, Mathf::Infinity, dt);
-                    if (std::fabs(speed) < 1.0f) speed = 0.0f;
-                    velocity_[axis] = speed;
-                } else if (inertia_) {
-                    velocity_[axis] *= std::pow(decelerationRate_, dt);
-                    if (std::fabs(velocity_[axis]) < 1.0f) velocity_[axis] = 0.0f;
-                    position[axis] += velocity_[axis] * dt;
-                } else {
-                    velocity_[axis] = 0.0f;
-                }
+    // A frame without time moves nothing (and would measure an infinite drag velocity).
+    if (dt > 0.0f && !dragging_ && (offset != Vector2::zero || velocity_ != Vector2::zero)) {
+        Vector2 position = c->anchoredPosition();
+        for (int axis = 0; axis < 2; ++axis) {
+            if (movementType_ == MovementType::Elastic && offset[axis] != 0.0f) {
+                float speed = velocity_[axis];
+                float smoothTime = elasticity_;
+                if (scrolling_) smoothTime *= 3.0f;
+                position[axis] =
+                    Mathf::SmoothDamp(c->anchoredPosition()[axis], c->anchoredPosition()[axis] + offset[axis],
+                                      speed, smoothTime, Mathf::Infinity, dt);
+                if (std::fabs(speed) < 1.0f) speed = 0.0f;
+                velocity_[axis] = speed;
+            } else if (inertia_) {
+                velocity_[axis] = GlideVelocity(axis, dt);
+                position[axis] += velocity_[axis] * dt;
+            } else {
+                velocity_[axis] = 0.0f;
             }
-            if (movementType_ == MovementType::Clamped) {
-                offset = CalculateOffset(position - c->anchoredPosition());
-                position += offset;
-            }
-            SetContentAnchoredPosition(position);
         }
-        if (dragging_ && inertia_) {
-            const Vector2 newVelocity = (c->anchoredPosition() - prevPosition_) / dt;
-            velocity_ = Vector2::Lerp(velocity_, newVelocity, dt * 10.0f);
+        if (movementType_ == MovementType::Clamped) {
+            offset = CalculateOffset(position - c->anchoredPosition());
+            position += offset;
         }
+        SetContentAnchoredPosition(position);
     }
-    if (!hasPrevData_ || viewBounds_ != prevViewBounds_ || contentBounds_ != prevContentBounds_ ||
+    if (dt > 0.0f && dragging_ && inertia_) {
+        const Vector2 newVelocity = (c->anchoredPosition() - prevPosition_) / dt;
+        velocity_ = Vector2::Lerp(velocity_, newVelocity, dt * 10.0f);
+    }
+    if (!SameBounds(viewBounds_, prevViewBounds_) || !SameBounds(contentBounds_, prevContentBounds_) ||
         c->anchoredPosition() != prevPosition_) {
         UpdateScrollbars(offset);
         onValueChanged_->Invoke(normalizedPosition());
@@ -318,10 +415,10 @@ void ScrollRect::UpdatePrevData() {
     prevPosition_ = content_ ? content_->anchoredPosition() : Vector2::zero;
     prevViewBounds_ = viewBounds_;
     prevContentBounds_ = contentBounds_;
-    hasPrevData_ = true;
 }
 
 void ScrollRect::UpdateScrollbars(const Vector2& offset) {
+    // The bars take the value without calling back: the position they would set is the one just read.
     if (Scrollbar* h = horizontalScrollbar_.get()) {
         h->SetSize(
             contentBounds_.size().x > 0.0f
@@ -338,18 +435,80 @@ void ScrollRect::UpdateScrollbars(const Vector2& offset) {
     }
 }
 
-void ScrollRect::UpdateScrollbarVisibility() {
-    auto apply = [](Scrollbar* bar, ScrollbarVisibility visibility, bool needed) {
-        if (!bar || visibility == ScrollbarVisibility::Permanent) return;
-        if (bar->gameObject()->activeSelf() != needed) bar->gameObject()->SetActive(needed);
-    };
-    apply(horizontalScrollbar_.get(), horizontalVisibility_,
-          contentBounds_.size().x > viewBounds_.size().x + 0.01f);
-    apply(verticalScrollbar_.get(), verticalVisibility_,
-          contentBounds_.size().y > viewBounds_.size().y + 0.01f);
+bool ScrollRect::hScrollingNeeded() const {
+    return contentBounds_.size().x > viewBounds_.size().x + 0.01f;
 }
 
-Vector2 ScrollRect::normalizedPosition() const {
+bool ScrollRect::vScrollingNeeded() const {
+    return contentBounds_.size().y > viewBounds_.size().y + 0.01f;
+}
+
+void ScrollRect::UpdateOneScrollbarVisibility(bool scrollingNeeded, bool axisEnabled,
+                                              ScrollbarVisibility visibility, Scrollbar* scrollbar) {
+    if (!scrollbar) return;
+    const bool wanted = visibility == ScrollbarVisibility::Permanent ? axisEnabled : scrollingNeeded;
+    if (scrollbar->gameObject()->activeSelf() != wanted) scrollbar->gameObject()->SetActive(wanted);
+}
+
+void ScrollRect::UpdateScrollbarVisibility() {
+    UpdateOneScrollbarVisibility(vScrollingNeeded(), vertical_, verticalVisibility_,
+                                 verticalScrollbar_.get());
+    UpdateOneScrollbarVisibility(hScrollingNeeded(), horizontal_, horizontalVisibility_,
+                                 horizontalScrollbar_.get());
+}
+
+void ScrollRect::SetLayoutHorizontal() {
+    tracker_.Clear();
+    RectTransform* view = viewRect();
+    if (!view) return;
+    if (hSliderExpand_ || vSliderExpand_) {
+        tracker_.Add(this, view, kViewDriven);
+        view->SetAnchorMin(Vector2::zero);
+        view->SetAnchorMax(Vector2::one);
+        view->SetSizeDelta(Vector2::zero);
+        view->SetAnchoredPosition(Vector2::zero);
+        LayoutRebuilder::ForceRebuildLayoutImmediate(content_.get());
+        UpdateBounds();
+    }
+    if (vSliderExpand_ && vScrollingNeeded()) {
+        view->SetSizeDelta({-(vSliderWidth_ + verticalSpacing_), view->sizeDelta().y});
+        LayoutRebuilder::ForceRebuildLayoutImmediate(content_.get());
+        UpdateBounds();
+    }
+    if (hSliderExpand_ && hScrollingNeeded()) {
+        view->SetSizeDelta({view->sizeDelta().x, -(hSliderHeight_ + horizontalSpacing_)});
+        UpdateBounds();
+    }
+    // The horizontal bar's room may have made vertical scrolling necessary.
+    if (vSliderExpand_ && vScrollingNeeded() && view->sizeDelta().x == 0.0f && view->sizeDelta().y < 0.0f)
+        view->SetSizeDelta({-(vSliderWidth_ + verticalSpacing_), view->sizeDelta().y});
+}
+
+void ScrollRect::SetLayoutVertical() {
+    UpdateScrollbarLayout();
+    UpdateBounds();
+}
+
+void ScrollRect::UpdateScrollbarLayout() {
+    if (RectTransform* bar = horizontalScrollbarRect_.get(); vSliderExpand_ && bar) {
+        tracker_.Add(this, bar, kHorizontalBarDriven);
+        bar->SetAnchorMin({0.0f, bar->anchorMin().y});
+        bar->SetAnchorMax({1.0f, bar->anchorMax().y});
+        bar->SetAnchoredPosition({0.0f, bar->anchoredPosition().y});
+        bar->SetSizeDelta(
+            {vScrollingNeeded() ? -(verticalSpacing_ + vSliderWidth_) : 0.0f, bar->sizeDelta().y});
+    }
+    if (RectTransform* bar = verticalScrollbarRect_.get(); hSliderExpand_ && bar) {
+        tracker_.Add(this, bar, kVerticalBarDriven);
+        bar->SetAnchorMin({bar->anchorMin().x, 0.0f});
+        bar->SetAnchorMax({bar->anchorMax().x, 1.0f});
+        bar->SetAnchoredPosition({bar->anchoredPosition().x, 0.0f});
+        bar->SetSizeDelta(
+            {bar->sizeDelta().x, hScrollingNeeded() ? -(hSliderHeight_ + horizontalSpacing_) : 0.0f});
+    }
+}
+
+Vector2 ScrollRect::normalizedPosition() {
     return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
 }
 
@@ -358,8 +517,8 @@ void ScrollRect::SetNormalizedPosition(const Vector2& position) {
     SetNormalizedPosition(position.y, 1);
 }
 
-float ScrollRect::horizontalNormalizedPosition() const {
-    const_cast<ScrollRect*>(this)->UpdateBounds();
+float ScrollRect::horizontalNormalizedPosition() {
+    UpdateBounds();
     if (contentBounds_.size().x <= viewBounds_.size().x ||
         Mathf::Approximately(contentBounds_.size().x, viewBounds_.size().x))
         return viewBounds_.min().x > contentBounds_.min().x ? 1.0f : 0.0f;
@@ -370,8 +529,8 @@ void ScrollRect::SetHorizontalNormalizedPosition(float value) {
     SetNormalizedPosition(value, 0);
 }
 
-float ScrollRect::verticalNormalizedPosition() const {
-    const_cast<ScrollRect*>(this)->UpdateBounds();
+float ScrollRect::verticalNormalizedPosition() {
+    UpdateBounds();
     if (contentBounds_.size().y <= viewBounds_.size().y ||
         Mathf::Approximately(contentBounds_.size().y, viewBounds_.size().y))
         return viewBounds_.min().y > contentBounds_.min().y ? 1.0f : 0.0f;
@@ -385,10 +544,11 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) {
 void ScrollRect::SetNormalizedPosition(float value, int axis) {
     RectTransform* c = content_.get();
     if (!c) return;
+    EnsureLayoutHasRebuilt();
     UpdateBounds();
     const float hidden = contentBounds_.size()[axis] - viewBounds_.size()[axis];
     const float contentMin = viewBounds_.min()[axis] - value * hidden;
-    const float target = c->localPosition()[axis] - contentBounds_.min()[axis] + contentMin;
+    const float target = c->localPosition()[axis] + contentMin - contentBounds_.min()[axis];
     Vector3 local = c->localPosition();
     if (std::fabs(local[axis] - target) > 0.01f) {
         local[axis] = target;
@@ -434,7 +594,17 @@ void ScrollRect::Reflection::Register() {
         .Field("m_VerticalScrollbar", &ScrollRect::verticalScrollbar_)
         .Property("verticalScrollbar", &ScrollRect::verticalScrollbar, &ScrollRect::SetVerticalScrollbar)
         .Field("m_HorizontalScrollbarVisibility", &ScrollRect::horizontalVisibility_)
+        .Property("horizontalScrollbarVisibility", &ScrollRect::horizontalScrollbarVisibility,
+                  &ScrollRect::SetHorizontalScrollbarVisibility)
         .Field("m_VerticalScrollbarVisibility", &ScrollRect::verticalVisibility_)
+        .Property("verticalScrollbarVisibility", &ScrollRect::verticalScrollbarVisibility,
+                  &ScrollRect::SetVerticalScrollbarVisibility)
+        .Field("m_HorizontalScrollbarSpacing", &ScrollRect::horizontalSpacing_)
+        .Property("horizontalScrollbarSpacing", &ScrollRect::horizontalScrollbarSpacing,
+                  &ScrollRect::SetHorizontalScrollbarSpacing)
+        .Field("m_VerticalScrollbarSpacing", &ScrollRect::verticalSpacing_)
+        .Property("verticalScrollbarSpacing", &ScrollRect::verticalScrollbarSpacing,
+                  &ScrollRect::SetVerticalScrollbarSpacing)
         .Property("velocity", &ScrollRect::velocity, &ScrollRect::SetVelocity)
         .Property("normalizedPosition", &ScrollRect::normalizedPosition,
                   [](ScrollRect& s, const Vector2& p) { s.SetNormalizedPosition(p); })
@@ -442,6 +612,9 @@ void ScrollRect::Reflection::Register() {
                   &ScrollRect::SetHorizontalNormalizedPosition)
         .Property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
                   &ScrollRect::SetVerticalNormalizedPosition)
+        .Method("SetHorizontalNormalizedPosition", &ScrollRect::SetHorizontalNormalizedPosition)
+        .Method("SetVerticalNormalizedPosition", &ScrollRect::SetVerticalNormalizedPosition)
+        .Method("IsActive", &ScrollRect::IsActive)
         .Method("StopMovement", &ScrollRect::StopMovement)
         .StaticMethod("RubberDelta", &ScrollRect::RubberDelta);
     RegisterEventMember<ScrollRect>("ScrollRect", "onValueChanged", "m_OnValueChanged",

@@ -14,6 +14,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/MaskableGraphic.h"
+#include "platform/ui/NonDrawingGraphic.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransformUtility.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/events/BaseInputModule.h"
 #include "platform/ui/events/BaseRaycaster.h"
 #include "platform/ui/events/EventSystem.h"
+#include "platform/ui/events/EventTrigger.h"
 #include "platform/ui/events/GraphicRaycaster.h"
 #include "platform/ui/events/StandaloneInputModule.h"
 #include "platform/ui/events/UnityEvent.h"
@@ -59,6 +61,7 @@ void RegisterUi() {
     InputField::Reflection::Register();
     Mask::Reflection::Register();
     MaskableGraphic::Reflection::Register();
+    RegisterNonDrawingGraphic();
     RawImage::Reflection::Register();
     RectMask2D::Reflection::Register();
     RectTransformUtility::Reflection::Register();
@@ -73,6 +76,7 @@ void RegisterUi() {
     BaseInputModule::Reflection::Register();
     BaseRaycaster::Reflection::Register();
     EventSystem::Reflection::Register();
+    RegisterEventTrigger();
     GraphicRaycaster::Reflection::Register();
     StandaloneInputModule::Reflection::Register();
     UnityEventBase::Reflection::Register();

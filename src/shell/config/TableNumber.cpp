@@ -1,5 +1,6 @@
 // TableNumber: strict number parsing on std::from_chars.
 #include "shell/config/TableNumber.h"
+#include "platform/base/TextUtil.h"
 
 #include "shell/config/TableErrors.h"
 
@@ -9,13 +10,6 @@
 namespace slg {
 
 namespace {
-
-std::string_view TrimAsciiSpace(std::string_view text) {
-    auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!text.empty() && space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && space(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -30,7 +24,7 @@ bool TakeSign(std::string_view& text) {
 }  // namespace
 
 std::optional<int32_t> TableNumber::TryParseInt(std::string_view text) {
-    std::string_view body = TrimAsciiSpace(text);
+    std::string_view body = platform::Trim(text);
     bool negative = TakeSign(body);
     if (body.empty() || !IsDigit(body.front())) return std::nullopt;
     int64_t magnitude = 0;
@@ -42,7 +36,7 @@ std::optional<int32_t> TableNumber::TryParseInt(std::string_view text) {
 }
 
 std::optional<double> TableNumber::TryParseDouble(std::string_view text) {
-    std::string_view body = TrimAsciiSpace(text);
+    std::string_view body = platform::Trim(text);
     bool negative = TakeSign(body);
     // The first character decides between a decimal and the words from_chars would also accept.
     if (body.empty() || !(IsDigit(body.front()) || body.front() == '.')) return std::nullopt;

@@ -12,7 +12,6 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 #include "platform/ui/events/EventSystem.h"
-#include "platform/ui/events/StandaloneInputModule.h"
 
 namespace slg::platform {
 namespace {
@@ -21,17 +20,8 @@ class ControlsTest : public test::UiFixture {
   protected:
     void SetUp() override {
         UiFixture::SetUp();
-        SceneObject* es = SceneObject::Create("EventSystem");
-        es->AddComponent<EventSystem>();
-        es->AddComponent<StandaloneInputModule>();
+        MakeEventSystem();
         canvas = MakeCanvas();
-        Step();
-    }
-    void Click(Vector2 at) {
-        Input::FeedMousePosition(at);
-        Input::FeedMouseButton(0, true);
-        Step();
-        Input::FeedMouseButton(0, false);
         Step();
     }
     Canvas* canvas = nullptr;

@@ -10,7 +10,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/events/EventSystem.h"
-#include "platform/ui/events/StandaloneInputModule.h"
 
 namespace slg::platform {
 namespace {
@@ -19,17 +18,8 @@ class DropdownInputTest : public test::UiFixture {
   protected:
     void SetUp() override {
         UiFixture::SetUp();
-        SceneObject* es = SceneObject::Create("EventSystem");
-        es->AddComponent<EventSystem>();
-        es->AddComponent<StandaloneInputModule>();
+        MakeEventSystem();
         canvas = MakeCanvas();
-        Step();
-    }
-    void Click(Vector2 at) {
-        Input::FeedMousePosition(at);
-        Input::FeedMouseButton(0, true);
-        Step();
-        Input::FeedMouseButton(0, false);
         Step();
     }
     Text* MakeText(const std::string& name, Transform* parent, Vector2 size) {

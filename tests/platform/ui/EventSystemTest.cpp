@@ -13,7 +13,6 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/events/EventSystem.h"
 #include "platform/ui/events/ExecuteEvents.h"
-#include "platform/ui/events/StandaloneInputModule.h"
 
 namespace slg::platform {
 namespace {
@@ -59,9 +58,7 @@ class EventSystemTest : public test::UiFixture {
   protected:
     void SetUp() override {
         UiFixture::SetUp();
-        SceneObject* es = SceneObject::Create("EventSystem");
-        eventSystem = es->AddComponent<EventSystem>();
-        es->AddComponent<StandaloneInputModule>();
+        eventSystem = MakeEventSystem();
         Step();  // the module takes charge on the first frame and processes from the next
     }
 
@@ -76,20 +73,6 @@ class EventSystemTest : public test::UiFixture {
         std::vector<RaycastResult> results;
         eventSystem->RaycastAll(data, results);
         return results.empty() ? nullptr : results.front().gameObject.get();
-    }
-
-    void Press(Vector2 at) {
-        Input::FeedMousePosition(at);
-        Input::FeedMouseButton(0, true);
-        Step();
-    }
-    void MoveTo(Vector2 at) {
-        Input::FeedMousePosition(at);
-        Step();
-    }
-    void Release() {
-        Input::FeedMouseButton(0, false);
-        Step();
     }
 
     EventSystem* eventSystem = nullptr;

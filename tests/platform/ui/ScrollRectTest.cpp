@@ -8,7 +8,6 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/events/EventSystem.h"
-#include "platform/ui/events/StandaloneInputModule.h"
 
 namespace slg::platform {
 namespace {
@@ -17,9 +16,7 @@ class ScrollRectTest : public test::UiFixture {
   protected:
     void SetUp() override {
         UiFixture::SetUp();
-        SceneObject* es = SceneObject::Create("EventSystem");
-        es->AddComponent<EventSystem>();
-        es->AddComponent<StandaloneInputModule>();
+        MakeEventSystem();
         Canvas* canvas = MakeCanvas();
         // A 200 x 100 view at the screen's centre (x 300..500, y 250..350) over a 200 x 400 column.
         RectTransform* view = MakeRect("Scroll View", canvas->transform(), {200, 100});

@@ -8,7 +8,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/events/EventSystem.h"
-#include "platform/ui/events/StandaloneInputModule.h"
 
 namespace slg::platform {
 namespace {
@@ -29,9 +28,7 @@ constexpr const char* kConfirmTemplate = R"({
 class TemplateUiTest : public test::UiFixture {};
 
 TEST_F(TemplateUiTest, EachCopyClicksThroughToItsOwnPopup) {
-    SceneObject* es = SceneObject::Create("EventSystem");
-    es->AddComponent<EventSystem>();
-    es->AddComponent<StandaloneInputModule>();
+    MakeEventSystem();
     Canvas* canvas = MakeCanvas();
     auto confirm = Template::Load(kConfirmTemplate, "Confirm.prefab");
     SceneObject* left = confirm->Instantiate(canvas->transform());

@@ -2,8 +2,10 @@
 #include "UiFixture.h"
 
 #include "platform/render/Display.h"
+#include "platform/runtime/Input.h"
 #include "platform/runtime/Screen.h"
 #include "platform/ui/events/GraphicRaycaster.h"
+#include "platform/ui/events/StandaloneInputModule.h"
 
 namespace slg::test {
 
@@ -35,6 +37,34 @@ platform::RectTransform* UiFixture::MakeRect(const std::string& name, platform::
     rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(position);
     return rect;
+}
+
+platform::EventSystem* UiFixture::MakeEventSystem() {
+    auto* object = platform::SceneObject::Create("EventSystem");
+    auto* eventSystem = object->AddComponent<platform::EventSystem>();
+    object->AddComponent<platform::StandaloneInputModule>();
+    return eventSystem;
+}
+
+void UiFixture::Press(platform::Vector2 at) {
+    platform::Input::FeedMousePosition(at);
+    platform::Input::FeedMouseButton(0, true);
+    Step();
+}
+
+void UiFixture::MoveTo(platform::Vector2 at) {
+    platform::Input::FeedMousePosition(at);
+    Step();
+}
+
+void UiFixture::Release() {
+    platform::Input::FeedMouseButton(0, false);
+    Step();
+}
+
+void UiFixture::Click(platform::Vector2 at) {
+    Press(at);
+    Release();
 }
 
 }  // namespace slg::test

@@ -1,5 +1,6 @@
 // ContentFolder: strict reading of the packer's input, so a mistake stops the build with its name.
 #include "platform/assets/build/ContentFolder.h"
+#include "platform/base/TextUtil.h"
 
 #include <toml++/toml.h>
 
@@ -16,13 +17,6 @@ namespace fs = std::filesystem;
 namespace slg::platform {
 
 namespace {
-std::string Trim(const std::string& text) {
-    const char* space = " \t\r\n\f\v";
-    size_t start = text.find_first_not_of(space);
-    if (start == std::string::npos) return {};
-    return text.substr(start, text.find_last_not_of(space) - start + 1);
-}
-
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw AssetError("cannot read " + path.string());
@@ -37,7 +31,7 @@ bool IsHidden(const fs::path& path) { return path.filename().string().rfind('.',
 bool ContentFolder::IsReservedBundleName(const std::string& name) {
     static const std::set<std::string> reserved = {"android", "ios", "standalonewindows", "version.txt",
                                                    "md5list.txt", "downloadlist.txt", "bundles.toml"};
-    return reserved.contains(AssetName::ToLower(name));
+    return reserved.contains(ToLowerAscii(name));
 }
 
 bool ContentFolder::IsValidVersion(const std::string& version) {
@@ -90,7 +84,7 @@ void ContentFolder::ReadVersion() {
     const fs::path path = root_ / kVersionFile;
     std::error_code failure;
     if (!fs::is_regular_file(path, failure)) throw AssetError(path.string() + " is missing");
-    version_ = Trim(ReadText(path));
+    version_ = std::string(Trim(ReadText(path)));
     if (!IsValidVersion(version_)) {
         throw AssetError(path.string() + ": \"" + version_ + "\" is not a version of four parts like 1.0.0.1");
     }
@@ -103,7 +97,7 @@ void ContentFolder::ReadBundle(const fs::directory_entry& folder) {
     AssetName::RequirePlain(bundle.name, "bundle folder");
     if (IsReservedBundleName(bundle.name)) throw AssetError("bundle folder \"" + bundle.name + "\" uses a reserved name");
     for (const auto& [other, existing] : bundles_) {
-        if (AssetName::EqualsIgnoreCase(other, bundle.name)) {
+        if (EqualsIgnoreAsciiCase(other, bundle.name)) {
             throw AssetError("bundle folders \"" + other + "\" and \"" + bundle.name + "\" differ only in case");
         }
     }
@@ -119,7 +113,7 @@ void ContentFolder::ReadBundle(const fs::directory_entry& folder) {
         const auto kind = AssetDecoder::KindOf(name);
         if (kind == AssetDecoder::Kind::Unknown) throw AssetError(where + ": no asset type reads this file extension");
         if (kind == AssetDecoder::Kind::Manifest) throw AssetError(where + ": manifests are made by the packer");
-        if (!seenLower.insert(AssetName::ToLower(name)).second) {
+        if (!seenLower.insert(ToLowerAscii(name)).second) {
             throw AssetError(where + ": another file differs from it only in case");
         }
         bundle.entries.push_back(name);

@@ -14,6 +14,10 @@ class ContentSizeFitter final : public UIBehaviour, public ILayoutSelfController
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
 
+    size_t LayoutSettingsDigest() const override {
+        return static_cast<size_t>(horizontalFit) * 3 + static_cast<size_t>(verticalFit) + 1;
+    }
+
     void SetLayoutHorizontal() override { HandleSelfFittingAlongAxis(0); }
     void SetLayoutVertical() override { HandleSelfFittingAlongAxis(1); }
 

@@ -8,8 +8,21 @@
 #include "platform/core/Mathf.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/ui/layout/LayoutDigest.h"
 
 namespace slg::platform {
+
+size_t GridLayoutGroup::LayoutSettingsDigest() const {
+    return LayoutDigest()
+        .Add(LayoutGroup::LayoutSettingsDigest())
+        .Add(static_cast<uint64_t>(startCorner))
+        .Add(static_cast<uint64_t>(startAxis))
+        .Add(cellSize)
+        .Add(spacing)
+        .Add(static_cast<uint64_t>(constraint))
+        .Add(static_cast<uint64_t>(constraintCount))
+        .value();
+}
 
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();

@@ -22,6 +22,7 @@ class GridLayoutGroup final : public LayoutGroup {
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
+    size_t LayoutSettingsDigest() const override;
     void SetLayoutHorizontal() override { SetCellsAlongAxis(0); }
     void SetLayoutVertical() override { SetCellsAlongAxis(1); }
 

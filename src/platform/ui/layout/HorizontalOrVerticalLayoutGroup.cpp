@@ -6,9 +6,18 @@
 #include "platform/core/Mathf.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/ui/layout/LayoutDigest.h"
 #include "platform/ui/layout/LayoutUtility.h"
 
 namespace slg::platform {
+
+size_t HorizontalOrVerticalLayoutGroup::LayoutSettingsDigest() const {
+    const uint64_t flags = (childForceExpandWidth ? 1u : 0u) | (childForceExpandHeight ? 2u : 0u) |
+                           (childControlWidth ? 4u : 0u) | (childControlHeight ? 8u : 0u) |
+                           (childScaleWidth ? 16u : 0u) | (childScaleHeight ? 32u : 0u) |
+                           (reverseArrangement ? 64u : 0u);
+    return LayoutDigest().Add(LayoutGroup::LayoutSettingsDigest()).Add(spacing).Add(flags).value();
+}
 
 void HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform* child, int axis, bool controlSize,
                                                     bool forceExpand, float& min, float& preferred,

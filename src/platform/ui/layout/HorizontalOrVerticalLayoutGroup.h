@@ -18,6 +18,8 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
     bool childScaleHeight = false;
     bool reverseArrangement = false;
 
+    size_t LayoutSettingsDigest() const override;
+
     // Registers the class with the reflection registry (run once at start-up).
     struct Reflection {
         static void Register();

@@ -3,6 +3,8 @@
 // ignorer takes its object out of its parent group's layout.
 #pragma once
 
+#include <cstddef>
+
 namespace slg::platform {
 
 class ILayoutElement {
@@ -24,6 +26,10 @@ class ILayoutController {
     virtual ~ILayoutController() = default;
     virtual void SetLayoutHorizontal() = 0;
     virtual void SetLayoutVertical() = 0;
+    // A digest of the settings that shape the layout (spacing, padding, fit modes...). The layout
+    // rebuilder lays a root out again when the digest of anything under it changes, so settings held
+    // in plain fields need no dirty call.
+    virtual size_t LayoutSettingsDigest() const { return 0; }
 };
 
 class ILayoutGroup : public ILayoutController {};

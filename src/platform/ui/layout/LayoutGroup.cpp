@@ -4,9 +4,20 @@
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/layout/LayoutDigest.h"
 #include "platform/ui/layout/LayoutRebuilder.h"
 
 namespace slg::platform {
+
+size_t LayoutGroup::LayoutSettingsDigest() const {
+    return LayoutDigest()
+        .Add(static_cast<uint64_t>(padding_.left))
+        .Add(static_cast<uint64_t>(padding_.right))
+        .Add(static_cast<uint64_t>(padding_.top))
+        .Add(static_cast<uint64_t>(padding_.bottom))
+        .Add(static_cast<uint64_t>(childAlignment_))
+        .value();
+}
 
 void LayoutGroup::OnEnable() {
     LayoutRebuilder::RegisterController(this);

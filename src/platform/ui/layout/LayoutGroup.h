@@ -28,6 +28,7 @@ class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutGro
     float preferredHeight() const override { return totalPreferredSize_.y; }
     float flexibleHeight() const override { return totalFlexibleSize_.y; }
     int layoutPriority() const override { return 0; }
+    size_t LayoutSettingsDigest() const override;
 
     const std::vector<RectTransform*>& rectChildren() const { return rectChildren_; }
 

@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/core/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/layout/ILayoutElement.h"
+#include "platform/ui/layout/LayoutDigest.h"
 
 namespace slg::platform {
 
@@ -17,6 +18,8 @@ namespace {
 struct RebuilderState {
     std::vector<Component*> controllers;
     std::vector<Ref<RectTransform>> pending;
+    // Each root's digest when it was last laid out.
+    std::vector<std::pair<Ref<RectTransform>, size_t>> laidOut;
 };
 
 RebuilderState& State() {
@@ -76,6 +79,39 @@ void Control(RectTransform* rect, const std::function<void(ILayoutController&)>&
         Control(dynamic_cast<RectTransform*>(child), action);
 }
 
+// What a layout under `rect` depends on without announcing changes: the rectangles' sizes and anchors,
+// active flags, scales and children, and the controllers' settings.
+void Digest(const RectTransform* rect, LayoutDigest& digest) {
+    const SceneObject* o = rect->gameObject();
+    digest.Add(static_cast<uint64_t>(o->activeSelf() ? 1 : 2))
+        .Add(rect->sizeDelta())
+        .Add(rect->anchorMin())
+        .Add(rect->anchorMax())
+        .Add(rect->pivot())
+        .Add(rect->localScale())
+        .Add(static_cast<uint64_t>(rect->children().size()));
+    for (Component* c : o->GetComponents<Component>())
+        if (auto* controller = dynamic_cast<ILayoutController*>(c))
+            digest.Add(
+                static_cast<uint64_t>(c->isActiveAndEnabled() ? controller->LayoutSettingsDigest() + 1 : 0));
+    for (const Transform* child : rect->children())
+        if (auto* r = dynamic_cast<const RectTransform*>(child)) Digest(r, digest);
+}
+
+size_t DigestOf(RectTransform* root) {
+    LayoutDigest digest;
+    // The room the root has, and its scale on the screen (labels are laid out in screen pixels).
+    digest.Add(root->rect().size()).Add(root->lossyScale());
+    Digest(root, digest);
+    return digest.value();
+}
+
+size_t* LaidOutDigest(RebuilderState& state, RectTransform* root) {
+    for (auto& [rect, digest] : state.laidOut)
+        if (rect.get() == root) return &digest;
+    return nullptr;
+}
+
 int Depth(const Transform* t) {
     int depth = 0;
     for (const Transform* p = t->parent(); p; p = p->parent()) ++depth;
@@ -123,14 +159,30 @@ void LayoutRebuilder::RebuildAll() {
     };
     for (const Ref<RectTransform>& r : state.pending) add(LayoutRootOf(r.get()));
     state.pending.clear();
-    for (Component* c : state.controllers)
-        if (c->isActiveAndEnabled()) add(LayoutRootOf(dynamic_cast<RectTransform*>(c->transform())));
+    std::erase_if(state.laidOut, [](const auto& entry) { return !entry.first; });
+    // Roots of enabled controllers whose inputs changed since they were last laid out.
+    for (Component* c : state.controllers) {
+        if (!c->isActiveAndEnabled()) continue;
+        RectTransform* root = LayoutRootOf(dynamic_cast<RectTransform*>(c->transform()));
+        if (!root) continue;
+        const size_t* last = LaidOutDigest(state, root);
+        if (!last || *last != DigestOf(root)) add(root);
+    }
     // Outer roots first: inner ones read the sizes the outer ones set.
     std::stable_sort(roots.begin(), roots.end(),
                      [](const RectTransform* a, const RectTransform* b) { return Depth(a) < Depth(b); });
     std::vector<Ref<RectTransform>> alive(roots.begin(), roots.end());
     for (const Ref<RectTransform>& root : alive)
         if (root) Rebuild(root.get());
+    // Digests taken after all of this update's layouts: inner roots read what outer ones set.
+    for (const Ref<RectTransform>& root : alive) {
+        if (!root) continue;
+        const size_t digest = DigestOf(root.get());
+        if (size_t* last = LaidOutDigest(state, root.get()))
+            *last = digest;
+        else
+            state.laidOut.emplace_back(root, digest);
+    }
 }
 
 void LayoutRebuilder::RegisterController(Component* controller) {

@@ -1,8 +1,10 @@
 // LayoutRebuilder: runs layouts. A layout root is the highest rectangle reached from a controller by
 // climbing through parents that are layout groups. A rebuild computes sizes bottom-up and places
-// rectangles top-down, horizontally first, then vertically. Children and rectangle changes are not
-// announced to the layout, so the frame's canvas update lays out the roots of every enabled
-// controller each frame; ForceRebuildLayoutImmediate does one root at once.
+// rectangles top-down, horizontally first, then vertically. The frame's canvas update lays out the
+// roots marked for rebuild and the roots of enabled controllers whose inputs changed since their last
+// layout (children, active flags, rectangle sizes and anchors, scales, the controllers' settings: a
+// digest taken after each layout tells); unchanged roots are left alone. ForceRebuildLayoutImmediate
+// does one root at once.
 #pragma once
 
 #include <vector>

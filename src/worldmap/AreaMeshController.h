@@ -1,0 +1,38 @@
+// AreaMeshController: a grid of flat square cells that shows alliance territory on the zoomed-out
+// map; each cell's shader learns on which of its four sides the territory colour changes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/assets/AssetRef.h"
+#include "platform/assets/Material.h"
+#include "platform/core/Color.h"
+#include "platform/core/Ref.h"
+#include "platform/runtime/MonoBehaviour.h"
+#include "platform/scene/SceneObject.h"
+
+namespace slg {
+
+class AreaMeshController : public platform::MonoBehaviour {
+  public:
+    int32_t perSize = 0;
+    std::map<std::string, platform::AssetRef<platform::Material>> mats;
+    std::map<std::string, platform::Ref<platform::SceneObject>> Cells;
+    std::map<std::string, platform::Color> colors;
+
+    platform::SceneObject* GenerateAreaMesh(int32_t meshSize, int32_t cellSize);
+    void SetCellColor(const std::string& cellName, const platform::Color& c);
+    void UpdateMaterial();
+    const std::map<std::string, platform::AssetRef<platform::Material>>& GetMaterials() const { return mats; }
+    const std::map<std::string, platform::Ref<platform::SceneObject>>& GetObjCells() const { return Cells; }
+
+  private:
+    void MakeCell(platform::SceneObject& root, const platform::Material& material, int32_t u, int32_t w,
+                  int32_t cellSize);
+};
+
+void RegisterAreaMeshController();
+
+}  // namespace slg
