@@ -9,8 +9,8 @@
 #include "shell/ControllersRegistration.h"
 #include "startup/StartupServicesRegistration.h"
 #include "startup/VocabularyRegistration.h"
-#include "worldmap/WorldmapRegistration.h"
 #include "ui/UiRegistration.h"
+#include "worldmap/WorldmapRegistration.h"
 
 namespace slg {
 

@@ -3,6 +3,15 @@
 
 #include "luahost/LuaHostRegistration.h"
 #include "net/ConnectionRegistration.h"
+#include "worldmap/CSVLodMap.h"
+#include "worldmap/CameraPlaneView.h"
+#include "worldmap/MapResLodConfig.h"
+#include "worldmap/MathHelp.h"
+#include "worldmap/Tree.h"
+#include "worldmap/TreesMgr.h"
+#include "worldmap/UpdateTree.h"
+#include "worldmap/UtilitiesZZ.h"
+#include "worldmap/WorldCamera.h"
 
 namespace slg {
 
@@ -36,6 +45,23 @@ void RegisterWorldmap() {
     RegisterAreaConnectCheck();
     RegisterAreaMeshController();
     RegisterFogSearch();
+    RegisterTreeCfg();
+    RegisterMapPrefabConfig();
+    RegisterMapAllConfig();
+    RegisterMapChunckConfig();
+    RegisterMapAllResInfoConfig();
+    RegisterMapAreaConnectConfig();
+    RegisterMapSpecialBuildingInfoConfig();
+    RegisterMapMoveCityObstacleNumConfig();
+    RegisterMapResLodConfig();
+    RegisterCSVLodMap();
+    RegisterTree();
+    RegisterUpdateTree();
+    RegisterTreesMgr();
+    RegisterCameraPlaneView();
+    RegisterUtilitiesZZ();
+    RegisterMathHelp();
+    RegisterWorldCamera();
 }
 
 }  // namespace slg

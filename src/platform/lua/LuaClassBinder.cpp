@@ -6,14 +6,14 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/base/Log.h"
+#include "platform/core/Object.h"
 #include "platform/lua/LuaFunction.h"
 #include "platform/lua/LuaMathTypes.h"
 #include "platform/lua/LuaMetamethods.h"
 #include "platform/lua/LuaState.h"
 #include "platform/lua/LuaTable.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Log.h"
-#include "platform/core/Object.h"
 
 namespace slg::platform {
 
@@ -93,10 +93,19 @@ void LuaClassBinder::MakeMetatable(LuaClassBinding& binding) {
     lua_pushvalue(L, -1);
     binding.membersRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
+    const bool view = binding.kind() == LuaBoxKind::Boxed && binding.cls().container();
     lua_pushvalue(L, -1);
     lua_pushlightuserdata(L, &binding);
-    lua_pushcclosure(L, LuaMetamethods::InstanceIndex, 2);
+    lua_pushcclosure(L, view ? LuaMetamethods::ViewIndex : LuaMetamethods::InstanceIndex, 2);
     lua_setfield(L, mt, "__index");
+    if (view) {
+        lua_pushlightuserdata(L, &binding);
+        lua_pushcclosure(L, LuaMetamethods::ViewLen, 1);
+        lua_setfield(L, mt, "__len");
+        lua_pushlightuserdata(L, &binding);
+        lua_pushcclosure(L, LuaMetamethods::ViewPairs, 1);
+        lua_setfield(L, mt, "__pairs");
+    }
     lua_pushlightuserdata(L, &binding);
     lua_pushcclosure(L, LuaMetamethods::InstanceNewIndex, 2);
     lua_setfield(L, mt, "__newindex");
@@ -176,8 +185,8 @@ void LuaClassBinder::MakeClassTable(LuaClassBinding& binding) {
     lua_setfield(L, -2, "__tostring");
     lua_setmetatable(L, -2);
     if (!PlaceGlobal(binding.name()))
-        Log::Warning(fmt::format("Lua binding: the global '{}' is taken; class {} gets no global", binding.name(),
-                                 binding.name()));
+        Log::Warning(fmt::format("Lua binding: the global '{}' is taken; class {} gets no global",
+                                 binding.name(), binding.name()));
 }
 
 void LuaClassBinder::InstallEnum(const EnumInfo& info) {

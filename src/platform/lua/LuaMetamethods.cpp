@@ -127,6 +127,78 @@ int LuaMetamethods::InstanceIndex(lua_State* L) {
     return InstanceIndex(L);
 }
 
+namespace {
+
+// The native container a view box stands for; throws when the value is no such box.
+void* ViewSelf(lua_State* L, const LuaClassBinding& binding) {
+    LuaBox* box = LuaClassBinder::IndexedBox(L, binding);
+    if (!box || box->binding->kind() != LuaBoxKind::Boxed)
+        throw std::runtime_error(fmt::format("{} needs a {} view", binding.name(), binding.name()));
+    return static_cast<LuaBoxedBox*>(box)->boxed.pointer.get();
+}
+
+}  // namespace
+
+int LuaMetamethods::ViewIndex(lua_State* L) {
+    if (lua_type(L, 2) == LUA_TSTRING) {
+        lua_pushvalue(L, 2);
+        const int cached = lua_rawget(L, lua_upvalueindex(1));
+        if (cached == LUA_TFUNCTION || cached == LUA_TLIGHTUSERDATA) {
+            lua_settop(L, 2);
+            return InstanceIndex(L);
+        }
+        lua_pop(L, 1);
+        // Member names are resolved (and cached) on first use; entry keys never enter the cache, so
+        // walking a large text-keyed table leaves nothing behind.
+        LuaClassBinding& binding = BindingUpvalue(L, 2);
+        if (binding.cls().HasMember(lua_tostring(L, 2))) return InstanceIndex(L);
+    }
+    LuaClassBinding& binding = BindingUpvalue(L, 2);
+    return RunGuarded(L, [&]() -> int {
+        void* self = ViewSelf(L, binding);
+        const Value key = LuaValues::Read(L, 2);
+        LuaValues::Push(L, binding.cls().container()->get(self, key));
+        return 1;
+    });
+}
+
+int LuaMetamethods::ViewLen(lua_State* L) {
+    LuaClassBinding& binding = BindingUpvalue(L, 1);
+    return RunGuarded(L, [&]() -> int {
+        lua_pushinteger(L, static_cast<lua_Integer>(binding.cls().container()->count(ViewSelf(L, binding))));
+        return 1;
+    });
+}
+
+int LuaMetamethods::ViewPairs(lua_State* L) {
+    LuaClassBinding& binding = BindingUpvalue(L, 1);
+    if (!LuaClassBinder::IndexedBox(L, binding)) return luaL_error(L, "pairs of a foreign value");
+    lua_pushlightuserdata(L, &binding);
+    lua_pushinteger(L, 0);
+    lua_pushcclosure(L, ViewNext, 2);
+    lua_pushvalue(L, 1);
+    lua_pushnil(L);
+    return 3;
+}
+
+int LuaMetamethods::ViewNext(lua_State* L) {
+    LuaClassBinding& binding = BindingUpvalue(L, 1);
+    const lua_Integer position = lua_tointeger(L, lua_upvalueindex(2));
+    const int pushed = RunGuarded(L, [&]() -> int {
+        Value key, value;
+        if (!binding.cls().container()->at(ViewSelf(L, binding), position, key, value)) {
+            lua_pushnil(L);
+            return 1;
+        }
+        LuaValues::Push(L, key);
+        LuaValues::Push(L, value);
+        return 2;
+    });
+    lua_pushinteger(L, position + 1);
+    lua_replace(L, lua_upvalueindex(2));
+    return pushed;
+}
+
 int LuaMetamethods::InstanceNewIndex(lua_State* L) {
     LuaClassBinding& binding = BindingUpvalue(L, 2);
     if (lua_type(L, 2) != LUA_TSTRING)

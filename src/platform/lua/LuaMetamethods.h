@@ -20,6 +20,15 @@ class LuaMetamethods {
     static int InstanceToString(lua_State* L);
     static int BoxedGc(lua_State* L);
 
+    // Container views (classes with ContainerAccess): members by name first, then entries by key;
+    // `#view` and `pairs(view)` in the container's order. Upvalues as InstanceIndex.
+    static int ViewIndex(lua_State* L);
+    // Upvalue: the binding.
+    static int ViewLen(lua_State* L);
+    static int ViewPairs(lua_State* L);
+    // The iterator pairs() hands out. Upvalues: the binding and the next position.
+    static int ViewNext(lua_State* L);
+
     // A method set's closure. Upvalue: the LuaMethodSet (light userdata).
     static int CallMethodSet(lua_State* L);
 

@@ -13,7 +13,7 @@ class Component;
 
 template <typename T>
 class ClassBuilder {
-public:
+  public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {
         if constexpr (std::is_base_of_v<Object, T>) {
             info_.SetObjectCast([](Object* o) -> void* { return dynamic_cast<T*>(o); });
@@ -26,6 +26,11 @@ public:
                       std::is_copy_constructible_v<T>) {
             if (info_.constructors().empty()) Constructor<>();
         }
+    }
+
+    ClassBuilder& Container(ContainerAccess access) {
+        info_.SetContainer(std::move(access));
+        return *this;
     }
 
     template <typename B>
@@ -46,7 +51,9 @@ public:
         field.serialized = serialized;
         field.get = [member](void* self) -> Value { return ToValue(static_cast<T*>(self)->*member); };
         if constexpr (!std::is_const_v<M>) {
-            field.set = [member](void* self, const Value& v) { static_cast<T*>(self)->*member = FromValue<M>(v); };
+            field.set = [member](void* self, const Value& v) {
+                static_cast<T*>(self)->*member = FromValue<M>(v);
+            };
         }
         info_.AddField(std::move(field));
         return *this;
@@ -125,15 +132,17 @@ public:
     ClassBuilder& Constructor() {
         static_assert(!std::is_base_of_v<Object, T>, "engine objects are made by their factories");
         auto make = [](A... args) -> T {
-            if constexpr (std::is_constructible_v<T, A...>) return T(std::forward<A>(args)...);
-            else return T{std::forward<A>(args)...};  // aggregates (no parenthesised form on every compiler)
+            if constexpr (std::is_constructible_v<T, A...>)
+                return T(std::forward<A>(args)...);
+            else
+                return T{std::forward<A>(args)...};  // aggregates (no parenthesised form on every compiler)
         };
         MethodInfo constructor = reflect_detail::MakeStaticMethod(info_.name(), make);
         info_.AddConstructor(std::move(constructor));
         return *this;
     }
 
-private:
+  private:
     template <typename G>
     PropertyInfo MakeProperty(std::string name, G getter) {
         auto get = reflect_detail::MakeInstanceMethod<T>(name, getter);

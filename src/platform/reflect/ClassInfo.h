@@ -24,8 +24,17 @@
 
 namespace slg::platform {
 
+// How a container class is read: `get` gives the value under a key (nil when absent or of a key
+// type the container cannot hold), `count` the number of entries, `at` the entry at a position in
+// enumeration order (false past the end).
+struct ContainerAccess {
+    std::function<Value(void* self, const Value& key)> get;
+    std::function<int64_t(void* self)> count;
+    std::function<bool(void* self, int64_t position, Value& key, Value& value)> at;
+};
+
 class ClassInfo {
-public:
+  public:
     ClassInfo(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {}
     ClassInfo(const ClassInfo&) = delete;
     ClassInfo& operator=(const ClassInfo&) = delete;
@@ -57,7 +66,8 @@ public:
     std::vector<const MethodInfo*> FindMethods(std::string_view name, bool isStatic = false) const;
     bool HasMember(std::string_view name) const;
     // The best overload for the arguments; throws ReflectError naming the candidates when none fits.
-    const MethodInfo& ResolveOverload(std::string_view name, std::span<const Value> arguments, bool isStatic) const;
+    const MethodInfo& ResolveOverload(std::string_view name, std::span<const Value> arguments,
+                                      bool isStatic) const;
 
     // The instance inside a Value as a pointer to this class; throws ReflectError when the value is
     // none or not an instance of this class.
@@ -83,6 +93,12 @@ public:
         upcast_ = upcast;
     }
     void SetObjectCast(std::function<void*(Object*)> cast) { fromObject_ = std::move(cast); }
+    // Instances that are containers (maps, lists) are read by key, counted and walked in order;
+    // Lua shows them as views over the native container rather than copies.
+    void SetContainer(ContainerAccess access) {
+        container_ = std::make_shared<ContainerAccess>(std::move(access));
+    }
+    const ContainerAccess* container() const { return container_.get(); }
     void SetComponentFactory(std::unique_ptr<Object> (*factory)()) { newComponent_ = factory; }
     FieldInfo& AddField(FieldInfo field);
     PropertyInfo& AddProperty(PropertyInfo property);
@@ -92,7 +108,7 @@ public:
     // Converts a pointer to this class into a pointer to its direct base (plain classes).
     void* Upcast(void* self) const { return upcast_ ? upcast_(self) : self; }
 
-private:
+  private:
     [[noreturn]] void ThrowUnknown(std::string_view member) const;
 
     std::string name_;
@@ -100,6 +116,7 @@ private:
     std::optional<std::type_index> baseType_;
     void* (*upcast_)(void*) = nullptr;
     std::function<void*(Object*)> fromObject_;
+    std::shared_ptr<ContainerAccess> container_;
     std::unique_ptr<Object> (*newComponent_)() = nullptr;
     std::deque<FieldInfo> fields_;
     std::deque<PropertyInfo> properties_;

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Time.h"
+#include "platform/reflect/Reflect.h"
 
 namespace slg::platform {
 
@@ -18,9 +18,8 @@ std::vector<DebugLine>& Lines() {
 void DropExpired() {
     const double now = Time::time();
     const int frame = Time::frameCount();
-    std::erase_if(Lines(), [&](const DebugLine& l) {
-        return l.expires < now || (l.expires == -1.0 && l.frame < frame);
-    });
+    std::erase_if(Lines(),
+                  [&](const DebugLine& l) { return l.expires == -1.0 ? l.frame < frame : l.expires < now; });
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/render/Camera.h"
 #include "platform/base/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/render/WorldRenderer.h"
 #include "platform/scene/SceneObject.h"
 

@@ -127,7 +127,9 @@ void WorldRaster::Fill(const ScreenPoint (&s)[3], const WorldVertex* const (&v)[
             const float px = static_cast<float>(x) + 0.5f;
             const float b0 = ((s[1].x - px) * (s[2].y - py) - (s[1].y - py) * (s[2].x - px)) / area;
             const float b1 = ((s[2].x - px) * (s[0].y - py) - (s[2].y - py) * (s[0].x - px)) / area;
-            const float b2 = 1.0f - b0 - b1;
+            // Each weight from its own edge (not 1 - b0 - b1), so a pixel on a shared edge or vertex
+            // gets the exact same zero from every triangle there and the edge rule picks one of them.
+            const float b2 = ((s[0].x - px) * (s[1].y - py) - (s[0].y - py) * (s[1].x - px)) / area;
             if (!Inside(b0, edges[0]) || !Inside(b1, edges[1]) || !Inside(b2, edges[2])) continue;
             const float q0 = b0 * w[0], q1 = b1 * w[1], q2 = b2 * w[2];
             const float sum = q0 + q1 + q2;

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Application.h"
 #include "platform/base/Clock.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/runtime/Engine.h"
 
 namespace slg::platform {

@@ -24,6 +24,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UIBehaviour.h"
@@ -88,6 +89,7 @@ void RegisterUi() {
     LayoutGroup::Reflection::Register();
     LayoutRebuilder::Reflection::Register();
     LayoutUtility::Reflection::Register();
+    RegisterSnapshot();
 }
 
 }  // namespace slg::platform

@@ -12,17 +12,24 @@ CSVCell::ReadingScope::ReadingScope(CSVCell& row, const std::vector<std::string>
     row_._data = data;
 }
 
-CSVCell::ReadingScope::~ReadingScope() { row_._data.clear(); }
+CSVCell::ReadingScope::~ReadingScope() {
+    row_._data.clear();
+}
+
+const CSVCell::ColumnIndex& CSVCell::Columns() const {
+    return CSVHelper::IndexHeader;
+}
 
 const std::string& CSVCell::Cell(const std::string& strIndex) const {
-    auto found = CSVHelper::IndexHeader.find(strIndex);
-    if (found == CSVHelper::IndexHeader.end()) {
+    const ColumnIndex& columns = Columns();
+    auto found = columns.find(strIndex);
+    if (found == columns.end()) {
         throw TableKeyError("no column \"" + strIndex + "\" in the table header");
     }
     int32_t index = found->second;
     if (index < 0 || static_cast<size_t>(index) >= _data.size()) {
-        throw TableIndexError("column \"" + strIndex + "\" is cell " + std::to_string(index) + " of a row with " +
-                              std::to_string(_data.size()) + " cells");
+        throw TableIndexError("column \"" + strIndex + "\" is cell " + std::to_string(index) +
+                              " of a row with " + std::to_string(_data.size()) + " cells");
     }
     return _data[static_cast<size_t>(index)];
 }
@@ -37,7 +44,9 @@ double CSVCell::GetDouble(const std::string& strIndex) const {
     return cell.empty() ? 0.0 : TableNumber::ParseDouble(cell);
 }
 
-std::string CSVCell::GetString(const std::string& strIndex) const { return Cell(strIndex); }
+std::string CSVCell::GetString(const std::string& strIndex) const {
+    return Cell(strIndex);
+}
 
 bool CSVCell::GetBool(const std::string& strIndex) const {
     const std::string& cell = Cell(strIndex);

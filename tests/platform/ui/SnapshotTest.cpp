@@ -7,6 +7,7 @@
 
 #include "UiFixture.h"
 #include "platform/assets/Texture2D.h"
+#include "platform/base/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/MeshFilter.h"
@@ -15,7 +16,6 @@
 #include "platform/render/WorldRenderer.h"
 #include "platform/runtime/FrameRunner.h"
 #include "platform/runtime/Screen.h"
-#include "platform/base/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Snapshot.h"
 #include "support/TempDir.h"
