@@ -16,7 +16,7 @@
 namespace slg::bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
@@ -34,7 +34,8 @@ public:
                 const std::string reference = name.substr(0, at) + "/reference" + name.substr(at + 5);
                 auto it = times_.find(reference);
                 if (it == times_.end() || it->second <= 0.0) continue;
-                std::printf("  %-48s %8.2f\n", name.substr(0, at).append(name.substr(at + 5)).c_str(), time / it->second);
+                std::printf("  %-48s %8.2f\n", name.substr(0, at).append(name.substr(at + 5)).c_str(),
+                            time / it->second);
                 continue;
             }
             const auto slash = name.find('/');
@@ -46,7 +47,7 @@ public:
         }
     }
 
-private:
+  private:
     std::map<std::string, double> times_;
 };
 
@@ -57,7 +58,9 @@ inline std::vector<void (*)()>& BenchClassRegistrations() {
     return registrations;
 }
 struct BenchClassRegistration {
-    explicit BenchClassRegistration(void (*registration)()) { BenchClassRegistrations().push_back(registration); }
+    explicit BenchClassRegistration(void (*registration)()) {
+        BenchClassRegistrations().push_back(registration);
+    }
 };
 
 // The process's registration list, then the benchmark files' own classes; once.
@@ -81,5 +84,7 @@ inline int RunWithRatios(int argc, char** argv) {
 
 }  // namespace slg::bench
 
-#define SLG_BENCH_MAIN() \
-    int main(int argc, char** argv) { return slg::bench::RunWithRatios(argc, argv); }
+#define SLG_BENCH_MAIN()                              \
+    int main(int argc, char** argv) {                 \
+        return slg::bench::RunWithRatios(argc, argv); \
+    }

@@ -29,7 +29,9 @@ AssetBundle& Bundle() {
     return *bundle;
 }
 
-std::string NameOf(int64_t i) { return "panel_" + std::to_string((i * 7919) % kEntries); }
+std::string NameOf(int64_t i) {
+    return "panel_" + std::to_string((i * 7919) % kEntries);
+}
 
 // The reference: what a lookup costs without the index, a case-insensitive pass over every entry.
 std::string ScanForEntry(const std::vector<std::string>& entries, const std::string& name) {
@@ -57,7 +59,7 @@ BENCHMARK(BM_ScanReference);
 
 // Prints the reference's time over the indexed one after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
@@ -70,7 +72,7 @@ public:
         }
     }
 
-private:
+  private:
     std::map<std::string, double> times_;
 };
 }  // namespace

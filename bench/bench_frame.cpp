@@ -13,11 +13,11 @@ using namespace slg::platform;
 
 namespace {
 class Spinner : public MonoBehaviour {
-public:
+  public:
     float angle = 0.0f;
     void Step() { angle += 0.5f; }
 
-protected:
+  protected:
     void Update() override { Step(); }
 };
 

@@ -9,10 +9,10 @@
 #include "devserver/DevServer.h"
 #include "hotupdate/ABUpdater.h"
 #include "luahost/NoticeMsg.h"
-#include "platform/codec/Md5.h"
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
 #include "platform/base/MainThreadQueue.h"
+#include "platform/codec/Md5.h"
 #include "startup/Para.h"
 
 #include <benchmark/benchmark.h>
@@ -23,9 +23,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -79,8 +79,12 @@ struct Setup {
 
     static std::string BundleName(int i) { return "bundle" + std::to_string(i); }
     static int BundleCount() { return kSmallCount + kLargeCount; }
-    fs::path Served(int largeMiB) const { return folder / "root" / std::to_string(largeMiB) / "StandaloneWindows"; }
-    std::string BaseUrl(int largeMiB) const { return server->BaseUrl() + "/" + std::to_string(largeMiB) + "/"; }
+    fs::path Served(int largeMiB) const {
+        return folder / "root" / std::to_string(largeMiB) / "StandaloneWindows";
+    }
+    std::string BaseUrl(int largeMiB) const {
+        return server->BaseUrl() + "/" + std::to_string(largeMiB) + "/";
+    }
 
     void Publish(int largeMiB) {
         fs::create_directories(Served(largeMiB));
@@ -89,7 +93,8 @@ struct Setup {
             const size_t size = i < kSmallCount ? kSmallSize : static_cast<size_t>(largeMiB) * 1024 * 1024;
             const std::string bytes = RandomBytes(size, 1000 + static_cast<unsigned>(i));
             std::ofstream(Served(largeMiB) / BundleName(i), std::ios::binary) << bytes;
-            manifest += BundleName(i) + "=" + slg::platform::Md5::HexOf(bytes) + "=" + std::to_string(size) + "\r\n";
+            manifest +=
+                BundleName(i) + "=" + slg::platform::Md5::HexOf(bytes) + "=" + std::to_string(size) + "\r\n";
         }
         std::ofstream(Served(largeMiB) / "md5List.txt", std::ios::binary) << manifest;
         std::ofstream(Served(largeMiB) / "version.txt", std::ios::binary) << "1.0.0.2";
@@ -101,7 +106,8 @@ struct Setup {
         std::ofstream out(config);
         const std::string base = BaseUrl(largeMiB) + "StandaloneWindows/";
         auto fetch = [&](const std::string& name) {
-            out << "url = \"" << base << name << "\"\noutput = \"" << (folder / "curl-out" / name).string() << "\"\n";
+            out << "url = \"" << base << name << "\"\noutput = \"" << (folder / "curl-out" / name).string()
+                << "\"\n";
         };
         fetch("version.txt");
         fetch("md5List.txt");
@@ -133,7 +139,9 @@ long ReadRssKb() {
     }
     return 0;
 }
-void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+void ResetPeakRss() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 // A fresh device: nothing downloaded, the packaged version older than the offer.
 fs::path FreshDevice(const fs::path& base) {
@@ -148,7 +156,7 @@ fs::path FreshDevice(const fs::path& base) {
 
 // The foreground updater with the player's acceptance of the prompt built in.
 class AcceptingUpdater : public ABUpdater {
-public:
+  public:
     std::function<void()> onPrompt;
     void ShowUpdatePrompt(const std::string&, int, int64_t) override { onPrompt(); }
 };
@@ -196,12 +204,13 @@ void BM_HotUpdate(benchmark::State& state) {
     }
     state.counters["peak_rss_added_MiB"] = peakAddedKb / 1024.0;
     state.counters["frames"] = frames / static_cast<double>(state.iterations());
-    state.SetBytesProcessed(state.iterations() *
-                            (int64_t{kSmallCount} * kSmallSize + int64_t{kLargeCount} * largeMiB * 1024 * 1024));
+    state.SetBytesProcessed(state.iterations() * (int64_t{kSmallCount} * kSmallSize +
+                                                  int64_t{kLargeCount} * largeMiB * 1024 * 1024));
 }
 
 void RunCurl(const std::string& config) {
-    std::vector<std::string> args = {"curl", "--silent", "--fail", "--noproxy", "127.0.0.1", "--config", config};
+    std::vector<std::string> args = {"curl",      "--silent", "--fail", "--noproxy",
+                                     "127.0.0.1", "--config", config};
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -240,19 +249,35 @@ void CurlFetch(benchmark::State& state) {
         RunCurl(config);
         if (kVerifyAndFlush) VerifyAndFlush(setup.folder / "curl-out");
     }
-    state.SetBytesProcessed(state.iterations() *
-                            (int64_t{kSmallCount} * kSmallSize + int64_t{kLargeCount} * largeMiB * 1024 * 1024));
+    state.SetBytesProcessed(state.iterations() * (int64_t{kSmallCount} * kSmallSize +
+                                                  int64_t{kLargeCount} * largeMiB * 1024 * 1024));
 }
 
 // The reference: curl fetching the same files, one after another on one kept-alive connection.
-void BM_HotUpdateReference(benchmark::State& state) { CurlFetch<false>(state); }
+void BM_HotUpdateReference(benchmark::State& state) {
+    CurlFetch<false>(state);
+}
 // Not paired: curl plus the verification and flushing the engine does, for telling the costs apart.
-void BM_CurlThenVerifyAndFlush(benchmark::State& state) { CurlFetch<true>(state); }
+void BM_CurlThenVerifyAndFlush(benchmark::State& state) {
+    CurlFetch<true>(state);
+}
 
 BENCHMARK(BM_HotUpdate)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_HotUpdateReference)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_CurlThenVerifyAndFlush)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_HotUpdateReference)
+    ->Arg(16)
+    ->Arg(64)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK(BM_CurlThenVerifyAndFlush)
+    ->Arg(16)
+    ->Arg(64)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) { return slg::bench::RunWithRatios(argc, argv); }
+int main(int argc, char** argv) {
+    return slg::bench::RunWithRatios(argc, argv);
+}

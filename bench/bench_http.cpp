@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "devserver/DevServer.h"
-#include "platform/net/HttpRequest.h"
 #include "platform/base/MainThreadQueue.h"
+#include "platform/net/HttpRequest.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ using namespace slg::platform;
 
 namespace {
 class Cell : public MonoBehaviour {
-public:
+  public:
     int64_t index = 0;
     float height = 80.0f;
     std::string title = "cell";

@@ -2,9 +2,9 @@
 // against a hand-written lua_CFunction doing the same work on the same object.
 #include "RatioReporter.h"
 
+#include "platform/base/Log.h"
 #include "platform/lua/LuaState.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Log.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/SceneObject.h"
 

@@ -17,7 +17,8 @@ std::string Manifest(int entries, int changedEvery) {
     std::string text;
     for (int i = 0; i < entries; ++i) {
         char digest[33];
-        std::snprintf(digest, sizeof digest, "%08x%08x%08x%08x", i, i * 7 + (i % changedEvery == 0 ? 1 : 0), i, i);
+        std::snprintf(digest, sizeof digest, "%08x%08x%08x%08x", i, i * 7 + (i % changedEvery == 0 ? 1 : 0),
+                      i, i);
         text += "bundle_" + std::to_string(i) + "=" + digest + "=" + std::to_string(1000 + i) + "\r\n";
     }
     return text;
@@ -47,7 +48,8 @@ std::vector<std::string> ReferencePlan(const Plain& local, const Plain& server) 
     std::vector<std::string> plan;
     for (const auto& name : server.order) {
         auto installed = local.byName.find(name);
-        if (installed != local.byName.end() && installed->second.first == server.byName.at(name).first) continue;
+        if (installed != local.byName.end() && installed->second.first == server.byName.at(name).first)
+            continue;
         plan.push_back(name);
     }
     return plan;

@@ -10,7 +10,7 @@ using namespace slg::platform;
 
 namespace {
 class Target : public MonoBehaviour {
-public:
+  public:
     int64_t Add(int64_t a, int64_t b) { return a + b + bias; }
     double Add(double a, double b) { return a + b; }
     int64_t bias = 1;
@@ -40,7 +40,9 @@ void InvokeOurs(benchmark::State& state) {
 
 void InvokeReference(benchmark::State& state) {
     Fixture f;
-    std::function<int64_t(Target&, int64_t, int64_t)> call = [](Target& t, int64_t a, int64_t b) { return t.Add(a, b); };
+    std::function<int64_t(Target&, int64_t, int64_t)> call = [](Target& t, int64_t a, int64_t b) {
+        return t.Add(a, b);
+    };
     int64_t a = 2, b = 3;
     for (auto _ : state) {
         benchmark::DoNotOptimize(a);

@@ -33,8 +33,8 @@ void BM_SoFrameReference(benchmark::State& state) {
     for (auto _ : state) {
         const int dir = 1 + step % 5;
         const int index = (step / 5) % kFramesPerDirection;
-        const std::string name = std::string("Archer") + "_" + "walk" + "_" + std::to_string(dir) + "_" +
-                                 std::to_string(index);
+        const std::string name =
+            std::string("Archer") + "_" + "walk" + "_" + std::to_string(dir) + "_" + std::to_string(index);
         length += name.size();
         ++step;
     }

@@ -64,7 +64,8 @@ std::map<std::string, std::string> ReferenceLoad(const std::string& text, const 
 void BM_LanguageTable(benchmark::State& state) {
     const std::string table = LanguageTable(static_cast<int>(state.range(0)));
     slg::CSVHelper helper;
-    helper.SetTextSource([&](const std::string&, const std::string&) { return std::optional<std::string>(table); });
+    helper.SetTextSource(
+        [&](const std::string&, const std::string&) { return std::optional<std::string>(table); });
     for (auto _ : state) {
         helper.LoadLangConfig("CNText");
         benchmark::DoNotOptimize(helper.C_LanguageConfig.size());

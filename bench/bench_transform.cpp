@@ -36,7 +36,8 @@ void WorldPositionReference(benchmark::State& state) {
     const Node* leaf = &nodes.back();
     for (auto _ : state) {
         Vector3 p = leaf->position;
-        for (const Node* n = leaf->parent; n; n = n->parent) p = n->position + n->rotation * Vector3::Scale(n->scale, p);
+        for (const Node* n = leaf->parent; n; n = n->parent)
+            p = n->position + n->rotation * Vector3::Scale(n->scale, p);
         benchmark::DoNotOptimize(p);
     }
 }

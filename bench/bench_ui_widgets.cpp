@@ -129,13 +129,13 @@ void TableFling(benchmark::State& state, bool ours) {
     }
     if (ours) {
         state.counters["refreshes_per_frame"] =
-            static_cast<double>(lua.GetGlobal("refreshes").AsInt() - refreshesBefore) / static_cast<double>(frames);
+            static_cast<double>(lua.GetGlobal("refreshes").AsInt() - refreshesBefore) /
+            static_cast<double>(frames);
         state.counters["objects_made"] = content->childCount() - objectsAfterWarmUp;
     }
     refresh.reset();
     table->InitTableView(0, nullptr, 4, 0, nullptr);
 }
-
 
 constexpr int kItems = 5000;
 

@@ -19,8 +19,8 @@
 #include "devserver/DevServer.h"
 #include "devserver/GameWireCodec.h"
 #include "net/GameFrame.h"
-#include "platform/net/WebSocket.h"
 #include "platform/base/MainThreadQueue.h"
+#include "platform/net/WebSocket.h"
 
 namespace {
 

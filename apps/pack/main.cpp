@@ -22,8 +22,9 @@ int main(int argc, char** argv) {
     app.add_option("--platform", platform, "desktop, android or ios")
         ->check(CLI::IsMember({"desktop", "android", "ios"}))
         ->capture_default_str();
-    app.add_option("--layout", layout,
-                   "packaged (files directly in --out, for the player) or server (under --out/<platform folder>/)")
+    app.add_option(
+           "--layout", layout,
+           "packaged (files directly in --out, for the player) or server (under --out/<platform folder>/)")
         ->check(CLI::IsMember({"packaged", "server"}))
         ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
                         bundle.entries, static_cast<unsigned long long>(bundle.size), bundle.md5.c_str());
             std::fflush(stdout);
         });
-        for (const auto& removed : result.removed) std::printf("removed %s (no longer in the content)\n", removed.c_str());
+        for (const auto& removed : result.removed)
+            std::printf("removed %s (no longer in the content)\n", removed.c_str());
         std::printf("packed %zu bundles into %s\n", result.bundles.size(), result.folder.string().c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "slg-pack: error: %s\n", error.what());

@@ -9,10 +9,10 @@
 #include "platform/assets/AssetName.h"
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/assets/Resources.h"
-#include "platform/core/Singleton.h"
 #include "platform/base/Application.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Log.h"
+#include "platform/core/Singleton.h"
+#include "platform/reflect/Reflect.h"
 
 namespace slg {
 
@@ -34,15 +34,25 @@ AssetBundleHelper::AssetBundleHelper()
     : strIphoneAssetPath(Application::dataPath() + "/Raw/"),
       assetNameMap{{"common", "common"}, {"hero", "hero"}} {}
 
-std::string AssetBundleHelper::UpdateFolder() { return Application::persistentDataPath() + "/update/"; }
+std::string AssetBundleHelper::UpdateFolder() {
+    return Application::persistentDataPath() + "/update/";
+}
 
-std::string AssetBundleHelper::PackagedFolder() { return Application::streamingAssetsPath(); }
+std::string AssetBundleHelper::PackagedFolder() {
+    return Application::streamingAssetsPath();
+}
 
 void AssetBundleHelper::Init() {
     switch (Application::platform()) {
-        case RuntimePlatform::Android: dir = Application::dataPath() + "!assets/"; break;
-        case RuntimePlatform::IPhonePlayer: dir = strIphoneAssetPath; break;
-        case RuntimePlatform::Desktop: dir = PackagedFolder(); break;
+        case RuntimePlatform::Android:
+            dir = Application::dataPath() + "!assets/";
+            break;
+        case RuntimePlatform::IPhonePlayer:
+            dir = strIphoneAssetPath;
+            break;
+        case RuntimePlatform::Desktop:
+            dir = PackagedFolder();
+            break;
     }
     const std::string name = AssetBundleManifest::PlatformBundleName(Application::platform());
     AssetRef<AssetBundle> bundle;
@@ -65,7 +75,8 @@ AssetRef<AssetBundle> AssetBundleHelper::GetAB(const std::string& bundleName) {
     if (!manifest) Init();
     if (manifest) {
         for (const auto& dependency : manifest->GetAllDependencies(bundleName)) {
-            if (!assetBundleMap.contains(dependency)) assetBundleMap[dependency] = LoadABFromCache(dependency);
+            if (!assetBundleMap.contains(dependency))
+                assetBundleMap[dependency] = LoadABFromCache(dependency);
         }
     }
     auto found = assetBundleMap.find(bundleName);
@@ -96,7 +107,8 @@ AssetRef<AssetBundle> AssetBundleHelper::LoadPackaged(const std::string& fileNam
     try {
         return AssetBundle::LoadFromFile(PackagedFolder() + "/" + fileName);
     } catch (const platform::AssetError&) {
-        if (fileName != "Android" && fileName != "data") Log::Warning("Can not find Streaming AB File" + fileName);
+        if (fileName != "Android" && fileName != "data")
+            Log::Warning("Can not find Streaming AB File" + fileName);
         return {};
     }
 }
@@ -145,17 +157,21 @@ void RegisterAssetBundleHelper() {
     platform::Reflect::Class<AssetBundleHelper>("AssetBundleHelper")
         .StaticProperty("dir", [self] { return self().dir; })
         .StaticProperty("manifest", [self] { return self().manifest; })
-        .StaticProperty("strIphoneAssetPath", [self] { return self().strIphoneAssetPath; },
-                        [self](const std::string& path) { self().strIphoneAssetPath = path; })
-        .StaticProperty("assetNameMap", [self] { return self().assetNameMap; },
-                        [self](const std::map<std::string, std::string>& names) { self().assetNameMap = names; })
+        .StaticProperty(
+            "strIphoneAssetPath", [self] { return self().strIphoneAssetPath; },
+            [self](const std::string& path) { self().strIphoneAssetPath = path; })
+        .StaticProperty(
+            "assetNameMap", [self] { return self().assetNameMap; },
+            [self](const std::map<std::string, std::string>& names) { self().assetNameMap = names; })
         .StaticProperty("assetBundleMap", [self] { return self().assetBundleMap; })
         .StaticMethod("Init", [self] { self().Init(); })
         .StaticMethod("GetAB", [self](const std::string& name) { return self().GetAB(name); })
-        .StaticMethod("UnloadAB", [self](const std::string& name, bool force) { self().UnloadAB(name, force); })
+        .StaticMethod("UnloadAB",
+                      [self](const std::string& name, bool force) { self().UnloadAB(name, force); })
         .StaticMethod("CleanAB", [self](bool releaseObj) { self().CleanAB(releaseObj); })
         .StaticMethod("CheckLocalRes", [self] { return self().CheckLocalRes(); })
-        .StaticMethod("LoadABFromCache", [self](const std::string& name) { return self().LoadABFromCache(name); });
+        .StaticMethod("LoadABFromCache",
+                      [self](const std::string& name) { return self().LoadABFromCache(name); });
 }
 
 }  // namespace slg

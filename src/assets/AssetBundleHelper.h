@@ -12,7 +12,7 @@
 namespace slg {
 
 class AssetBundleHelper {
-public:
+  public:
     AssetBundleHelper();
 
     // The packaged resources folder, set by Init for the platform.
@@ -46,7 +46,7 @@ public:
     // The engine's packaged-resource path (no trailing "/").
     static std::string PackagedFolder();
 
-private:
+  private:
     platform::AssetRef<platform::AssetBundle> LoadPackaged(const std::string& fileName);
 };
 

@@ -10,7 +10,7 @@
 namespace slg {
 
 class SceneObjectExtern {
-public:
+  public:
     // Destroys every child of the object; the engine removes them at the end of the frame.
     static void RemoveAllChildren(platform::SceneObject* object);
 

@@ -7,9 +7,9 @@
 #include "hotupdate/dialogs/TipUpdate.h"
 #include "hotupdate/dialogs/UpdateDialogBase.h"
 #include "luahost/LuaHelp.h"
+#include "platform/base/Log.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
-#include "platform/base/Log.h"
 #include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
 #include "startup/Para.h"
@@ -32,7 +32,9 @@ ABUpdater& ABUpdater::Instance() {
     return instance;
 }
 
-ABUpdater::ABUpdater() { curTemp = std::string(UpdateFolders::Temp); }
+ABUpdater::ABUpdater() {
+    curTemp = std::string(UpdateFolders::Temp);
+}
 
 // ---------------------------------------------------------------- the foreground driver
 
@@ -153,10 +155,13 @@ void ABUpdater::showHotUpdateRetry() {
 }
 
 void ABUpdater::ShowUpdatePrompt(const std::string& version, int count, int64_t size) {
-    if (auto* prompt = UpdateDialogBase::OpenDialog<TipUpdate>("TipUpdate")) prompt->SetUpdateInfo(version, count, size);
+    if (auto* prompt = UpdateDialogBase::OpenDialog<TipUpdate>("TipUpdate"))
+        prompt->SetUpdateInfo(version, count, size);
 }
 
-void ABUpdater::ShowDownloadFailed() { UpdateDialogBase::Open("TipUpdateFailed"); }
+void ABUpdater::ShowDownloadFailed() {
+    UpdateDialogBase::Open("TipUpdateFailed");
+}
 
 void ABUpdater::DelectOldVersion() {
     // First of all, before any version is compared or any bundle loaded: an apply cut short by a crash
@@ -170,13 +175,15 @@ void ABUpdater::DelectOldVersion() {
 
 void ABUpdater::FinishStartedApply() {
     if (!StagedFilesMover::HasStartedApply(UpdateFolders::Temp)) return;
-    auto version = DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Temp, UpdateFolders::VersionFile));
+    auto version =
+        DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Temp, UpdateFolders::VersionFile));
     Log::Info("Hotupdate finishing the interrupted apply of version " + Printable(version.value_or("")));
     StagedFilesMover::MoveIntoUpdate(UpdateFolders::Temp);
 }
 
 void ABUpdater::DiscardStaleStagedDownload() {
-    auto list = DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Temp, UpdateFolders::DownloadListFile));
+    auto list =
+        DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Temp, UpdateFolders::DownloadListFile));
     if (!list) return;
     auto pieces = SplitListLines(*list);
     if (pieces.empty()) {
@@ -191,7 +198,8 @@ void ABUpdater::DiscardStaleStagedDownload() {
 }
 
 void ABUpdater::DiscardStaleInstalledUpdate() {
-    auto downloaded = DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Update, UpdateFolders::VersionFile));
+    auto downloaded =
+        DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Update, UpdateFolders::VersionFile));
     if (!downloaded) return;
     std::string packaged = GetFileInfoStream("version.txt", kCleaningDefaultVersion);
     if (IsNotNewer(packaged, *downloaded)) {
@@ -205,7 +213,8 @@ bool ABUpdater::IsNotNewer(const std::string& kept, const std::string& candidate
         return !isNewVersion(kept, candidate);
     } catch (const std::exception& error) {
         // Failing here would fail every start; a version nobody can read is treated as outdated.
-        Log::Error(std::string("Hotupdate unreadable version, discarding the files it describes: ") + error.what());
+        Log::Error(std::string("Hotupdate unreadable version, discarding the files it describes: ") +
+                   error.what());
         return true;
     }
 }
@@ -221,7 +230,9 @@ void ABUpdater::CleanFiles() {
     UpdateFolders::DeleteFilesIn(UpdateFolders::Update);
 }
 
-void ABUpdater::createNeedsDir() { UpdateFolders::CreateAll(); }
+void ABUpdater::createNeedsDir() {
+    UpdateFolders::CreateAll();
+}
 
 void RegisterABUpdater() {
     auto builder = platform::Reflect::Class<ABUpdater>("ABUpdater");

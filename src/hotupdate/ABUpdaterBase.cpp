@@ -50,7 +50,9 @@ std::string ABUpdaterBase::GetFileInfoStream(const std::string& fileName, const 
     return InstalledFiles::Packaged(fileName, defauleValue);
 }
 
-std::string ABUpdaterBase::GetCurrentVersion() { return InstalledFiles::CurrentVersion(); }
+std::string ABUpdaterBase::GetCurrentVersion() {
+    return InstalledFiles::CurrentVersion();
+}
 
 // ---------------------------------------------------------------- versions
 
@@ -75,13 +77,15 @@ int64_t ABUpdaterBase::VerionNumber(const std::optional<std::string>& v) {
         throw std::out_of_range("version number out of range: \"" + *v + "\"");
     }
     // from_chars also takes a '-'; a version is digits only.
-    if (digits.empty() || digits.front() == '-' || ec != std::errc() || end != digits.data() + digits.size()) {
+    if (digits.empty() || digits.front() == '-' || ec != std::errc() ||
+        end != digits.data() + digits.size()) {
         throw std::invalid_argument("version is not made of digits: \"" + *v + "\"");
     }
     return number;
 }
 
-bool ABUpdaterBase::isNewVersion(const std::optional<std::string>& oldV, const std::optional<std::string>& newV) {
+bool ABUpdaterBase::isNewVersion(const std::optional<std::string>& oldV,
+                                 const std::optional<std::string>& newV) {
     return VerionNumber(oldV) < VerionNumber(newV);
 }
 
@@ -175,7 +179,8 @@ bool ABUpdaterBase::ListedVersionDiffers(const std::string& listedVersion) const
         return true;
     }
     if (listed == offered) return false;
-    Log::Info("Hotupdate 下载文件清单缓存版本不匹配" + std::to_string(listed) + "#" + std::to_string(offered));
+    Log::Info("Hotupdate 下载文件清单缓存版本不匹配" + std::to_string(listed) + "#" +
+              std::to_string(offered));
     return true;
 }
 
@@ -274,7 +279,9 @@ std::string ABUpdaterBase::StagedPath(std::string_view name) const {
     return UpdateFolders::FilePath(curTemp, name);
 }
 
-void ABUpdaterBase::EnsureStagingFolder() const { DurableFile::CreateFolder(StagingFolderPath()); }
+void ABUpdaterBase::EnsureStagingFolder() const {
+    DurableFile::CreateFolder(StagingFolderPath());
+}
 
 std::vector<std::string> ABUpdaterBase::SplitListLines(std::string_view text) {
     return platform::SplitStrings(text, "\r\n", platform::EmptyPieces::Drop);

@@ -26,7 +26,7 @@ class HttpResponse;
 class StagedBundleFile;
 
 class ABUpdaterBase {
-public:
+  public:
     // fraction 0..1, info text, percentage text.
     using ProgressCallback = std::function<void(float, const std::string&, const std::string&)>;
     using Callback = std::function<void()>;
@@ -114,27 +114,27 @@ public:
     std::string strServerUrl;   // base URL plus the platform folder; a bundle's URL is this plus its name
     std::string strVersionUrl;  // strServerUrl + "version.txt"
     std::string strMd5Url;      // strServerUrl + "md5List.txt"
-    std::string PreUrlA;                 // background check: primary base URL
+    std::string PreUrlA;        // background check: primary base URL
     std::optional<std::string> PreUrlB;  // background check: backup base URL, none until set
 
     // --- one download ---
-    int64_t downSize = 0;     // bytes received in this download
-    int iIndex = 0;           // position in toUpdateKeys of the bundle being fetched
-    int iRetryCount = 0;      // extra passes made so far
-    int64_t timeStart = 0;    // local ms at which the download started
-    int64_t timeNow = 0;      // local ms of the last per-frame check
-    int FailedFiles = 0;      // bundles failed in a row (a verified bundle resets it)
-    bool isFirstFile = false; // the first bundle of this download has been verified
+    int64_t downSize = 0;      // bytes received in this download
+    int iIndex = 0;            // position in toUpdateKeys of the bundle being fetched
+    int iRetryCount = 0;       // extra passes made so far
+    int64_t timeStart = 0;     // local ms at which the download started
+    int64_t timeNow = 0;       // local ms of the last per-frame check
+    int FailedFiles = 0;       // bundles failed in a row (a verified bundle resets it)
+    bool isFirstFile = false;  // the first bundle of this download has been verified
     ProgressCallback onprogressBack;
     Callback onfinish;           // after the apply; none sends event 1000 instead
     Callback actDownLoadFailed;  // on failure instead of the failure dialog
     VersionCallback versionCallBack;
-    std::string strInfo;          // info text shown with the progress
-    bool isDownloading = false;   // a bundle download runs; clearing it stops the engine
-    bool goNext = false;          // the current bundle is done; the next per-frame check moves on
-    int64_t httpCheckTime = 0;    // local ms of the last fragment; 0 while no bundle request runs
-    int64_t downFileSize = 0;     // bytes received for the current bundle
-    std::string strErrorUrl;      // error code of the last failure, shown by the dialogs
+    std::string strInfo;         // info text shown with the progress
+    bool isDownloading = false;  // a bundle download runs; clearing it stops the engine
+    bool goNext = false;         // the current bundle is done; the next per-frame check moves on
+    int64_t httpCheckTime = 0;   // local ms of the last fragment; 0 while no bundle request runs
+    int64_t downFileSize = 0;    // bytes received for the current bundle
+    std::string strErrorUrl;     // error code of the last failure, shown by the dialogs
     std::shared_ptr<platform::HttpRequest> http;  // the current bundle request
 
     const std::string& ErrorUrl() const { return strErrorUrl; }
@@ -190,11 +190,11 @@ public:
     // "Android/", "IOS/" or "StandaloneWindows/" for the running platform.
     static std::string PlatformFolder();
 
-protected:
+  protected:
     // A file request's completion: its URL, the request (none when the URL was refused) and the
     // response (none when no answer arrived).
-    using FileAnswer =
-        std::function<void(const std::string& url, platform::HttpRequest* request, platform::HttpResponse* response)>;
+    using FileAnswer = std::function<void(const std::string& url, platform::HttpRequest* request,
+                                          platform::HttpResponse* response)>;
     using ProgressReport = std::function<void(platform::HttpRequest&, int64_t, int64_t)>;
 
     // Points the server URLs at a base URL (the drivers' server switch ends here).
@@ -211,7 +211,7 @@ protected:
     std::function<void(Args...)> WhileAlive(std::type_identity_t<std::function<void(Args...)>> body) const;
 
     std::shared_ptr<platform::HttpRequest> fileRequest_;  // the version or manifest request in flight
-    uint64_t fileGeneration_ = 0;                         // counts file requests; only the last one's answer counts
+    uint64_t fileGeneration_ = 0;  // counts file requests; only the last one's answer counts
 
     // A file of the staging folder; throws std::invalid_argument for a curTemp other than the two
     // staging folders or for a name that is not a plain file name.
@@ -225,10 +225,12 @@ protected:
     // A text fit for a log line: control characters shown as '?', so a hostile name cannot forge lines.
     static std::string Printable(std::string_view text);
 
-private:
-    void VersionAnswered(const std::string& url, platform::HttpRequest* request, platform::HttpResponse* response);
+  private:
+    void VersionAnswered(const std::string& url, platform::HttpRequest* request,
+                         platform::HttpResponse* response);
     void RetryGetNewVersion(const std::string& url, platform::HttpResponse* response);
-    void Md5ListAnswered(const std::string& url, platform::HttpRequest* request, platform::HttpResponse* response);
+    void Md5ListAnswered(const std::string& url, platform::HttpRequest* request,
+                         platform::HttpResponse* response);
 
     // Bundle request reports. Only the current request's reports count; one released before it
     // ended (stopped, or superseded) is ignored.
@@ -247,9 +249,9 @@ private:
     void TimeLimits();
 
     std::unique_ptr<StagedBundleFile> bundleFile_;  // the staged file of the current bundle request
-    std::string bundleName_;                       // the bundle of the current request
-    std::string bundleUrl_;                        // and its URL
-    std::shared_ptr<int> alive_;                   // completions hold it weakly
+    std::string bundleName_;                        // the bundle of the current request
+    std::string bundleUrl_;                         // and its URL
+    std::shared_ptr<int> alive_;                    // completions hold it weakly
 
     void EnsureStagingFolder() const;
     bool ListedVersionDiffers(const std::string& listedVersion) const;

@@ -10,12 +10,12 @@
 #include "hotupdate/StagedFilesMover.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/NoticeMsg.h"
-#include "platform/codec/Md5.h"
-#include "platform/net/HttpRequest.h"
 #include "platform/base/Application.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/MainThreadQueue.h"
+#include "platform/codec/Md5.h"
+#include "platform/net/HttpRequest.h"
 #include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
 #include "startup/Para.h"
@@ -43,7 +43,9 @@ namespace {
 // Fragment size used when the start-up answer gives none that makes sense.
 constexpr int kDefaultFragmentSize = 10240;
 
-std::chrono::milliseconds Seconds(int seconds) { return std::chrono::milliseconds(int64_t{std::max(seconds, 0)} * 1000); }
+std::chrono::milliseconds Seconds(int seconds) {
+    return std::chrono::milliseconds(int64_t{std::max(seconds, 0)} * 1000);
+}
 
 bool Succeeded(const HttpRequest* request, const HttpResponse* response) {
     return request != nullptr && response != nullptr && request->State() == HttpRequestState::Finished &&
@@ -55,7 +57,9 @@ std::string StatusSuffix(const HttpResponse* response) {
     return response != nullptr ? "," + std::to_string(response->StatusCode()) : std::string();
 }
 
-void Track(const std::string& tag, const std::string& message) { LuaHelp::Upload(tag, message); }
+void Track(const std::string& tag, const std::string& message) {
+    LuaHelp::Upload(tag, message);
+}
 
 }  // namespace
 
@@ -70,20 +74,26 @@ ABUpdaterBase::~ABUpdaterBase() {
 }
 
 template <typename... Args>
-std::function<void(Args...)> ABUpdaterBase::WhileAlive(std::type_identity_t<std::function<void(Args...)>> body) const {
+std::function<void(Args...)> ABUpdaterBase::WhileAlive(
+    std::type_identity_t<std::function<void(Args...)>> body) const {
     std::weak_ptr<int> token = alive_;
     return [token, body = std::move(body)](Args... args) {
         if (!token.expired()) body(std::forward<Args>(args)...);
     };
 }
 
-int64_t ABUpdaterBase::LocalTimeMillis() { return platform::Clock::Current().LocalWallMillis(); }
+int64_t ABUpdaterBase::LocalTimeMillis() {
+    return platform::Clock::Current().LocalWallMillis();
+}
 
 std::string ABUpdaterBase::PlatformFolder() {
     switch (Application::platform()) {
-        case RuntimePlatform::Android: return "Android/";
-        case RuntimePlatform::IPhonePlayer: return "IOS/";
-        default: return "StandaloneWindows/";
+        case RuntimePlatform::Android:
+            return "Android/";
+        case RuntimePlatform::IPhonePlayer:
+            return "IOS/";
+        default:
+            return "StandaloneWindows/";
     }
 }
 
@@ -95,13 +105,13 @@ void ABUpdaterBase::UseServerBase(const std::string& baseUrl) {
 }
 
 std::shared_ptr<HttpRequest> ABUpdaterBase::SendFileRequest(const std::string& url, FileAnswer answer,
-                                                             ProgressReport onProgress) {
+                                                            ProgressReport onProgress) {
     // One file request counts at a time: the answer of one that a newer request replaced (a start
     // scene run again while the old one was on its way) is dropped instead of steering this update.
     const uint64_t generation = ++fileGeneration_;
     if (fileRequest_ && !fileRequest_->IsDone()) fileRequest_->Abort();
-    FileAnswer onDone = [this, generation, answer = std::move(answer)](const std::string& doneUrl,
-                                                                       HttpRequest* request, HttpResponse* response) {
+    FileAnswer onDone = [this, generation, answer = std::move(answer)](
+                            const std::string& doneUrl, HttpRequest* request, HttpResponse* response) {
         if (generation == fileGeneration_) answer(doneUrl, request, response);
     };
     std::shared_ptr<HttpRequest> request;
@@ -125,8 +135,9 @@ std::shared_ptr<HttpRequest> ABUpdaterBase::SendFileRequest(const std::string& u
     request->SetOnFinished(WhileAlive<HttpRequest&, HttpResponse*>(
         [onDone](HttpRequest& done, HttpResponse* response) { onDone(done.Url(), &done, response); }));
     if (onProgress) {
-        request->SetOnProgress(WhileAlive<HttpRequest&, int64_t, int64_t>(
-            [this, generation, onProgress = std::move(onProgress)](HttpRequest& r, int64_t received, int64_t length) {
+        request->SetOnProgress(
+            WhileAlive<HttpRequest&, int64_t, int64_t>([this, generation, onProgress = std::move(onProgress)](
+                                                           HttpRequest& r, int64_t received, int64_t length) {
                 if (generation == fileGeneration_) onProgress(r, received, length);
             }));
     }
@@ -139,10 +150,10 @@ std::shared_ptr<HttpRequest> ABUpdaterBase::SendFileRequest(const std::string& u
 void ABUpdaterBase::GetNewVersion(VersionCallback callBack) {
     ++iGetVersionRetry;
     versionCallBack = std::move(callBack);
-    fileRequest_ = SendFileRequest(strVersionUrl, [this](const std::string& url, HttpRequest* request,
-                                                         HttpResponse* response) {
-        VersionAnswered(url, request, response);
-    });
+    fileRequest_ = SendFileRequest(
+        strVersionUrl, [this](const std::string& url, HttpRequest* request, HttpResponse* response) {
+            VersionAnswered(url, request, response);
+        });
 }
 
 void ABUpdaterBase::OnHttpGetVerCallBack(HttpRequest& request, HttpResponse* response) {
@@ -194,10 +205,10 @@ void ABUpdaterBase::RetryGetNewVersion(const std::string& url, HttpResponse* res
 
 void ABUpdaterBase::DownloadMd5() {
     Track(HOTDefine::TP_CDN_MD5LIST_REQ, strMd5Url);
-    fileRequest_ = SendFileRequest(strMd5Url, [this](const std::string& url, HttpRequest* request,
-                                                     HttpResponse* response) {
-        Md5ListAnswered(url, request, response);
-    });
+    fileRequest_ = SendFileRequest(
+        strMd5Url, [this](const std::string& url, HttpRequest* request, HttpResponse* response) {
+            Md5ListAnswered(url, request, response);
+        });
 }
 
 bool ABUpdaterBase::IsReadableManifest(const std::string& text) {
@@ -261,8 +272,8 @@ void ABUpdaterBase::GoDownLoad() {
         return;
     }
     const std::string name = toUpdateKeys[iIndex];
-    Log::Info("Hotupdate 开始下载文件  " + std::to_string(iIndex) + "/" + std::to_string(toUpdateKeys.size()) + "=" +
-              name);
+    Log::Info("Hotupdate 开始下载文件  " + std::to_string(iIndex) + "/" +
+              std::to_string(toUpdateKeys.size()) + "=" + name);
     DownLoadAB(strServerUrl + name, name);
 }
 
@@ -317,7 +328,9 @@ void ABUpdaterBase::DownLoadAB(const std::string& strUrl, const std::string& str
     http->Send();
 }
 
-bool ABUpdaterBase::IsCurrentBundleRequest(const HttpRequest& request) const { return http.get() == &request; }
+bool ABUpdaterBase::IsCurrentBundleRequest(const HttpRequest& request) const {
+    return http.get() == &request;
+}
 
 void ABUpdaterBase::ReleaseBundleRequest(bool abort) {
     if (http) {
@@ -542,8 +555,8 @@ void ABUpdaterBase::TimeLimits() {
 }
 
 void ABUpdaterBase::LogFull(int64_t time) {
-    Track("T12_UPT_LogFull", "DownSize:" + std::to_string(downSize) + " Total:" + std::to_string(PreTotalSize) +
-                                 " Time:" + std::to_string(time) +
+    Track("T12_UPT_LogFull", "DownSize:" + std::to_string(downSize) +
+                                 " Total:" + std::to_string(PreTotalSize) + " Time:" + std::to_string(time) +
                                  " toDownLoad:" + std::to_string(toUpdateKeys.size()));
 }
 
@@ -554,7 +567,8 @@ void ABUpdaterBase::UpdateFinish() {
     Track(HOTDefine::TP_CDN_AB, "FINISH");
     EnsureStagingFolder();
     DurableFile::WriteText(StagedPath(UpdateFolders::VersionFile), strNewVersion, true);
-    DownLoadMd5AndSave(strServerUrl + std::string(UpdateFolders::Md5ListFile), std::string(UpdateFolders::Md5ListFile));
+    DownLoadMd5AndSave(strServerUrl + std::string(UpdateFolders::Md5ListFile),
+                       std::string(UpdateFolders::Md5ListFile));
 }
 
 void ABUpdaterBase::DownLoadMd5AndSave(const std::string&, const std::string&) {}
@@ -598,7 +612,8 @@ void ABUpdaterBase::UpdateProgress() {
         return;
     }
     const int64_t done = downSize + subSize;
-    const float fraction = PreTotalSize > 0 ? static_cast<float>(done) / static_cast<float>(PreTotalSize) : 0.0f;
+    const float fraction =
+        PreTotalSize > 0 ? static_cast<float>(done) / static_cast<float>(PreTotalSize) : 0.0f;
     const int percent = static_cast<int>(std::ceil(fraction * 100.0f));
     report(fraction, strInfo + " (" + GetSizeString(done) + "/" + GetSizeString(PreTotalSize) + ")",
            std::to_string(percent) + "%");
@@ -617,7 +632,8 @@ void ABUpdaterBase::OnDownloadProgressDelegate(HttpRequest&, int64_t downloaded,
 // ---------------------------------------------------------------- 10. taking over a pre-download
 
 void ABUpdaterBase::CheckAndApplyPreDownload() {
-    auto staged = DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Temp2, UpdateFolders::VersionFile));
+    auto staged =
+        DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Temp2, UpdateFolders::VersionFile));
     if (!staged) return;
     int64_t preVersion = 0;
     try {

@@ -70,9 +70,13 @@ std::optional<std::string> DurableFile::ReadText(const std::string& path) {
     return StripBom(std::move(*bytes));
 }
 
-void DurableFile::Write(const std::string& path, std::string_view bytes) { ReplaceWith(path, bytes, true); }
+void DurableFile::Write(const std::string& path, std::string_view bytes) {
+    ReplaceWith(path, bytes, true);
+}
 
-void DurableFile::Replace(const std::string& path, std::string_view bytes) { ReplaceWith(path, bytes, false); }
+void DurableFile::Replace(const std::string& path, std::string_view bytes) {
+    ReplaceWith(path, bytes, false);
+}
 
 void DurableFile::ReplaceWith(const std::string& path, std::string_view bytes, bool flush) {
     const std::string temporary = TemporaryBeside(path);
@@ -124,7 +128,9 @@ std::optional<long long> DurableFile::Length(const std::string& path) {
     return static_cast<long long>(info.st_size);
 }
 
-bool DurableFile::IsFile(const std::string& path) { return Length(path).has_value(); }
+bool DurableFile::IsFile(const std::string& path) {
+    return Length(path).has_value();
+}
 
 void DurableFile::CreateFolder(const std::string& path) {
     std::error_code ec;

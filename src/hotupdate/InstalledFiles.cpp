@@ -11,7 +11,8 @@
 namespace slg {
 
 std::string InstalledFiles::Read(const std::string& fileName, const std::string& defaultValue) {
-    if (auto text = DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Update, fileName))) return *text;
+    if (auto text = DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Update, fileName)))
+        return *text;
     return Packaged(fileName, defaultValue);
 }
 
@@ -32,6 +33,8 @@ std::string InstalledFiles::Packaged(const std::string& fileName, const std::str
     return text;
 }
 
-std::string InstalledFiles::CurrentVersion() { return Read("version.txt", kDefaultVersion); }
+std::string InstalledFiles::CurrentVersion() {
+    return Read("version.txt", kDefaultVersion);
+}
 
 }  // namespace slg

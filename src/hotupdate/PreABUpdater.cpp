@@ -6,11 +6,11 @@
 #include "luahost/LuaBehaviour.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/LuaInitGlobal.h"
+#include "platform/base/Log.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaState.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
-#include "platform/base/Log.h"
 #include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
 
@@ -27,7 +27,9 @@ PreABUpdater& PreABUpdater::Instance() {
     return instance;
 }
 
-PreABUpdater::PreABUpdater() { curTemp = std::string(UpdateFolders::Temp2); }
+PreABUpdater::PreABUpdater() {
+    curTemp = std::string(UpdateFolders::Temp2);
+}
 
 void PreABUpdater::Init() {
     UpdateUrlIdx = 0;
@@ -42,7 +44,9 @@ void PreABUpdater::SwithUpdateUrl() {
     UseServerBase(UpdateUrlIdx == 1 ? PreUrlA : PreUrlB.value_or(""));
 }
 
-void PreABUpdater::PreloadAddUrlB(const std::string& strUrl) { PreUrlB = strUrl; }
+void PreABUpdater::PreloadAddUrlB(const std::string& strUrl) {
+    PreUrlB = strUrl;
+}
 
 void PreABUpdater::PreloadCheckVersion(const std::string& strUrl) {
     LuaHelp::Upload(HOTDefine::TP_PL_CHECK_START, "");
@@ -88,7 +92,9 @@ void PreABUpdater::OnHttpGetPreVerBack(const std::optional<std::string>& strValu
     GetUpdateInfo();
 }
 
-void PreABUpdater::SendVerionCheck() { RunScriptChunk("VersionCheckCBK(false)"); }
+void PreABUpdater::SendVerionCheck() {
+    RunScriptChunk("VersionCheckCBK(false)");
+}
 
 void PreABUpdater::SendDownloadInfo() {
     if (toUpdateKeys.empty()) {
@@ -106,10 +112,18 @@ std::string PreABUpdater::QuoteForLua(const std::string& text) {
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);
         switch (c) {
-            case '\\': quoted += "\\\\"; break;
-            case '\'': quoted += "\\'"; break;
-            case '\n': quoted += "\\n"; break;
-            case '\r': quoted += "\\r"; break;
+            case '\\':
+                quoted += "\\\\";
+                break;
+            case '\'':
+                quoted += "\\'";
+                break;
+            case '\n':
+                quoted += "\\n";
+                break;
+            case '\r':
+                quoted += "\\r";
+                break;
             default:
                 if (byte < 0x20 || byte == 0x7F) {
                     quoted += "\\" + std::to_string(byte);
@@ -241,7 +255,8 @@ void RegisterPreABUpdater() {
             "isPreDownLoad", [] { return PreABUpdater::Instance().isPreDownLoad; },
             [](bool value) { PreABUpdater::Instance().isPreDownLoad = value; })
         .StaticMethod("Init", [] { PreABUpdater::Instance().Init(); })
-        .StaticMethod("PreloadAddUrlB", [](const std::string& url) { PreABUpdater::Instance().PreloadAddUrlB(url); })
+        .StaticMethod("PreloadAddUrlB",
+                      [](const std::string& url) { PreABUpdater::Instance().PreloadAddUrlB(url); })
         .StaticMethod("PreloadCheckVersion",
                       [](const std::string& url) { PreABUpdater::Instance().PreloadCheckVersion(url); })
         .StaticMethod("SendVerionCheck", [] { PreABUpdater::Instance().SendVerionCheck(); })

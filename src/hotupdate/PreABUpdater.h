@@ -11,7 +11,7 @@
 namespace slg {
 
 class PreABUpdater : public ABUpdaterBase {
-public:
+  public:
     // The single instance, made on first use; it lives for the whole process.
     static PreABUpdater& Instance();
 
@@ -48,7 +48,7 @@ public:
     // characters escaped, so a server's version text can never end the literal and become code.
     static std::string QuoteForLua(const std::string& text);
 
-private:
+  private:
     // Drops from the plan every name the progress list already holds (walking from the end).
     void checkToUpdateList();
     // A chunk of the scripts' entry points, run in the current Lua environment.

@@ -16,11 +16,11 @@ class HttpResponse;
 }
 
 class StagedBundleFile {
-public:
+  public:
     // What an answer's body means for the staged file.
     enum class Placement {
-        Append,    // 206 whose Content-Range starts at the staged length, or a plain answer to a plain request
-        Restart,   // 200 to a range request: the whole file follows, the staged bytes are dropped
+        Append,   // 206 whose Content-Range starts at the staged length, or a plain answer to a plain request
+        Restart,  // 200 to a range request: the whole file follows, the staged bytes are dropped
         Mismatch,  // 206 that does not continue the staged bytes: nothing of it can be used
     };
 
@@ -49,7 +49,7 @@ public:
     // Parses "bytes <first>-<last>/<total or *>" and gives <first>; none for any other form.
     static std::optional<int64_t> ContentRangeStart(std::string_view contentRange);
 
-private:
+  private:
     void Open(bool truncate);
 
     std::string path_;

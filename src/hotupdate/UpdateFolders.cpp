@@ -44,7 +44,9 @@ bool UpdateFolders::IsKnownFolder(std::string_view folder) {
     return folder == Update || folder == Temp || folder == Temp2;
 }
 
-bool UpdateFolders::IsStagingFolder(std::string_view folder) { return folder == Temp || folder == Temp2; }
+bool UpdateFolders::IsStagingFolder(std::string_view folder) {
+    return folder == Temp || folder == Temp2;
+}
 
 bool UpdateFolders::IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;

@@ -8,7 +8,7 @@
 namespace slg {
 
 class UpdateFolders {
-public:
+  public:
     // Appended to the persistent data folder; each keeps its leading and trailing "/".
     static constexpr std::string_view Update = "/update/";
     static constexpr std::string_view Temp = "/temp/";

@@ -1,8 +1,8 @@
 // FrameRateCounter: interval averaging and the callback.
 #include "luahost/FrameRateCounter.h"
 
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Time.h"
+#include "platform/reflect/Reflect.h"
 
 namespace slg {
 

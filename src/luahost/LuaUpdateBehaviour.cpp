@@ -1,9 +1,9 @@
 // LuaUpdateBehaviour: the per-frame call, the reload of a script without "update", the shared GC step.
 #include "luahost/LuaUpdateBehaviour.h"
 
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {

@@ -17,7 +17,7 @@ namespace slg {
 // registry reference, or a unique number for a free-standing callable).
 template <typename... Args>
 class NoticeListener {
-public:
+  public:
     using Function = std::function<void(Args...)>;
 
     NoticeListener() = default;
@@ -27,7 +27,8 @@ public:
     static NoticeListener Of(Function function, const void* boundTo = nullptr) {
         static std::atomic<uint64_t> nextKey{1};
         uint64_t key = nextKey.fetch_add(1);
-        return NoticeListener(std::move(function), boundTo, std::string(reinterpret_cast<const char*>(&key), sizeof key));
+        return NoticeListener(std::move(function), boundTo,
+                              std::string(reinterpret_cast<const char*>(&key), sizeof key));
     }
 
     // A method bound to an object; equal to every other binding of the same method to the same object.
@@ -35,8 +36,9 @@ public:
     static NoticeListener Bind(T* object, void (T::*method)(Args...)) {
         std::string key(sizeof method, '\0');
         std::memcpy(key.data(), &method, sizeof method);
-        return NoticeListener([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); },
-                              object, std::move(key));
+        return NoticeListener(
+            [object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); }, object,
+            std::move(key));
     }
 
     // A callable with an identity chosen by the caller (the Lua binding keys script functions this way).
@@ -53,7 +55,7 @@ public:
         return boundTo_ == other.boundTo_ && functionKey_ == other.functionKey_;
     }
 
-private:
+  private:
     NoticeListener(Function function, const void* boundTo, std::string functionKey)
         : function_(std::move(function)), boundTo_(boundTo), functionKey_(std::move(functionKey)) {}
 

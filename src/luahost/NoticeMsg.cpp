@@ -96,21 +96,27 @@ void NoticeMsg::Walk(std::map<int32_t, ListenerList<Listener>>& lists, int32_t k
 }
 
 void NoticeMsg::Emit(E_Msg msgCode, const std::string& content) {
-    Walk(EventMap(), static_cast<int32_t>(msgCode), static_cast<const google::protobuf::Message*>(nullptr), &content);
+    Walk(EventMap(), static_cast<int32_t>(msgCode), static_cast<const google::protobuf::Message*>(nullptr),
+         &content);
 }
 
 void NoticeMsg::Emit(E_Msg msgCode, const google::protobuf::Message& msg) {
     Walk(EventMap(), static_cast<int32_t>(msgCode), &msg, static_cast<const std::string*>(nullptr));
 }
 
-void NoticeMsg::Emit(int32_t cmdCode, const Game::CMDResult& result) { Walk(CmdMap(), cmdCode, result); }
+void NoticeMsg::Emit(int32_t cmdCode, const Game::CMDResult& result) {
+    Walk(CmdMap(), cmdCode, result);
+}
 
-void NoticeMsg::Emit2(int32_t msgCode) { Walk(ActionMap(), msgCode); }
+void NoticeMsg::Emit2(int32_t msgCode) {
+    Walk(ActionMap(), msgCode);
+}
 
 // ---------------------------------------------------------------- removal
 
 template <typename Listener>
-void NoticeMsg::RemoveFirst(std::map<int32_t, ListenerList<Listener>>& lists, int32_t key, const Listener& listener) {
+void NoticeMsg::RemoveFirst(std::map<int32_t, ListenerList<Listener>>& lists, int32_t key,
+                            const Listener& listener) {
     auto found = lists.find(key);
     if (found == lists.end()) return;
     auto& listeners = found->second.listeners;

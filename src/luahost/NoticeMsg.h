@@ -41,7 +41,7 @@ enum class MessageType : int32_t {
 };
 
 class NoticeMsg {
-public:
+  public:
     // (content, txt): exactly one of them is set by an emit, the other is none (nullptr).
     using MsgListener = NoticeListener<const google::protobuf::Message*, const std::string*>;
     using CmdListener = NoticeListener<const Game::CMDResult&>;
@@ -88,7 +88,7 @@ public:
     // Forgets every registration (a fresh process, for tests).
     static void ResetForTests();
 
-private:
+  private:
     // A listener list and a modification counter that a walk over it watches.
     template <typename Listener>
     struct ListenerList {
@@ -100,7 +100,8 @@ private:
     static void Walk(std::map<int32_t, ListenerList<Listener>>& lists, int32_t key, Args&&... args);
 
     template <typename Listener>
-    static void RemoveFirst(std::map<int32_t, ListenerList<Listener>>& lists, int32_t key, const Listener& listener);
+    static void RemoveFirst(std::map<int32_t, ListenerList<Listener>>& lists, int32_t key,
+                            const Listener& listener);
 
     // Lists are never erased once made (a key whose list empties keeps an empty list), and std::map
     // keeps references stable, so a walk can hold its list while listeners add other keys.

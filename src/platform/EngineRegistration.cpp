@@ -1,9 +1,9 @@
 // EngineRegistration: the registration list of this component, in dependency order.
 #include "platform/EngineRegistration.h"
 
-#include "platform/ui/UiRegistration.h"
 #include "platform/lua/LuaRegistration.h"
 #include "platform/runtime/RuntimeRegistration.h"
+#include "platform/ui/UiRegistration.h"
 
 namespace slg::platform {
 

@@ -2,8 +2,8 @@
 // (a scene loaded again brings its own) destroy themselves.
 #pragma once
 
-#include "platform/runtime/MonoBehaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/runtime/MonoBehaviour.h"
 
 namespace slg {
 

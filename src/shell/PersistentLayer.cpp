@@ -16,6 +16,8 @@
 #include "mapunits/UpdateHelper.h"
 #include "mapunits/UpdateTeamPosHelper.h"
 #include "net/DC.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
 #include "platform/core/Singleton.h"
 #include "platform/lua/LuaState.h"
 #include "platform/physics/Physics.h"
@@ -24,8 +26,6 @@
 #include "platform/render/Camera.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Input.h"
-#include "platform/base/Log.h"
-#include "platform/base/Time.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "shell/HUD.h"
@@ -93,7 +93,8 @@ void PersistentLayer::Update() {
     if (initLua && LuaBehaviour::HasLuaEnv()) LuaBehaviour::luaEnv()->DoString("InitLua()", "chunk");
     if (bShowLog) UpdateFrameRate();
     // The path finder exists once a script used it; until then there is nothing to deliver.
-    if (platform::Singleton<AsynAStar>::HasInstance()) platform::Singleton<AsynAStar>::Instance().CheckFindResult();
+    if (platform::Singleton<AsynAStar>::HasInstance())
+        platform::Singleton<AsynAStar>::Instance().CheckFindResult();
     TrackTouch();
     CheckBackKey();
     CheckRotation();

@@ -4,9 +4,9 @@
 #include "assets/AB.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/LuaInitGlobal.h"
+#include "platform/base/Log.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Log.h"
 
 namespace slg {
 

@@ -11,7 +11,7 @@
 namespace slg {
 
 class GUtils {
-public:
+  public:
     // UTC time as 17 digits yyyyMMddHHmmssfff.
     static std::string GetDtStr();
     // UTC time as yyyy-MM-dd HH:mm:ss.fff.

@@ -1,14 +1,14 @@
 // HttpHelper: attempts, rotation, passes and the Content-Type rules.
 #include "startup/HttpHelper.h"
-#include "platform/reflect/EnumBuilder.h"
 #include <map>
-#include "platform/reflect/Reflect.h"
 #include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/EnumBuilder.h"
+#include "platform/reflect/Reflect.h"
 
 #include <stdexcept>
 
-#include "platform/net/HttpHeaders.h"
 #include "platform/base/Log.h"
+#include "platform/net/HttpHeaders.h"
 #include "startup/PassTimer.h"
 
 namespace slg {
@@ -35,7 +35,9 @@ void HttpHelper::Init() {
     exdata.clear();
 }
 
-void HttpHelper::SetUrls(const std::vector<std::string>& list) { urls.insert(urls.end(), list.begin(), list.end()); }
+void HttpHelper::SetUrls(const std::vector<std::string>& list) {
+    urls.insert(urls.end(), list.begin(), list.end());
+}
 
 std::optional<std::string> HttpHelper::HeaderValue(const std::string& name) const {
     for (const auto& [key, value] : reqHeaders) {
@@ -85,8 +87,8 @@ void HttpHelper::SettleContentType() {
 }
 
 void HttpHelper::Send() {
-    Log::InfoF("{0}[Send] _urlIdx={1},_urlRetryIdx={2},_urlStartIdx={3},_retryIdx={4}", TAG, urlIdx, urlRetryIdx,
-               urlStartIdx, retryIdx);
+    Log::InfoF("{0}[Send] _urlIdx={1},_urlRetryIdx={2},_urlStartIdx={3},_retryIdx={4}", TAG, urlIdx,
+               urlRetryIdx, urlStartIdx, retryIdx);
     if (urls.empty()) {
         Log::Info("[HttpHelper] [Send] no url item found");
         lastRequest_.reset();
@@ -104,7 +106,8 @@ void HttpHelper::Send() {
 void HttpHelper::StartAttempt(const std::string& url) {
     std::shared_ptr<HttpRequest> request;
     try {
-        request = HttpRequest::Create(url, httpType == HttpType::HTTP_GET ? HttpMethod::Get : HttpMethod::Post);
+        request =
+            HttpRequest::Create(url, httpType == HttpType::HTTP_GET ? HttpMethod::Get : HttpMethod::Post);
         request->SetKeepAlive(false);
         request->SetDisableCache(true);
         // Every attempt is counted by the rotation, so the client must not repeat one on its own.
@@ -124,9 +127,8 @@ void HttpHelper::StartAttempt(const std::string& url) {
     }
     lastRequest_ = request;
     auto self = shared_from_this();
-    request->SetOnFinished([self](HttpRequest& finished, HttpResponse* response) {
-        self->OnURLCallBack(&finished, response);
-    });
+    request->SetOnFinished(
+        [self](HttpRequest& finished, HttpResponse* response) { self->OnURLCallBack(&finished, response); });
     request->Send();
 }
 
@@ -176,29 +178,33 @@ void RegisterHttpHelper() {
         .Field("urlRetryIdx", &HttpHelper::urlRetryIdx, false)
         .Field("urlStartIdx", &HttpHelper::urlStartIdx, false)
         .Field("exdata", &HttpHelper::exdata, false)
-        .Property("reqHeaders", [](const HttpHelper& h) {
-            std::map<std::string, std::string> headers(h.reqHeaders.begin(), h.reqHeaders.end());
-            return headers;
-        })
+        .Property("reqHeaders",
+                  [](const HttpHelper& h) {
+                      std::map<std::string, std::string> headers(h.reqHeaders.begin(), h.reqHeaders.end());
+                      return headers;
+                  })
         .Method("Init", &HttpHelper::Init)
-        .Method("SetResponseCallback", [](HttpHelper& h, Callback callback) {
-            h.SetResponseCallback([callback](platform::HttpRequest*, platform::HttpResponse* response,
-                                             const std::string& exdata) {
-                if (!callback) return;
-                if (response == nullptr) {
-                    callback(platform::Value(), platform::Value(), exdata);
-                } else {
-                    callback(platform::Value(response->StatusCode()), platform::Value(response->Body()), exdata);
-                }
-            });
-        })
+        .Method("SetResponseCallback",
+                [](HttpHelper& h, Callback callback) {
+                    h.SetResponseCallback([callback](platform::HttpRequest*, platform::HttpResponse* response,
+                                                     const std::string& exdata) {
+                        if (!callback) return;
+                        if (response == nullptr) {
+                            callback(platform::Value(), platform::Value(), exdata);
+                        } else {
+                            callback(platform::Value(response->StatusCode()),
+                                     platform::Value(response->Body()), exdata);
+                        }
+                    });
+                })
         .Method("SetRequestExdata", [](HttpHelper& h, const std::string& text) { h.SetRequestExdata(text); })
         .Method("SetRequestType", &HttpHelper::SetRequestType)
         .Method("SetUrl", [](HttpHelper& h, const std::string& url) { h.SetUrl(url); })
         .Method("SetUrls", &HttpHelper::SetUrls)
-        .Method("SetHeaders", [](HttpHelper& h, const std::map<std::string, std::string>& headers) {
-            h.SetHeaders(HttpHelper::HeaderList(headers.begin(), headers.end()));
-        })
+        .Method("SetHeaders",
+                [](HttpHelper& h, const std::map<std::string, std::string>& headers) {
+                    h.SetHeaders(HttpHelper::HeaderList(headers.begin(), headers.end()));
+                })
         .Method("SetUrlIdx", &HttpHelper::SetUrlIdx)
         .Method("SetTimeout", &HttpHelper::SetTimeout)
         .Method("SetRetryDelay", &HttpHelper::SetRetryDelay)

@@ -30,16 +30,17 @@ enum class HttpType : int {
 };
 
 class HttpHelper : public std::enable_shared_from_this<HttpHelper> {
-public:
+  public:
     // request and response of the last attempt (both none when there was no URL at all), and exdata.
-    using ResponseCallback =
-        std::function<void(platform::HttpRequest* request, platform::HttpResponse* response, const std::string& exdata)>;
+    using ResponseCallback = std::function<void(platform::HttpRequest* request,
+                                                platform::HttpResponse* response, const std::string& exdata)>;
     // Header names and values in the order they were added.
     using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
     static constexpr const char* TAG = "[HttpHelper]";
     static inline const std::string kTagText = TAG;
-    static constexpr const char* kFormContentType = "application/x-www-form-urlencoded; text/html; charset=utf-8";
+    static constexpr const char* kFormContentType =
+        "application/x-www-form-urlencoded; text/html; charset=utf-8";
 
     HeaderList reqHeaders;
     HttpType httpType = HttpType::HTTP_GET;
@@ -84,7 +85,7 @@ public:
     // The value of a request header, none when absent (letter case ignored).
     std::optional<std::string> HeaderValue(const std::string& name) const;
 
-private:
+  private:
     void SetHeader(const std::string& name, const std::string& value);
     void SettleContentType();
     void StartAttempt(const std::string& url);

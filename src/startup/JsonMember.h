@@ -10,7 +10,7 @@
 namespace slg {
 
 class JsonMember {
-public:
+  public:
     // The member's value, or nullptr when `object` is no object or has no such member.
     static const rapidjson::Value* Find(const rapidjson::Value& object, const char* name);
     // The member when it is a JSON string; none otherwise.

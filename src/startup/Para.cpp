@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "hotupdate/InstalledFiles.h"
-#include "platform/codec/Md5.h"
 #include "platform/base/Application.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+#include "platform/codec/Md5.h"
 #include "startup/HttpEnvelope.h"
 #include "startup/JsonMember.h"
 #include "startup/LD.h"
@@ -41,8 +41,8 @@ struct PlatformInserts {
 PlatformInserts InsertsFor(RuntimePlatform platform) {
     switch (platform) {
         case RuntimePlatform::Android:
-            return {"_psg_wxp_wvp2_googlepay20180402_fbentry_admob_", "10000", "ANDROID", "com.kestrova.tamber",
-                    "SL_AD_IntTest"};
+            return {"_psg_wxp_wvp2_googlepay20180402_fbentry_admob_", "10000", "ANDROID",
+                    "com.kestrova.tamber", "SL_AD_IntTest"};
         case RuntimePlatform::IPhonePlayer:
             return {"_appstore_", "10005", "IOS", "com.morvanplay.quillonios", "SL_IOS_APPSHOP"};
         case RuntimePlatform::Desktop:
@@ -109,12 +109,14 @@ std::string Para::BuildUpdateForm() {
     return form;
 }
 
-std::string Para::GetUpdatePara() { return EncodeHttpData(BuildUpdateForm()); }
+std::string Para::GetUpdatePara() {
+    return EncodeHttpData(BuildUpdateForm());
+}
 
 std::string Para::GetCommonSysPara() {
     if (Application::isMobilePlatform()) {
-        const std::string answer =
-            SDKInterface::Call(std::string(kAppParamClass), std::string(kAppParamMethod), std::string(kAppParamCommand));
+        const std::string answer = SDKInterface::Call(
+            std::string(kAppParamClass), std::string(kAppParamMethod), std::string(kAppParamCommand));
         std::string data = AppParamData(answer);
         if (!data.empty()) return data;
     }
@@ -130,7 +132,8 @@ std::string Para::BuildFallbackSysPara() {
     text.append("&ckn=0&lcdh=2256&contype=wifi&versionName=V1.0.49&deviceId=").append(GetDefaultDeviceid());
     text.append(
         "&imsi1=&imei2=&sca=&_taskid=&imei1=&sm1=0&gc_init_status=0&sm2=0&model=WINPF"
-        "&tel=msmnile_win_PD1924_win_qcom_PD1924_unknown_QP1A.190711.020&isImsiSimu=0&ctrlvar=&cpu=x86&regstat=1"
+        "&tel=msmnile_win_PD1924_win_qcom_PD1924_unknown_QP1A.190711.020&isImsiSimu=0&ctrlvar=&cpu=x86&"
+        "regstat=1"
         "&crsh=0&ardt=20200829&ev=0&adv=29&mm_init_status=0&fb_appid=&gtype=&mm_skin=2&dsad0=0&protver=2&mid="
         "&dsad1=0&_vtid=");
     text.append(inserts.channelId);
@@ -140,7 +143,8 @@ std::string Para::BuildFallbackSysPara() {
     text.append("&udid=").append(settings.dummy_udid);
     text.append("&pay_prompt=0&ardd=0&os=win&core_sw_ver=v4611&crmd=").append(settings.crmd);
     text.append(
-        "&lptype0=njgc&arsf=0&pay_sdk_ver=165280&_svid=01&versionCode=1060&pr1=&chipName=system&pr3=&pr2=&pr5="
+        "&lptype0=njgc&arsf=0&pay_sdk_ver=165280&_svid=01&versionCode=1060&pr1=&chipName=system&pr3=&pr2=&"
+        "pr5="
         "&vendortype=");
     text.append(inserts.vendorType);
     text.append("&pr4=&pr7=&pr6=&lcdw=1080&imei=000000000000000&pkgsize=276812376&simop=46009");
@@ -185,20 +189,32 @@ std::string Para::ParseHttpData(std::string_view message) {
     return HttpEnvelope::Parse(message, StartupSettings::Current().key_salt);
 }
 
-std::string Para::GetDt() { return HttpEnvelope::FormatDt(platform::Clock::Current().LocalWallMillis()); }
+std::string Para::GetDt() {
+    return HttpEnvelope::FormatDt(platform::Clock::Current().LocalWallMillis());
+}
 
-Para::Key Para::GetKey(std::string_view dt) { return HttpEnvelope::KeyFor(dt, StartupSettings::Current().key_salt); }
+Para::Key Para::GetKey(std::string_view dt) {
+    return HttpEnvelope::KeyFor(dt, StartupSettings::Current().key_salt);
+}
 
-std::string Para::AESEncrypt(std::string_view text, const Key& key) { return HttpEnvelope::Encrypt(text, key); }
+std::string Para::AESEncrypt(std::string_view text, const Key& key) {
+    return HttpEnvelope::Encrypt(text, key);
+}
 
-std::string Para::AESDecrypt(std::string_view base64, const Key& key) { return HttpEnvelope::Decrypt(base64, key); }
+std::string Para::AESDecrypt(std::string_view base64, const Key& key) {
+    return HttpEnvelope::Decrypt(base64, key);
+}
 
-std::string Para::GetMD5Hash(std::string_view text) { return platform::Md5::HexOf(text); }
+std::string Para::GetMD5Hash(std::string_view text) {
+    return platform::Md5::HexOf(text);
+}
 
 namespace {
 // The scripts' view: every process-wide value and operation by class name. Keys travel as 16-byte
 // texts; AppendPara gives the extended text back (Lua texts cannot be changed in place).
-Para::Key KeyOf(const std::string& bytes) { return platform::Aes128Ecb::KeyFromBytes(bytes); }
+Para::Key KeyOf(const std::string& bytes) {
+    return platform::Aes128Ecb::KeyFromBytes(bytes);
+}
 }  // namespace
 
 void RegisterPara() {
@@ -226,24 +242,29 @@ void RegisterPara() {
         .StaticMethod("GetUpdatePara", &Para::GetUpdatePara)
         .StaticMethod("GetCommonSysPara", &Para::GetCommonSysPara)
         .StaticMethod("GetDefaultDeviceid", &Para::GetDefaultDeviceid)
-        .StaticMethod("EscapeUriString", [](const std::string& value) { return Para::EscapeUriString(value); })
-        .StaticMethod("AppendPara", [](std::string builder, const std::string& key, const std::string& value) {
-            Para::AppendPara(builder, key, value);
-            return builder;
-        })
-        .StaticMethod("EncodeHttpData", [](const std::string& message) { return Para::EncodeHttpData(message); })
-        .StaticMethod("ParseHttpData", [](const std::string& message) { return Para::ParseHttpData(message); })
+        .StaticMethod("EscapeUriString",
+                      [](const std::string& value) { return Para::EscapeUriString(value); })
+        .StaticMethod("AppendPara",
+                      [](std::string builder, const std::string& key, const std::string& value) {
+                          Para::AppendPara(builder, key, value);
+                          return builder;
+                      })
+        .StaticMethod("EncodeHttpData",
+                      [](const std::string& message) { return Para::EncodeHttpData(message); })
+        .StaticMethod("ParseHttpData",
+                      [](const std::string& message) { return Para::ParseHttpData(message); })
         .StaticMethod("GetDt", &Para::GetDt)
-        .StaticMethod("GetKey", [](const std::string& dt) {
-            const Para::Key key = Para::GetKey(dt);
-            return std::string(key.begin(), key.end());
-        })
-        .StaticMethod("AESEncrypt", [](const std::string& text, const std::string& key) {
-            return Para::AESEncrypt(text, KeyOf(key));
-        })
-        .StaticMethod("AESDecrypt", [](const std::string& base64, const std::string& key) {
-            return Para::AESDecrypt(base64, KeyOf(key));
-        })
+        .StaticMethod("GetKey",
+                      [](const std::string& dt) {
+                          const Para::Key key = Para::GetKey(dt);
+                          return std::string(key.begin(), key.end());
+                      })
+        .StaticMethod("AESEncrypt", [](const std::string& text,
+                                       const std::string& key) { return Para::AESEncrypt(text, KeyOf(key)); })
+        .StaticMethod("AESDecrypt",
+                      [](const std::string& base64, const std::string& key) {
+                          return Para::AESDecrypt(base64, KeyOf(key));
+                      })
         .StaticMethod("GetMD5Hash", [](const std::string& text) { return Para::GetMD5Hash(text); });
 }
 

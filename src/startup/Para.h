@@ -28,7 +28,7 @@ struct UpdateTuning {
 };
 
 class Para {
-public:
+  public:
     using Key = std::array<std::uint8_t, 16>;
 
     static inline std::string TAG = "ConstData.Para";

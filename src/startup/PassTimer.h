@@ -8,7 +8,7 @@
 namespace slg {
 
 class PassTimer {
-public:
+  public:
     static void After(double seconds, std::function<void()> task);
 };
 

@@ -1,8 +1,8 @@
 // SDKConfig: reading the settings asset's fields, and its registration as the settings type "SDKConfig".
 #include "startup/SDKConfig.h"
+#include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/EnumBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/reflect/ClassBuilder.h"
 
 #include <algorithm>
 #include <array>
@@ -43,7 +43,8 @@ namespace {
     throw platform::AssetError(label + ": field \"" + field + "\" must be " + wanted);
 }
 
-void ReadText(const rapidjson::Value& fields, const char* name, const std::string& label, std::string& target) {
+void ReadText(const rapidjson::Value& fields, const char* name, const std::string& label,
+              std::string& target) {
     auto it = fields.FindMember(name);
     if (it == fields.MemberEnd()) return;
     if (!it->value.IsString()) WrongKind(label, name, "a text");
@@ -60,9 +61,11 @@ void ReadFlag(const rapidjson::Value& fields, const char* name, const std::strin
 }  // namespace
 
 bool SDKConfig::ParseLogType(const rapidjson::Value& value, eLogType& out) {
-    static constexpr std::array<std::pair<const char*, eLogType>, 5> kNames{{
-        {"NOT", eLogType::NOT}, {"ERROR", eLogType::ERROR}, {"WARN", eLogType::WARN},
-        {"INFO", eLogType::INFO}, {"DEBUG", eLogType::DEBUG}}};
+    static constexpr std::array<std::pair<const char*, eLogType>, 5> kNames{{{"NOT", eLogType::NOT},
+                                                                             {"ERROR", eLogType::ERROR},
+                                                                             {"WARN", eLogType::WARN},
+                                                                             {"INFO", eLogType::INFO},
+                                                                             {"DEBUG", eLogType::DEBUG}}};
     if (value.IsInt()) {
         const int number = value.GetInt();
         if (number < 0 || number > 4) return false;
@@ -71,7 +74,8 @@ bool SDKConfig::ParseLogType(const rapidjson::Value& value, eLogType& out) {
     }
     if (!value.IsString()) return false;
     std::string upper(value.GetString(), value.GetStringLength());
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     for (const auto& [name, type] : kNames) {
         if (upper == name) {
             out = type;

@@ -11,7 +11,7 @@ namespace slg {
 enum class eLogType : int { NOT = 0, ERROR = 1, WARN = 2, INFO = 3, DEBUG = 4 };
 
 class SDKConfig : public platform::ScriptableObject {
-public:
+  public:
     static constexpr const char* kTypeName = "SDKConfig";
 
     std::string Channel = "Google";
@@ -30,7 +30,7 @@ public:
     // "OutLog" as its number, or as a name of eLogType in any letter case; false for anything else.
     static bool ParseLogType(const rapidjson::Value& value, eLogType& out);
 
-protected:
+  protected:
     void ReadFields(const rapidjson::Value& fields, const std::string& label) override;
 };
 

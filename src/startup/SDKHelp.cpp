@@ -3,10 +3,10 @@
 
 #include <rapidjson/document.h>
 
-#include "platform/reflect/ClassBuilder.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
+#include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
 #include "shell/HUD.h"
 #include "startup/JsonMember.h"
 
@@ -22,7 +22,8 @@ bool SDKHelp::IsIosBridgeCommand(const std::string& para) {
 
 void SDKHelp::SDKCall(const std::string& para) {
     platform::Log::Info("=================SDKHelp SDKCall " + para);
-    if (platform::Application::platform() == platform::RuntimePlatform::IPhonePlayer && IsIosBridgeCommand(para)) {
+    if (platform::Application::platform() == platform::RuntimePlatform::IPhonePlayer &&
+        IsIosBridgeCommand(para)) {
         // Login checks and tracking uploads of iOS are the iOS bridge's work (the platform service
         // requests); they are not script messages.
         return;

@@ -10,7 +10,7 @@
 namespace slg {
 
 class SDKHelp : public platform::MonoBehaviour {
-public:
+  public:
     // The scene object the native SDK addresses its messages to.
     static constexpr const char* kObjectName = "SDKHelp";
 

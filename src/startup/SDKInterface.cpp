@@ -24,13 +24,15 @@ namespace {
 // The "cmd" member of a command text; throws std::invalid_argument for text that is no JSON object.
 std::string CommandOf(const std::string& param, rapidjson::Document& document) {
     document.Parse(param.data(), param.size());
-    if (document.HasParseError() || !document.IsObject()) throw std::invalid_argument("command is no JSON object");
+    if (document.HasParseError() || !document.IsObject())
+        throw std::invalid_argument("command is no JSON object");
     return JsonMember::String(document, "cmd").value_or(std::string());
 }
 
 }  // namespace
 
-std::string SDKInterface::JsonObject(std::initializer_list<std::pair<std::string_view, std::string_view>> members) {
+std::string SDKInterface::JsonObject(
+    std::initializer_list<std::pair<std::string_view, std::string_view>> members) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
@@ -42,7 +44,8 @@ std::string SDKInterface::JsonObject(std::initializer_list<std::pair<std::string
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-std::string SDKInterface::Call(const std::string& clsName, const std::string& funcName, const std::string& param) {
+std::string SDKInterface::Call(const std::string& clsName, const std::string& funcName,
+                               const std::string& param) {
     Log::InfoF("CallSDK {0},{1},{2}", clsName, funcName, param);
     std::string result;
     switch (Application::platform()) {

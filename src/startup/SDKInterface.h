@@ -15,10 +15,12 @@ class SDKInterface {
   public:
     // Calls the platform SDK with a JSON command text and gives its JSON answer; never raises: a failed
     // call gives "{}" and a log line.
-    static std::string Call(const std::string& clsName, const std::string& funcName, const std::string& param);
+    static std::string Call(const std::string& clsName, const std::string& funcName,
+                            const std::string& param);
 
     // A JSON object of text members, written in the order given (the commands the shell sends).
-    static std::string JsonObject(std::initializer_list<std::pair<std::string_view, std::string_view>> members);
+    static std::string JsonObject(
+        std::initializer_list<std::pair<std::string_view, std::string_view>> members);
 
     // Where the SDK's messages go (the scripts' SDK entry point, installed by the screens that own it);
     // unset, messages are dropped.

@@ -13,11 +13,11 @@
 #include "luahost/LuaHelp.h"
 #include "luahost/NoticeMsg.h"
 #include "platform/assets/TemplateAsset.h"
+#include "platform/base/Application.h"
+#include "platform/base/MainThreadQueue.h"
 #include "platform/core/Singleton.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Application.h"
-#include "platform/base/MainThreadQueue.h"
 #include "platform/runtime/Screen.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
@@ -41,7 +41,9 @@ using platform::SceneObject;
 
 namespace {
 
-CSVHelper& Tables() { return platform::Singleton<CSVHelper>::Instance(); }
+CSVHelper& Tables() {
+    return platform::Singleton<CSVHelper>::Instance();
+}
 
 int DrawInt(int low, int high) {
     static std::mt19937 generator{std::random_device{}()};
@@ -50,11 +52,12 @@ int DrawInt(int low, int high) {
 
 // The table texts come from the text assets of the "csv" bundle.
 void UseBundleTables() {
-    Tables().SetTextSource([](const std::string& abName, const std::string& assetName) -> std::optional<std::string> {
-        const auto asset = AB::GetAssetText(abName, assetName);
-        if (!asset) return std::nullopt;
-        return asset->text();
-    });
+    Tables().SetTextSource(
+        [](const std::string& abName, const std::string& assetName) -> std::optional<std::string> {
+            const auto asset = AB::GetAssetText(abName, assetName);
+            if (!asset) return std::nullopt;
+            return asset->text();
+        });
 }
 
 }  // namespace
@@ -70,12 +73,16 @@ void StartScene::Start() {
     }
     platform::Screen::SetSleepTimeout(platform::SleepTimeout::NeverSleep);
     if (platform::Text* label = txtLoading.get()) label->SetText("Loading ..");
-    NoticeMsg::On2(NoticeMsg::kManifestReceived, NoticeMsg::SignalListener::Bind(this, &StartScene::OnLoadingChange));
-    NoticeMsg::On2(NoticeMsg::kUpdatePromptAccepted, NoticeMsg::SignalListener::Bind(this, &StartScene::OnLoadUIHide));
+    NoticeMsg::On2(NoticeMsg::kManifestReceived,
+                   NoticeMsg::SignalListener::Bind(this, &StartScene::OnLoadingChange));
+    NoticeMsg::On2(NoticeMsg::kUpdatePromptAccepted,
+                   NoticeMsg::SignalListener::Bind(this, &StartScene::OnLoadUIHide));
     Invoke("GoStart", 0.02f);
 }
 
-void StartScene::OnDestroy() { NoticeMsg::Off(this); }
+void StartScene::OnDestroy() {
+    NoticeMsg::Off(this);
+}
 
 void StartScene::ResetForTests() {
     if (LogErrorOpen) Log::Unsubscribe(forwarder_);
@@ -88,7 +95,8 @@ void StartScene::OnLogMessage(const std::string& message, const std::string& sta
     if (LogErrorCount > 9 || (type != LogType::Error && type != LogType::Exception)) return;
     if (!platform::MainThreadQueue::Main().IsMainThread()) {
         // Errors of the network thread are reported from the main thread, where the SDK lives.
-        platform::MainThreadQueue::Main().Post([message, stackTrace, type] { OnLogMessage(message, stackTrace, type); });
+        platform::MainThreadQueue::Main().Post(
+            [message, stackTrace, type] { OnLogMessage(message, stackTrace, type); });
         return;
     }
     ++LogErrorCount;
@@ -132,7 +140,8 @@ void StartScene::GoStart() {
     SetSDKInit();
     if (SceneObject* loadUi = SceneObject::Find("LoadUI")) platform::Object::Destroy(loadUi);
     if (SDKData::Instance().SDKCfg->LoginSDK) SetLoadPro();
-    if (static_cast<int>(SDKData::Instance().SDKCfg->OutLog) != 0) PersistentLayer::Instance()->bShowLog = true;
+    if (static_cast<int>(SDKData::Instance().SDKCfg->OutLog) != 0)
+        PersistentLayer::Instance()->bShowLog = true;
     GetURLInfo();
 }
 
@@ -141,7 +150,8 @@ bool StartScene::CheckResFile() {
     if (platform::Singleton<AssetBundleHelper>::Instance().CheckLocalRes()) return true;
     Log::Info("streamingAsset miss, go to download resource");
     std::error_code error;
-    if (std::filesystem::is_regular_file(Application::persistentDataPath() + "/update/obb.txt", error)) return true;
+    if (std::filesystem::is_regular_file(Application::persistentDataPath() + "/update/obb.txt", error))
+        return true;
     if (SceneObject* panel = goResFileCheck.get()) panel->SetActive(true);
     return false;
 }
@@ -150,9 +160,15 @@ void StartScene::SetLang() {
     std::string language = LD::GetItem("K_LanguageType");
     if (language.empty()) {
         switch (Application::systemLanguage()) {
-            case platform::SystemLanguage::ChineseSimplified: language = "CNText"; break;
-            case platform::SystemLanguage::ChineseTraditional: language = "TCText"; break;
-            default: language = "ENText"; break;
+            case platform::SystemLanguage::ChineseSimplified:
+                language = "CNText";
+                break;
+            case platform::SystemLanguage::ChineseTraditional:
+                language = "TCText";
+                break;
+            default:
+                language = "ENText";
+                break;
         }
         LD::SetItem("K_LanguageType", std::string_view(language));
     }
@@ -241,11 +257,21 @@ void StartScene::onBtnUpdate() {
     StartHotUpdate();
 }
 
-void StartScene::onBtnLogin() { GoStart(); }
-void StartScene::onBtnWorld() { AB::LoadScene("WorldScene"); }
-void StartScene::onBtnCity() { AB::LoadScene("CityScene"); }
-void StartScene::onBtnBag() { AB::LoadScene("BagScene"); }
-void StartScene::onBtnHello() { AB::LoadScene("HelloWorld"); }
+void StartScene::onBtnLogin() {
+    GoStart();
+}
+void StartScene::onBtnWorld() {
+    AB::LoadScene("WorldScene");
+}
+void StartScene::onBtnCity() {
+    AB::LoadScene("CityScene");
+}
+void StartScene::onBtnBag() {
+    AB::LoadScene("BagScene");
+}
+void StartScene::onBtnHello() {
+    AB::LoadScene("HelloWorld");
+}
 
 void StartScene::onBtnTestCase() {
     platform::SceneManager::LoadScene("TestCaseScene");
@@ -257,7 +283,9 @@ void StartScene::onBtnTestSkeleton() {
     if (SceneObject* test = ShowDialog("TestSkeleton")) test->transform()->SetParent(transform(), false);
 }
 
-void StartScene::TestD() { Log::Info("TestD"); }
+void StartScene::TestD() {
+    Log::Info("TestD");
+}
 
 void StartScene::LoadBackGround() {
     SceneObject* canvas = SceneObject::Find("Canvas");

@@ -7,12 +7,12 @@
 #include "hotupdate/ABUpdater.h"
 #include "hotupdate/PreABUpdater.h"
 #include "hotupdate/dialogs/TipMaintain.h"
-#include "luahost/LuaInitGlobal.h"
 #include "luahost/LuaHelp.h"
+#include "luahost/LuaInitGlobal.h"
 #include "luahost/NoticeMsg.h"
-#include "platform/core/Singleton.h"
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
+#include "platform/core/Singleton.h"
 #include "platform/runtime/Screen.h"
 #include "platform/scene/SceneManager.h"
 #include "shell/HUD.h"
@@ -142,7 +142,9 @@ void StartScene::parseMaintainParams(const StartupAnswer& answer) {
     if (notice != answer.billboard.end()) Para::Billboard = notice->second;
 }
 
-void StartScene::setLoadingProgress() { ShowProgress("Loading ...", 9); }
+void StartScene::setLoadingProgress() {
+    ShowProgress("Loading ...", 9);
+}
 
 // ---------------------------------------------------------------- failures
 
@@ -174,11 +176,13 @@ void StartScene::StartLoad() {
         }
         return;
     }
-    if (Application::platform() == RuntimePlatform::Desktop) platform::Screen::SetResolution(1280, 720, false);
+    if (Application::platform() == RuntimePlatform::Desktop)
+        platform::Screen::SetResolution(1280, 720, false);
     ABUpdater::Instance().Init();
     PreABUpdater::Instance().Init();
     if (platform::Text* label = txtVersion.get()) label->SetText(ABUpdater::Instance().strCurVersion);
-    NoticeMsg::On2(NoticeMsg::kHotUpdateApplied, NoticeMsg::SignalListener::Bind(this, &StartScene::OnHotUpdateFinish));
+    NoticeMsg::On2(NoticeMsg::kHotUpdateApplied,
+                   NoticeMsg::SignalListener::Bind(this, &StartScene::OnHotUpdateFinish));
     if (Para::UpdateUrl.empty()) {
         if (ShowMaintainTip()) return;
         EnterLogin();

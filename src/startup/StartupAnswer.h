@@ -15,7 +15,7 @@
 namespace slg {
 
 class StartupAnswerError : public std::invalid_argument {
-public:
+  public:
     explicit StartupAnswerError(const std::string& reason) : std::invalid_argument(reason) {}
 };
 

@@ -83,7 +83,9 @@ StartupSettings StartupSettings::Defaults() {
     return s;
 }
 
-const StartupSettings& StartupSettings::Current() { return CurrentSlot(); }
+const StartupSettings& StartupSettings::Current() {
+    return CurrentSlot();
+}
 
 void StartupSettings::Install(StartupSettings settings) {
     settings.Validate();
@@ -92,12 +94,12 @@ void StartupSettings::Install(StartupSettings settings) {
 
 StartupSettings StartupSettings::FromSettings(const platform::Settings& settings) {
     StartupSettings s = Defaults();
-    for (auto [key, target] : {std::pair{"production_primary", &s.production_primary},
-                               std::pair{"production_backup", &s.production_backup}, std::pair{"test_a", &s.test_a},
-                               std::pair{"test_b", &s.test_b}, std::pair{"key_salt", &s.key_salt},
-                               std::pair{"package_fingerprint", &s.package_fingerprint},
-                               std::pair{"dummy_udid", &s.dummy_udid}, std::pair{"crmd", &s.crmd},
-                               std::pair{"customer_service", &s.customer_service}}) {
+    for (auto [key, target] :
+         {std::pair{"production_primary", &s.production_primary},
+          std::pair{"production_backup", &s.production_backup}, std::pair{"test_a", &s.test_a},
+          std::pair{"test_b", &s.test_b}, std::pair{"key_salt", &s.key_salt},
+          std::pair{"package_fingerprint", &s.package_fingerprint}, std::pair{"dummy_udid", &s.dummy_udid},
+          std::pair{"crmd", &s.crmd}, std::pair{"customer_service", &s.customer_service}}) {
         ReadText(settings, key, *target);
     }
     s.Validate();

@@ -16,7 +16,9 @@ using platform::TemplateAsset;
 
 using ABTest = AssetShellFixture;
 
-test::Bytes Template(const std::string& name) { return test::ToBytes(R"({"name": ")" + name + R"("})"); }
+test::Bytes Template(const std::string& name) {
+    return test::ToBytes(R"({"name": ")" + name + R"("})");
+}
 
 TEST_F(ABTest, InitPfListHasTheTemplateBundlesInOrderOnce) {
     AB::AddPfCell("pf_login");
@@ -87,11 +89,12 @@ TEST_F(ABTest, TheHeavyFontComesFromItsOwnBundle) {
 }
 
 class ABSpriteTest : public ABTest {
-protected:
+  protected:
     void SetUp() override {
         ABTest::SetUp();
         Packaged("common", {{"Common_Icons.png", test::SolidPng(64, 32, 0x808080FFu)},
-                            {"Common_Icons.atlas", test::ToBytes(R"({"sprites": [{"name": "icon_gold", "rect": [0,0,32,32]},
+                            {"Common_Icons.atlas",
+                             test::ToBytes(R"({"sprites": [{"name": "icon_gold", "rect": [0,0,32,32]},
                                                                           {"name": "icon_food", "rect": [32,0,32,32]}]})")},
                             {"icon_badge.png", test::SolidPng(16, 16, 0x00FF00FFu)}});
     }
@@ -125,8 +128,9 @@ TEST_F(ABSpriteTest, MissingSpritesFallBackToSingleSpritesOfThePrefixBundle) {
 }
 
 TEST_F(ABSpriteTest, SoldierSheetsAreCachedByAssetName) {
-    Packaged("hero_knight", {{"Hero_Knight.png", test::SolidPng(32, 16, 0xFFFFFFFFu)},
-                             {"Hero_Knight.atlas", test::ToBytes(R"({"sprites": [{"name": "run_0", "rect": [0,0,16,16]},
+    Packaged("hero_knight",
+             {{"Hero_Knight.png", test::SolidPng(32, 16, 0xFFFFFFFFu)},
+              {"Hero_Knight.atlas", test::ToBytes(R"({"sprites": [{"name": "run_0", "rect": [0,0,16,16]},
                                                                                {"name": "run_1", "rect": [16,0,16,16]}]})")}});
     auto frame = AB::GetAssetTPSprite2("Hero_Knight", "run_1");
     ASSERT_TRUE(frame);
@@ -152,7 +156,9 @@ TEST_F(ABSpriteTest, CleanABEmptiesTheCaches) {
 }
 
 TEST_F(ABTest, LoadSceneLoadsTheSceneBundleExceptForThePackagedScenes) {
-    Packaged("loginscene", {{"LoginScene.scene", test::ToBytes(R"({"name": "LoginScene", "objects": [{"name": "LoginRoot"}]})")}});
+    Packaged("loginscene",
+             {{"LoginScene.scene",
+               test::ToBytes(R"({"name": "LoginScene", "objects": [{"name": "LoginRoot"}]})")}});
     AB::LoadScene("LoginScene");
     EXPECT_EQ(MapNames(), (std::vector<std::string>{"loginscene"}));
     EXPECT_TRUE(AssetBundle::FindLoaded("loginscene"));

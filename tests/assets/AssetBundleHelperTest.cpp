@@ -138,7 +138,8 @@ TEST_F(AssetBundleHelperTest, HostileNamesNeverReachTheFileSystem) {
     EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
     // A manifest that names a hostile dependency is refused as a whole.
     test::WriteBundle(temp / "packaged/Android",
-                      {{platform::AssetBundleManifest::kEntryName, test::ToBytes(R"({"bundles": {"b": {"all": ["../outside/secret"]}}})")}});
+                      {{platform::AssetBundleManifest::kEntryName,
+                        test::ToBytes(R"({"bundles": {"b": {"all": ["../outside/secret"]}}})")}});
     Packaged("b", Text("b.txt", "b"));
     EXPECT_TRUE(Helper().GetAB("b"));
     EXPECT_FALSE(Helper().manifest);
@@ -147,7 +148,8 @@ TEST_F(AssetBundleHelperTest, HostileNamesNeverReachTheFileSystem) {
     test::WriteFile(temp / "packaged/evil", test::ReadFile(temp / "packaged/b"));
     auto bytes = test::ReadFile(temp / "packaged/b");
     for (size_t i = 0; i + 5 <= bytes.size(); ++i) {
-        if (std::string(bytes.begin() + static_cast<long>(i), bytes.begin() + static_cast<long>(i) + 5) == "b.txt") {
+        if (std::string(bytes.begin() + static_cast<long>(i), bytes.begin() + static_cast<long>(i) + 5) ==
+            "b.txt") {
             bytes[i] = '/';  // "/.txt" in both the local and the central header
         }
     }

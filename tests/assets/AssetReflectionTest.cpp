@@ -19,8 +19,9 @@ const platform::ClassInfo& Class(const char* name) {
 
 TEST_F(AssetReflectionTest, ScriptsFetchAssetsAndReadThem) {
     Packaged("data", {{"notes.txt", test::ToBytes("hello")}});
-    Packaged("common", {{"icon.png", test::SolidPng(8, 4, 0x112233FFu)},
-                        {"Icon.mat", test::ToBytes(R"({"shader": "UI/Default", "floats": {"_Alpha": 0.5}})")}});
+    Packaged("common",
+             {{"icon.png", test::SolidPng(8, 4, 0x112233FFu)},
+              {"Icon.mat", test::ToBytes(R"({"shader": "UI/Default", "floats": {"_Alpha": 0.5}})")}});
     const std::vector<Value> textArgs{Value(std::string("data")), Value(std::string("notes"))};
     Value text = Class("AB").InvokeStatic("GetAssetText", textArgs);
     ASSERT_NE(text.AsObject(), nullptr);
@@ -40,13 +41,15 @@ TEST_F(AssetReflectionTest, ScriptsFetchAssetsAndReadThem) {
     ASSERT_NE(nativeMaterial, nullptr);
     EXPECT_EQ(nativeMaterial->mainTexture()->width(), 8);
 
-    EXPECT_TRUE(Class("AB").InvokeStatic("GetAssetTPSpriteList",
-                                         std::vector<Value>{Value(std::string("missing")), Value(std::string("x"))})
+    EXPECT_TRUE(Class("AB")
+                    .InvokeStatic("GetAssetTPSpriteList",
+                                  std::vector<Value>{Value(std::string("missing")), Value(std::string("x"))})
                     .isNil());
     const std::vector<Value> bundleArgs{Value(std::string("data"))};
     Value bundle = Class("AssetBundleHelper").InvokeStatic("GetAB", bundleArgs);
     EXPECT_EQ(Class("AssetBundle").Invoke(bundle, "GetAllAssetNames").AsList().size(), 1u);
-    EXPECT_EQ(Class("AssetBundleHelper").GetStatic("assetBundleMap").AsMap().size(), 3u);  // "missing" as none
+    EXPECT_EQ(Class("AssetBundleHelper").GetStatic("assetBundleMap").AsMap().size(),
+              3u);  // "missing" as none
     Class("AssetBundleHelper").InvokeStatic("CleanAB", std::vector<Value>{Value(true)});
     // Unloaded with its objects and held by nothing: the script's reference reads as none.
     EXPECT_EQ(text.AsObject(), nullptr);

@@ -9,8 +9,8 @@
 #include "platform/assets/AssetDecoder.h"
 #include "platform/assets/AssetJson.h"
 #include "platform/assets/Resources.h"
-#include "platform/assets/ScriptableObjectRegistry.h"
 #include "platform/assets/SceneAsset.h"
+#include "platform/assets/ScriptableObjectRegistry.h"
 #include "platform/assets/build/BundlePacker.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TemplateReader.h"
@@ -48,7 +48,8 @@ TEST_F(DemoContentTest, PackedDemoBundlesAllLoad) {
         manifestBundle->Unload(false);
         for (const auto& name : manifest->GetAllAssetBundles()) {
             for (const auto& dependency : manifest->GetAllDependencies(name)) {
-                if (!AssetBundle::FindLoaded(dependency)) AssetBundle::LoadFromFile((folder / dependency).string());
+                if (!AssetBundle::FindLoaded(dependency))
+                    AssetBundle::LoadFromFile((folder / dependency).string());
             }
             auto bundle = AssetBundle::FindLoaded(name);
             if (!bundle) bundle = AssetBundle::LoadFromFile((folder / name).string());
@@ -63,7 +64,8 @@ TEST_F(DemoContentTest, PackedDemoBundlesAllLoad) {
                 EXPECT_NO_THROW(bundle->LoadEntry(entry)) << name << "/" << entry;
                 if (AssetDecoder::KindOf(entry) == AssetDecoder::Kind::Scene) {
                     const auto bytes = bundle->ReadEntryBytes(entry);
-                    auto roots = platform::TemplateReader::ReadScene(std::string(bytes.begin(), bytes.end()), entry);
+                    auto roots =
+                        platform::TemplateReader::ReadScene(std::string(bytes.begin(), bytes.end()), entry);
                     EXPECT_FALSE(roots.empty()) << entry;
                     for (auto* root : roots) platform::Object::DestroyImmediate(root);
                 }

@@ -19,11 +19,13 @@ const std::map<std::string, std::string> kOldBundles = {{"a", "old a"}, {"b", "o
 const std::map<std::string, std::string> kNewBundles = {{"a", "new a"}, {"b", "new b"}, {"d", "new d"}};
 
 class ApplyOrderTest : public UpdateFolderFixture {
-protected:
+  protected:
     void StageCompleteNewVersion() const {
         for (const auto& [name, bytes] : kNewBundles) Write("temp/" + name, bytes);
         Write("temp/md5List.txt", "new manifest");
-        Write("temp/version.txt", "\xEF\xBB\xBF" "1.0.0.2");
+        Write("temp/version.txt",
+              "\xEF\xBB\xBF"
+              "1.0.0.2");
     }
 };
 
@@ -38,7 +40,8 @@ TEST_F(ApplyOrderTest, BundlesMoveFirstThenTheManifestThenTheVersion) {
     for (const auto& [name, bytes] : kOldBundles) Write("update/" + name, bytes);
     StagedFilesMover::MoveIntoUpdate(UpdateFolders::Temp);
     EXPECT_EQ(Entries("temp"), std::vector<std::string>{});
-    EXPECT_EQ(Entries("update"), (std::vector<std::string>{"a", "b", "c", "d", "md5List.txt", "version.txt"}));
+    EXPECT_EQ(Entries("update"),
+              (std::vector<std::string>{"a", "b", "c", "d", "md5List.txt", "version.txt"}));
     EXPECT_EQ(Read("update/a"), "new a");
     EXPECT_EQ(Read("update/c"), "same c");  // not staged: kept
     EXPECT_THROW(StagedFilesMover::MoveIntoUpdate(UpdateFolders::Update), std::invalid_argument);
@@ -49,7 +52,8 @@ TEST_F(ApplyOrderTest, AStartedApplyIsAStagedVersionWithoutProgressList) {
         bool version, list;
         bool started;
     };
-    const Case cases[] = {{true, false, true}, {true, true, false}, {false, false, false}, {false, true, false}};
+    const Case cases[] = {
+        {true, false, true}, {true, true, false}, {false, false, false}, {false, true, false}};
     for (const auto& c : cases) {
         ResetFolders();
         if (c.version) Write("temp/version.txt", "1.0.0.2");
@@ -78,7 +82,8 @@ TEST_F(ApplyOrderTest, AStartAfterACutShortApplyFindsTheNewVersionComplete) {
 
         EXPECT_EQ(ABUpdaterBase::GetCurrentVersion(), "1.0.0.2") << moved;
         EXPECT_EQ(Read("update/md5List.txt"), "new manifest") << moved;
-        for (const auto& [name, bytes] : kNewBundles) EXPECT_EQ(Read("update/" + name), bytes) << moved << name;
+        for (const auto& [name, bytes] : kNewBundles)
+            EXPECT_EQ(Read("update/" + name), bytes) << moved << name;
         EXPECT_EQ(Entries("temp"), std::vector<std::string>{}) << moved;
     }
 }

@@ -10,7 +10,9 @@ namespace {
 
 using BundleDownloadTest = HotUpdateFixture;
 
-std::optional<std::string> RangeOf(const devserver::RequestRecord& record) { return record.headers.Get("Range"); }
+std::optional<std::string> RangeOf(const devserver::RequestRecord& record) {
+    return record.headers.Get("Range");
+}
 
 TEST_F(BundleDownloadTest, AStagedPartialFileIsResumedAndAppended) {
     const auto bundles = MakeBundles("x", 1, 10000);
@@ -109,7 +111,8 @@ TEST_F(BundleDownloadTest, ABrokenConnectionIsTrackedWithItsStateAndResumedFromT
     const auto resumed = RequestsFor(ServedPath("b", "x0"));
     ASSERT_EQ(resumed.size(), 1u);
     const std::string range = RangeOf(resumed[0]).value_or("bytes=0-");
-    EXPECT_TRUE(range == "bytes=0-" || range == "bytes=1000-" || range == "bytes=2000-" || range == "bytes=3000-")
+    EXPECT_TRUE(range == "bytes=0-" || range == "bytes=1000-" || range == "bytes=2000-" ||
+                range == "bytes=3000-")
         << range;
     EXPECT_EQ(Read("update/x0"), bundles[0].bytes);
 }
@@ -165,13 +168,31 @@ TEST_F(BundleDownloadTest, FailuresInARowAndMissingBundlesAfterTheExtraPasses) {
     const FailureCase cases[] = {
         // x0 succeeds, x1..x3 fail in a row: the fourth request is never sent. An error status does not
         // switch servers, so the index stays at the primary.
-        {"three in a row", 3, 3, {"x1", "x2", "x3"}, "1003, 1", "FAIL_TIMES", {"x4"},
+        {"three in a row",
+         3,
+         3,
+         {"x1", "x2", "x3"},
+         "1003, 1",
+         "FAIL_TIMES",
+         {"x4"},
          {{"x0", 1}, {"x1", 1}, {"x2", 1}, {"x3", 1}}},
         // A verified bundle in between resets the count.
-        {"interrupted by a success", 3, 0, {"x1", "x2", "x4"}, "1004, 1", "FAIL_RETRY", {},
+        {"interrupted by a success",
+         3,
+         0,
+         {"x1", "x2", "x4"},
+         "1004, 1",
+         "FAIL_RETRY",
+         {},
          {{"x1", 1}, {"x3", 1}, {"x4", 1}}},
         // No limit on failures in a row: every pass runs, then the passes run out.
-        {"no limit, passes run out", 0, 2, {"x1", "x2", "x3"}, "1004, 1", "FAIL_RETRY", {},
+        {"no limit, passes run out",
+         0,
+         2,
+         {"x1", "x2", "x3"},
+         "1004, 1",
+         "FAIL_RETRY",
+         {},
          {{"x0", 1}, {"x1", 3}, {"x4", 1}}},
     };
     for (const auto& c : cases) {
@@ -199,15 +220,19 @@ TEST_F(BundleDownloadTest, FailuresInARowAndMissingBundlesAfterTheExtraPasses) {
         EXPECT_TRUE(WasTracked("T7_UPT_Download_Failed", ""));
         EXPECT_FALSE(updater.isDownloading);
         for (const auto& name : c.neverAsked) {
-            EXPECT_TRUE(RequestsFor(ServedPath("a", name)).empty() && RequestsFor(ServedPath("b", name)).empty())
+            EXPECT_TRUE(RequestsFor(ServedPath("a", name)).empty() &&
+                        RequestsFor(ServedPath("b", name)).empty())
                 << name;
         }
         for (const auto& [name, count] : c.asked) {
-            EXPECT_EQ(RequestsFor(ServedPath("a", name)).size() + RequestsFor(ServedPath("b", name)).size(), count)
+            EXPECT_EQ(RequestsFor(ServedPath("a", name)).size() + RequestsFor(ServedPath("b", name)).size(),
+                      count)
                 << name;
         }
         // Nothing was applied.
-        EXPECT_EQ(Read("update/version.txt"), "\xEF\xBB\xBF" "1.0.0.1");
+        EXPECT_EQ(Read("update/version.txt"),
+                  "\xEF\xBB\xBF"
+                  "1.0.0.1");
     }
 }
 
@@ -262,7 +287,9 @@ TEST_F(BundleDownloadTest, TheOverallTimeLimitAndTheLongDownloadReportFireOncePe
     Settle(updater);
     EXPECT_FALSE(WasTracked("T12_UPT_LogFull", "DownSize:100 Total:40000 Time:31 toDownLoad:2"));
     clock_->Advance(21.0);
-    ASSERT_TRUE(Pump(updater, [&] { return !Tracked().empty() && WasTracked(HOTDefine::TP_CDN_AB, "FAIL_FRAG_OUTTIME"); }));
+    ASSERT_TRUE(Pump(updater, [&] {
+        return !Tracked().empty() && WasTracked(HOTDefine::TP_CDN_AB, "FAIL_FRAG_OUTTIME");
+    }));
     EXPECT_TRUE(WasTracked("T12_UPT_LogFull", "DownSize:100 Total:40000 Time:31 toDownLoad:2"));
     EXPECT_FALSE(failed_);
     clock_->Advance(30.0);

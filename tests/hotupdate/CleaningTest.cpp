@@ -12,11 +12,11 @@ using CleaningTest = UpdateFolderFixture;
 
 struct StaleCase {
     const char* name;
-    std::optional<std::string> stagedList;      // "/temp/downloadList.txt"
-    std::optional<std::string> updateVersion;   // "/update/version.txt"
+    std::optional<std::string> stagedList;     // "/temp/downloadList.txt"
+    std::optional<std::string> updateVersion;  // "/update/version.txt"
     std::optional<std::string> packagedVersion;
     RuntimePlatform platform;
-    bool packagedResources;                     // the packaged "Android" bundle is there
+    bool packagedResources;  // the packaged "Android" bundle is there
     bool tempCleared;
     bool updateCleared;
     const char* logged;
@@ -26,24 +26,28 @@ TEST_F(CleaningTest, DelectOldVersionDropsWhatIsNotNewer) {
     const auto desktop = RuntimePlatform::Desktop;
     const auto android = RuntimePlatform::Android;
     const StaleCase cases[] = {
-        {"staged newer than installed", "1.0.0.5\r\n", "1.0.0.4", "1.0.0.1", desktop, true, false, false, nullptr},
-        {"staged equal to installed", "1.0.0.4\r\na=aa=1\r\n", "1.0.0.4", "1.0.0.1", desktop, true, true, false,
-         "删除太老的临时文件2:1.0.0.4,1.0.0.4"},
-        {"staged list without lines", "\r\n", "1.0.0.4", "1.0.0.1", desktop, true, true, false, nullptr},
-        {"installed read from the package", "1.0.0.3\r\n", std::nullopt, "1.0.0.2", desktop, true, false, false,
+        {"staged newer than installed", "1.0.0.5\r\n", "1.0.0.4", "1.0.0.1", desktop, true, false, false,
          nullptr},
+        {"staged equal to installed", "1.0.0.4\r\na=aa=1\r\n", "1.0.0.4", "1.0.0.1", desktop, true, true,
+         false, "删除太老的临时文件2:1.0.0.4,1.0.0.4"},
+        {"staged list without lines", "\r\n", "1.0.0.4", "1.0.0.1", desktop, true, true, false, nullptr},
+        {"installed read from the package", "1.0.0.3\r\n", std::nullopt, "1.0.0.2", desktop, true, false,
+         false, nullptr},
         // Nothing readable: the cleaning default 1.0.0.0000_0000 is a very large number.
-        {"installed falls back to the default", "1.0.0.5\r\n", std::nullopt, std::nullopt, desktop, true, true,
-         false, "删除太老的临时文件2:1.0.0.0000_0000,1.0.0.5"},
-        {"package caught up with the download", std::nullopt, "1.0.0.4", "1.0.0.4", desktop, true, false, true,
-         "删除太老的热更新文件:1.0.0.4,1.0.0.4"},
-        {"package newer than the download", std::nullopt, "1.0.0.4", "1.0.0.5", desktop, true, false, true, nullptr},
-        {"download with byte-order mark stays", std::nullopt, "\xEF\xBB\xBF" "1.0.0.9", "1.0.0.1", desktop, true,
-         false, false, nullptr},
+        {"installed falls back to the default", "1.0.0.5\r\n", std::nullopt, std::nullopt, desktop, true,
+         true, false, "删除太老的临时文件2:1.0.0.0000_0000,1.0.0.5"},
+        {"package caught up with the download", std::nullopt, "1.0.0.4", "1.0.0.4", desktop, true, false,
+         true, "删除太老的热更新文件:1.0.0.4,1.0.0.4"},
+        {"package newer than the download", std::nullopt, "1.0.0.4", "1.0.0.5", desktop, true, false, true,
+         nullptr},
+        {"download with byte-order mark stays", std::nullopt,
+         "\xEF\xBB\xBF"
+         "1.0.0.9",
+         "1.0.0.1", desktop, true, false, false, nullptr},
         {"android without packaged resources keeps all", "1.0.0.1\r\n", "1.0.0.4", "1.0.0.9", android, false,
          false, false, nullptr},
-        {"android with packaged resources cleans", "1.0.0.1\r\n", "1.0.0.4", "1.0.0.9", android, true, true, true,
-         nullptr},
+        {"android with packaged resources cleans", "1.0.0.1\r\n", "1.0.0.4", "1.0.0.9", android, true, true,
+         true, nullptr},
         {"staged version unreadable", "x.y.z.w\r\n", "1.0.0.4", "1.0.0.1", desktop, true, true, false,
          "unreadable version"},
         {"downloaded version unreadable", std::nullopt, "1.0.a.4", "1.0.0.1", desktop, true, false, true,
@@ -82,7 +86,12 @@ TEST_F(CleaningTest, CleaningOperationsDeleteFilesButNeverFolders) {
     };
     const Operation operations[] = {
         {"temp", [](ABUpdater& u) { u.CleanTempFiles(); }, "清理临时文件"},
-        {"temp2", [](ABUpdater& u) { u.curTemp = "/temp2/"; u.CleanTempFiles(); }, "清理临时文件"},
+        {"temp2",
+         [](ABUpdater& u) {
+             u.curTemp = "/temp2/";
+             u.CleanTempFiles();
+         },
+         "清理临时文件"},
         {"update", [](ABUpdater& u) { u.CleanFiles(); }, "清理缓存文件"},
         {"temp2", [](ABUpdater& u) { u.CleanRreDownloadFiles(); }, "清理临时文件"},
     };

@@ -37,7 +37,7 @@ const char* const kDialogs[] = {"TipUpdate",  "TipUpdateProgress", "TipUpdateFai
                                 "TipChkFail", "TipMaintain",       "TipWholeUpdate"};
 
 class DialogFlowTest : public HotUpdateFixture {
-protected:
+  protected:
     void SetUp() override {
         HotUpdateFixture::SetUp();
         Engine::ResetForTests();
@@ -66,7 +66,8 @@ protected:
     // The demo's own templates, packed into a packaged "pf" bundle.
     void PackDemoTemplates() const {
         std::map<std::string, test::Bytes> entries;
-        for (const auto& file : fs::directory_iterator(fs::path(SLG_TEST_SOURCE_DIR) / "demo" / "content" / "pf")) {
+        for (const auto& file :
+             fs::directory_iterator(fs::path(SLG_TEST_SOURCE_DIR) / "demo" / "content" / "pf")) {
             entries[file.path().filename().string()] = test::ReadFile(file.path());
         }
         test::WriteBundle(packaged_ / "pf", entries);
@@ -109,7 +110,8 @@ TEST_F(DialogFlowTest, EveryTemplateWiresItsFieldsAndButtonsToItsDialog) {
         // Every reference field of the dialog component points into the dialog.
         platform::Component* component = nullptr;
         for (size_t i = 0; i < dialog->componentCount(); ++i) {
-            if (dynamic_cast<platform::MonoBehaviour*>(dialog->GetComponentAt(i))) component = dialog->GetComponentAt(i);
+            if (dynamic_cast<platform::MonoBehaviour*>(dialog->GetComponentAt(i)))
+                component = dialog->GetComponentAt(i);
         }
         ASSERT_NE(component, nullptr);
         const platform::ClassInfo* info = platform::Reflect::FindClass(typeid(*component));
@@ -124,7 +126,8 @@ TEST_F(DialogFlowTest, EveryTemplateWiresItsFieldsAndButtonsToItsDialog) {
         // Every button calls a method its dialog has.
         for (Button* button : dialog->GetComponentsInChildren<Button>(true)) {
             for (int i = 0; i < button->onClick().GetPersistentEventCount(); ++i) {
-                EXPECT_EQ(button->onClick().GetPersistentTarget(i), component) << button->gameObject()->name();
+                EXPECT_EQ(button->onClick().GetPersistentTarget(i), component)
+                    << button->gameObject()->name();
                 EXPECT_TRUE(info->HasMember(button->onClick().GetPersistentMethodName(i)))
                     << button->gameObject()->name() << " -> " << button->onClick().GetPersistentMethodName(i);
             }
@@ -137,9 +140,9 @@ TEST_F(DialogFlowTest, EveryTemplateWiresItsFieldsAndButtonsToItsDialog) {
 struct PromptCase {
     const char* name;
     int poptype;
-    bool click;          // the player presses the accept button
-    const char* caption; // language key of the accept button
-    const char* tracked; // TP_HOT_DL message
+    bool click;           // the player presses the accept button
+    const char* caption;  // language key of the accept button
+    const char* tracked;  // TP_HOT_DL message
 };
 
 TEST_F(DialogFlowTest, ThePromptLeadsThroughTheProgressDialogToTheStartupController) {

@@ -23,7 +23,8 @@ TEST_F(DownloadPlanTest, PlanSkipsRecordedAndUnchangedBundlesAndCountsPartialOne
     Write("temp/partial", std::string(300, 'p'));
     Write("temp/stray.bundle", "x");
     Write("temp/.slgtmp-downloadList.txt", "left by a crash");
-    for (const char* kept : {"version.txt", "md5List.txt", "downloadList.txt"}) Write(std::string("temp/") + kept, "k");
+    for (const char* kept : {"version.txt", "md5List.txt", "downloadList.txt"})
+        Write(std::string("temp/") + kept, "k");
     Write("temp/folder/inner", "sub-folders are never touched");
 
     updater.dealHotResInfo();
@@ -33,8 +34,8 @@ TEST_F(DownloadPlanTest, PlanSkipsRecordedAndUnchangedBundlesAndCountsPartialOne
     EXPECT_EQ(updater.subSize, 300);
     EXPECT_EQ(updater.PreTotalSize, updater.totalSize);
     EXPECT_TRUE(Logged("Hotupdate goto update file ==>partial size:1000"));
-    EXPECT_EQ(Entries("temp"), (std::vector<std::string>{"downloadList.txt", "folder", "md5List.txt", "partial",
-                                                         "recorded", "version.txt"}));
+    EXPECT_EQ(Entries("temp"), (std::vector<std::string>{"downloadList.txt", "folder", "md5List.txt",
+                                                         "partial", "recorded", "version.txt"}));
     EXPECT_TRUE(Exists("temp/folder/inner"));
 }
 
@@ -60,7 +61,8 @@ TEST_F(DownloadPlanTest, ServerManifestWithHookComputesThePlanBeforeCallingIt) {
         std::vector<std::string> planAtHook;
         updater.actDownLoadInfo = [&] { planAtHook = updater.toUpdateKeys; };
         updater.LoadServerMd5List("a=aa=1\nb=bb=2\nc=cc=3\n");
-        auto expected = installedUpdate ? std::vector<std::string>{"b", "c"} : std::vector<std::string>{"a", "c"};
+        auto expected =
+            installedUpdate ? std::vector<std::string>{"b", "c"} : std::vector<std::string>{"a", "c"};
         EXPECT_EQ(planAtHook, expected) << installedUpdate;
         EXPECT_EQ(Read("temp2/downloadList.txt"), "1.0.0.2\r\n");
     }

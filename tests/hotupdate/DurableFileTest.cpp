@@ -20,9 +20,13 @@ using DurableFileTest = UpdateFolderFixture;
 TEST_F(DurableFileTest, WriteReplacesTheWholeFileAndLeavesNoTemporary) {
     const std::string path = (persistent_ / "temp/version.txt").string();
     DurableFile::WriteText(path, "1.0.0.1", true);
-    EXPECT_EQ(Read("temp/version.txt"), "\xEF\xBB\xBF" "1.0.0.1");
+    EXPECT_EQ(Read("temp/version.txt"),
+              "\xEF\xBB\xBF"
+              "1.0.0.1");
     EXPECT_EQ(DurableFile::ReadText(path), "1.0.0.1");
-    EXPECT_EQ(DurableFile::ReadAll(path), "\xEF\xBB\xBF" "1.0.0.1");
+    EXPECT_EQ(DurableFile::ReadAll(path),
+              "\xEF\xBB\xBF"
+              "1.0.0.1");
     DurableFile::WriteText(path, "9", false);
     EXPECT_EQ(Read("temp/version.txt"), "9");
     EXPECT_EQ(Entries("temp"), std::vector<std::string>{"version.txt"});
@@ -67,7 +71,8 @@ TEST_F(DurableFileTest, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own in round " << round;
         auto content = DurableFile::ReadAll(path);
         ASSERT_TRUE(content.has_value());
-        EXPECT_TRUE(*content == first || *content == second) << "torn file of " << content->size() << " bytes";
+        EXPECT_TRUE(*content == first || *content == second)
+            << "torn file of " << content->size() << " bytes";
     }
 }
 

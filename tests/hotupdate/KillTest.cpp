@@ -22,7 +22,7 @@ namespace {
 
 // A running driver and the lines it has printed so far.
 class Child {
-public:
+  public:
     explicit Child(const std::vector<std::string>& args) {
         int pipeFds[2];
         if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -55,7 +55,8 @@ public:
             for (const auto& line : lines_) {
                 if (line.starts_with(prefix)) return true;
             }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) return false;
             pollfd readable{out_, POLLIN, 0};
             if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0) return false;
@@ -79,7 +80,7 @@ public:
     }
     const std::vector<std::string>& Lines() const { return lines_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     int out_ = -1;
     std::string pending_;
@@ -87,7 +88,7 @@ private:
 };
 
 class KillTest : public HotUpdateFixture {
-protected:
+  protected:
     void SetUp() override {
         HotUpdateFixture::SetUp();
         oldBundles_ = MakeBundles("b", 30, 3000, 7);
@@ -98,11 +99,10 @@ protected:
     }
 
     std::vector<std::string> DriverArgs(bool recoverOnly = false) const {
-        std::vector<std::string> args = {SLG_TEST_DRIVER,        "--data",    persistent_.string(),
-                                         "--packaged",           packaged_.string(),
-                                         "--primary",            MirrorUrl("a"),
-                                         "--backup",             MirrorUrl("b"),
-                                         "--frag",               "1024"};
+        std::vector<std::string> args = {
+            SLG_TEST_DRIVER, "--data",       persistent_.string(), "--packaged",   packaged_.string(),
+            "--primary",     MirrorUrl("a"), "--backup",           MirrorUrl("b"), "--frag",
+            "1024"};
         if (recoverOnly) args.push_back("--recover-only");
         return args;
     }
@@ -143,7 +143,8 @@ protected:
         const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(measured.WaitFor(to));
         EXPECT_EQ(measured.Wait(), 0);
-        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                     start);
     }
 
     // The old version installed and the new one staged and recorded in full: a run goes straight to
@@ -194,7 +195,8 @@ TEST_F(KillTest, KilledAtRandomPointsOfTheApplyEveryStartFindsAConsistentInstall
         StageCompleteDownload();
         {
             Child child(DriverArgs());
-            ASSERT_TRUE(child.WaitFor("APPLYING")) << (child.Lines().empty() ? "no output" : child.Lines().back());
+            ASSERT_TRUE(child.WaitFor("APPLYING"))
+                << (child.Lines().empty() ? "no output" : child.Lines().back());
             std::this_thread::sleep_for(std::chrono::microseconds(delay(random_)));
             child.Kill();
             child.Wait();

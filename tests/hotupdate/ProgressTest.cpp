@@ -12,8 +12,8 @@ namespace {
 
 TEST(SizeStringTest, DecimalKilobytesUpToOneMillionAndOneThenMegabytes) {
     const std::pair<int64_t, const char*> cases[] = {
-        {0, "0.00KB"},          {999, "1.00KB"},         {1234, "1.23KB"},         {999999, "1000.00KB"},
-        {1000000, "1000.00KB"}, {1000001, "1.00MB"},     {1005000, "1.00MB"},      {12400000, "12.40MB"},
+        {0, "0.00KB"},          {999, "1.00KB"},           {1234, "1.23KB"},    {999999, "1000.00KB"},
+        {1000000, "1000.00KB"}, {1000001, "1.00MB"},       {1005000, "1.00MB"}, {12400000, "12.40MB"},
         {16777216, "16.78MB"},  {2147483647, "2147.48MB"},
     };
     for (const auto& [size, text] : cases) EXPECT_EQ(ABUpdaterBase::GetSizeString(size), text) << size;

@@ -52,7 +52,9 @@ ScriptedHttpServer::~ScriptedHttpServer() {
     ::close(listener_);
 }
 
-std::string ScriptedHttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+std::string ScriptedHttpServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
 
 std::vector<ScriptedHttpServer::Request> ScriptedHttpServer::Requests() const {
     std::lock_guard lock(mutex_);

@@ -53,8 +53,9 @@ TEST_F(UpdateFlowTest, AnUpdateFetchesTheChangedBundlesAndAppliesThem) {
         {HOTDefine::TP_HOT_FINISHED, ""},
     };
     EXPECT_EQ(Tracked(), trail);
-    for (const char* text : {"Hotupdate 开始下载文件  0/2=b1", "Hotupdate 写入临时文件完成  new", "Hotupdate 处理下载完成",
-                             "Hotupdate 下载Md5文件完成  md5List.txt", "Hotupdate 下载清理完成", "复制临时文件到Update目录完成"}) {
+    for (const char* text : {"Hotupdate 开始下载文件  0/2=b1", "Hotupdate 写入临时文件完成  new",
+                             "Hotupdate 处理下载完成", "Hotupdate 下载Md5文件完成  md5List.txt",
+                             "Hotupdate 下载清理完成", "复制临时文件到Update目录完成"}) {
         EXPECT_TRUE(Logged(text)) << text;
     }
 }
@@ -121,7 +122,9 @@ TEST_F(UpdateFlowTest, TheFinalManifestIsAskedForUntilItArrivesAlternatingServer
         if (path.ends_with("md5List.txt")) mirrors.push_back(path.substr(1, 1));
     }
     EXPECT_EQ(mirrors, (std::vector<std::string>{"a", "b", "a", "b", "a", "b"}));
-    EXPECT_EQ(CountTracked(HOTDefine::TP_SAVE_MD5LIST, "FAIL," + MirrorUrl("a") + "StandaloneWindows/md5List.txt,502"), 3u);
+    EXPECT_EQ(CountTracked(HOTDefine::TP_SAVE_MD5LIST,
+                           "FAIL," + MirrorUrl("a") + "StandaloneWindows/md5List.txt,502"),
+              3u);
     EXPECT_EQ(CountTracked(HOTDefine::TP_SAVE_MD5LIST, "SUC"), 1u);
     ExpectInstalled("1.0.0.2", bundles);
 }
@@ -138,8 +141,10 @@ TEST_F(UpdateFlowTest, AManifestThatDoesNotParseIsRetriedAndThenGivesTheRetryWin
     updater.StartHotUpdate([](bool) {});
     ASSERT_TRUE(Pump(updater, [this] { return Logged("Show  HotUpdateRetry Window"); }));
     EXPECT_EQ(updater.strErrorUrl, "1002, 0");
-    EXPECT_EQ(CountTracked(HOTDefine::TP_CDN_MD5LIST_REQ, MirrorUrl("a") + "StandaloneWindows/md5List.txt"), 1u);
-    EXPECT_EQ(CountTracked(HOTDefine::TP_CDN_MD5LIST_REQ, MirrorUrl("b") + "StandaloneWindows/md5List.txt"), 1u);
+    EXPECT_EQ(CountTracked(HOTDefine::TP_CDN_MD5LIST_REQ, MirrorUrl("a") + "StandaloneWindows/md5List.txt"),
+              1u);
+    EXPECT_EQ(CountTracked(HOTDefine::TP_CDN_MD5LIST_REQ, MirrorUrl("b") + "StandaloneWindows/md5List.txt"),
+              1u);
     EXPECT_FALSE(WasTracked(HOTDefine::TP_CDN_MD5LIST_RESP, "SUC"));
 }
 
@@ -228,7 +233,8 @@ TEST_F(UpdateFlowTest, ABackgroundDownloadIsTakenOverOnlyForTheVersionBeingInsta
         for (int i = 0; i < c.listedBundles; ++i) {
             const std::string name = "p" + std::to_string(i);
             Write("temp2/" + name, "bytes of " + name);
-            list += name + "=" + Md5Of("bytes of " + name) + "=" + std::to_string(("bytes of " + name).size()) + "\r\n";
+            list += name + "=" + Md5Of("bytes of " + name) + "=" +
+                    std::to_string(("bytes of " + name).size()) + "\r\n";
         }
         Write("temp2/downloadList.txt", list);
         Write("temp2/md5List.txt", "pre manifest");
@@ -276,7 +282,8 @@ TEST_F(UpdateFlowTest, AFinishedBackgroundDownloadMakesTheForegroundUpdateFetchN
     EXPECT_TRUE(WasTracked(HOTDefine::TP_HOT_LIST_CHECK, "FALSE"));
     ExpectInstalled("1.0.0.2", bundles);
     EXPECT_EQ(Entries("temp2"), std::vector<std::string>{});
-    for (const auto& record : server_->Requests().Snapshot()) EXPECT_TRUE(record.path.ends_with(".txt")) << record.path;
+    for (const auto& record : server_->Requests().Snapshot())
+        EXPECT_TRUE(record.path.ends_with(".txt")) << record.path;
 }
 
 }  // namespace

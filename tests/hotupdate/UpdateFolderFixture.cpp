@@ -63,7 +63,9 @@ std::optional<std::string> UpdateFolderFixture::Read(const std::string& relative
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-bool UpdateFolderFixture::Exists(const std::string& relative) const { return fs::exists(persistent_ / relative); }
+bool UpdateFolderFixture::Exists(const std::string& relative) const {
+    return fs::exists(persistent_ / relative);
+}
 
 std::vector<std::string> UpdateFolderFixture::Entries(const std::string& folder) const {
     std::vector<std::string> names;
@@ -75,8 +77,9 @@ std::vector<std::string> UpdateFolderFixture::Entries(const std::string& folder)
 }
 
 bool UpdateFolderFixture::Logged(const std::string& fragment) const {
-    return std::any_of(messages_.begin(), messages_.end(),
-                       [&](const std::string& message) { return message.find(fragment) != std::string::npos; });
+    return std::any_of(messages_.begin(), messages_.end(), [&](const std::string& message) {
+        return message.find(fragment) != std::string::npos;
+    });
 }
 
 }  // namespace slg::testing

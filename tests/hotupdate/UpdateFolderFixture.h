@@ -14,7 +14,7 @@
 namespace slg::testing {
 
 class UpdateFolderFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -38,7 +38,7 @@ protected:
     std::filesystem::path persistent_;
     std::filesystem::path packaged_;
 
-private:
+  private:
     std::vector<std::string> messages_;
     platform::Log::HandlerId logHandler_ = 0;
 };

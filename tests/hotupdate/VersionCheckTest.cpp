@@ -28,16 +28,42 @@ TEST_F(VersionCheckTest, OutcomeAndServerOrder) {
     const std::string version = "StandaloneWindows/version.txt";
     const VersionCase cases[] = {
         {"404 then 404: no update", {}, std::nullopt, std::nullopt, Outcome::NotNewer, {"a", "b"}, ""},
-        {"404 then a version: the backup serves it", {}, std::nullopt, "1.0.0.2", Outcome::Newer, {"a", "b"}, ""},
-        {"403 then 404: no update", {"/a/" + version + ":status=403"}, "1.0.0.2", std::nullopt, Outcome::NotNewer,
-         {"a", "b"}, ""},
-        {"a failure switches to the backup", {"/a/" + version + ":status=500"}, "1.0.0.2", "1.0.0.2", Outcome::Newer,
-         {"a", "b"}, ""},
+        {"404 then a version: the backup serves it",
+         {},
+         std::nullopt,
+         "1.0.0.2",
+         Outcome::Newer,
+         {"a", "b"},
+         ""},
+        {"403 then 404: no update",
+         {"/a/" + version + ":status=403"},
+         "1.0.0.2",
+         std::nullopt,
+         Outcome::NotNewer,
+         {"a", "b"},
+         ""},
+        {"a failure switches to the backup",
+         {"/a/" + version + ":status=500"},
+         "1.0.0.2",
+         "1.0.0.2",
+         Outcome::Newer,
+         {"a", "b"},
+         ""},
         // The third failure is not reported as such; the code names the primary it was sent to.
-        {"three failures alternate and give up", {"*:status=503"}, "1.0.0.2", "1.0.0.2", Outcome::RetryWindow,
-         {"a", "b"}, "1001, 1"},
-        {"a hung-up connection counts as a failure", {"/a/" + version + ":hangup"}, "1.0.0.2", "1.0.0.3",
-         Outcome::Newer, {"a", "b"}, ""},
+        {"three failures alternate and give up",
+         {"*:status=503"},
+         "1.0.0.2",
+         "1.0.0.2",
+         Outcome::RetryWindow,
+         {"a", "b"},
+         "1001, 1"},
+        {"a hung-up connection counts as a failure",
+         {"/a/" + version + ":hangup"},
+         "1.0.0.2",
+         "1.0.0.3",
+         Outcome::Newer,
+         {"a", "b"},
+         ""},
         {"the installed version is not newer", {}, "1.0.0.1", "1.0.0.5", Outcome::NotNewer, {"a"}, ""},
         {"an older offer is no update", {}, "1.0.0.0", "1.0.0.5", Outcome::NotNewer, {"a"}, ""},
     };
@@ -59,7 +85,8 @@ TEST_F(VersionCheckTest, OutcomeAndServerOrder) {
         updater.Init();
         std::optional<bool> shown;
         updater.StartHotUpdate([&](bool newer) { shown = newer; });
-        ASSERT_TRUE(Pump(updater, [&] { return shown.has_value() || Logged("Show  HotUpdateRetry Window"); }));
+        ASSERT_TRUE(
+            Pump(updater, [&] { return shown.has_value() || Logged("Show  HotUpdateRetry Window"); }));
 
         // One answer per attempt (the client's own retry of a dropped connection is no attempt).
         std::vector<std::string> asked;
@@ -72,20 +99,26 @@ TEST_F(VersionCheckTest, OutcomeAndServerOrder) {
         switch (c.outcome) {
             case Outcome::Newer:
                 EXPECT_EQ(shown, true);
-                EXPECT_TRUE(WasTracked(HOTDefine::TP_HOT_VER_CHECK,
-                                       "TRUE,Old:1.0.0.1 New:" + *(c.askedMirrors.back() == "a" ? c.versionA : c.versionB)));
+                EXPECT_TRUE(WasTracked(
+                    HOTDefine::TP_HOT_VER_CHECK,
+                    "TRUE,Old:1.0.0.1 New:" + *(c.askedMirrors.back() == "a" ? c.versionA : c.versionB)));
                 // The update goes on with the server that answered.
                 EXPECT_EQ(updater.strServerUrl, MirrorUrl(c.askedMirrors.back()) + "StandaloneWindows/");
                 break;
-            case Outcome::NotNewer: EXPECT_EQ(shown, false); break;
-            case Outcome::RetryWindow: EXPECT_FALSE(shown.has_value()); break;
+            case Outcome::NotNewer:
+                EXPECT_EQ(shown, false);
+                break;
+            case Outcome::RetryWindow:
+                EXPECT_FALSE(shown.has_value());
+                break;
         }
         EXPECT_EQ(updater.strErrorUrl, c.errorCode);
         if (c.outcome == Outcome::RetryWindow) {
             EXPECT_EQ(RequestsFor(ServedPath("a", "version.txt")).size(), 2u);
             EXPECT_EQ(RequestsFor(ServedPath("b", "version.txt")).size(), 1u);
         }
-        EXPECT_EQ(ABUpdaterBase::iGetVersionRetry, c.outcome == Outcome::RetryWindow ? 0 : int(c.askedMirrors.size()));
+        EXPECT_EQ(ABUpdaterBase::iGetVersionRetry,
+                  c.outcome == Outcome::RetryWindow ? 0 : int(c.askedMirrors.size()));
     }
 }
 

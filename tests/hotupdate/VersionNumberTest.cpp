@@ -17,16 +17,16 @@ struct NumberCase {
 
 TEST_F(VersionNumberTest, FourPartsArePaddedAndReadAsOneNumber) {
     const NumberCase cases[] = {
-        {"1.0.00.0000000", 100000000000},  // default of the installed version
+        {"1.0.00.0000000", 100000000000},    // default of the installed version
         {"1.0.0.0000_0000", 1000000000000},  // default of the start-up cleaning: a different number
         {"1.2.3.4", 1020304},
         {"1.0.0.100", 10000100},  // the wide fourth part shifts the number ...
         {"1.0.1.0", 1000100},     // ... so 1.0.0.100 is newer than 1.0.1.0
         {"1.0.49.0102_03", 10049010203},
         {"12.345.6.7", 123450607},
-        {"1..2.3", 1000203},           // an empty part pads to "00"
-        {" 1.2.3.4", 1020304},         // white space around the digits is ignored ...
-        {"1.2.3.4 ", 102034},          // ... but counts towards a part's two characters
+        {"1..2.3", 1000203},    // an empty part pads to "00"
+        {" 1.2.3.4", 1020304},  // white space around the digits is ignored ...
+        {"1.2.3.4 ", 102034},   // ... but counts towards a part's two characters
         {std::nullopt, 0},
     };
     for (const auto& c : cases) {
@@ -63,15 +63,10 @@ TEST_F(VersionNumberTest, NewerMeansAGreaterNumber) {
         bool newer;
     };
     const OrderCase cases[] = {
-        {"1.0.1.0", "1.0.0.100", true},
-        {"1.0.0.100", "1.0.1.0", false},
-        {"1.0.0.1", "1.0.0.1", false},
-        {"1.0.0.1", "1.0.0.2", true},
-        {"1.2.3", "0.0.0.1", true},      // three parts count as 0
-        {"1.2.3.4.5", "0.0.0.1", true},  // five parts as well
-        {"0.0.0.1", "9.9.9", false},
-        {std::nullopt, "0.0.0.1", true},
-        {"0.0.0.1", std::nullopt, false},
+        {"1.0.1.0", "1.0.0.100", true}, {"1.0.0.100", "1.0.1.0", false}, {"1.0.0.1", "1.0.0.1", false},
+        {"1.0.0.1", "1.0.0.2", true},   {"1.2.3", "0.0.0.1", true},  // three parts count as 0
+        {"1.2.3.4.5", "0.0.0.1", true},                              // five parts as well
+        {"0.0.0.1", "9.9.9", false},    {std::nullopt, "0.0.0.1", true}, {"0.0.0.1", std::nullopt, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ABUpdaterBase::isNewVersion(c.oldV, c.newV), c.newer)

@@ -17,8 +17,9 @@ using platform::NativeSdk;
 using platform::RuntimePlatform;
 
 TEST(LuaHelp, PlatformNames) {
-    const std::pair<RuntimePlatform, const char*> cases[] = {
-        {RuntimePlatform::Android, "android"}, {RuntimePlatform::IPhonePlayer, "ios"}, {RuntimePlatform::Desktop, "win"}};
+    const std::pair<RuntimePlatform, const char*> cases[] = {{RuntimePlatform::Android, "android"},
+                                                             {RuntimePlatform::IPhonePlayer, "ios"},
+                                                             {RuntimePlatform::Desktop, "win"}};
     for (const auto& [platform, name] : cases) {
         test::StartupWorld world(platform);
         EXPECT_EQ(LuaHelp::GetPlatform(), name);
@@ -30,9 +31,11 @@ TEST(LuaHelp, PlatformNames) {
 
 TEST(LuaHelp, AndroidCallsGoToTheNativeBridgeAndFailuresAnswerEmpty) {
     test::StartupWorld world(RuntimePlatform::Android);
-    EXPECT_EQ(LuaHelp::CallSDKEx(R"({"cmd":"getAppParam"})"), R"({"code":"0","data":")" + NativeSdk::AppParam() + "\"}");
+    EXPECT_EQ(LuaHelp::CallSDKEx(R"({"cmd":"getAppParam"})"),
+              R"({"code":"0","data":")" + NativeSdk::AppParam() + "\"}");
     EXPECT_EQ(LuaHelp::CallSDKEx(R"({"cmd":"shareImage","path":"a.png"})"), "{}");
-    EXPECT_TRUE(world.Logged(R"(CallSDK com.game.app.FuncFromNative,nativeCall,{"cmd":"shareImage","path":"a.png"})"));
+    EXPECT_TRUE(world.Logged(
+        R"(CallSDK com.game.app.FuncFromNative,nativeCall,{"cmd":"shareImage","path":"a.png"})"));
     EXPECT_TRUE(world.Logged("CallSDK ret={}"));
     EXPECT_FALSE(world.Logged("====CallSDK Exception===="));
 
@@ -137,8 +140,9 @@ TEST(LuaHelp, WebViewAndCustomerServicePage) {
     LuaHelp::ShowWebView("https://news.example/a?b=1", "1");
     LuaHelp::OpenCallCenter();
 
-    const std::string query = "&accid=0&userId=10086&serverId=0&skey=0&apkver=0&appver=1.0.49.0102&deviceid=" +
-                              Para::GetDefaultDeviceid() + "&lang=ENText&pf=android&";
+    const std::string query =
+        "&accid=0&userId=10086&serverId=0&skey=0&apkver=0&appver=1.0.49.0102&deviceid=" +
+        Para::GetDefaultDeviceid() + "&lang=ENText&pf=android&";
     EXPECT_EQ(LuaHelp::CallCenterQuery(), query);
     const auto commands = NativeSdk::Commands();
     ASSERT_EQ(commands.size(), 2u);
@@ -151,9 +155,7 @@ TEST(LuaHelp, UrlEncodeXorsEachByteWithTwiceItsIndex) {
     std::string long130(130, 'a');
     // Byte 128 is XORed with 256 & 0xFF = 0 again, byte 129 with 2.
     const std::pair<std::string, std::string> cases[] = {
-        {"abc", "616067"},
-        {"", ""},
-        {"\xE4\xB8\xAD", "e4baa9"},  // UTF-8 bytes E4 B8 AD XOR 00 02 04
+        {"abc", "616067"}, {"", ""}, {"\xE4\xB8\xAD", "e4baa9"},  // UTF-8 bytes E4 B8 AD XOR 00 02 04
     };
     for (const auto& [plain, encoded] : cases) EXPECT_EQ(LuaHelp::UrlEncode(plain), encoded);
     EXPECT_EQ(LuaHelp::UrlEncode(std::string("a\0z", 3)), "61027e");

@@ -12,7 +12,7 @@ namespace slg {
 namespace {
 
 class NoticeMsgTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { NoticeMsg::ResetForTests(); }
     void TearDown() override { NoticeMsg::ResetForTests(); }
 };
@@ -52,12 +52,13 @@ TEST_F(NoticeMsgTest, RestartedControllerIsTheOnlyOneCalled) {
 TEST_F(NoticeMsgTest, TextAndMessageEmitsPassNoneForTheOtherArgument) {
     std::vector<std::string> seen;
     int owner = 0;
-    NoticeMsg::On(E_Msg::CMDDeletRow,
-                  NoticeMsg::MsgListener::Of([&](const google::protobuf::Message* content, const std::string* txt) {
-                      seen.push_back(std::string(content ? "msg:" + content->GetTypeName() : "none") + "/" +
-                                     (txt ? *txt : "none"));
-                  }),
-                  &owner);
+    NoticeMsg::On(
+        E_Msg::CMDDeletRow,
+        NoticeMsg::MsgListener::Of([&](const google::protobuf::Message* content, const std::string* txt) {
+            seen.push_back(std::string(content ? "msg:" + content->GetTypeName() : "none") + "/" +
+                           (txt ? *txt : "none"));
+        }),
+        &owner);
     NoticeMsg::Emit(E_Msg::CMDDeletRow, std::string("row 7"));
     Game::CMDResult result;
     NoticeMsg::Emit(E_Msg::CMDDeletRow, result);
@@ -67,7 +68,8 @@ TEST_F(NoticeMsgTest, TextAndMessageEmitsPassNoneForTheOtherArgument) {
 TEST_F(NoticeMsgTest, OffRemovesMessageAndServerResultRegistrationsIncludingKeyZero) {
     int owner = 0, other = 0;
     int calls = 0;
-    auto onMsg = NoticeMsg::MsgListener::Of([&](const google::protobuf::Message*, const std::string*) { ++calls; });
+    auto onMsg =
+        NoticeMsg::MsgListener::Of([&](const google::protobuf::Message*, const std::string*) { ++calls; });
     auto onCmd = NoticeMsg::CmdListener::Of([&](const Game::CMDResult&) { ++calls; });
     NoticeMsg::On(E_Msg::Emptey, onMsg, &owner);
     NoticeMsg::On(0, onCmd, &owner);  // CMD_TEST
@@ -77,7 +79,7 @@ TEST_F(NoticeMsgTest, OffRemovesMessageAndServerResultRegistrationsIncludingKeyZ
     NoticeMsg::Emit(0, Game::CMDResult{});
     EXPECT_EQ(calls, 10);
     EXPECT_EQ(NoticeMsg::ListenerCount(E_Msg::Emptey), 0u);  // the key keeps an empty list
-    NoticeMsg::Off(&owner);                                   // nothing left: silent
+    NoticeMsg::Off(&owner);                                  // nothing left: silent
 }
 
 TEST_F(NoticeMsgTest, OffRemovesOnlyTheFirstOccurrencePerRecord) {
@@ -101,8 +103,9 @@ TEST_F(NoticeMsgTest, ModifyingTheEmittedListStopsTheWalkWithAnError) {
                   &owner);
     int bystander = 0;
     NoticeMsg::On(E_Msg::CMDResult,
-                  NoticeMsg::MsgListener::Of(
-                      [&](const google::protobuf::Message*, const std::string*) { calls.push_back("after"); }),
+                  NoticeMsg::MsgListener::Of([&](const google::protobuf::Message*, const std::string*) {
+                      calls.push_back("after");
+                  }),
                   &bystander);
     EXPECT_THROW(NoticeMsg::Emit(E_Msg::CMDResult, std::string("t")), std::logic_error);
     EXPECT_EQ(calls, std::vector<std::string>{"self-removing"});

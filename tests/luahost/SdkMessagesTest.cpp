@@ -14,7 +14,7 @@ namespace slg {
 namespace {
 
 class SdkMessagesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         state = LuaBehaviour::GetNewLuaEnv();
         state->DoString("mal = {got = {}}\nfunction mal.sdkCallBack(text) mal.got[#mal.got + 1] = text end");

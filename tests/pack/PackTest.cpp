@@ -2,9 +2,9 @@
 // md5sum, identical bytes on a second run, and clear refusals.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
-#include <sys/wait.h>
 
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/AssetBundleManifest.h"
@@ -49,20 +49,22 @@ Outcome Shell(const std::string& command) {
     return run;
 }
 
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quote(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
 
 Outcome Pack(const fs::path& content, const fs::path& out, const std::string& extra = "") {
-    return Shell(Quote(fs::path(SLG_TEST_BINARY_DIR) / "apps/pack/slg-pack") + " --content " + Quote(content) +
-                 " --out " + Quote(out) + " " + extra);
+    return Shell(Quote(fs::path(SLG_TEST_BINARY_DIR) / "apps/pack/slg-pack") + " --content " +
+                 Quote(content) + " --out " + Quote(out) + " " + extra);
 }
 
 // A settings class of this test program; slg-pack itself does not know it.
 class QualitySettings : public ScriptableObject {
-public:
+  public:
     int level = 0;
     std::string label;
 
-protected:
+  protected:
     void ReadFields(const rapidjson::Value& fields, const std::string& where) override {
         level = static_cast<int>(AssetJson::Number(fields, "level", where, 0));
         label = AssetJson::String(fields, "label", where, "");
@@ -72,29 +74,45 @@ protected:
 // One bundle per asset type family, with a dependency for the cross-bundle material.
 void WriteContent(const fs::path& root) {
     test::WriteFile(root / "version.txt", std::string("\xEF\xBB\xBF 1.0.2.0102_03 \n"));
-    test::WriteFile(root / "bundles.toml", std::string("[dependencies]\nui = [\"common\"]\nlate = [\"ui\"]\n"));
+    test::WriteFile(root / "bundles.toml",
+                    std::string("[dependencies]\nui = [\"common\"]\nlate = [\"ui\"]\n"));
     test::WriteFile(root / "common/Common_Icons.png", test::SolidPng(64, 32, 0xCC8844FFu));
-    test::WriteFile(root / "common/Common_Icons.atlas",
-                    std::string(R"({"sprites": [{"name": "a", "rect": [0, 0, 32, 32]}, {"name": "b", "rect": [32, 0, 32, 32]}]})"));
+    test::WriteFile(
+        root / "common/Common_Icons.atlas",
+        std::string(
+            R"({"sprites": [{"name": "a", "rect": [0, 0, 32, 32]}, {"name": "b", "rect": [32, 0, 32, 32]}]})"));
     test::WriteFile(root / "common/photo.jpg", test::ReadFile(root / "common/Common_Icons.png"));
-    test::WriteFile(root / "ui/Icons.mat", std::string(R"({"shader": "UI/Default", "textures": {"_MainTex": "common:Common_Icons"}})"));
-    test::WriteFile(root / "ui/Panel.prefab", std::string(R"({"name": "Panel", "transform": {"type": "RectTransform"}, "children": [{"name": "Title"}]})"));
-    test::WriteFile(root / "ui/Quad.mesh", std::string(R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0,1,2]})"));
+    test::WriteFile(
+        root / "ui/Icons.mat",
+        std::string(R"({"shader": "UI/Default", "textures": {"_MainTex": "common:Common_Icons"}})"));
+    test::WriteFile(
+        root / "ui/Panel.prefab",
+        std::string(
+            R"({"name": "Panel", "transform": {"type": "RectTransform"}, "children": [{"name": "Title"}]})"));
+    test::WriteFile(root / "ui/Quad.mesh",
+                    std::string(R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0,1,2]})"));
     test::WriteFile(root / "late/init.lua", std::string("return 42\n"));
-    test::WriteFile(root / "loginscene/LoginScene.scene", std::string(R"({"name": "LoginScene", "objects": []})"));
-    test::WriteFile(root / "data/Quality.asset", std::string(R"({"type": "QualitySettings", "fields": {"level": 3, "label": "高"}})"));
+    test::WriteFile(root / "loginscene/LoginScene.scene",
+                    std::string(R"({"name": "LoginScene", "objects": []})"));
+    test::WriteFile(root / "data/Quality.asset",
+                    std::string(R"({"type": "QualitySettings", "fields": {"level": 3, "label": "高"}})"));
     test::WriteFile(root / "data/table.csv", std::string("id,name\nint,string\n1,a\n"));
     test::WriteFile(root / "font/DejaVuSans.ttf", test::ReadFile(test::LatinFontPath()));
     test::WriteFile(root / "audio/click.wav", test::MakeWav(1, 22050, 11025));
     test::WriteFile(root / "audio/theme.ogg", test::MakeOggVorbis(2, 44100, 441000));
-    test::WriteFile(root / "audio/Main.mixer", std::string(R"({"groups": [{"name": "Master"}, {"name": "Music", "parent": "Master"}], "exposed": {"MusicVolume": 0}})"));
-    test::WriteFile(root / "hero_knight/knight.skel", std::string(R"({"skeleton": {"name": "knight"}, "animations": {"run": {"duration": 0.75}}})"));
+    test::WriteFile(
+        root / "audio/Main.mixer",
+        std::string(
+            R"({"groups": [{"name": "Master"}, {"name": "Music", "parent": "Master"}], "exposed": {"MusicVolume": 0}})"));
+    test::WriteFile(
+        root / "hero_knight/knight.skel",
+        std::string(R"({"skeleton": {"name": "knight"}, "animations": {"run": {"duration": 0.75}}})"));
     fs::create_directories(root / "empty");
     test::WriteFile(root / "common/.hidden", std::string("skipped"));
 }
 
 class PackTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ScriptableObjectRegistry::Register<QualitySettings>("QualitySettings");
         WriteContent(content);
@@ -146,7 +164,8 @@ TEST_F(PackTest, EveryAssetTypeLoadsBackFromThePackedBundles) {
     EXPECT_FLOAT_EQ(audio->LoadAsset<AudioClip>("click")->length(), 0.5f);
     EXPECT_FLOAT_EQ(audio->LoadAsset<AudioClip>("theme")->length(), 10.0f);
     EXPECT_EQ(audio->LoadAsset<AudioMixer>("Main")->FindMatchingGroups("Music").size(), 1u);
-    EXPECT_FLOAT_EQ(load("hero_knight")->LoadAsset<SkeletonData>("knight")->FindAnimation("run")->duration, 0.75f);
+    EXPECT_FLOAT_EQ(load("hero_knight")->LoadAsset<SkeletonData>("knight")->FindAnimation("run")->duration,
+                    0.75f);
     EXPECT_TRUE(load("empty")->GetAllAssetNames().empty());
     EXPECT_FALSE(common->Contains(".hidden"));
     const auto version = test::ReadFile(out / "version.txt");
@@ -166,7 +185,8 @@ TEST_F(PackTest, ServerManifestMatchesMd5sumAndASecondPackIsIdentical) {
         start = end + 1;
         const auto a = line.find('='), b = line.rfind('=');
         ASSERT_NE(a, b) << line;
-        const std::string name = line.substr(0, a), md5 = line.substr(a + 1, b - a - 1), size = line.substr(b + 1);
+        const std::string name = line.substr(0, a), md5 = line.substr(a + 1, b - a - 1),
+                          size = line.substr(b + 1);
         const Outcome sum = Shell("md5sum " + Quote(folder / name));
         ASSERT_EQ(sum.status, 0);
         EXPECT_EQ(sum.output.substr(0, 32), md5) << name;
@@ -180,7 +200,8 @@ TEST_F(PackTest, ServerManifestMatchesMd5sumAndASecondPackIsIdentical) {
     const fs::path again = temp / "again";
     ASSERT_EQ(Pack(content, again, "--platform ios --layout server").status, 0);
     for (const auto& entry : fs::directory_iterator(folder)) {
-        EXPECT_EQ(test::ReadFile(entry.path()), test::ReadFile(again / "IOS" / entry.path().filename())) << entry.path();
+        EXPECT_EQ(test::ReadFile(entry.path()), test::ReadFile(again / "IOS" / entry.path().filename()))
+            << entry.path();
     }
 
     // Changing one asset changes that bundle's digest and no other.
@@ -227,25 +248,47 @@ TEST_F(PackTest, BrokenContentIsRefusedWithItsName) {
         void (*spoil)(const fs::path& root);
         const char* expected;
     } cases[] = {
-        {"missing version", [](const fs::path& r) { fs::remove(r / "version.txt"); }, "version.txt is missing"},
-        {"bad version", [](const fs::path& r) { test::WriteFile(r / "version.txt", std::string("1.0.2")); }, "not a version"},
-        {"unknown dependency", [](const fs::path& r) { test::WriteFile(r / "bundles.toml", std::string("[dependencies]\nui = [\"nope\"]\n")); },
+        {"missing version", [](const fs::path& r) { fs::remove(r / "version.txt"); },
+         "version.txt is missing"},
+        {"bad version", [](const fs::path& r) { test::WriteFile(r / "version.txt", std::string("1.0.2")); },
+         "not a version"},
+        {"unknown dependency",
+         [](const fs::path& r) {
+             test::WriteFile(r / "bundles.toml", std::string("[dependencies]\nui = [\"nope\"]\n"));
+         },
          "unknown bundle \"nope\""},
-        {"cycle", [](const fs::path& r) { test::WriteFile(r / "bundles.toml", std::string("[dependencies]\nui = [\"late\"]\nlate = [\"ui\"]\n")); },
+        {"cycle",
+         [](const fs::path& r) {
+             test::WriteFile(r / "bundles.toml",
+                             std::string("[dependencies]\nui = [\"late\"]\nlate = [\"ui\"]\n"));
+         },
          "dependency cycle: late -> ui -> late"},
-        {"hostile dependency", [](const fs::path& r) { test::WriteFile(r / "bundles.toml", std::string("[dependencies]\nui = [\"../etc\"]\n")); },
+        {"hostile dependency",
+         [](const fs::path& r) {
+             test::WriteFile(r / "bundles.toml", std::string("[dependencies]\nui = [\"../etc\"]\n"));
+         },
          "is not a plain name"},
-        {"hostile bundle folder", [](const fs::path& r) { fs::create_directories(r / "up..name"); }, "is not a plain name"},
-        {"hostile file name", [](const fs::path& r) { test::WriteFile(r / "ui/C:evil.txt", std::string("x")); }, "is not a plain name"},
+        {"hostile bundle folder", [](const fs::path& r) { fs::create_directories(r / "up..name"); },
+         "is not a plain name"},
+        {"hostile file name",
+         [](const fs::path& r) { test::WriteFile(r / "ui/C:evil.txt", std::string("x")); },
+         "is not a plain name"},
         {"nested folder", [](const fs::path& r) { fs::create_directories(r / "ui/sub"); }, "files only"},
-        {"symbolic link", [](const fs::path& r) { fs::create_symlink("/etc/passwd", r / "ui/passwd.txt"); }, "symbolic links"},
-        {"unknown type", [](const fs::path& r) { test::WriteFile(r / "ui/notes.docx", std::string("x")); }, "no asset type"},
-        {"stray file", [](const fs::path& r) { test::WriteFile(r / "README.md", std::string("x")); }, "unexpected file"},
+        {"symbolic link", [](const fs::path& r) { fs::create_symlink("/etc/passwd", r / "ui/passwd.txt"); },
+         "symbolic links"},
+        {"unknown type", [](const fs::path& r) { test::WriteFile(r / "ui/notes.docx", std::string("x")); },
+         "no asset type"},
+        {"stray file", [](const fs::path& r) { test::WriteFile(r / "README.md", std::string("x")); },
+         "unexpected file"},
         {"reserved name", [](const fs::path& r) { fs::create_directories(r / "Android"); }, "reserved name"},
-        {"bad texture", [](const fs::path& r) { test::WriteFile(r / "common/bad.png", std::string("not a png")); }, "common/bad.png"},
-        {"undeclared dependency", [](const fs::path& r) { test::WriteFile(r / "bundles.toml", std::string("")); },
-         "ui/Icons.mat"},
-        {"bad toml", [](const fs::path& r) { test::WriteFile(r / "bundles.toml", std::string("[dependencies\n")); }, "bundles.toml"},
+        {"bad texture",
+         [](const fs::path& r) { test::WriteFile(r / "common/bad.png", std::string("not a png")); },
+         "common/bad.png"},
+        {"undeclared dependency",
+         [](const fs::path& r) { test::WriteFile(r / "bundles.toml", std::string("")); }, "ui/Icons.mat"},
+        {"bad toml",
+         [](const fs::path& r) { test::WriteFile(r / "bundles.toml", std::string("[dependencies\n")); },
+         "bundles.toml"},
     };
     for (const auto& c : cases) {
         test::TempFolder local;

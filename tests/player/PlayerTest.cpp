@@ -55,7 +55,8 @@ TEST(Player, RunsFramesAndReportsFailures) {
     for (const auto& c : cases) {
         Outcome outcome = RunPlayer(c.arguments, dir);
         EXPECT_EQ(outcome.status, c.status) << c.arguments << "\n" << outcome.output;
-        EXPECT_NE(outcome.output.find(c.fragment), std::string::npos) << c.arguments << "\n" << outcome.output;
+        EXPECT_NE(outcome.output.find(c.fragment), std::string::npos) << c.arguments << "\n"
+                                                                      << outcome.output;
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "data")) << "the data folder is made";
 }

@@ -14,14 +14,15 @@ struct ItemConfig {
 };
 
 class ConfigReaderTest : public TablesFixture {
-protected:
+  protected:
     void SetUp() override {
         TablesFixture::SetUp();
         ItemConfig::rows.clear();
         heroes_.clear();
         reader_.RegisterRowType<ItemConfig>("Game.Config.ItemConfig");
-        reader_.RegisterRowType("Game.Config.HeroConfig",
-                                [this](const std::vector<std::string>& cells) { heroes_.push_back(cells[1]); });
+        reader_.RegisterRowType("Game.Config.HeroConfig", [this](const std::vector<std::string>& cells) {
+            heroes_.push_back(cells[1]);
+        });
     }
 
     ConfigReader_Csv reader_;
@@ -33,11 +34,13 @@ TEST_F(ConfigReaderTest, EveryDeclaredTableBecomesRowsOfItsRowType) {
               "\n  Id,Name,Price\nint,string,int\n1,sword,10\n\n2,,20\n");
     WriteFile("data/Resources/Configs/Tables/HeroConfig.txt", "Id,Name\nint,string\r\n7,Ayla\r\n8,Bran\r\n");
     WriteFile("data/Resources/Configs/Tables/EmptyConfig.csv", "");
-    ConfigReader_Csv::Holder holder{"Game.Config", {"ItemConfig", "MissingConfig", "EmptyConfig", "HeroConfig"}};
+    ConfigReader_Csv::Holder holder{"Game.Config",
+                                    {"ItemConfig", "MissingConfig", "EmptyConfig", "HeroConfig"}};
 
     reader_.ReadConfig("Tables/", holder);
 
-    EXPECT_EQ(ItemConfig::rows, (std::vector<std::vector<std::string>>{{"1", "sword", "10"}, {"2", "", "20"}}));
+    EXPECT_EQ(ItemConfig::rows,
+              (std::vector<std::vector<std::string>>{{"1", "sword", "10"}, {"2", "", "20"}}));
     EXPECT_EQ(heroes_, (std::vector<std::string>{"Ayla\r", "Bran"}));  // the trimmed end loses its CR
     EXPECT_EQ(Messages(), (std::vector<std::string>{"ConfigReader_Csv.ReadConfig()", "匹配到类ItemConfig",
                                                     "匹配到类HeroConfig", "Configs/Tables/ read over"}));

@@ -34,7 +34,7 @@ TEST_F(LanguageTest, PlaceholdersAreFilledInArgumentOrder) {
         {"t", {}, "{#0} and {#1}"},
         {"t", {"A", "B", "C"}, "A and B"},
         {"twice", {"x"}, "x-x"},
-        {"t", {"{#1}", "B"}, "B and B"},  // text brought in by an argument is searched again
+        {"t", {"{#1}", "B"}, "B and B"},     // text brought in by an argument is searched again
         {"t", {"A", "{#0}"}, "A and {#0}"},  // ... but only for the placeholders still to come
         {"ten", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "K"}, "bK"},
         {"absent", {"A"}, "No Text Id absent"},

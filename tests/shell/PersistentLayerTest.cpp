@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "net/DC.h"
+#include "platform/base/Time.h"
 #include "platform/net/WebSocket.h"
 #include "platform/runtime/Screen.h"
-#include "platform/base/Time.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"

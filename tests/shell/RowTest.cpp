@@ -14,13 +14,13 @@ namespace {
 
 // A row that only reads cells, for trying the accessors on one cell at a time.
 class OneCell : public CSVCell {
-public:
+  public:
     explicit OneCell(std::string cell) { _data = {std::move(cell)}; }
     void ReadData(const std::vector<std::string>& data) override { _data = data; }
 };
 
 class RowTest : public TablesFixture {
-protected:
+  protected:
     void SetUp() override {
         TablesFixture::SetUp();
         CSVHelper::IndexHeader = {{"c", 0}};
@@ -34,22 +34,23 @@ protected:
 };
 
 TEST_F(RowTest, ScalarAccessorsConvertOrRaiseFormatErrors) {
-    const std::pair<const char*, int32_t> ints[] = {
-        {"12", 12}, {" -7 ", -7}, {"+3", 3}, {"", 0}, {"12\r", 12}, {"-2147483648", INT32_MIN}};
+    const std::pair<const char*, int32_t> ints[] = {{"12", 12}, {" -7 ", -7}, {"+3", 3},
+                                                    {"", 0},    {"12\r", 12}, {"-2147483648", INT32_MIN}};
     for (const auto& [cell, value] : ints) EXPECT_EQ(OneCell(cell).GetInt("c"), value) << cell;
     for (const char* bad : {"1.5", "abc", "12x", "2147483648", " ", "1 2", "0x10"}) {
         EXPECT_THROW(OneCell(bad).GetInt("c"), TableFormatError) << bad;
     }
 
-    const std::pair<const char*, double> doubles[] = {
-        {"1.5", 1.5}, {"-2", -2.0}, {".5", 0.5}, {"1e3", 1000.0}, {" 2.25 ", 2.25}, {"+0.125", 0.125}, {"", 0.0}};
+    const std::pair<const char*, double> doubles[] = {{"1.5", 1.5},    {"-2", -2.0},     {".5", 0.5},
+                                                      {"1e3", 1000.0}, {" 2.25 ", 2.25}, {"+0.125", 0.125},
+                                                      {"", 0.0}};
     for (const auto& [cell, value] : doubles) EXPECT_DOUBLE_EQ(OneCell(cell).GetDouble("c"), value) << cell;
     for (const char* bad : {"abc", "inf", "nan", "1.2.3", "0x10", "1;2", "-"}) {
         EXPECT_THROW(OneCell(bad).GetDouble("c"), TableFormatError) << bad;
     }
 
-    const std::pair<const char*, bool> flags[] = {
-        {"True", true}, {"true", true}, {"TRUE", true}, {"False", false}, {"fAlSe", false}, {"", false}};
+    const std::pair<const char*, bool> flags[] = {{"True", true},   {"true", true},   {"TRUE", true},
+                                                  {"False", false}, {"fAlSe", false}, {"", false}};
     for (const auto& [cell, value] : flags) EXPECT_EQ(OneCell(cell).GetBool("c"), value) << cell;
     for (const char* bad : {"yes", "1", " True", "True\r"}) {
         EXPECT_THROW(OneCell(bad).GetBool("c"), TableFormatError) << bad;

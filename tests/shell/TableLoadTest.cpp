@@ -14,48 +14,110 @@ using Sorted = std::map<std::string, std::string>;
 
 const std::string kNbsp = "\xC2\xA0";
 
-Sorted SortedView(const CSVHelper::TextMap& map) { return Sorted(map.begin(), map.end()); }
+Sorted SortedView(const CSVHelper::TextMap& map) {
+    return Sorted(map.begin(), map.end());
+}
 
 TEST_F(TableLoadTest, TwoColumnViewsFollowTheTableGrammar) {
     struct Case {
         const char* name;
-        std::string table;    // text of the asset ("" writes no asset at all)
-        std::string key;      // value column
+        std::string table;  // text of the asset ("" writes no asset at all)
+        std::string key;    // value column
         std::string abName;
         std::string strName;
         Sorted expected;
     };
     const Case cases[] = {
         {"CR LF: the header's last name keeps its CR, so ENText falls back to column 0",
-         "Id,CNText,ENText\r\nint,string,string\r\n1001,你好,Hello\r\n", "ENText", "csv", "LanguageConfig",
+         "Id,CNText,ENText\r\nint,string,string\r\n1001,你好,Hello\r\n",
+         "ENText",
+         "csv",
+         "LanguageConfig",
          {{"1001", "1001"}}},
-        {"CR LF: earlier columns still match", "Id,CNText,ENText\r\nint,string,string\r\n1001,你好,Hello\r\n",
-         "CNText", "csv", "LanguageConfig", {{"1001", "你好"}}},
-        {"escaped comma and line break, comma first", "Id,ENText\nx\n1,a#1#b##c\n2,a#1##b\n3,x#1##1#y\n", "ENText",
-         "csv", "LanguageConfig", {{"1", "a,b\r\nc"}, {"2", "a,#b"}, {"3", "x,,y"}}},
-        {"simplified Chinese gets no-break spaces", "Id,CNText\nx\n1,a b  c\n", "CNText", "csv", "LanguageConfig",
+        {"CR LF: earlier columns still match",
+         "Id,CNText,ENText\r\nint,string,string\r\n1001,你好,Hello\r\n",
+         "CNText",
+         "csv",
+         "LanguageConfig",
+         {{"1001", "你好"}}},
+        {"escaped comma and line break, comma first",
+         "Id,ENText\nx\n1,a#1#b##c\n2,a#1##b\n3,x#1##1#y\n",
+         "ENText",
+         "csv",
+         "LanguageConfig",
+         {{"1", "a,b\r\nc"}, {"2", "a,#b"}, {"3", "x,,y"}}},
+        {"simplified Chinese gets no-break spaces",
+         "Id,CNText\nx\n1,a b  c\n",
+         "CNText",
+         "csv",
+         "LanguageConfig",
          {{"1", "a" + kNbsp + "b" + kNbsp + kNbsp + "c"}}},
-        {"traditional Chinese gets no-break spaces", "Id,TCText\nx\n1,a b\n", "TCText", "csv", "LanguageConfig",
+        {"traditional Chinese gets no-break spaces",
+         "Id,TCText\nx\n1,a b\n",
+         "TCText",
+         "csv",
+         "LanguageConfig",
          {{"1", "a" + kNbsp + "b"}}},
-        {"English keeps its spaces", "Id,ENText\nx\n1,a b#1#c\n", "ENText", "csv", "LanguageConfig", {{"1", "a b,c"}}},
-        {"escapes only in the language table of the csv bundle", "Id,CNText\nx\n1,a b#1#c##d\n", "CNText", "csv",
-         "ConstantConfig", {{"1", "a b#1#c##d"}}},
-        {"escapes only in the csv bundle", "Id,CNText\nx\n1,a b#1#c\n", "CNText", "other", "LanguageConfig",
+        {"English keeps its spaces",
+         "Id,ENText\nx\n1,a b#1#c\n",
+         "ENText",
+         "csv",
+         "LanguageConfig",
+         {{"1", "a b,c"}}},
+        {"escapes only in the language table of the csv bundle",
+         "Id,CNText\nx\n1,a b#1#c##d\n",
+         "CNText",
+         "csv",
+         "ConstantConfig",
+         {{"1", "a b#1#c##d"}}},
+        {"escapes only in the csv bundle",
+         "Id,CNText\nx\n1,a b#1#c\n",
+         "CNText",
+         "other",
+         "LanguageConfig",
          {{"1", "a b#1#c"}}},
-        {"the later of two value columns wins", "Id,ENText,ENText\nx\n1,first,second\n", "ENText", "csv",
-         "LanguageConfig", {{"1", "second"}}},
-        {"an empty value cell leaves the id absent", "Id,ENText\nx\n1,\n2,two\n", "ENText", "csv", "LanguageConfig",
+        {"the later of two value columns wins",
+         "Id,ENText,ENText\nx\n1,first,second\n",
+         "ENText",
+         "csv",
+         "LanguageConfig",
+         {{"1", "second"}}},
+        {"an empty value cell leaves the id absent",
+         "Id,ENText\nx\n1,\n2,two\n",
+         "ENText",
+         "csv",
+         "LanguageConfig",
          {{"2", "two"}}},
-        {"short lines are skipped", "Id,CNText,ENText\nx\n1\n2,b\n3,c,three\n", "ENText", "csv", "LanguageConfig",
+        {"short lines are skipped",
+         "Id,CNText,ENText\nx\n1\n2,b\n3,c,three\n",
+         "ENText",
+         "csv",
+         "LanguageConfig",
          {{"3", "three"}}},
-        {"a later line overwrites an id", "Id,ENText\nx\n1,one\n1,uno\n", "ENText", "csv", "LanguageConfig",
+        {"a later line overwrites an id",
+         "Id,ENText\nx\n1,one\n1,uno\n",
+         "ENText",
+         "csv",
+         "LanguageConfig",
          {{"1", "uno"}}},
-        {"no Id column: column 0 is the id", "Key,ENText\nx\nk1,v1\n", "ENText", "csv", "LanguageConfig",
+        {"no Id column: column 0 is the id",
+         "Key,ENText\nx\nk1,v1\n",
+         "ENText",
+         "csv",
+         "LanguageConfig",
          {{"k1", "v1"}}},
-        {"empty cells count when splitting", "Id,,ENText\nx\n1,,v\n", "ENText", "csv", "LanguageConfig",
+        {"empty cells count when splitting",
+         "Id,,ENText\nx\n1,,v\n",
+         "ENText",
+         "csv",
+         "LanguageConfig",
          {{"1", "v"}}},
-        {"surrounding white space and empty lines go", "\n\n  Id,ENText\n\nx\n\n1,v\n\n  \n", "ENText", "csv",
-         "LanguageConfig", {{"1", "v"}}},
+        {"surrounding white space and empty lines go",
+         "\n\n  Id,ENText\n\nx\n\n1,v\n\n  \n",
+         "ENText",
+         "csv",
+         "LanguageConfig",
+         {{"1", "v"}}},
         {"fewer than three lines: no data", "Id,ENText\n1,v\n", "ENText", "csv", "LanguageConfig", {}},
         {"only white space", " \r\n \n", "ENText", "csv", "LanguageConfig", {}},
     };
@@ -97,7 +159,9 @@ TEST_F(TableLoadTest, EachLoadReplacesTheWholeMap) {
 }
 
 TEST_F(TableLoadTest, FolderSourceDropsAByteOrderMarkAndRefusesPathNames) {
-    WriteFile("bundles/csv/LanguageConfig.txt", "\xEF\xBB\xBF" "Id,ENText\nx\n1,v\n");
+    WriteFile("bundles/csv/LanguageConfig.txt",
+              "\xEF\xBB\xBF"
+              "Id,ENText\nx\n1,v\n");
     FolderTableSource source(root_ / "bundles");
     EXPECT_EQ(source("csv", "LanguageConfig"), "Id,ENText\nx\n1,v\n");
     WriteFile("secret.csv", "Id,ENText\nx\n1,v\n");

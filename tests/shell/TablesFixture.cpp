@@ -1,8 +1,8 @@
 // TablesFixture: temporary folders and reset single instances per test.
 #include "TablesFixture.h"
 
-#include "platform/core/Singleton.h"
 #include "platform/base/Application.h"
+#include "platform/core/Singleton.h"
 #include "shell/config/FolderTableSource.h"
 #include "shell/config/LANG.h"
 
@@ -52,15 +52,19 @@ void TablesFixture::WriteFile(const std::string& relative, const std::string& te
     std::ofstream(path, std::ios::binary) << text;
 }
 
-void TablesFixture::WriteTable(const std::string& bundle, const std::string& name, const std::string& text) const {
+void TablesFixture::WriteTable(const std::string& bundle, const std::string& name,
+                               const std::string& text) const {
     WriteFile("bundles/" + bundle + "/" + name + ".csv", text);
 }
 
-CSVHelper& TablesFixture::Helper() const { return Singleton<CSVHelper>::Instance(); }
+CSVHelper& TablesFixture::Helper() const {
+    return Singleton<CSVHelper>::Instance();
+}
 
 bool TablesFixture::Logged(const std::string& fragment) const {
-    return std::any_of(messages_.begin(), messages_.end(),
-                       [&](const std::string& message) { return message.find(fragment) != std::string::npos; });
+    return std::any_of(messages_.begin(), messages_.end(), [&](const std::string& message) {
+        return message.find(fragment) != std::string::npos;
+    });
 }
 
 }  // namespace slg::testing

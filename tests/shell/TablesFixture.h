@@ -13,7 +13,7 @@
 namespace slg::testing {
 
 class TablesFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -28,7 +28,7 @@ protected:
 
     std::filesystem::path root_;
 
-private:
+  private:
     std::vector<std::string> messages_;
     platform::Log::HandlerId logHandler_ = 0;
 };

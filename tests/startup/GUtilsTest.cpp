@@ -17,19 +17,18 @@ struct MidCase {
 
 TEST(GUtils, GetMidStrTakesTheTextBetweenTheFirstMarkers) {
     const MidCase cases[] = {
-        {"a<b>c", "<", ">", "b"},
-        {"a<b>c", "[", ">", ""},            // left marker absent
-        {"a<b>c", "<", "", "b>c"},          // empty right marker: everything after the left one
-        {"a<b>c", "", ">", "a<b"},          // empty left marker: from the start
-        {"a<b>c", "<", "]", ""},            // right marker absent
-        {"", "<", ">", ""},                 // empty source
-        {"x>y<z>w", "<", ">", "z"},         // the right marker is searched after the left one
-        {"<<>>", "<", ">", "<"},
-        {"key=val;key=other;", "key=", ";", "val"},
+        {"a<b>c", "<", ">", "b"},   {"a<b>c", "[", ">", ""},  // left marker absent
+        {"a<b>c", "<", "", "b>c"},   // empty right marker: everything after the left one
+        {"a<b>c", "", ">", "a<b"},   // empty left marker: from the start
+        {"a<b>c", "<", "]", ""},     // right marker absent
+        {"", "<", ">", ""},          // empty source
+        {"x>y<z>w", "<", ">", "z"},  // the right marker is searched after the left one
+        {"<<>>", "<", ">", "<"},    {"key=val;key=other;", "key=", ";", "val"},
         {"<>", "<", ">", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GUtils::GetMidStr(c.src, c.left, c.right), c.expected) << c.src << " " << c.left << " " << c.right;
+        EXPECT_EQ(GUtils::GetMidStr(c.src, c.left, c.right), c.expected)
+            << c.src << " " << c.left << " " << c.right;
     }
 }
 
@@ -45,7 +44,7 @@ TEST(GUtils, UrlEncodeKeepsTheSafeSetAndPercentEncodesEveryOtherByte) {
         {"~", "%7E"},
         {"a+b=c&d/e?", "a%2Bb%3Dc%26d%2Fe%3F"},
         {"%", "%25"},
-        {"\xC3\xA9", "%C3%A9"},       // é as its two UTF-8 bytes
+        {"\xC3\xA9", "%C3%A9"},         // é as its two UTF-8 bytes
         {"\xE4\xB8\xAD", "%E4%B8%AD"},  // 中
         {"", ""},
     };
@@ -55,16 +54,20 @@ TEST(GUtils, UrlEncodeKeepsTheSafeSetAndPercentEncodesEveryOtherByte) {
 TEST(GUtils, UrlDecodeTurnsHexPairsIntoBytesAndLeavesBrokenEscapes) {
     const CodingCase cases[] = {
         {"A", "%41"},
-        {"%4", "%4"},                       // one digit before the end stays as it is
+        {"%4", "%4"},  // one digit before the end stays as it is
         {"%", "%"},
         {"%zz1", "%zz1"},
         {"a b", "a+b"},
         {"a b", "a%20b"},
-        {"\xC3\xA9" "A", "\xC3\xA9%41"},    // a multi-byte character before an escape
+        {"\xC3\xA9"
+         "A",
+         "\xC3\xA9%41"},  // a multi-byte character before an escape
         {"\xE4\xB8\xAD", "%E4%B8%AD"},
         {"100%", "100%25"},
-        {"%41", "%2541"},                   // decoded once only
-        {"\xEF\xBF\xBD" "A", "%FF%41"},     // a lone byte that is no UTF-8 reads as U+FFFD
+        {"%41", "%2541"},  // decoded once only
+        {"\xEF\xBF\xBD"
+         "A",
+         "%FF%41"},  // a lone byte that is no UTF-8 reads as U+FFFD
     };
     for (const auto& c : cases) EXPECT_EQ(GUtils::UrlDecode(c.encoded), c.plain) << c.encoded;
 }
@@ -77,9 +80,9 @@ TEST(GUtils, UrlEncodeAndDecodeRoundTripAnyUtf8Text) {
 TEST(GUtils, Base64InNamedEncodings) {
     EXPECT_EQ(GUtils::EncodeBase64("abc"), "YWJj");
     EXPECT_EQ(GUtils::EncodeBase64("\xE4\xB8\xAD", "utf-8"), "5Lit");
-    EXPECT_EQ(GUtils::EncodeBase64("\xE4\xB8\xAD", "GBK"), "1tA=");       // 中 in GBK is D6 D0
+    EXPECT_EQ(GUtils::EncodeBase64("\xE4\xB8\xAD", "GBK"), "1tA=");  // 中 in GBK is D6 D0
     EXPECT_EQ(GUtils::EncodeBase64("abc", "no-such-encoding"), "");
-    EXPECT_EQ(GUtils::EncodeBase64("\xE4\xB8\xAD", "ascii"), "");        // not representable
+    EXPECT_EQ(GUtils::EncodeBase64("\xE4\xB8\xAD", "ascii"), "");  // not representable
 
     EXPECT_EQ(GUtils::DecodeBase64("YWJj"), "abc");
     EXPECT_EQ(GUtils::DecodeBase64("1tA=", "gbk"), "\xE4\xB8\xAD");

@@ -35,7 +35,7 @@ std::shared_ptr<HttpHelper> MakeHelper(Outcome& outcome) {
 }
 
 class HttpHelperTest : public ::testing::Test {
-protected:
+  protected:
     std::string Url(const std::string& path) const { return services.BaseUrl() + path; }
     bool WaitForCallback(const Outcome& outcome) {
         return test::PumpUntil([&] { return outcome.calls > 0; });
@@ -149,7 +149,8 @@ TEST_F(HttpHelperTest, PassesWaitTheirPauseWithoutHoldingTheFrame) {
     EXPECT_EQ(outcome.calls, 0);
     world.Clock().Advance(30);
     ASSERT_TRUE(WaitForCallback(outcome));
-    EXPECT_EQ(services.Paths(), (std::vector<std::string>{"/a", "/b", "/a", "/a", "/b", "/a", "/a", "/b", "/a"}));
+    EXPECT_EQ(services.Paths(),
+              (std::vector<std::string>{"/a", "/b", "/a", "/a", "/b", "/a", "/a", "/b", "/a"}));
     EXPECT_EQ(outcome.calls, 1);
 }
 

@@ -42,9 +42,9 @@ TEST(LD, BooleansAreStoredAsTextAndParsedLeniently) {
         bool defaultValue;
         bool expected;
     } cases[] = {
-        {"True", false, true},   {"False", true, false}, {"true", false, true}, {"FALSE", true, false},
+        {"True", false, true},    {"False", true, false}, {"true", false, true},   {"FALSE", true, false},
         {" tRuE\t", false, true}, {"maybe", true, true},  {"maybe", false, false}, {"", true, true},
-        {"1", false, false},     {"yes", false, false},
+        {"1", false, false},      {"yes", false, false},
     };
     for (const auto& c : cases) {
         LD::SetItem("flag", c.stored);

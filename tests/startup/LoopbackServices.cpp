@@ -20,7 +20,9 @@ LoopbackServices::LoopbackServices(const std::filesystem::path& root) {
     server_->Start();
 }
 
-LoopbackServices::~LoopbackServices() { server_->Stop(); }
+LoopbackServices::~LoopbackServices() {
+    server_->Stop();
+}
 
 std::vector<std::string> LoopbackServices::Paths(const std::string& prefix) const {
     std::vector<std::string> paths;
@@ -45,7 +47,8 @@ std::string LoopbackServices::RefusingUrl() {
     return "http://127.0.0.1:" + std::to_string(port);
 }
 
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit, const std::function<void()>& frame) {
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
+               const std::function<void()>& frame) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;

@@ -17,7 +17,7 @@
 namespace slg::test {
 
 class LoopbackServices {
-public:
+  public:
     // Serves a fresh temporary folder, or `root` when given.
     explicit LoopbackServices(const std::filesystem::path& root = {});
     ~LoopbackServices();
@@ -36,7 +36,7 @@ public:
     // A URL on 127.0.0.1 where nothing listens (connections are refused).
     static std::string RefusingUrl();
 
-private:
+  private:
     ScratchFolder root_;
     std::unique_ptr<devserver::DevServer> server_;
 };

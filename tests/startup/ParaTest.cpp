@@ -97,7 +97,8 @@ TEST(Para, StartupFormOnTheDesktop) {
 
     const std::string form = Para::BuildUpdateForm();
     const std::string expectedHead =
-        "&appv=1000&binv=0000000&type=0&userid=player%20one&accountid=a&b=c/d?%C3%A9&cslang=ChineseSimplified&";
+        "&appv=1000&binv=0000000&type=0&userid=player%20one&accountid=a&b=c/"
+        "d?%C3%A9&cslang=ChineseSimplified&";
     ASSERT_EQ(form.substr(0, expectedHead.size()), expectedHead);
     EXPECT_EQ(form.substr(expectedHead.size()), Para::BuildFallbackSysPara());
     EXPECT_EQ(form.find("contype"), form.rfind("contype"));  // only the one inside the system parameters
@@ -107,7 +108,8 @@ TEST(Para, StartupFormOnTheDesktop) {
 TEST(Para, StartupFormDefaultsForAMissingVersionAndEmptyIds) {
     test::StartupWorld world;  // no packaged version.txt
     const std::string form = Para::BuildUpdateForm();
-    EXPECT_EQ(form.rfind("&appv=1000&binv=0000000&type=0&userid=0&accountid=0&cslang=English&", 0), 0u) << form;
+    EXPECT_EQ(form.rfind("&appv=1000&binv=0000000&type=0&userid=0&accountid=0&cslang=English&", 0), 0u)
+        << form;
 }
 
 TEST(Para, StartupFormOnIosCarriesConnectionAndRegistrationStatus) {
@@ -117,8 +119,10 @@ TEST(Para, StartupFormOnIosCarriesConnectionAndRegistrationStatus) {
         bool first;
         const char* expected;
     } cases[] = {
-        {platform::NetworkReachability::ReachableViaLocalAreaNetwork, "", true, "&contype=wifi&wcmd=100&cslang="},
-        {platform::NetworkReachability::ReachableViaCarrierDataNetwork, "7", true, "&contype=carrier&wcmd=101&cslang="},
+        {platform::NetworkReachability::ReachableViaLocalAreaNetwork, "", true,
+         "&contype=wifi&wcmd=100&cslang="},
+        {platform::NetworkReachability::ReachableViaCarrierDataNetwork, "7", true,
+         "&contype=carrier&wcmd=101&cslang="},
         {platform::NetworkReachability::NotReachable, "7", false, "&contype=carrier&cslang="},
     };
     for (const auto& c : cases) {
@@ -137,14 +141,17 @@ TEST(Para, FallbackSystemParametersPerPlatform) {
         bool stable;
         std::vector<std::string> pieces;
     } cases[] = {
-        {RuntimePlatform::Desktop, false,
+        {RuntimePlatform::Desktop,
+         false,
          {"&usage=_win_&", "&_vtid=10000&", "&platform=WIN&", "&packageName=com.slg.demo&",
           "&vendortype=SL_AD_IntTest&"}},
         {RuntimePlatform::Desktop, true, {"&_vtid=10003&"}},
-        {RuntimePlatform::Android, true,
+        {RuntimePlatform::Android,
+         true,
          {"&usage=_psg_wxp_wvp2_googlepay20180402_fbentry_admob_&", "&_vtid=10000&", "&platform=ANDROID&",
           "&packageName=com.kestrova.tamber&", "&vendortype=SL_AD_IntTest&"}},
-        {RuntimePlatform::IPhonePlayer, false,
+        {RuntimePlatform::IPhonePlayer,
+         false,
          {"&usage=_appstore_&", "&_vtid=10005&", "&platform=IOS&", "&packageName=com.morvanplay.quillonios&",
           "&vendortype=SL_IOS_APPSHOP&"}},
     };
@@ -156,10 +163,12 @@ TEST(Para, FallbackSystemParametersPerPlatform) {
         const StartupSettings& s = StartupSettings::Current();
         EXPECT_EQ(text.rfind("imsi2=&app_type=SL&rdt=793306&validSimIdx=3&usage=", 0), 0u);
         EXPECT_NE(text.find("&deviceId=" + Para::GetDefaultDeviceid() + "&imsi1=&"), std::string::npos);
-        EXPECT_NE(text.find("&pkm=" + s.package_fingerprint + "&giv=L0&aldt=20200829&packageName="), std::string::npos);
+        EXPECT_NE(text.find("&pkm=" + s.package_fingerprint + "&giv=L0&aldt=20200829&packageName="),
+                  std::string::npos);
         EXPECT_NE(text.find("&udid=" + s.dummy_udid + "&pay_prompt=0&"), std::string::npos);
         EXPECT_NE(text.find("&crmd=" + s.crmd + "&lptype0=njgc&"), std::string::npos);
-        EXPECT_TRUE(text.ends_with("&pr4=&pr7=&pr6=&lcdw=1080&imei=000000000000000&pkgsize=276812376&simop=46009"));
+        EXPECT_TRUE(
+            text.ends_with("&pr4=&pr7=&pr6=&lcdw=1080&imei=000000000000000&pkgsize=276812376&simop=46009"));
     }
 }
 
@@ -269,7 +278,8 @@ TEST(Para, BrokenEnvelopesFailOrDecryptToNothingUsable) {
 }
 
 TEST(Para, Md5HashIsLowerCaseHex) {
-    EXPECT_EQ(Para::GetMD5Hash("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
+    EXPECT_EQ(Para::GetMD5Hash("The quick brown fox jumps over the lazy dog"),
+              "9e107d9d372bb6826bd81d3542a419d6");
 }
 
 }  // namespace

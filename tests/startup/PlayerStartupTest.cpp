@@ -34,12 +34,13 @@ TEST(PlayerStartup, DemoStartsAgainstTheLocalServicesAndHandsOverToTheHotUpdate)
     test::LoopbackServices services(demo / "server");
     test::ScratchFolder folder;
     const std::string base = services.BaseUrl();
-    folder.Write("settings.toml", "[player]\ndata = \"" + (folder.Path() / "data").string() + "\"\npackaged = \"" +
-                                      (demo / "packaged").string() + "\"\n[startup]\nproduction_primary = \"" + base +
+    folder.Write("settings.toml", "[player]\ndata = \"" + (folder.Path() / "data").string() +
+                                      "\"\npackaged = \"" + (demo / "packaged").string() +
+                                      "\"\n[startup]\nproduction_primary = \"" + base +
                                       "\"\nproduction_backup = \"" + base + "\"\n");
 
-    const Outcome outcome =
-        RunPlayer("--settings '" + (folder.Path() / "settings.toml").string() + "' --seconds 2 --fps 60", folder);
+    const Outcome outcome = RunPlayer(
+        "--settings '" + (folder.Path() / "settings.toml").string() + "' --seconds 2 --fps 60", folder);
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     const std::string& log = outcome.output;
     const char* expected[] = {
@@ -49,7 +50,9 @@ TEST(PlayerStartup, DemoStartsAgainstTheLocalServicesAndHandsOverToTheHotUpdate)
         "发现新版本1.0.0.2",
     };
     for (const char* line : expected) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
-    EXPECT_NE(log.find(R"("tag":"TP_ifcheckHotResp","msg":"SUC)" + base + "/g/slg/chk.jsp\"}"), std::string::npos) << log;
+    EXPECT_NE(log.find(R"("tag":"TP_ifcheckHotResp","msg":"SUC)" + base + "/g/slg/chk.jsp\"}"),
+              std::string::npos)
+        << log;
 
     EXPECT_EQ(services.Paths("/g/slg/chk.jsp").size(), 1u);
     // The hot update asked the answer's resource server for its version; the demo serves a newer one

@@ -42,8 +42,9 @@ TEST(SDKConfig, SettingsAssetOverridesTheFieldsItNames) {
 
 TEST(SDKConfig, LogLevelByNumberOrName) {
     const std::pair<const char*, eLogType> cases[] = {
-        {"0", eLogType::NOT}, {"1", eLogType::ERROR}, {"2", eLogType::WARN}, {"4", eLogType::DEBUG},
-        {"\"DEBUG\"", eLogType::DEBUG}, {"\"warn\"", eLogType::WARN}, {"\"NOT\"", eLogType::NOT}};
+        {"0", eLogType::NOT},      {"1", eLogType::ERROR},         {"2", eLogType::WARN},
+        {"4", eLogType::DEBUG},    {"\"DEBUG\"", eLogType::DEBUG}, {"\"warn\"", eLogType::WARN},
+        {"\"NOT\"", eLogType::NOT}};
     for (const auto& [json, level] : cases) {
         auto config = Decode(std::string(R"({"type":"SDKConfig","fields":{"OutLog":)") + json + "}}");
         EXPECT_EQ(config->OutLog, level) << json;

@@ -1,6 +1,6 @@
 // SDKData: the settings asset of bundle "data", its defaults when missing or of another type, once only.
-#include "support/TestClassRegistration.h"
 #include "startup/SDKData.h"
+#include "support/TestClassRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 // Some other settings type a build might ship under the same asset name by mistake.
 class OtherSettings : public platform::ScriptableObject {
-protected:
+  protected:
     void ReadFields(const rapidjson::Value&, const std::string&) override {}
 };
 const test::TestClassRegistration registerOther([] {
@@ -25,7 +25,8 @@ test::Bytes Asset(const std::string& type, const std::string& fields) {
 
 TEST(SDKData, LoadsTheSettingsAssetOfBundleDataOnce) {
     test::StartupWorld world;
-    world.PackagedBundle("data", {{"SDKConfig.asset", Asset("SDKConfig", R"({"Channel":"Huawei","OutLog":4})")}});
+    world.PackagedBundle("data",
+                         {{"SDKConfig.asset", Asset("SDKConfig", R"({"Channel":"Huawei","OutLog":4})")}});
     SDKData& data = SDKData::Instance();
     EXPECT_FALSE(data.isInit);
     EXPECT_EQ(data.SDKCfg, nullptr);
@@ -43,10 +44,10 @@ TEST(SDKData, LoadsTheSettingsAssetOfBundleDataOnce) {
 
 TEST(SDKData, MissingOrForeignSettingsGiveTheDefaults) {
     const std::map<std::string, test::Bytes> bundles[] = {
-        {},                                                                        // no "data" bundle
-        {{"Other.asset", Asset("SDKConfig", R"({"Channel":"Huawei"})")}},          // no asset of that name
-        {{"SDKConfig.asset", Asset("OtherSettings", "{}")}},                       // another type
-        {{"SDKConfig.asset", Asset("SDKConfig", R"({"Channel":7})")}},            // unreadable
+        {},                                                                // no "data" bundle
+        {{"Other.asset", Asset("SDKConfig", R"({"Channel":"Huawei"})")}},  // no asset of that name
+        {{"SDKConfig.asset", Asset("OtherSettings", "{}")}},               // another type
+        {{"SDKConfig.asset", Asset("SDKConfig", R"({"Channel":7})")}},     // unreadable
     };
     for (const auto& entries : bundles) {
         test::StartupWorld world;

@@ -53,7 +53,8 @@ TEST(ScriptView, OverloadsAndHelpersAnswerAsInNativeCode) {
 
     const Value abc[] = {Value("abc")};
     EXPECT_EQ(ClassNamed("LuaHelp").InvokeStatic("UrlEncode", abc).AsString(), "616067");
-    EXPECT_EQ(ClassNamed("GUtils").InvokeStatic("Md5Str", abc).AsString(), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(ClassNamed("GUtils").InvokeStatic("Md5Str", abc).AsString(),
+              "900150983cd24fb0d6963f7d28e17f72");
     const Value bad[] = {Value("***")};
     EXPECT_TRUE(ClassNamed("GUtils").InvokeStatic("DecodeBase64Arr", bad).isNil());
     const Value mid[] = {Value("a<b>c"), Value("<"), Value(">")};

@@ -11,7 +11,9 @@ namespace {
 
 using Read = std::function<std::string(const StartupAnswer&)>;
 
-std::string Flag(bool b) { return b ? "true" : "false"; }
+std::string Flag(bool b) {
+    return b ? "true" : "false";
+}
 
 const Read kUrl = [](const StartupAnswer& a) { return a.url; };
 const Read kUrlB = [](const StartupAnswer& a) { return a.urlb; };
@@ -26,8 +28,12 @@ const Read kDownTimeOut = [](const StartupAnswer& a) { return std::to_string(a.U
 const Read kFullLogTime = [](const StartupAnswer& a) { return std::to_string(a.FullLogTime); };
 const Read kFragSize = [](const StartupAnswer& a) { return std::to_string(a.UptFragSize); };
 const Read kFragTimeout = [](const StartupAnswer& a) { return std::to_string(a.UptFragTimeout); };
-const Read kWcmd = [](const StartupAnswer& a) { return a.wcmd ? "<" + *a.wcmd + ">" : std::string("absent"); };
-const Read kServers = [](const StartupAnswer& a) { return a.loginServers ? "[" + a.LoginServList() + "]" : "absent"; };
+const Read kWcmd = [](const StartupAnswer& a) {
+    return a.wcmd ? "<" + *a.wcmd + ">" : std::string("absent");
+};
+const Read kServers = [](const StartupAnswer& a) {
+    return a.loginServers ? "[" + a.LoginServList() + "]" : "absent";
+};
 const Read kResult = [](const StartupAnswer& a) { return a.result; };
 const Read kRemain = [](const StartupAnswer& a) { return std::to_string(a.remain); };
 const Read kJumpUrl = [](const StartupAnswer& a) { return a.jumpUrl.value_or("absent"); };
@@ -102,7 +108,8 @@ TEST(StartupAnswer, EveryKeyWithItsDefaultItsTextFormAndItsFlags) {
         {R"({"maintain":{"remain":120,"jump_url":"http://m/"}})", &kRemain, "120"},
         {R"({"maintain":{"remain":120,"jump_url":"http://m/"}})", &kJumpUrl, "http://m/"},
         {R"({"maintain":{}})", &kRemain, "0"},
-        {R"({"maintain":{"billboard":{"CNText":"维护中","ENText":"Down"}}})", &kBillboard, "CNText=维护中;ENText=Down;"},
+        {R"({"maintain":{"billboard":{"CNText":"维护中","ENText":"Down"}}})", &kBillboard,
+         "CNText=维护中;ENText=Down;"},
         {R"({"poptype":2})", &kPoptype, "2"},
         // a whole-package update stops the reading before "maintain" and "poptype"
         {R"({"result":"5","maintain":{"remain":120},"poptype":2})", &kRemain, "0"},
@@ -133,7 +140,8 @@ TEST(StartupAnswer, UnreadableAnswersAreRefusedWithTheReason) {
             StartupAnswer::Parse(json);
             ADD_FAILURE() << json;
         } catch (const StartupAnswerError& error) {
-            EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << json << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(reason), std::string::npos)
+                << json << ": " << error.what();
         }
     }
 }

@@ -11,7 +11,8 @@ namespace slg {
 namespace {
 
 TEST(StartupSettings, RepositorySettingsFileHoldsTheDefaults) {
-    const StartupSettings file = StartupSettings::FromFile(std::string(SLG_TEST_SOURCE_DIR) + "/settings.toml");
+    const StartupSettings file =
+        StartupSettings::FromFile(std::string(SLG_TEST_SOURCE_DIR) + "/settings.toml");
     const StartupSettings defaults = StartupSettings::Defaults();
     EXPECT_EQ(file.production_primary, defaults.production_primary);
     EXPECT_EQ(file.production_backup, defaults.production_backup);
@@ -37,7 +38,8 @@ TEST(StartupSettings, TomlOverridesOnlyTheKeysItNames) {
     EXPECT_EQ(s.test_b, "https://test-b.example:9443");
     EXPECT_EQ(s.key_salt, "0123456789abcdef0123456789abcdef");
     EXPECT_EQ(s.test_a, StartupSettings::Defaults().test_a);
-    EXPECT_EQ(StartupSettings::FromToml("").production_primary, StartupSettings::Defaults().production_primary);
+    EXPECT_EQ(StartupSettings::FromToml("").production_primary,
+              StartupSettings::Defaults().production_primary);
 }
 
 TEST(StartupSettings, WrongFormsAreRefusedNamingTheKeyButNotTheValue) {
@@ -70,7 +72,8 @@ TEST(StartupSettings, WrongFormsAreRefusedNamingTheKeyButNotTheValue) {
 
 TEST(StartupSettings, SaltFromTheEnvironmentWinsOverTheFile) {
     ::setenv("SLG_STARTUP_KEY_SALT", "ffffffffffffffffffffffffffffffff", 1);
-    const StartupSettings s = StartupSettings::FromToml("[startup]\nkey_salt = \"0123456789abcdef0123456789abcdef\"");
+    const StartupSettings s =
+        StartupSettings::FromToml("[startup]\nkey_salt = \"0123456789abcdef0123456789abcdef\"");
     ::setenv("SLG_STARTUP_KEY_SALT", "not hex", 1);
     EXPECT_THROW(StartupSettings::FromToml(""), std::invalid_argument);
     ::unsetenv("SLG_STARTUP_KEY_SALT");

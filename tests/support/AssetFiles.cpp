@@ -30,7 +30,9 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes ToBytes(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::filesystem::create_directories(path.parent_path());
@@ -39,7 +41,9 @@ void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& text) { WriteFile(path, ToBytes(text)); }
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    WriteFile(path, ToBytes(text));
+}
 
 Bytes ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -132,8 +136,8 @@ Bytes MakeOggVorbis(int channels, int rate, int64_t samples) {
     Bytes comment = {3, 'v', 'o', 'r', 'b', 'i', 's', 4, 0, 0, 0, 't', 'e', 's', 't', 0, 0, 0, 0, 1};
     Bytes audio(300, 0x55);
     Bytes ogg = OggPage(identification, 0, 0, 0x02);
-    for (const Bytes& page : {OggPage(comment, 0, 1, 0), OggPage(audio, samples / 2, 2, 0),
-                              OggPage(audio, samples, 3, 0x04)}) {
+    for (const Bytes& page :
+         {OggPage(comment, 0, 1, 0), OggPage(audio, samples / 2, 2, 0), OggPage(audio, samples, 3, 0x04)}) {
         ogg.insert(ogg.end(), page.begin(), page.end());
     }
     return ogg;
@@ -146,7 +150,11 @@ void WriteBundle(const std::filesystem::path& path, const std::map<std::string, 
     writer.WriteTo(path);
 }
 
-std::filesystem::path LatinFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
-std::filesystem::path CjkFontPath() { return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"; }
+std::filesystem::path LatinFontPath() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+std::filesystem::path CjkFontPath() {
+    return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+}
 
 }  // namespace slg::test

@@ -1,18 +1,21 @@
 // EngineFixture: reset and clock handling around each test.
 #include "support/EngineFixture.h"
 
-#include "platform/runtime/Engine.h"
 #include "platform/base/Time.h"
+#include "platform/runtime/Engine.h"
 
 namespace slg::test {
 
 LogRecorder::LogRecorder() {
-    id_ = platform::Log::Subscribe([this](const std::string& message, const std::string& stack, platform::LogType type) {
-        entries_.push_back({message, stack, type});
-    });
+    id_ = platform::Log::Subscribe(
+        [this](const std::string& message, const std::string& stack, platform::LogType type) {
+            entries_.push_back({message, stack, type});
+        });
 }
 
-LogRecorder::~LogRecorder() { platform::Log::Unsubscribe(id_); }
+LogRecorder::~LogRecorder() {
+    platform::Log::Unsubscribe(id_);
+}
 
 std::vector<std::string> LogRecorder::Messages(platform::LogType type) const {
     std::vector<std::string> out;
@@ -42,6 +45,8 @@ void EngineFixture::TearDown() {
     platform::Clock::InstallReal();
 }
 
-void EngineFixture::Step(double seconds) { platform::Engine::StepFrame(seconds); }
+void EngineFixture::Step(double seconds) {
+    platform::Engine::StepFrame(seconds);
+}
 
 }  // namespace slg::test

@@ -14,7 +14,7 @@ namespace slg::test {
 
 // Records every log message while alive.
 class LogRecorder {
-public:
+  public:
     LogRecorder();
     ~LogRecorder();
     LogRecorder(const LogRecorder&) = delete;
@@ -31,13 +31,13 @@ public:
     bool Contains(const std::string& fragment) const;
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<Entry> entries_;
     int id_;
 };
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     // Advances the manual clock and runs one frame.

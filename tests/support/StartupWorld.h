@@ -24,7 +24,7 @@ struct LogLine {
 };
 
 class StartupWorld {
-public:
+  public:
     explicit StartupWorld(platform::RuntimePlatform platform = platform::RuntimePlatform::Desktop);
     ~StartupWorld();
     StartupWorld(const StartupWorld&) = delete;
@@ -50,7 +50,7 @@ public:
     // Puts every process-wide start-up value back to its initial state.
     static void ResetProcessValues();
 
-private:
+  private:
     ScratchFolder folder_;
     std::shared_ptr<platform::ManualClock> clock_;
     mutable std::mutex linesMutex_;

@@ -12,7 +12,9 @@ std::vector<void (*)()>& Pending() {
 }
 }  // namespace
 
-TestClassRegistration::TestClassRegistration(void (*registration)()) { Pending().push_back(registration); }
+TestClassRegistration::TestClassRegistration(void (*registration)()) {
+    Pending().push_back(registration);
+}
 
 void TestClassRegistration::RunAll() {
     std::vector<void (*)()> run = std::move(Pending());

@@ -71,7 +71,7 @@ platform::Canvas* TextWidgetFixture::MakeCanvas(const std::string& name) {
 }
 
 platform::RectTransform* TextWidgetFixture::MakeRect(const std::string& name, platform::Transform* parent,
-                                                 platform::Vector2 size, platform::Vector2 position) {
+                                                     platform::Vector2 size, platform::Vector2 position) {
     auto* object = platform::SceneObject::Create(name);
     auto* rect = object->AddComponent<platform::RectTransform>();
     rect->SetParent(parent, false);

@@ -3,9 +3,9 @@
 
 #include "hotupdate/ABUpdater.h"
 #include "luahost/LuaHelp.h"
+#include "platform/base/Application.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Application.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
 #include "shell/config/LANG.h"
@@ -23,7 +23,9 @@ void HotUpdateRetry::Start() {
     ShowErrorCodeOn("txtTip");
 }
 
-void HotUpdateRetry::OnDestroy() { versionCallBack = nullptr; }
+void HotUpdateRetry::OnDestroy() {
+    versionCallBack = nullptr;
+}
 
 void HotUpdateRetry::OnBtnOK() {
     LuaHelp::Upload(HOTDefine::TP_ERROR_TIPS, "RETRY");
@@ -53,7 +55,9 @@ void HotUpdateRetry::OnBtnCancel() {
     CancelTowardsGame();
 }
 
-void HotUpdateRetry::SetVersionCallBack(std::function<void(const std::string&)> cb) { versionCallBack = std::move(cb); }
+void HotUpdateRetry::SetVersionCallBack(std::function<void(const std::string&)> cb) {
+    versionCallBack = std::move(cb);
+}
 
 void RegisterHotUpdateRetry() {
     platform::Reflect::Class<HotUpdateRetry>("HotUpdateRetry")

@@ -16,7 +16,7 @@ class Text;
 namespace slg {
 
 class HotUpdateRetry : public UpdateDialogBase {
-public:
+  public:
     platform::Ref<platform::SceneObject> goEnter;
     platform::Ref<platform::SceneObject> goRetry;
     platform::Ref<platform::Text> textEnter;
@@ -29,7 +29,7 @@ public:
     void OnBtnCancel();
     void SetVersionCallBack(std::function<void(const std::string&)> cb);
 
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
 };

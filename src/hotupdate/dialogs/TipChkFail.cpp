@@ -1,15 +1,17 @@
 // TipChkFail: the check failure dialog's buttons.
 #include "hotupdate/dialogs/TipChkFail.h"
 
-#include "platform/reflect/ClassBuilder.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Application.h"
 #include "platform/base/Time.h"
+#include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/scene/SceneManager.h"
 
 namespace slg {
 
-void TipChkFail::Start() { ShowErrorCodeOn("txtInform"); }
+void TipChkFail::Start() {
+    ShowErrorCodeOn("txtInform");
+}
 
 void TipChkFail::OnRetry() {
     // A second press while the scene is about to reload would reload it twice.
@@ -19,7 +21,9 @@ void TipChkFail::OnRetry() {
     platform::SceneManager::LoadScene("StartScene");
 }
 
-void TipChkFail::OnExitGame() { platform::Application::Quit(); }
+void TipChkFail::OnExitGame() {
+    platform::Application::Quit();
+}
 
 void RegisterTipChkFail() {
     platform::Reflect::Class<TipChkFail>("TipChkFail")

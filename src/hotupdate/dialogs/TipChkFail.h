@@ -7,14 +7,14 @@
 namespace slg {
 
 class TipChkFail : public UpdateDialogBase {
-public:
+  public:
     // Engine time of the last accepted retry press.
     float fLastClickTime = 0.0f;
 
     void OnRetry();
     void OnExitGame();
 
-protected:
+  protected:
     void Start() override;
 };
 

@@ -12,7 +12,9 @@ void TipLayer::OnDestroy() {
 }
 
 void RegisterTipLayer() {
-    platform::Reflect::Class<TipLayer>("TipLayer").Base<platform::MonoBehaviour>().StaticField("Instance", &TipLayer::Instance);
+    platform::Reflect::Class<TipLayer>("TipLayer")
+        .Base<platform::MonoBehaviour>()
+        .StaticField("Instance", &TipLayer::Instance);
 }
 
 }  // namespace slg

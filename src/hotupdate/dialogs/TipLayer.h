@@ -2,17 +2,17 @@
 // its object goes.
 #pragma once
 
-#include "platform/runtime/MonoBehaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/runtime/MonoBehaviour.h"
 
 namespace slg {
 
 class TipLayer : public platform::MonoBehaviour {
-public:
+  public:
     // Set by the scripts.
     static inline platform::Ref<TipLayer> Instance;
 
-protected:
+  protected:
     void OnDestroy() override;
 };
 

@@ -12,7 +12,9 @@ void TipLayer2::OnDestroy() {
 }
 
 void RegisterTipLayer2() {
-    platform::Reflect::Class<TipLayer2>("TipLayer2").Base<platform::MonoBehaviour>().StaticField("Instance", &TipLayer2::Instance);
+    platform::Reflect::Class<TipLayer2>("TipLayer2")
+        .Base<platform::MonoBehaviour>()
+        .StaticField("Instance", &TipLayer2::Instance);
 }
 
 }  // namespace slg

@@ -3,9 +3,9 @@
 
 #include "hotupdate/ABUpdaterBase.h"
 #include "luahost/LuaHelp.h"
+#include "platform/base/Application.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Application.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -96,8 +96,9 @@ void TipMaintain::OnBtnFaceBook() {
 }
 
 std::string TipMaintain::HelpPageAddress() {
-    const std::string query = "&accid=0&userId=" + LD::GetItem("SDK_UsrID") + "&serverId=0&skey=0&apkver=0&appver=" +
-                              ABUpdaterBase::GetCurrentVersion() + "&deviceid=" + Para::GetDefaultDeviceid() +
+    const std::string query = "&accid=0&userId=" + LD::GetItem("SDK_UsrID") +
+                              "&serverId=0&skey=0&apkver=0&appver=" + ABUpdaterBase::GetCurrentVersion() +
+                              "&deviceid=" + Para::GetDefaultDeviceid() +
                               "&lang=" + LD::GetItem("K_LanguageType");
     return StartupSettings::Current().customer_service + "/app/qvl?dataenc=" + LuaHelp::UrlEncode(query);
 }

@@ -16,14 +16,14 @@ class Text;
 namespace slg {
 
 class TipMaintain : public UpdateDialogBase {
-public:
+  public:
     platform::Ref<platform::Text> txtTime;
     platform::Ref<platform::Text> txtInform;
     // Shown or hidden by scaling them to 1 or 0.
     platform::Ref<platform::Button> btnGo;
     platform::Ref<platform::Button> btnGoGray;
     platform::Ref<platform::Button> btnRefresh;
-    int time = 0;  // seconds left
+    int time = 0;                             // seconds left
     platform::Ref<platform::SceneObject> go;  // the start-up controller's object
 
     // Restarts the countdown from `count` seconds.
@@ -41,10 +41,10 @@ public:
     // The customer service page address the help button opens.
     static std::string HelpPageAddress();
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     static void Show(const platform::Ref<platform::Button>& button, bool shown);
     void AskTheStartupAgain();
 };

@@ -1,14 +1,14 @@
 // TipMessage: the tip's moves, jump and fade, all through the tweening library.
 #include "hotupdate/dialogs/TipMessage.h"
 
+#include "platform/base/Log.h"
 #include "platform/core/Color.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Log.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/DOTween.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenShortcuts.h"
-#include "platform/scene/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -41,7 +41,9 @@ void TipMessage::InitText(const std::string& text) {
     if (platform::Text* label = txtText.get()) label->SetText(text);
 }
 
-void TipMessage::RemoveTip(const std::string&, float) { Invoke("NormalMove", 2.0f); }
+void TipMessage::RemoveTip(const std::string&, float) {
+    Invoke("NormalMove", 2.0f);
+}
 
 void TipMessage::NormalMove() {
     Log::Info("NormalMove");
@@ -77,7 +79,9 @@ void TipMessage::Fade(float duration) {
     });
 }
 
-void TipMessage::FadeTips() { Fade(0.5f); }
+void TipMessage::FadeTips() {
+    Fade(0.5f);
+}
 
 void TipMessage::FadeTipsIn(float dur) {
     bIsNormal = false;

@@ -2,8 +2,8 @@
 // goes away when the fade is over.
 #pragma once
 
-#include "platform/runtime/MonoBehaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/runtime/MonoBehaviour.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@ class Text;
 namespace slg {
 
 class TipMessage : public platform::MonoBehaviour {
-public:
+  public:
     platform::Ref<platform::Text> txtText;
     bool bIsNormal = true;  // still on its normal way out (no script hurried it)
     float fDeltaY = 0.0f;
@@ -33,7 +33,7 @@ public:
     void RemoveTipIns();
     void MoveDestroy(float dur);
 
-private:
+  private:
     void Fade(float duration);
 };
 

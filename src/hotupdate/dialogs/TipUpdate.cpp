@@ -5,10 +5,10 @@
 #include "hotupdate/dialogs/TipUpdateProgress.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/NoticeMsg.h"
-#include "platform/reflect/ClassBuilder.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
+#include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Text.h"
@@ -24,17 +24,25 @@ using platform::NetworkReachability;
 void TipUpdate::Start() {
     const int poptype = ABUpdater::Instance().iPoptype;
     if (poptype == 2) OnBtnOK();
-    if (platform::Text* caption = txtBtn.get()) caption->SetText(LANG::LT(poptype == 1 ? btnText2 : btnText1));
+    if (platform::Text* caption = txtBtn.get())
+        caption->SetText(LANG::LT(poptype == 1 ? btnText2 : btnText1));
 }
 
 void TipUpdate::SetUpdateInfo(const std::string&, int, int64_t size) {
     Log::Info("TipUpdate");
     switch (Application::internetReachability()) {
-        case NetworkReachability::ReachableViaCarrierDataNetwork: str = "Cellular"; break;
-        case NetworkReachability::ReachableViaLocalAreaNetwork: str = "wifi"; break;
-        case NetworkReachability::NotReachable: str = "No Network"; break;
+        case NetworkReachability::ReachableViaCarrierDataNetwork:
+            str = "Cellular";
+            break;
+        case NetworkReachability::ReachableViaLocalAreaNetwork:
+            str = "wifi";
+            break;
+        case NetworkReachability::NotReachable:
+            str = "No Network";
+            break;
     }
-    if (platform::Text* file = txtFile.get()) file->SetText(LANG::LT(language2, {ABUpdaterBase::GetSizeString(size)}));
+    if (platform::Text* file = txtFile.get())
+        file->SetText(LANG::LT(language2, {ABUpdaterBase::GetSizeString(size)}));
     Log::Info("TipUpdate1");
 }
 
@@ -75,7 +83,8 @@ void TipUpdate::ShowBlockingNotice(const std::string& text) {
     if (auto* dialog = UpdateDialogBase::OpenDialog<TipUpdate>("TipUpdate")) {
         if (platform::Text* info = dialog->txtInfo.get()) info->SetText(text);
         for (const char* button : {"btnContinue", "btnExit"})
-            if (platform::Transform* child = dialog->transform()->Find(button)) child->gameObject()->SetActive(false);
+            if (platform::Transform* child = dialog->transform()->Find(button))
+                child->gameObject()->SetActive(false);
     }
 }
 

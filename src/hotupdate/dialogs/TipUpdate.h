@@ -15,16 +15,16 @@ class Text;
 namespace slg {
 
 class TipUpdate : public UpdateDialogBase {
-public:
+  public:
     platform::Ref<platform::Text> txtInfo;
     platform::Ref<platform::Text> txtFile;
     platform::Ref<platform::Text> txtBtn;
     std::string str;  // the network kind: "Cellular", "wifi" or "No Network"
     // Language keys.
     std::string language1 = "1024";
-    std::string language2 = "1026";    // the prompt text; its first placeholder gets the size
-    std::string btnText1 = "60003020"; // the button caption
-    std::string btnText2 = "60003018"; // the button caption when cancel quits
+    std::string language2 = "1026";     // the prompt text; its first placeholder gets the size
+    std::string btnText1 = "60003020";  // the button caption
+    std::string btnText2 = "60003018";  // the button caption when cancel quits
 
     void SetUpdateInfo(const std::string& strVersion, int count, int64_t size);
     // Opens the prompt as a notice with no way on (both buttons hidden), showing `text`.
@@ -32,7 +32,7 @@ public:
     void OnBtnOK();
     void OnBtnCancel();
 
-protected:
+  protected:
     void Start() override;
 };
 

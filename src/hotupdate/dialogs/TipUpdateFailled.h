@@ -13,7 +13,7 @@ class Text;
 namespace slg {
 
 class TipUpdateFailled : public UpdateDialogBase {
-public:
+  public:
     platform::Ref<platform::SceneObject> goEnter;
     platform::Ref<platform::SceneObject> goRetry;
     platform::Ref<platform::Text> textEnter;
@@ -24,7 +24,7 @@ public:
     // The second button.
     void OnCleanGame();
 
-protected:
+  protected:
     void Start() override;
 };
 

@@ -17,7 +17,7 @@ class Text;
 namespace slg {
 
 class TipUpdateProgress : public UpdateDialogBase {
-public:
+  public:
     platform::Ref<platform::Slider> progress;
     platform::Ref<platform::Text> txtInfo;
     platform::Ref<platform::Text> ProgressBar;
@@ -37,10 +37,10 @@ public:
     void OnChangeTip();
     void OnBtnOK();
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     void ShowTip(int index);
 };
 

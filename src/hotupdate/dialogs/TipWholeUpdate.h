@@ -7,7 +7,7 @@
 namespace slg {
 
 class TipWholeUpdate : public platform::MonoBehaviour {
-public:
+  public:
     void OnBtnGo();
 };
 

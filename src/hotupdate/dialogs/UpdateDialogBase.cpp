@@ -32,19 +32,24 @@ bool UpdateDialogBase::PassHelpGate() {
     return true;
 }
 
-void UpdateDialogBase::SetButtonInte() { bCanOnBtnHelp = true; }
+void UpdateDialogBase::SetButtonInte() {
+    bCanOnBtnHelp = true;
+}
 
 void UpdateDialogBase::EnterGameWithoutUpdate() {
     LuaInitGlobal::InitLua(true);
     AB::LoadScene("LoginScene");
 }
 
-void UpdateDialogBase::CloseDialog() { platform::Object::Destroy(gameObject()); }
+void UpdateDialogBase::CloseDialog() {
+    platform::Object::Destroy(gameObject());
+}
 
 void UpdateDialogBase::CancelTowardsGame() {
     CloseDialog();
     SceneObject* controllerObject = SceneObject::Find(StartScene::kObjectName);
-    StartScene* controller = controllerObject != nullptr ? controllerObject->GetComponent<StartScene>() : nullptr;
+    StartScene* controller =
+        controllerObject != nullptr ? controllerObject->GetComponent<StartScene>() : nullptr;
     if (controller != nullptr && controller->ShowMaintainTip()) return;
     EnterGameWithoutUpdate();
 }

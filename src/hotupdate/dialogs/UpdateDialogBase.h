@@ -16,7 +16,7 @@ class Text;
 namespace slg {
 
 class UpdateDialogBase : public platform::MonoBehaviour {
-public:
+  public:
     // The help gate: open until a press closes it, open again 2 seconds later.
     bool bCanOnBtnHelp = true;
 
@@ -34,7 +34,7 @@ public:
     // LuaInitGlobal.InitLua(true), then the login scene through the asset facade.
     static void EnterGameWithoutUpdate();
 
-protected:
+  protected:
     // True once per 2 s: closes the gate and schedules its reopening.
     bool PassHelpGate();
     // Destroys this dialog; unless the start-up controller shows the maintenance dialog instead,
@@ -47,7 +47,7 @@ protected:
     platform::Text* ChildLabel(const std::string& labelName) const;
     void CloseDialog();
 
-private:
+  private:
     platform::Coroutine AppendErrorCodeNextFrame(std::string labelName);
 };
 

@@ -13,7 +13,7 @@ namespace slg::platform {
 // through shared pointers (the asset store and AssetRef holders); the memory, and with it every Ref,
 // goes when the last holder lets go.
 class Asset : public Object, public std::enable_shared_from_this<Asset> {
-public:
+  public:
     explicit Asset(std::string name) : Object(std::move(name)) {}
 
     // The type's name as scripts and log texts show it ("Texture2D", "Sprite", ...).
@@ -28,11 +28,11 @@ public:
     // unused assets walks these from whatever is still held outside the asset store.
     virtual std::vector<const Asset*> References() const { return {}; }
 
-protected:
+  protected:
     // Frees the asset's payload; called once by DestroyAsset.
     virtual void ReleaseData() {}
 
-private:
+  private:
     bool destroyed_ = false;
 };
 

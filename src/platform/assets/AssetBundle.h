@@ -15,7 +15,7 @@
 namespace slg::platform {
 
 class AssetBundle : public Asset {
-public:
+  public:
     // The objects one entry became: the main asset first, then its sub-assets (a texture's sprite,
     // an atlas's sprites, a mixer's groups).
     using ObjectGroup = std::vector<std::shared_ptr<Asset>>;
@@ -82,10 +82,10 @@ public:
 
     AssetBundle(std::string bundleName, std::unique_ptr<BundleArchive> archive);
 
-protected:
+  protected:
     void ReleaseData() override;
 
-private:
+  private:
     void RegisterScenes();
     void UnregisterScenes();
     std::vector<std::string> MatchingEntries(const std::string& assetName) const;

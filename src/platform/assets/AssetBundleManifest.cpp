@@ -30,9 +30,12 @@ std::vector<std::string> NameList(const rapidjson::Value& entry, const char* key
 
 std::string AssetBundleManifest::PlatformBundleName(RuntimePlatform platform) {
     switch (platform) {
-        case RuntimePlatform::Android: return "Android";
-        case RuntimePlatform::IPhonePlayer: return "IOS";
-        case RuntimePlatform::Desktop: break;
+        case RuntimePlatform::Android:
+            return "Android";
+        case RuntimePlatform::IPhonePlayer:
+            return "IOS";
+        case RuntimePlatform::Desktop:
+            break;
     }
     return "StandaloneWindows";
 }
@@ -55,7 +58,8 @@ std::shared_ptr<AssetBundleManifest> AssetBundleManifest::Decode(const std::stri
         for (const auto* list : {&entry.direct, &entry.all}) {
             for (const auto& dependency : *list) {
                 if (!manifest->bundles_.contains(dependency)) {
-                    throw AssetError(label + ": bundle " + bundle + " depends on unlisted bundle " + dependency);
+                    throw AssetError(label + ": bundle " + bundle + " depends on unlisted bundle " +
+                                     dependency);
                 }
             }
         }

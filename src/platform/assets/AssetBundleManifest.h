@@ -12,7 +12,7 @@
 namespace slg::platform {
 
 class AssetBundleManifest : public Asset {
-public:
+  public:
     // The entry name the packer writes into the platform bundle; its asset name is "AssetBundleManifest".
     static constexpr const char* kEntryName = "AssetBundleManifest.manifest";
 
@@ -24,7 +24,8 @@ public:
 
     // Reads {"bundles": {"b": {"direct": ["a"], "all": ["a"]}, "a": {}}}. Every name is checked to be a
     // plain name and every dependency to be a listed bundle; throws AssetError otherwise.
-    static std::shared_ptr<AssetBundleManifest> Decode(const std::string& name, const std::vector<uint8_t>& bytes);
+    static std::shared_ptr<AssetBundleManifest> Decode(const std::string& name,
+                                                       const std::vector<uint8_t>& bytes);
     std::vector<uint8_t> Encode() const;
 
     const char* TypeName() const override { return "AssetBundleManifest"; }
@@ -39,10 +40,10 @@ public:
     // Every bundle it needs directly or through others, each before the bundles that need it.
     std::vector<std::string> GetAllDependencies(const std::string& bundle) const;
 
-protected:
+  protected:
     void ReleaseData() override { bundles_.clear(); }
 
-private:
+  private:
     struct Entry {
         std::vector<std::string> direct;
         std::vector<std::string> all;

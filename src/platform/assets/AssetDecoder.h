@@ -10,10 +10,22 @@
 namespace slg::platform {
 
 class AssetDecoder {
-public:
+  public:
     enum class Kind {
-        Unknown, Text, Template, Scene, Texture, SpriteSheet, Material, Mesh, Font, Settings, Audio, Mixer,
-        Skeleton, Manifest
+        Unknown,
+        Text,
+        Template,
+        Scene,
+        Texture,
+        SpriteSheet,
+        Material,
+        Mesh,
+        Font,
+        Settings,
+        Audio,
+        Mixer,
+        Skeleton,
+        Manifest
     };
 
     // By extension, ignoring case: .lua .txt .csv .bytes .json text, .prefab template, .scene scene,

@@ -7,7 +7,7 @@
 namespace slg::platform {
 
 class AssetError : public std::runtime_error {
-public:
+  public:
     explicit AssetError(const std::string& message) : std::runtime_error(message) {}
 };
 

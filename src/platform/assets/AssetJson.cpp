@@ -15,8 +15,9 @@ rapidjson::Document AssetJson::ParseObject(const std::vector<uint8_t>& bytes, co
     rapidjson::Document document;
     document.Parse(reinterpret_cast<const char*>(bytes.data()) + start, bytes.size() - start);
     if (document.HasParseError()) {
-        throw AssetError(label + ": not valid JSON (" + rapidjson::GetParseError_En(document.GetParseError()) +
-                         " at offset " + std::to_string(document.GetErrorOffset()) + ")");
+        throw AssetError(label + ": not valid JSON (" +
+                         rapidjson::GetParseError_En(document.GetParseError()) + " at offset " +
+                         std::to_string(document.GetErrorOffset()) + ")");
     }
     if (!document.IsObject()) throw AssetError(label + ": expected a JSON object");
     return document;
@@ -69,8 +70,8 @@ const AssetJson::Value* AssetJson::Object(const Value& object, const char* key, 
     return value;
 }
 
-std::vector<float> AssetJson::Floats(const Value& object, const char* key, size_t count, const std::string& label,
-                                     std::vector<float> fallback) {
+std::vector<float> AssetJson::Floats(const Value& object, const char* key, size_t count,
+                                     const std::string& label, std::vector<float> fallback) {
     const Value* value = Find(object, key);
     if (value == nullptr) return fallback;
     return FloatList(*value, count, label + ": \"" + key + "\"");
@@ -83,7 +84,8 @@ std::vector<float> AssetJson::FloatList(const Value& value, size_t count, const 
     std::vector<float> numbers;
     numbers.reserve(count);
     for (const auto& item : value.GetArray()) {
-        if (!item.IsNumber()) throw AssetError(label + " must be a list of " + std::to_string(count) + " numbers");
+        if (!item.IsNumber())
+            throw AssetError(label + " must be a list of " + std::to_string(count) + " numbers");
         numbers.push_back(static_cast<float>(item.GetDouble()));
     }
     return numbers;

@@ -11,7 +11,7 @@
 namespace slg::platform {
 
 class AssetJson {
-public:
+  public:
     using Value = rapidjson::Value;
 
     // Parses the bytes as one JSON object; throws AssetError "<label>: ..." when it is not.
@@ -28,8 +28,8 @@ public:
     static const Value* Object(const Value& object, const char* key, const std::string& label);
 
     // A fixed-length list of numbers, e.g. [x, y, width, height]; `fallback` when the key is absent.
-    static std::vector<float> Floats(const Value& object, const char* key, size_t count, const std::string& label,
-                                     std::vector<float> fallback);
+    static std::vector<float> Floats(const Value& object, const char* key, size_t count,
+                                     const std::string& label, std::vector<float> fallback);
     static std::vector<float> FloatList(const Value& value, size_t count, const std::string& label);
 
     // Writes a value back as compact JSON text (settings assets keep their fields this way).

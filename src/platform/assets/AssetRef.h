@@ -14,7 +14,7 @@ template <typename T>
 class AssetRef {
     static_assert(std::is_base_of_v<Asset, T>, "AssetRef holds assets");
 
-public:
+  public:
     AssetRef() = default;
     AssetRef(std::nullptr_t) {}
     explicit AssetRef(std::shared_ptr<T> asset) : asset_(std::move(asset)) {}
@@ -38,7 +38,7 @@ public:
     }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
-private:
+  private:
     std::shared_ptr<T> asset_;
 };
 

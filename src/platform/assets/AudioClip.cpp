@@ -12,8 +12,12 @@
 namespace slg::platform {
 
 namespace {
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Le32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t Le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 int64_t Le64(const uint8_t* p) {
     uint64_t value = 0;
     for (int i = 7; i >= 0; --i) value = (value << 8) | p[i];
@@ -78,13 +82,16 @@ AudioClip::AudioClip(std::string name, std::vector<uint8_t> bytes, Encoding enco
       frequency_(frequency) {}
 
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& name, std::vector<uint8_t> bytes) {
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return DecodeWav(name, std::move(bytes));
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeOgg(name, std::move(bytes));
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
+        return DecodeWav(name, std::move(bytes));
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
+        return DecodeOgg(name, std::move(bytes));
     throw AssetError(name + ": neither a WAVE nor an Ogg Vorbis file");
 }
 
 std::shared_ptr<AudioClip> AudioClip::DecodeWav(const std::string& name, std::vector<uint8_t> bytes) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         throw AssetError(name + ": not a RIFF/WAVE file");
     }
     int channels = 0, frequency = 0, blockAlign = 0;
@@ -108,10 +115,12 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(const std::string& name, std::ve
         if (size > available) break;
         at = body + size + (size & 1);  // chunks are padded to an even length
     }
-    if (channels <= 0 || frequency <= 0 || blockAlign <= 0) throw AssetError(name + ": WAVE file without a usable format chunk");
+    if (channels <= 0 || frequency <= 0 || blockAlign <= 0)
+        throw AssetError(name + ": WAVE file without a usable format chunk");
     if (dataSize < 0) throw AssetError(name + ": WAVE file without a data chunk");
     const int64_t samples = factSamples >= 0 ? factSamples : dataSize / blockAlign;
-    return std::shared_ptr<AudioClip>(new AudioClip(name, std::move(bytes), Encoding::Wav, samples, channels, frequency));
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(name, std::move(bytes), Encoding::Wav, samples, channels, frequency));
 }
 
 std::shared_ptr<AudioClip> AudioClip::DecodeOgg(const std::string& name, std::vector<uint8_t> bytes) {

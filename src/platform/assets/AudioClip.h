@@ -11,7 +11,7 @@
 namespace slg::platform {
 
 class AudioClip : public Asset {
-public:
+  public:
     enum class Encoding { Wav, OggVorbis };
 
     // Reads the headers of RIFF/WAVE or Ogg Vorbis bytes; throws AssetError "<name>: ..." for anything
@@ -30,10 +30,10 @@ public:
     // The encoded file, for a player that decodes it.
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 
-protected:
+  protected:
     void ReleaseData() override { std::vector<uint8_t>().swap(bytes_); }
 
-private:
+  private:
     AudioClip(std::string name, std::vector<uint8_t> bytes, Encoding encoding, int64_t samples, int channels,
               int frequency);
 

@@ -22,7 +22,8 @@ std::shared_ptr<AudioMixer> AudioMixer::Decode(const std::string& name, const st
     if (const auto* exposed = AssetJson::Object(document, "exposed", label)) {
         for (const auto& member : exposed->GetObject()) {
             if (!member.value.IsNumber()) {
-                throw AssetError(label + ": exposed parameter \"" + member.name.GetString() + "\" must be a number");
+                throw AssetError(label + ": exposed parameter \"" + member.name.GetString() +
+                                 "\" must be a number");
             }
             mixer->ExposeParameter(member.name.GetString(), static_cast<float>(member.value.GetDouble()));
         }
@@ -34,11 +35,13 @@ AssetRef<AudioMixerGroup> AudioMixer::AddGroup(const std::string& groupName, con
     if (groupName.empty()) throw AssetError("mixer " + name() + ": a group needs a name");
     AudioMixerGroup* parentGroup = nullptr;
     for (const auto& group : groups_) {
-        if (group->name() == groupName) throw AssetError("mixer " + name() + ": group \"" + groupName + "\" repeats");
+        if (group->name() == groupName)
+            throw AssetError("mixer " + name() + ": group \"" + groupName + "\" repeats");
         if (group->name() == parent) parentGroup = group.get();
     }
     if (!parent.empty() && parentGroup == nullptr) {
-        throw AssetError("mixer " + name() + ": group \"" + groupName + "\" names unknown parent \"" + parent + "\"");
+        throw AssetError("mixer " + name() + ": group \"" + groupName + "\" names unknown parent \"" +
+                         parent + "\"");
     }
     const std::string path = parentGroup ? parentGroup->path() + "/" + groupName : groupName;
     groups_.push_back(std::make_shared<AudioMixerGroup>(groupName, path, this, parentGroup));

@@ -13,7 +13,7 @@
 namespace slg::platform {
 
 class AudioMixer : public Asset {
-public:
+  public:
     // Reads the ".mixer" JSON: {"groups": [{"name": "Master"}, {"name": "Music", "parent": "Master"}],
     // "exposed": {"MusicVolume": 0}}. Throws AssetError for a missing or repeated group, a parent named
     // before it is defined, or a non-number parameter.
@@ -39,10 +39,10 @@ public:
 
     std::vector<const Asset*> References() const override;
 
-protected:
+  protected:
     void ReleaseData() override;
 
-private:
+  private:
     struct Parameter {
         float defaultValue = 0.0f;
         std::optional<float> value;

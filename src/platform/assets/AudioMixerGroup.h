@@ -10,7 +10,7 @@ namespace slg::platform {
 class AudioMixer;
 
 class AudioMixerGroup : public Asset {
-public:
+  public:
     AudioMixerGroup(std::string name, std::string path, AudioMixer* mixer, AudioMixerGroup* parent)
         : Asset(std::move(name)), path_(std::move(path)), mixer_(mixer), parent_(parent) {}
 
@@ -22,7 +22,7 @@ public:
     AudioMixer* audioMixer() const { return IsDestroyed() ? nullptr : mixer_; }
     AudioMixerGroup* parent() const { return IsDestroyed() ? nullptr : parent_; }
 
-private:
+  private:
     std::string path_;
     AudioMixer* mixer_;
     AudioMixerGroup* parent_;

@@ -16,7 +16,8 @@ std::string ZipErrorText(zip_error_t* error) {
 }
 }  // namespace
 
-std::unique_ptr<BundleArchive> BundleArchive::FromBytes(std::vector<uint8_t> bytes, const std::string& label) {
+std::unique_ptr<BundleArchive> BundleArchive::FromBytes(std::vector<uint8_t> bytes,
+                                                        const std::string& label) {
     std::unique_ptr<BundleArchive> archive(new BundleArchive(std::move(bytes), label));
     archive->Open();
     archive->IndexEntries();
@@ -78,7 +79,8 @@ std::vector<uint8_t> BundleArchive::Read(const std::string& entryName) const {
     const uint64_t size = sizes_.at(entryName);
     zip_file_t* file = zip_fopen_index(zip_, found->second, 0);
     if (file == nullptr) {
-        throw AssetError("bundle " + label_ + ": cannot open entry \"" + entryName + "\": " + zip_strerror(zip_));
+        throw AssetError("bundle " + label_ + ": cannot open entry \"" + entryName +
+                         "\": " + zip_strerror(zip_));
     }
     std::vector<uint8_t> data(size);
     uint64_t done = 0;

@@ -12,7 +12,7 @@ struct zip;
 namespace slg::platform {
 
 class BundleArchive {
-public:
+  public:
     // An entry larger than this is taken for a corrupt or hostile header: bundles are read whole into
     // memory, and no asset of this game comes near it.
     static constexpr uint64_t kMaxEntryBytes = 256ull * 1024 * 1024;
@@ -34,7 +34,7 @@ public:
     // The entry's bytes, checked against its CRC. Throws AssetError for a missing or damaged entry.
     std::vector<uint8_t> Read(const std::string& entryName) const;
 
-private:
+  private:
     BundleArchive(std::vector<uint8_t> bytes, std::string label);
     void Open();
     void IndexEntries();

@@ -10,7 +10,7 @@
 namespace slg::platform {
 
 class BundleArchiveWriter {
-public:
+  public:
     // Adds an entry; throws AssetError when the name is not plain or already added.
     void Add(const std::string& entryName, std::vector<uint8_t> bytes);
 
@@ -25,7 +25,7 @@ public:
     // sees half a bundle.
     void WriteTo(const std::filesystem::path& path) const;
 
-private:
+  private:
     std::map<std::string, std::vector<uint8_t>> entries_;
 };
 

@@ -26,7 +26,9 @@ std::shared_ptr<Font> Font::Decode(const std::string& name, std::vector<uint8_t>
     return font;
 }
 
-Font::~Font() { ReleaseData(); }
+Font::~Font() {
+    ReleaseData();
+}
 
 void Font::ReleaseData() {
     if (face_ != nullptr) FT_Done_Face(face_);
@@ -34,13 +36,27 @@ void Font::ReleaseData() {
     std::vector<uint8_t>().swap(bytes_);
 }
 
-std::string Font::familyName() const { return face_ && face_->family_name ? face_->family_name : ""; }
-std::string Font::styleName() const { return face_ && face_->style_name ? face_->style_name : ""; }
-int Font::unitsPerEm() const { return face_ ? face_->units_per_EM : 0; }
-int Font::ascender() const { return face_ ? face_->ascender : 0; }
-int Font::descender() const { return face_ ? face_->descender : 0; }
-int Font::lineHeight() const { return face_ ? face_->height : 0; }
-long Font::glyphCount() const { return face_ ? face_->num_glyphs : 0; }
+std::string Font::familyName() const {
+    return face_ && face_->family_name ? face_->family_name : "";
+}
+std::string Font::styleName() const {
+    return face_ && face_->style_name ? face_->style_name : "";
+}
+int Font::unitsPerEm() const {
+    return face_ ? face_->units_per_EM : 0;
+}
+int Font::ascender() const {
+    return face_ ? face_->ascender : 0;
+}
+int Font::descender() const {
+    return face_ ? face_->descender : 0;
+}
+int Font::lineHeight() const {
+    return face_ ? face_->height : 0;
+}
+long Font::glyphCount() const {
+    return face_ ? face_->num_glyphs : 0;
+}
 
 bool Font::HasCharacter(char32_t codepoint) const {
     return face_ != nullptr && FT_Get_Char_Index(face_, codepoint) != 0;
@@ -60,8 +76,12 @@ void RegisterFont() {
         .Base<Asset>()
         .Property("familyName", &Font::familyName)
         .Property("lineHeight", &Font::lineHeight)
-        .Method("HasCharacter", [](const Font& f, int64_t codepoint) { return f.HasCharacter(static_cast<char32_t>(codepoint)); })
-        .Method("GetAdvance", [](const Font& f, int64_t codepoint, int size) { return f.GetAdvance(static_cast<char32_t>(codepoint), size); });
+        .Method(
+            "HasCharacter",
+            [](const Font& f, int64_t codepoint) { return f.HasCharacter(static_cast<char32_t>(codepoint)); })
+        .Method("GetAdvance", [](const Font& f, int64_t codepoint, int size) {
+            return f.GetAdvance(static_cast<char32_t>(codepoint), size);
+        });
 }
 
 }  // namespace slg::platform

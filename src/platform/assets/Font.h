@@ -13,7 +13,7 @@ struct FT_FaceRec_;
 namespace slg::platform {
 
 class Font : public Asset {
-public:
+  public:
     // Opens the first face of the font bytes; throws AssetError "<name>: ..." when FreeType refuses them.
     static std::shared_ptr<Font> Decode(const std::string& name, std::vector<uint8_t> bytes);
     ~Font() override;
@@ -35,10 +35,10 @@ public:
     // The FreeType face for the text generator; nullptr once the font is destroyed.
     FT_FaceRec_* face() const { return face_; }
 
-protected:
+  protected:
     void ReleaseData() override;
 
-private:
+  private:
     Font(std::string name, std::vector<uint8_t> bytes);
 
     std::vector<uint8_t> bytes_;  // FreeType reads the face from this memory for as long as it is open

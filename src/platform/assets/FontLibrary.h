@@ -6,7 +6,7 @@ struct FT_LibraryRec_;
 namespace slg::platform {
 
 class FontLibrary {
-public:
+  public:
     // The library, initialised on first use; throws AssetError when FreeType cannot start.
     static FT_LibraryRec_* Get();
 };

@@ -16,7 +16,7 @@
 namespace slg::platform {
 
 class Material : public Asset {
-public:
+  public:
     // The texture parameter that mainTexture, mainTextureOffset and mainTextureScale stand for.
     static constexpr const char* kMainTex = "_MainTex";
 
@@ -63,10 +63,10 @@ public:
     std::vector<std::string> GetTexturePropertyNames() const;
     std::vector<const Asset*> References() const override;
 
-protected:
+  protected:
     void ReleaseData() override;
 
-private:
+  private:
     struct TextureSlot {
         std::shared_ptr<Texture2D> texture;
         Vector2 offset{0.0f, 0.0f};

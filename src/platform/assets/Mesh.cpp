@@ -181,7 +181,8 @@ AssetRef<Mesh> ScriptMadeMesh(const std::string& name) {
 SubMeshDescriptor Mesh::GetSubMesh(int index) const {
     if (index < 0 || index >= subMeshCount()) throw std::out_of_range("Mesh.GetSubMesh: no such sub-mesh");
     SubMeshDescriptor d;
-    for (int i = 0; i < index; ++i) d.indexStart += static_cast<int>(subMeshes_[static_cast<size_t>(i)].size());
+    for (int i = 0; i < index; ++i)
+        d.indexStart += static_cast<int>(subMeshes_[static_cast<size_t>(i)].size());
     const std::vector<int>& indices = subMeshes_[static_cast<size_t>(index)];
     d.indexCount = static_cast<int>(indices.size());
     if (indices.empty()) return d;

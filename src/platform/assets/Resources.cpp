@@ -111,8 +111,9 @@ size_t Resources::LooseObjectCount() {
 }
 
 void RegisterResources() {
-    Reflect::Class<Resources>("Resources")
-        .StaticMethod("UnloadUnusedAssets", [] { return static_cast<int64_t>(Resources::UnloadUnusedAssets()); });
+    Reflect::Class<Resources>("Resources").StaticMethod("UnloadUnusedAssets", [] {
+        return static_cast<int64_t>(Resources::UnloadUnusedAssets());
+    });
 }
 
 }  // namespace slg::platform

@@ -9,7 +9,7 @@
 namespace slg::platform {
 
 class Resources {
-public:
+  public:
     using ObjectGroup = std::vector<std::shared_ptr<Asset>>;
 
     // Destroys every asset in the store (the objects of loaded bundles and those left behind by

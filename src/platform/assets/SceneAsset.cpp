@@ -16,7 +16,8 @@ std::shared_ptr<SceneAsset> SceneAsset::Decode(const std::string& name, const st
     CheckOutline(name, bytes);
     size_t start = 0;
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) start = 3;
-    return std::make_shared<SceneAsset>(name, std::string(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end()));
+    return std::make_shared<SceneAsset>(
+        name, std::string(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end()));
 }
 
 }  // namespace slg::platform

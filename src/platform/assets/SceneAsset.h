@@ -12,7 +12,7 @@
 namespace slg::platform {
 
 class SceneAsset : public Asset {
-public:
+  public:
     // Keeps the description after checking its outline (an object with an "objects" list); the scene
     // manager reads the objects when the scene loads. Throws AssetError otherwise.
     static std::shared_ptr<SceneAsset> Decode(const std::string& name, const std::vector<uint8_t>& bytes);
@@ -24,10 +24,10 @@ public:
 
     const std::string& json() const { return json_; }
 
-protected:
+  protected:
     void ReleaseData() override { std::string().swap(json_); }
 
-private:
+  private:
     std::string json_;
 };
 

@@ -10,7 +10,8 @@
 
 namespace slg::platform {
 
-std::shared_ptr<ScriptableObject> ScriptableObject::Decode(const std::string& name, const std::vector<uint8_t>& bytes) {
+std::shared_ptr<ScriptableObject> ScriptableObject::Decode(const std::string& name,
+                                                           const std::vector<uint8_t>& bytes) {
     const std::string label = "settings " + name;
     const auto document = AssetJson::ParseObject(bytes, label);
     const std::string typeName = AssetJson::RequireString(document, "type", label);

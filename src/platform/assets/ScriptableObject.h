@@ -12,13 +12,14 @@
 namespace slg::platform {
 
 class ScriptableObject : public Asset {
-public:
+  public:
     ScriptableObject() : Asset("") {}
 
     // Reads the ".asset" JSON {"type": "SDKConfig", "fields": {...}}: the type is looked up in the
     // ScriptableObjectRegistry and the new object reads its fields. Throws AssetError for an unknown
     // type or fields the type refuses.
-    static std::shared_ptr<ScriptableObject> Decode(const std::string& name, const std::vector<uint8_t>& bytes);
+    static std::shared_ptr<ScriptableObject> Decode(const std::string& name,
+                                                    const std::vector<uint8_t>& bytes);
 
     const char* TypeName() const override { return "ScriptableObject"; }
     // The registered type name this object was made as.
@@ -26,11 +27,11 @@ public:
     // The fields exactly as the asset gave them, as JSON text (scripts read what no class declares).
     const std::string& fieldsJson() const { return fieldsJson_; }
 
-protected:
+  protected:
     // Takes the fields object; throws AssetError (naming `label`) for a field of the wrong kind.
     virtual void ReadFields(const rapidjson::Value& fields, const std::string& label) = 0;
 
-private:
+  private:
     std::string typeName_;
     std::string fieldsJson_;
 };

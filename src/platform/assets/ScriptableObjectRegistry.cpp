@@ -17,6 +17,8 @@ std::shared_ptr<ScriptableObject> ScriptableObjectRegistry::Create(const std::st
     return found == Types().end() ? nullptr : found->second();
 }
 
-bool ScriptableObjectRegistry::Has(const std::string& typeName) { return Types().contains(typeName); }
+bool ScriptableObjectRegistry::Has(const std::string& typeName) {
+    return Types().contains(typeName);
+}
 
 }  // namespace slg::platform

@@ -11,7 +11,7 @@
 namespace slg::platform {
 
 class ScriptableObjectRegistry {
-public:
+  public:
     using Factory = std::function<std::shared_ptr<ScriptableObject>()>;
 
     // Registers a type; a later registration of the same name replaces the earlier one.
@@ -25,7 +25,7 @@ public:
     static std::shared_ptr<ScriptableObject> Create(const std::string& typeName);
     static bool Has(const std::string& typeName);
 
-private:
+  private:
     static std::map<std::string, Factory>& Types();
 };
 

@@ -30,7 +30,8 @@ float LatestTime(const rapidjson::Value& value) {
 }
 }  // namespace
 
-std::shared_ptr<SkeletonData> SkeletonData::Decode(const std::string& name, const std::vector<uint8_t>& bytes) {
+std::shared_ptr<SkeletonData> SkeletonData::Decode(const std::string& name,
+                                                   const std::vector<uint8_t>& bytes) {
     const std::string label = "skeleton " + name;
     const auto document = AssetJson::ParseObject(bytes, label);
     auto data = std::make_shared<SkeletonData>(name);
@@ -68,8 +69,9 @@ std::shared_ptr<SkeletonData> SkeletonData::Decode(const std::string& name, cons
                     animation.events.push_back(std::move(event));
                 }
             }
-            std::stable_sort(animation.events.begin(), animation.events.end(),
-                             [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+            std::stable_sort(
+                animation.events.begin(), animation.events.end(),
+                [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
             data->animations_.push_back(std::move(animation));
         }
     }
@@ -99,11 +101,12 @@ void RegisterSkeletonData() {
     Reflect::Class<SkeletonData>("SkeletonData")
         .Base<Asset>()
         .Property("skeletonName", [](const SkeletonData& d) { return d.skeletonName(); })
-        .Method("GetAnimationNames", [](const SkeletonData& d) {
-            std::vector<std::string> names;
-            for (const auto& animation : d.animations()) names.push_back(animation.name);
-            return names;
-        })
+        .Method("GetAnimationNames",
+                [](const SkeletonData& d) {
+                    std::vector<std::string> names;
+                    for (const auto& animation : d.animations()) names.push_back(animation.name);
+                    return names;
+                })
         // The animation's duration in seconds, or nil when the skeleton has no such animation.
         .Method("GetDuration", [](const SkeletonData& d, const std::string& animation) {
             const auto* found = d.FindAnimation(animation);

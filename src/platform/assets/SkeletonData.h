@@ -10,7 +10,7 @@
 namespace slg::platform {
 
 class SkeletonData : public Asset {
-public:
+  public:
     struct EventData {
         std::string name;
         int intValue = 0;
@@ -44,10 +44,10 @@ public:
     const Animation* FindAnimation(const std::string& animationName) const;
     const EventData* FindEvent(const std::string& eventName) const;
 
-protected:
+  protected:
     void ReleaseData() override;
 
-private:
+  private:
     std::string skeletonName_;
     std::vector<Animation> animations_;
     std::vector<EventData> events_;

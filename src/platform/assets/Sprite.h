@@ -14,13 +14,13 @@
 namespace slg::platform {
 
 class Sprite : public Asset {
-public:
+  public:
     // `rect` in texture pixels from the lower left corner; `pivot` normalised inside the rect
     // (0.5, 0.5 is the centre); `border` is left, bottom, right, top in pixels (nine-slicing).
     // Throws AssetError when the rect does not lie inside the texture or pixelsPerUnit is not positive.
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Rect& rect, const Vector2& pivot,
-                                          float pixelsPerUnit = 100.0f, std::string name = {},
-                                          const Vector4& border = {});
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Rect& rect,
+                                          const Vector2& pivot, float pixelsPerUnit = 100.0f,
+                                          std::string name = {}, const Vector4& border = {});
 
     const char* TypeName() const override { return "Sprite"; }
 
@@ -38,10 +38,10 @@ public:
 
     std::vector<const Asset*> References() const override;
 
-protected:
+  protected:
     void ReleaseData() override { texture_.reset(); }
 
-private:
+  private:
     Sprite(std::string name, std::shared_ptr<Texture2D> texture, const Rect& rect, const Vector2& pivot,
            float pixelsPerUnit, const Vector4& border);
 

@@ -19,7 +19,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Decode(const std::string& name, const 
     for (const auto& item : list.GetArray()) {
         const std::string spriteName = AssetJson::RequireString(item, "name", label + " sprite");
         const std::string spriteLabel = label + " sprite " + spriteName;
-        const auto r = AssetJson::FloatList(AssetJson::Require(item, "rect", spriteLabel), 4, spriteLabel + " rect");
+        const auto r =
+            AssetJson::FloatList(AssetJson::Require(item, "rect", spriteLabel), 4, spriteLabel + " rect");
         const auto p = AssetJson::Floats(item, "pivot", 2, spriteLabel, {0.5f, 0.5f});
         const auto b = AssetJson::Floats(item, "border", 4, spriteLabel, {0, 0, 0, 0});
         const auto ppu = static_cast<float>(AssetJson::Number(item, "pixelsPerUnit", spriteLabel, 100));

@@ -10,7 +10,7 @@
 namespace slg::platform {
 
 class SpriteAtlas : public Asset {
-public:
+  public:
     // Reads the ".atlas" JSON over `texture`:
     // {"sprites": [{"name": "a", "rect": [x, y, w, h], "pivot": [0.5, 0.5], "pixelsPerUnit": 100,
     // "border": [l, b, r, t]}]}. Throws AssetError for a repeated sprite name or a bad rect.
@@ -33,10 +33,10 @@ public:
 
     std::vector<const Asset*> References() const override;
 
-protected:
+  protected:
     void ReleaseData() override;
 
-private:
+  private:
     std::shared_ptr<Texture2D> texture_;
     std::vector<std::shared_ptr<Sprite>> sprites_;
 };

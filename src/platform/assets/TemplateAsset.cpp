@@ -11,7 +11,8 @@
 
 namespace slg::platform {
 
-std::shared_ptr<TemplateAsset> TemplateAsset::Decode(const std::string& name, const std::vector<uint8_t>& bytes) {
+std::shared_ptr<TemplateAsset> TemplateAsset::Decode(const std::string& name,
+                                                     const std::vector<uint8_t>& bytes) {
     size_t start = 0;
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) start = 3;
     const std::string_view json(reinterpret_cast<const char*>(bytes.data()) + start, bytes.size() - start);
@@ -31,8 +32,11 @@ void RegisterTemplateAsset() {
         .Base<Asset>()
         .Property("root", &TemplateAsset::root)
         .Method("Instantiate", [](const TemplateAsset& t) { return t.Instantiate(); })
-        .Method("Instantiate", [](const TemplateAsset& t, Transform* parent) { return t.Instantiate(parent); })
-        .Method("Instantiate", [](const TemplateAsset& t, Transform* parent, bool stays) { return t.Instantiate(parent, stays); });
+        .Method("Instantiate",
+                [](const TemplateAsset& t, Transform* parent) { return t.Instantiate(parent); })
+        .Method("Instantiate", [](const TemplateAsset& t, Transform* parent, bool stays) {
+            return t.Instantiate(parent, stays);
+        });
 }
 
 }  // namespace slg::platform

@@ -15,7 +15,7 @@ class SceneObject;
 class Transform;
 
 class TemplateAsset : public Asset {
-public:
+  public:
     // Builds the template from its description (the template format); throws AssetError when the
     // description cannot be read, naming the place in it.
     static std::shared_ptr<TemplateAsset> Decode(const std::string& name, const std::vector<uint8_t>& bytes);
@@ -32,10 +32,10 @@ public:
     // The description written back (the template format).
     std::string json() const { return template_ ? template_->ToJson() : std::string(); }
 
-protected:
+  protected:
     void ReleaseData() override { template_.reset(); }
 
-private:
+  private:
     std::shared_ptr<Template> template_;
 };
 

@@ -16,7 +16,8 @@ void RegisterTextAsset() {
     Reflect::Class<TextAsset>("TextAsset")
         .Base<Asset>()
         .Property("text", [](const TextAsset& t) { return t.text(); })
-        .Property("bytes", [](const TextAsset& t) { return std::string(t.bytes().begin(), t.bytes().end()); });
+        .Property("bytes",
+                  [](const TextAsset& t) { return std::string(t.bytes().begin(), t.bytes().end()); });
 }
 
 }  // namespace slg::platform

@@ -11,8 +11,9 @@
 namespace slg::platform {
 
 class TextAsset : public Asset {
-public:
-    TextAsset(std::string name, std::vector<uint8_t> bytes) : Asset(std::move(name)), bytes_(std::move(bytes)) {}
+  public:
+    TextAsset(std::string name, std::vector<uint8_t> bytes)
+        : Asset(std::move(name)), bytes_(std::move(bytes)) {}
 
     const char* TypeName() const override { return "TextAsset"; }
 
@@ -21,10 +22,10 @@ public:
     // The bytes as text, without a leading UTF-8 byte-order mark.
     std::string text() const;
 
-protected:
+  protected:
     void ReleaseData() override { std::vector<uint8_t>().swap(bytes_); }
 
-private:
+  private:
     std::vector<uint8_t> bytes_;
 };
 

@@ -14,14 +14,30 @@ enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, R
 
 // The engine's language list, in the subset the client distinguishes.
 enum class SystemLanguage {
-    Unknown, English, ChineseSimplified, ChineseTraditional, Chinese, Japanese, Korean, German, French,
-    Spanish, Portuguese, Russian, Italian, Thai, Vietnamese, Indonesian, Turkish, Arabic
+    Unknown,
+    English,
+    ChineseSimplified,
+    ChineseTraditional,
+    Chinese,
+    Japanese,
+    Korean,
+    German,
+    French,
+    Spanish,
+    Portuguese,
+    Russian,
+    Italian,
+    Thai,
+    Vietnamese,
+    Indonesian,
+    Turkish,
+    Arabic
 };
 
 const char* SystemLanguageName(SystemLanguage language);
 
 class Application {
-public:
+  public:
     static RuntimePlatform platform();
     static void SetPlatform(RuntimePlatform platform);
     static bool isMobilePlatform();

@@ -19,15 +19,23 @@ int64_t SteadyNanos() {
 }
 }  // namespace
 
-Clock& Clock::Current() { return *CurrentSlot(); }
+Clock& Clock::Current() {
+    return *CurrentSlot();
+}
 
-void Clock::Install(std::shared_ptr<Clock> clock) { CurrentSlot() = std::move(clock); }
+void Clock::Install(std::shared_ptr<Clock> clock) {
+    CurrentSlot() = std::move(clock);
+}
 
-void Clock::InstallReal() { CurrentSlot() = std::make_shared<RealClock>(); }
+void Clock::InstallReal() {
+    CurrentSlot() = std::make_shared<RealClock>();
+}
 
 RealClock::RealClock() : startNanos_(SteadyNanos()) {}
 
-double RealClock::RealSeconds() const { return static_cast<double>(SteadyNanos() - startNanos_) * 1e-9; }
+double RealClock::RealSeconds() const {
+    return static_cast<double>(SteadyNanos() - startNanos_) * 1e-9;
+}
 
 int64_t RealClock::UtcMillis() const {
     using namespace std::chrono;

@@ -8,7 +8,7 @@
 namespace slg::platform {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
 
     // Monotonic seconds since the clock was made (the engine's real time since start-up).
@@ -28,19 +28,19 @@ public:
 };
 
 class RealClock final : public Clock {
-public:
+  public:
     RealClock();
     double RealSeconds() const override;
     int64_t LocalWallMillis() const override;
     int64_t UtcMillis() const override;
 
-private:
+  private:
     int64_t startNanos_;
 };
 
 // A clock that moves only when told to. Wall time and real time advance together.
 class ManualClock final : public Clock {
-public:
+  public:
     explicit ManualClock(int64_t utcMillis = 1'700'000'000'000, int64_t utcOffsetMillis = 0);
 
     double RealSeconds() const override { return realSeconds_; }
@@ -51,7 +51,7 @@ public:
     void SetUtcMillis(int64_t utcMillis);
     void SetUtcOffsetMillis(int64_t offset) { utcOffsetMillis_ = offset; }
 
-private:
+  private:
     double realSeconds_ = 0.0;
     int64_t utcBaseMillis_;
     double wallSeconds_ = 0.0;

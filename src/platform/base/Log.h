@@ -19,8 +19,9 @@ enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 
 const char* LogTypeName(LogType type);
 
 class Log {
-public:
-    using Handler = std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
+  public:
+    using Handler =
+        std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
     using HandlerId = int;
 
     static void Info(std::string_view message) { Write(LogType::Log, message); }

@@ -11,7 +11,7 @@
 namespace slg::platform {
 
 class MainThreadQueue {
-public:
+  public:
     using Task = std::function<void()>;
 
     // The process-wide queue the frame loop drains.
@@ -33,7 +33,7 @@ public:
     void SetMainThread(std::thread::id id);
     bool IsMainThread() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<Task> tasks_;
     std::thread::id mainThread_ = std::this_thread::get_id();

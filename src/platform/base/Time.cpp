@@ -15,7 +15,8 @@ Time::Values& Time::State() {
 }
 
 void Time::SetTimeScale(float scale) {
-    if (!std::isfinite(scale) || scale < 0.0f) throw std::invalid_argument("time scale must be a finite value >= 0");
+    if (!std::isfinite(scale) || scale < 0.0f)
+        throw std::invalid_argument("time scale must be a finite value >= 0");
     State().timeScale = scale;
 }
 

@@ -8,7 +8,7 @@
 namespace slg::platform {
 
 class Time {
-public:
+  public:
     // Waits and timed calls count as due this much early: delays arrive as floats, and 0.2f is a hair
     // above the 0.2 that two 0.1 s frames add up to.
     static constexpr double kDueTolerance = 1e-6;
@@ -40,7 +40,7 @@ public:
     // Start-up state with the clock's current reading as time zero.
     static void Reset();
 
-private:
+  private:
     struct Values {
         double deltaTime = 0.0;
         double unscaledDeltaTime = 0.0;

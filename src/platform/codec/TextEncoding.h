@@ -9,10 +9,11 @@
 namespace slg::platform {
 
 class TextEncoding {
-public:
+  public:
     // Converts bytes from one encoding to another ("utf-8", "gbk", "utf-16le", ... as iconv names them,
     // letter case ignored). None when an encoding is unknown or the bytes cannot be converted.
-    static std::optional<std::string> Convert(std::string_view bytes, std::string_view from, std::string_view to);
+    static std::optional<std::string> Convert(std::string_view bytes, std::string_view from,
+                                              std::string_view to);
 
     static bool IsValidUtf8(std::string_view bytes);
 

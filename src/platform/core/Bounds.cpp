@@ -23,16 +23,22 @@ bool Bounds::Intersects(const Bounds& o) const {
     return lo.x <= ohi.x && hi.x >= olo.x && lo.y <= ohi.y && hi.y >= olo.y && lo.z <= ohi.z && hi.z >= olo.z;
 }
 
-void Bounds::Encapsulate(const Vector3& p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
+void Bounds::Encapsulate(const Vector3& p) {
+    SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p));
+}
 
 void Bounds::Encapsulate(const Bounds& o) {
     Encapsulate(o.center - o.extents);
     Encapsulate(o.center + o.extents);
 }
 
-void Bounds::Expand(float amount) { extents += Vector3{amount, amount, amount} * 0.5f; }
+void Bounds::Expand(float amount) {
+    extents += Vector3{amount, amount, amount} * 0.5f;
+}
 
-void Bounds::Expand(const Vector3& amount) { extents += amount * 0.5f; }
+void Bounds::Expand(const Vector3& amount) {
+    extents += amount * 0.5f;
+}
 
 bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
     float tMin = -std::numeric_limits<float>::infinity();
@@ -62,9 +68,13 @@ bool Bounds::IntersectRay(const Ray& ray) const {
     return IntersectRay(ray, ignored);
 }
 
-Vector3 Bounds::ClosestPoint(const Vector3& p) const { return Vector3::Max(min(), Vector3::Min(max(), p)); }
+Vector3 Bounds::ClosestPoint(const Vector3& p) const {
+    return Vector3::Max(min(), Vector3::Min(max(), p));
+}
 
-float Bounds::SqrDistance(const Vector3& p) const { return (ClosestPoint(p) - p).sqrMagnitude(); }
+float Bounds::SqrDistance(const Vector3& p) const {
+    return (ClosestPoint(p) - p).sqrMagnitude();
+}
 
 std::string Bounds::ToString() const {
     return fmt::format("Center: {}, Extents: {}", center.ToString(), extents.ToString());

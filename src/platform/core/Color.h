@@ -46,6 +46,8 @@ struct Color {
     static const Color red, green, blue, white, black, yellow, cyan, magenta, gray, grey, clear;
 };
 
-inline Color operator*(float s, const Color& c) { return c * s; }
+inline Color operator*(float s, const Color& c) {
+    return c * s;
+}
 
 }  // namespace slg::platform

@@ -7,7 +7,7 @@
 namespace slg::platform {
 
 class Mathf {
-public:
+  public:
     static constexpr float PI = 3.14159265358979323846f;
     static constexpr float Deg2Rad = PI / 180.0f;
     static constexpr float Rad2Deg = 180.0f / PI;

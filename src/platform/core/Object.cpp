@@ -64,7 +64,9 @@ Object::~Object() {
     --t.live;
 }
 
-size_t Object::LiveCount() { return Table().live; }
+size_t Object::LiveCount() {
+    return Table().live;
+}
 
 Object* Object::Adopt(std::unique_ptr<Object> object) {
     Object* raw = object.get();

@@ -13,7 +13,7 @@ namespace slg::platform {
 class Transform;
 
 class Object {
-public:
+  public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
@@ -53,10 +53,10 @@ public:
     // Hands an adopted object back to the caller (nullptr when the engine does not own it).
     static std::unique_ptr<Object> ReleaseOwned(Object* object);
 
-protected:
+  protected:
     explicit Object(std::string name = {});
 
-private:
+  private:
     friend class DestroyQueue;
     std::string name_;
     int instanceId_;

@@ -5,7 +5,9 @@
 
 namespace slg::platform {
 
-Plane::Plane(const Vector3& inNormal, const Vector3& inPoint) { SetNormalAndPosition(inNormal, inPoint); }
+Plane::Plane(const Vector3& inNormal, const Vector3& inPoint) {
+    SetNormalAndPosition(inNormal, inPoint);
+}
 
 Plane::Plane(const Vector3& a, const Vector3& b, const Vector3& c) {
     normal = Vector3::Cross(b - a, c - a).normalized();
@@ -23,7 +25,9 @@ bool Plane::SameSide(const Vector3& a, const Vector3& b) const {
     return (da > 0.0f && db > 0.0f) || (da <= 0.0f && db <= 0.0f);
 }
 
-Vector3 Plane::ClosestPointOnPlane(const Vector3& point) const { return point - normal * GetDistanceToPoint(point); }
+Vector3 Plane::ClosestPointOnPlane(const Vector3& point) const {
+    return point - normal * GetDistanceToPoint(point);
+}
 
 bool Plane::Raycast(const Ray& ray, float& enter) const {
     float denominator = Vector3::Dot(ray.direction, normal);

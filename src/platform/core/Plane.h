@@ -22,7 +22,10 @@ struct Plane {
     bool GetSide(const Vector3& point) const { return GetDistanceToPoint(point) > 0.0f; }
     bool SameSide(const Vector3& a, const Vector3& b) const;
     Vector3 ClosestPointOnPlane(const Vector3& point) const;
-    void Flip() { normal = -normal; distance = -distance; }
+    void Flip() {
+        normal = -normal;
+        distance = -distance;
+    }
     Plane flipped() const { return Plane{-normal, -distance}; }
     // Where the ray meets the plane. Returns false when parallel (enter = 0) or when the plane lies
     // behind the origin (enter is then negative).

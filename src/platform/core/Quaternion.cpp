@@ -67,7 +67,9 @@ Vector3 Quaternion::operator*(const Vector3& v) const {
     return v + t * w + Vector3::Cross(q, t);
 }
 
-bool Quaternion::operator==(const Quaternion& o) const { return Dot(*this, o) > 1.0f - kEpsilon; }
+bool Quaternion::operator==(const Quaternion& o) const {
+    return Dot(*this, o) > 1.0f - kEpsilon;
+}
 
 Quaternion Quaternion::normalized() const {
     float m = std::sqrt(Dot(*this, *this));
@@ -209,6 +211,8 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
     return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
 }
 
-std::string Quaternion::ToString() const { return fmt::format("({:.5f}, {:.5f}, {:.5f}, {:.5f})", x, y, z, w); }
+std::string Quaternion::ToString() const {
+    return fmt::format("({:.5f}, {:.5f}, {:.5f}, {:.5f})", x, y, z, w);
+}
 
 }  // namespace slg::platform

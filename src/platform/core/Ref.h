@@ -12,13 +12,14 @@ namespace slg::platform {
 
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
-    Ref(T* object) : handle_(object ? HandleOf(object) : ObjectHandle{}) {}  // NOLINT(google-explicit-constructor)
+    Ref(T* object)
+        : handle_(object ? HandleOf(object) : ObjectHandle{}) {}  // NOLINT(google-explicit-constructor)
     template <typename U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : handle_(other.handle()) {}  // NOLINT(google-explicit-constructor)
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other)
+        : handle_(other.handle()) {}  // NOLINT(google-explicit-constructor)
 
     // A Ref<T> of another object type, empty when the object is not a T.
     template <typename U>
@@ -56,7 +57,7 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* object) const { return get() == object; }
 
-private:
+  private:
     static ObjectHandle HandleOf(T* object) { return static_cast<const Object*>(object)->handle(); }
     ObjectHandle handle_;
 };

@@ -8,7 +8,7 @@ namespace slg::platform {
 
 template <typename T>
 class Singleton {
-public:
+  public:
     static T& Instance() {
         auto& slot = Slot();
         if (!slot) {
@@ -22,7 +22,7 @@ public:
     // Destroys the instance; the next Instance() makes a new one.
     static void Reset() { Slot().reset(); }
 
-private:
+  private:
     static std::unique_ptr<T>& Slot() {
         static std::unique_ptr<T> slot;
         return slot;

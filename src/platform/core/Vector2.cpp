@@ -20,7 +20,9 @@ Vector2 Vector2::normalized() const {
     return zero;
 }
 
-Vector2 Vector2::Lerp(const Vector2& a, const Vector2& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector2 Vector2::Lerp(const Vector2& a, const Vector2& b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 float Vector2::Angle(const Vector2& from, const Vector2& to) {
     float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
@@ -44,7 +46,8 @@ Vector2 Vector2::ClampMagnitude(const Vector2& v, float maxLength) {
 Vector2 Vector2::MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta) {
     Vector2 delta = target - current;
     float sqr = delta.sqrMagnitude();
-    if (sqr == 0.0f || (maxDistanceDelta >= 0.0f && sqr <= maxDistanceDelta * maxDistanceDelta)) return target;
+    if (sqr == 0.0f || (maxDistanceDelta >= 0.0f && sqr <= maxDistanceDelta * maxDistanceDelta))
+        return target;
     return current + delta / std::sqrt(sqr) * maxDistanceDelta;
 }
 
@@ -52,8 +55,8 @@ Vector2 Vector2::Reflect(const Vector2& direction, const Vector2& normal) {
     return direction - normal * (2.0f * Dot(direction, normal));
 }
 
-Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target, Vector2& currentVelocity, float smoothTime,
-                            float maxSpeed, float deltaTime) {
+Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target, Vector2& currentVelocity,
+                            float smoothTime, float maxSpeed, float deltaTime) {
     // Damp the vector as a whole so the speed limit applies to its length, not per axis.
     smoothTime = Mathf::Max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
@@ -71,6 +74,8 @@ Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target, Vecto
     return output;
 }
 
-std::string Vector2::ToString() const { return fmt::format("({:.2f}, {:.2f})", x, y); }
+std::string Vector2::ToString() const {
+    return fmt::format("({:.2f}, {:.2f})", x, y);
+}
 
 }  // namespace slg::platform

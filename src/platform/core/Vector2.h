@@ -23,17 +23,36 @@ struct Vector2 {
     // The unit vector in the same direction; zero for vectors too short to normalise.
     Vector2 normalized() const;
     void Normalize() { *this = normalized(); }
-    void Set(float nx, float ny) { x = nx; y = ny; }
+    void Set(float nx, float ny) {
+        x = nx;
+        y = ny;
+    }
 
     constexpr Vector2 operator+(const Vector2& o) const { return {x + o.x, y + o.y}; }
     constexpr Vector2 operator-(const Vector2& o) const { return {x - o.x, y - o.y}; }
     constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
-    Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-    Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+    Vector2& operator+=(const Vector2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(const Vector2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    Vector2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
     // Equal when closer than 1e-5, as the engine compares vectors.
     bool operator==(const Vector2& o) const { return (*this - o).sqrMagnitude() < kEpsilon * kEpsilon; }
     bool operator!=(const Vector2& o) const { return !(*this == o); }
@@ -43,8 +62,12 @@ struct Vector2 {
     static Vector2 Lerp(const Vector2& a, const Vector2& b, float t);
     static Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t) { return a + (b - a) * t; }
     static Vector2 Scale(const Vector2& a, const Vector2& b) { return {a.x * b.x, a.y * b.y}; }
-    static Vector2 Min(const Vector2& a, const Vector2& b) { return {std::fmin(a.x, b.x), std::fmin(a.y, b.y)}; }
-    static Vector2 Max(const Vector2& a, const Vector2& b) { return {std::fmax(a.x, b.x), std::fmax(a.y, b.y)}; }
+    static Vector2 Min(const Vector2& a, const Vector2& b) {
+        return {std::fmin(a.x, b.x), std::fmin(a.y, b.y)};
+    }
+    static Vector2 Max(const Vector2& a, const Vector2& b) {
+        return {std::fmax(a.x, b.x), std::fmax(a.y, b.y)};
+    }
     // Unsigned angle in degrees between two directions.
     static float Angle(const Vector2& from, const Vector2& to);
     // Signed angle in degrees, positive counter-clockwise.
@@ -61,6 +84,8 @@ struct Vector2 {
     static const Vector2 zero, one, up, down, left, right;
 };
 
-inline Vector2 operator*(float s, const Vector2& v) { return v * s; }
+inline Vector2 operator*(float s, const Vector2& v) {
+    return v * s;
+}
 
 }  // namespace slg::platform

@@ -6,8 +6,8 @@
 //   value box:  a math value held by copy (Vector3, Color, ...), laid out right after the header.
 #pragma once
 
-#include "platform/reflect/Value.h"
 #include "platform/core/ObjectHandle.h"
+#include "platform/reflect/Value.h"
 
 namespace slg::platform {
 

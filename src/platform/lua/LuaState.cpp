@@ -5,12 +5,12 @@
 
 #include <stdexcept>
 
+#include "platform/base/Log.h"
 #include "platform/lua/LuaCall.h"
 #include "platform/lua/LuaClassBinder.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaErrorBoundary.h"
 #include "platform/lua/LuaValues.h"
-#include "platform/base/Log.h"
 
 namespace slg::platform {
 

@@ -5,9 +5,9 @@
 
 #include <stdexcept>
 
+#include "platform/base/Log.h"
 #include "platform/lua/LuaCall.h"
 #include "platform/lua/LuaValues.h"
-#include "platform/base/Log.h"
 
 namespace slg::platform {
 

@@ -3,9 +3,9 @@
 
 #include <stdexcept>
 
-#include "platform/net/HttpTransfer.h"
 #include "platform/base/Log.h"
 #include "platform/base/MainThreadQueue.h"
+#include "platform/net/HttpTransfer.h"
 
 namespace slg::platform {
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
 #include "platform/physics/Collider2D.h"
-#include "platform/core/Ref.h"
 
 namespace slg::platform {
 

@@ -1,8 +1,8 @@
 // PhysicsRegistration: the registration list of this component, in dependency order.
+#include "platform/physics/PhysicsRegistration.h"
 #include "platform/physics/NavMesh.h"
 #include "platform/physics/NavMeshAgent.h"
 #include "platform/physics/NavMeshPath.h"
-#include "platform/physics/PhysicsRegistration.h"
 
 #include "platform/assets/AssetsRegistration.h"
 #include "platform/physics/BoxCollider.h"

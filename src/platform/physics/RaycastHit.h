@@ -2,8 +2,8 @@
 // scripts test for.
 #pragma once
 
-#include "platform/core/Vector3.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
 
 namespace slg::platform {
 

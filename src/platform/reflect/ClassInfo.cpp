@@ -3,8 +3,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/reflect/ReflectError.h"
 #include "platform/reflect/Reflect.h"
+#include "platform/reflect/ReflectError.h"
 
 namespace slg::platform {
 
@@ -124,14 +124,16 @@ const MethodInfo& ClassInfo::ResolveOverload(std::string_view name, std::span<co
 void* ClassInfo::InstancePointer(const Value& self) const {
     if (isEngineObject()) {
         if (!self.isObject() && !self.isNil())
-            throw ReflectError(fmt::format("expected a {} instance but the value is {}", name_, self.typeName()));
+            throw ReflectError(
+                fmt::format("expected a {} instance but the value is {}", name_, self.typeName()));
         Object* object = self.AsObject();
         if (!object) throw ReflectError(fmt::format("the {} instance is none (nil or destroyed)", name_));
         void* p = fromObject_(object);
         if (!p) throw ReflectError(fmt::format("object \"{}\" is not a {}", object->name(), name_));
         return p;
     }
-    if (!self.isBoxed()) throw ReflectError(fmt::format("expected a {} instance but the value is {}", name_, self.typeName()));
+    if (!self.isBoxed())
+        throw ReflectError(fmt::format("expected a {} instance but the value is {}", name_, self.typeName()));
     void* p = reflect_detail::BoxedAs(self.AsBoxed(), type_);
     if (!p) throw ReflectError(fmt::format("the boxed value is not a {}", name_));
     return p;
@@ -201,12 +203,14 @@ Value ClassInfo::Construct(std::span<const Value> arguments) const {
     std::vector<const MethodInfo*> candidates;
     for (const auto& c : constructors_) candidates.push_back(&c);
     const MethodInfo* best = BestOf(candidates, arguments);
-    if (!best) throw ReflectError(fmt::format("no constructor of {} takes ({})", name_, ArgumentTypes(arguments)));
+    if (!best)
+        throw ReflectError(fmt::format("no constructor of {} takes ({})", name_, ArgumentTypes(arguments)));
     return best->invoke(nullptr, arguments);
 }
 
 std::unique_ptr<Object> ClassInfo::NewComponent() const {
-    if (!newComponent_) throw ReflectError(fmt::format("{} is not a component type that can be added", name_));
+    if (!newComponent_)
+        throw ReflectError(fmt::format("{} is not a component type that can be added", name_));
     return newComponent_();
 }
 

@@ -9,14 +9,14 @@ namespace slg::platform {
 
 template <typename E>
 class EnumBuilder {
-public:
+  public:
     explicit EnumBuilder(EnumInfo& info) : info_(info) {}
     EnumBuilder& Value(std::string name, E value) {
         info_.Add(std::move(name), static_cast<int64_t>(value));
         return *this;
     }
 
-private:
+  private:
     EnumInfo& info_;
 };
 

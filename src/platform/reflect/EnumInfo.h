@@ -12,7 +12,7 @@
 namespace slg::platform {
 
 class EnumInfo {
-public:
+  public:
     EnumInfo(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {}
 
     const std::string& name() const { return name_; }
@@ -25,7 +25,7 @@ public:
 
     void Add(std::string name, int64_t value) { values_.emplace_back(std::move(name), value); }
 
-private:
+  private:
     std::string name_;
     std::type_index type_;
     std::vector<std::pair<std::string, int64_t>> values_;

@@ -55,60 +55,63 @@ template <typename A>
 class ArgHolder {
     using D = std::remove_cvref_t<A>;
 
-public:
+  public:
     explicit ArgHolder(const Value& v) : value_(ValueTraits<D>::FromValue(v)) {}
     A get() {
-        if constexpr (std::is_rvalue_reference_v<A>) return std::move(value_);
-        else return value_;
+        if constexpr (std::is_rvalue_reference_v<A>)
+            return std::move(value_);
+        else
+            return value_;
     }
 
-private:
-    static_assert(!std::is_lvalue_reference_v<A> || std::is_const_v<std::remove_reference_t<A>> || std::is_class_v<D>,
+  private:
+    static_assert(!std::is_lvalue_reference_v<A> || std::is_const_v<std::remove_reference_t<A>> ||
+                      std::is_class_v<D>,
                   "non-const reference parameters of plain types cannot be written back");
     D value_;
 };
 
 template <typename A>
-    requires(std::is_same_v<std::remove_cvref_t<A>, std::string_view> ||
-             std::is_same_v<std::remove_cvref_t<A>, const char*>)
-class ArgHolder<A> {
-public:
+requires(std::is_same_v<std::remove_cvref_t<A>, std::string_view> ||
+         std::is_same_v<std::remove_cvref_t<A>, const char*>) class ArgHolder<A> {
+  public:
     explicit ArgHolder(const Value& v) : text_(v.AsString()) {}
     A get() {
-        if constexpr (std::is_same_v<std::remove_cvref_t<A>, const char*>) return text_.c_str();
-        else return std::string_view(text_);
+        if constexpr (std::is_same_v<std::remove_cvref_t<A>, const char*>)
+            return text_.c_str();
+        else
+            return std::string_view(text_);
     }
 
-private:
+  private:
     std::string text_;
 };
 
 // Engine objects by reference must be present.
 template <typename A>
-    requires(std::is_reference_v<A> && EngineObject<std::remove_cvref_t<A>>)
-class ArgHolder<A> {
+requires(std::is_reference_v<A>&& EngineObject<std::remove_cvref_t<A>>) class ArgHolder<A> {
     using D = std::remove_cvref_t<A>;
 
-public:
+  public:
     explicit ArgHolder(const Value& v) : pointer_(ValueTraits<D*>::FromValue(v)) {
-        if (!pointer_) throw ReflectError(fmt::format("argument of type {} is none", ValueTraits<D*>::Name()));
+        if (!pointer_)
+            throw ReflectError(fmt::format("argument of type {} is none", ValueTraits<D*>::Name()));
     }
     A get() { return *pointer_; }
 
-private:
+  private:
     D* pointer_;
 };
 
 // Plain classes by reference point into the boxed instance, so a method may change it in place.
 template <typename A>
-    requires(std::is_reference_v<A> && std::is_class_v<std::remove_cvref_t<A>> && !EngineObject<std::remove_cvref_t<A>> &&
-             !std::is_same_v<std::remove_cvref_t<A>, std::string_view> &&
-             std::is_same_v<decltype(ValueTraits<std::remove_cvref_t<A>>::Pointer(std::declval<const Value&>())),
-                            std::remove_cvref_t<A>*>)
-class ArgHolder<A> {
+requires(std::is_reference_v<A>&& std::is_class_v<std::remove_cvref_t<A>> &&
+         !EngineObject<std::remove_cvref_t<A>> && !std::is_same_v<std::remove_cvref_t<A>, std::string_view> &&
+         std::is_same_v<decltype(ValueTraits<std::remove_cvref_t<A>>::Pointer(std::declval<const Value&>())),
+                        std::remove_cvref_t<A>*>) class ArgHolder<A> {
     using D = std::remove_cvref_t<A>;
 
-public:
+  public:
     explicit ArgHolder(const Value& v) : keep_(v), pointer_(ValueTraits<D>::Pointer(v)) {
         if (!pointer_) {
             owned_ = ValueTraits<D>::FromValue(v);  // throws when it does not fit
@@ -117,7 +120,7 @@ public:
     }
     A get() { return *pointer_; }
 
-private:
+  private:
     Value keep_;
     D* pointer_;
     D owned_{};
@@ -184,13 +187,15 @@ template <typename Tuple, typename Fn, size_t... I>
 Value CallWithArguments(Fn&& fn, std::span<const Value> args, std::index_sequence<I...>) {
     // Braced initialisation converts the arguments left to right.
     (void)args;  // unused when there are no parameters
-    std::tuple<ArgHolder<std::tuple_element_t<I, Tuple>>...> holders{ArgHolder<std::tuple_element_t<I, Tuple>>(args[I])...};
+    std::tuple<ArgHolder<std::tuple_element_t<I, Tuple>>...> holders{
+        ArgHolder<std::tuple_element_t<I, Tuple>>(args[I])...};
     (void)holders;
     return fn(std::get<I>(holders).get()...);
 }
 
 inline void CheckArgumentCount(size_t expected, size_t actual) {
-    if (expected != actual) throw ReflectError(fmt::format("expected {} arguments, got {}", expected, actual));
+    if (expected != actual)
+        throw ReflectError(fmt::format("expected {} arguments, got {}", expected, actual));
 }
 
 // An instance member: member function pointer of T (or a base), or a callable taking T first.
@@ -208,7 +213,9 @@ MethodInfo MakeInstanceMethod(std::string name, F f) {
             CheckArgumentCount(ParameterList<Args>::count, args.size());
             T* object = static_cast<T*>(self);
             return CallWithArguments<Args>(
-                [&](auto&&... a) { return ReturnOf<R>([&]() -> R { return (object->*f)(std::forward<decltype(a)>(a)...); }); },
+                [&](auto&&... a) {
+                    return ReturnOf<R>([&]() -> R { return (object->*f)(std::forward<decltype(a)>(a)...); });
+                },
                 args, std::make_index_sequence<ParameterList<Args>::count>{});
         };
     } else {
@@ -222,8 +229,10 @@ MethodInfo MakeInstanceMethod(std::string name, F f) {
             return CallWithArguments<Args>(
                 [&](auto&&... a) {
                     return ReturnOf<R>([&]() -> R {
-                        if constexpr (std::is_pointer_v<Self>) return f(object, std::forward<decltype(a)>(a)...);
-                        else return f(*object, std::forward<decltype(a)>(a)...);
+                        if constexpr (std::is_pointer_v<Self>)
+                            return f(object, std::forward<decltype(a)>(a)...);
+                        else
+                            return f(*object, std::forward<decltype(a)>(a)...);
                     });
                 },
                 args, std::make_index_sequence<ParameterList<Args>::count>{});
@@ -246,8 +255,10 @@ MethodInfo MakeStaticMethod(std::string name, F f) {
     info.invoke = [f](void*, std::span<const Value> args) -> Value {
         CheckArgumentCount(ParameterList<Args>::count, args.size());
         return CallWithArguments<Args>(
-            [&](auto&&... a) { return ReturnOf<R>([&]() -> R { return f(std::forward<decltype(a)>(a)...); }); }, args,
-            std::make_index_sequence<ParameterList<Args>::count>{});
+            [&](auto&&... a) {
+                return ReturnOf<R>([&]() -> R { return f(std::forward<decltype(a)>(a)...); });
+            },
+            args, std::make_index_sequence<ParameterList<Args>::count>{});
     };
     return info;
 }

@@ -31,10 +31,12 @@ ClassInfo& Reflect::ClassSlot(std::string name, std::type_index type) {
     auto& r = TheRegistry();
     if (auto it = r.classesByType.find(type); it != r.classesByType.end()) {
         if (it->second->name() != name)
-            throw ReflectError(fmt::format("class registered as \"{}\" cannot also be \"{}\"", it->second->name(), name));
+            throw ReflectError(
+                fmt::format("class registered as \"{}\" cannot also be \"{}\"", it->second->name(), name));
         return *it->second;
     }
-    if (r.classesByName.count(name)) throw ReflectError(fmt::format("class name \"{}\" is already taken", name));
+    if (r.classesByName.count(name))
+        throw ReflectError(fmt::format("class name \"{}\" is already taken", name));
     auto info = std::make_unique<ClassInfo>(name, type);
     ClassInfo* raw = info.get();
     r.classesByName.emplace(std::move(name), std::move(info));
@@ -133,7 +135,9 @@ const ClassInfo& RequireClassOf(const Value& self) {
 }
 }  // namespace
 
-Value Reflect::Get(const Value& self, std::string_view member) { return RequireClassOf(self).Get(self, member); }
+Value Reflect::Get(const Value& self, std::string_view member) {
+    return RequireClassOf(self).Get(self, member);
+}
 
 void Reflect::Set(const Value& self, std::string_view member, const Value& value) {
     RequireClassOf(self).Set(self, member, value);

@@ -11,7 +11,8 @@
 //           .Method("OnClick", &Button::OnClick)
 //           .Method("SetSize", [](Button& b, float w, float h) { b.SetSize(w, h); })
 //           .StaticMethod("Count", &Button::Count);
-//       Reflect::Enum<Transition>("Transition").Value("None", Transition::None).Value("Tint", Transition::Tint);
+//       Reflect::Enum<Transition>("Transition").Value("None", Transition::None).Value("Tint",
+//       Transition::Tint);
 //   }
 //
 // Registration may run in any order (bases are resolved by type when first needed) and may be split
@@ -41,7 +42,7 @@ template <typename E>
 class EnumBuilder;
 
 class Reflect {
-public:
+  public:
     template <typename T>
     static ClassBuilder<T> Class(std::string name);
     template <typename E>

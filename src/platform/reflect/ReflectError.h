@@ -8,7 +8,7 @@
 namespace slg::platform {
 
 class ReflectError : public std::runtime_error {
-public:
+  public:
     explicit ReflectError(const std::string& message) : std::runtime_error(message) {}
 };
 

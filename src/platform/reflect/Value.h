@@ -20,10 +20,10 @@
 #include "platform/core/Color32.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Rect.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 #include "platform/core/Vector4.h"
-#include "platform/core/Ref.h"
 
 namespace slg::platform {
 
@@ -31,8 +31,24 @@ class Value;
 
 // The order matches the variant's alternatives.
 enum class ValueType {
-    Nil, Bool, Int, Double, String, Vector2, Vector3, Vector4, Quaternion, Color, Color32, Rect, Bounds,
-    Object, Boxed, List, Map, Function
+    Nil,
+    Bool,
+    Int,
+    Double,
+    String,
+    Vector2,
+    Vector3,
+    Vector4,
+    Quaternion,
+    Color,
+    Color32,
+    Rect,
+    Bounds,
+    Object,
+    Boxed,
+    List,
+    Map,
+    Function
 };
 
 const char* ValueTypeName(ValueType type);
@@ -44,37 +60,38 @@ struct BoxedValue {
 };
 
 class Value {
-public:
+  public:
     using List = std::vector<Value>;
     using Map = std::map<std::string, Value, std::less<>>;
     using Function = std::function<Value(const std::vector<Value>& arguments)>;
 
     Value() = default;
-    Value(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+    Value(std::nullptr_t) {}     // NOLINT(google-explicit-constructor)
     Value(bool b) : data_(b) {}  // NOLINT(google-explicit-constructor)
     // Unsigned values above the int64 range throw ReflectError rather than wrap.
     template <typename I>
-        requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-    Value(I i) : data_(CheckedInt(i)) {}  // NOLINT(google-explicit-constructor)
-    Value(float d) : data_(static_cast<double>(d)) {}     // NOLINT(google-explicit-constructor)
-    Value(double d) : data_(d) {}                         // NOLINT(google-explicit-constructor)
-    Value(std::string s) : data_(std::move(s)) {}         // NOLINT(google-explicit-constructor)
-    Value(std::string_view s) : data_(std::string(s)) {}  // NOLINT(google-explicit-constructor)
-    Value(const char* s) : data_(std::string(s)) {}       // NOLINT(google-explicit-constructor)
-    Value(const Vector2& v) : data_(v) {}                 // NOLINT(google-explicit-constructor)
-    Value(const Vector3& v) : data_(v) {}                 // NOLINT(google-explicit-constructor)
-    Value(const Vector4& v) : data_(v) {}                 // NOLINT(google-explicit-constructor)
-    Value(const Quaternion& v) : data_(v) {}              // NOLINT(google-explicit-constructor)
-    Value(const Color& v) : data_(v) {}                   // NOLINT(google-explicit-constructor)
-    Value(const Color32& v) : data_(v) {}                 // NOLINT(google-explicit-constructor)
-    Value(const Rect& v) : data_(v) {}                    // NOLINT(google-explicit-constructor)
-    Value(const Bounds& v) : data_(v) {}                  // NOLINT(google-explicit-constructor)
-    Value(Ref<Object> object) : data_(object) {}          // NOLINT(google-explicit-constructor)
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) Value(I i)
+        : data_(CheckedInt(i)) {}                          // NOLINT(google-explicit-constructor)
+    Value(float d) : data_(static_cast<double>(d)) {}      // NOLINT(google-explicit-constructor)
+    Value(double d) : data_(d) {}                          // NOLINT(google-explicit-constructor)
+    Value(std::string s) : data_(std::move(s)) {}          // NOLINT(google-explicit-constructor)
+    Value(std::string_view s) : data_(std::string(s)) {}   // NOLINT(google-explicit-constructor)
+    Value(const char* s) : data_(std::string(s)) {}        // NOLINT(google-explicit-constructor)
+    Value(const Vector2& v) : data_(v) {}                  // NOLINT(google-explicit-constructor)
+    Value(const Vector3& v) : data_(v) {}                  // NOLINT(google-explicit-constructor)
+    Value(const Vector4& v) : data_(v) {}                  // NOLINT(google-explicit-constructor)
+    Value(const Quaternion& v) : data_(v) {}               // NOLINT(google-explicit-constructor)
+    Value(const Color& v) : data_(v) {}                    // NOLINT(google-explicit-constructor)
+    Value(const Color32& v) : data_(v) {}                  // NOLINT(google-explicit-constructor)
+    Value(const Rect& v) : data_(v) {}                     // NOLINT(google-explicit-constructor)
+    Value(const Bounds& v) : data_(v) {}                   // NOLINT(google-explicit-constructor)
+    Value(Ref<Object> object) : data_(object) {}           // NOLINT(google-explicit-constructor)
     Value(Object* object) : data_(Ref<Object>(object)) {}  // NOLINT(google-explicit-constructor)
-    Value(BoxedValue boxed) : data_(std::move(boxed)) {}  // NOLINT(google-explicit-constructor)
-    Value(List list) : data_(std::make_shared<List>(std::move(list))) {}  // NOLINT(google-explicit-constructor)
-    Value(Map map) : data_(std::make_shared<Map>(std::move(map))) {}      // NOLINT(google-explicit-constructor)
-    Value(Function function)  // NOLINT(google-explicit-constructor)
+    Value(BoxedValue boxed) : data_(std::move(boxed)) {}   // NOLINT(google-explicit-constructor)
+    Value(List list)
+        : data_(std::make_shared<List>(std::move(list))) {}           // NOLINT(google-explicit-constructor)
+    Value(Map map) : data_(std::make_shared<Map>(std::move(map))) {}  // NOLINT(google-explicit-constructor)
+    Value(Function function)                                          // NOLINT(google-explicit-constructor)
         : data_(function ? Storage(std::make_shared<Function>(std::move(function))) : Storage()) {}
 
     ValueType type() const { return static_cast<ValueType>(data_.index()); }
@@ -127,9 +144,9 @@ public:
     // A short readable form for logs and error messages.
     std::string ToDebugString() const;
 
-private:
-    using Storage = std::variant<std::monostate, bool, int64_t, double, std::string, Vector2, Vector3, Vector4,
-                                 Quaternion, Color, Color32, Rect, Bounds, Ref<Object>, BoxedValue,
+  private:
+    using Storage = std::variant<std::monostate, bool, int64_t, double, std::string, Vector2, Vector3,
+                                 Vector4, Quaternion, Color, Color32, Rect, Bounds, Ref<Object>, BoxedValue,
                                  std::shared_ptr<List>, std::shared_ptr<Map>, std::shared_ptr<Function>>;
     [[noreturn]] void ThrowType(const char* wanted) const;
     [[noreturn]] static void ThrowIntRange();

@@ -90,7 +90,8 @@ bool ValueTraits<Color32>::Read(const Value& v, Color32& out) {
     if (!ReadFloats(v, kKeys, 4, f)) return false;
     for (float c : f)
         if (c < 0.0f || c > 255.0f || c != static_cast<float>(static_cast<int>(c))) return false;
-    out = {static_cast<uint8_t>(f[0]), static_cast<uint8_t>(f[1]), static_cast<uint8_t>(f[2]), static_cast<uint8_t>(f[3])};
+    out = {static_cast<uint8_t>(f[0]), static_cast<uint8_t>(f[1]), static_cast<uint8_t>(f[2]),
+           static_cast<uint8_t>(f[3])};
     return true;
 }
 
@@ -106,7 +107,8 @@ bool ValueTraits<Bounds>::Read(const Value& v, Bounds& out) {
     if (auto* p = v.TryGet<Bounds>()) return out = *p, true;
     if (v.isMap()) {
         Vector3 center, extents;
-        if (!ValueTraits<Vector3>::Read(v["center"], center) || !ValueTraits<Vector3>::Read(v["extents"], extents))
+        if (!ValueTraits<Vector3>::Read(v["center"], center) ||
+            !ValueTraits<Vector3>::Read(v["extents"], extents))
             return false;
         out.center = center;
         out.extents = extents;

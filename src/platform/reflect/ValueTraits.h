@@ -107,8 +107,7 @@ struct ValueTraits<bool> {
 };
 
 template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct ValueTraits<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct ValueTraits<T> {
     static Value ToValue(T v) {
         if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(int64_t)) {
             if (v > static_cast<T>(std::numeric_limits<int64_t>::max()))
@@ -128,7 +127,8 @@ struct ValueTraits<T> {
     static bool WholeDouble(const Value& v) {
         if (!v.isDouble()) return false;
         double d = v.AsDouble();
-        return std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9.2e18 && InRange(static_cast<int64_t>(d));
+        return std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9.2e18 &&
+               InRange(static_cast<int64_t>(d));
     }
     static T FromValue(const Value& v) {
         int64_t i = v.AsInt();
@@ -148,7 +148,7 @@ struct ValueTraits<T> {
 };
 
 template <typename T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct ValueTraits<T> {
     static Value ToValue(T v) { return Value(static_cast<double>(v)); }
     static T FromValue(const Value& v) { return static_cast<T>(v.AsDouble()); }
@@ -174,7 +174,7 @@ namespace reflect_detail {
 bool ReadFloats(const Value& v, const char* const* keys, int count, float* out);
 }  // namespace reflect_detail
 
-#define SLG_REFLECT_FLOAT_TUPLE(Type, Count, ...)                                                          \
+#define SLG_REFLECT_FLOAT_TUPLE(Type, Count, ...)                                                        \
     template <>                                                                                          \
     struct ValueTraits<Type> {                                                                           \
         static constexpr const char* kKeys[] = {__VA_ARGS__};                                            \
@@ -205,7 +205,7 @@ SLG_REFLECT_FLOAT_TUPLE(Bounds, 6, "cx", "cy", "cz", "ex", "ey", "ez")
 #undef SLG_REFLECT_FLOAT_TUPLE
 
 template <typename T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct ValueTraits<T> {
     static Value ToValue(T v) { return Value(static_cast<int64_t>(v)); }
     static bool Read(const Value& v, int64_t& out) {
@@ -224,7 +224,9 @@ struct ValueTraits<T> {
     }
     static T FromValue(const Value& v) {
         int64_t i = 0;
-        if (!Read(v, i)) throw ReflectError(fmt::format("expected enum {} but the value is {}", Name(), v.ToDebugString()));
+        if (!Read(v, i))
+            throw ReflectError(
+                fmt::format("expected enum {} but the value is {}", Name(), v.ToDebugString()));
         return static_cast<T>(i);
     }
     static int Score(const Value& v) {
@@ -308,8 +310,7 @@ struct ValueTraits<std::vector<T, A>> {
 };
 
 template <typename M>
-    requires reflect_detail::IsStringMap<M>::value
-struct ValueTraits<M> {
+requires reflect_detail::IsStringMap<M>::value struct ValueTraits<M> {
     using Item = typename M::mapped_type;
     static Value ToValue(const M& m) {
         Value::Map map;
@@ -346,7 +347,8 @@ struct ValueTraits<std::function<R(A...)>> {
         if (!f) return Value();
         return Value(Value::Function([f](const std::vector<Value>& args) -> Value {
             if (args.size() < sizeof...(A))
-                throw ReflectError(fmt::format("callable expects {} arguments, got {}", sizeof...(A), args.size()));
+                throw ReflectError(
+                    fmt::format("callable expects {} arguments, got {}", sizeof...(A), args.size()));
             return Call(f, args, std::index_sequence_for<A...>{});
         }));
     }
@@ -356,7 +358,8 @@ struct ValueTraits<std::function<R(A...)>> {
             f(ValueTraits<std::remove_cvref_t<A>>::FromValue(args[I])...);
             return Value();
         } else {
-            return ValueTraits<std::remove_cvref_t<R>>::ToValue(f(ValueTraits<std::remove_cvref_t<A>>::FromValue(args[I])...));
+            return ValueTraits<std::remove_cvref_t<R>>::ToValue(
+                f(ValueTraits<std::remove_cvref_t<A>>::FromValue(args[I])...));
         }
     }
     static Fn FromValue(const Value& v) {
@@ -381,8 +384,12 @@ struct ValueTraits<std::function<R(A...)>> {
 template <>
 struct ValueTraits<Value::Function> {
     static Value ToValue(const Value::Function& f) { return Value(f); }
-    static Value::Function FromValue(const Value& v) { return v.isNil() ? Value::Function() : v.AsFunction(); }
-    static int Score(const Value& v) { return v.isNil() ? kConvertible : (v.isFunction() ? kExact : kNoMatch); }
+    static Value::Function FromValue(const Value& v) {
+        return v.isNil() ? Value::Function() : v.AsFunction();
+    }
+    static int Score(const Value& v) {
+        return v.isNil() ? kConvertible : (v.isFunction() ? kExact : kNoMatch);
+    }
     static const char* Name() { return "function"; }
 };
 
@@ -391,10 +398,13 @@ template <typename T>
 Value ToValue(T&& v) {
     using D = std::remove_cvref_t<T>;
     if constexpr (std::is_pointer_v<D>) {
-        static_assert(reflect_detail::EngineObject<std::remove_pointer_t<D>> || std::is_same_v<D, const char*>,
-                      "only engine objects travel by pointer");
-        if constexpr (std::is_same_v<D, const char*>) return Value(v);
-        else return ValueTraits<D>::ToValue(v);
+        static_assert(
+            reflect_detail::EngineObject<std::remove_pointer_t<D>> || std::is_same_v<D, const char*>,
+            "only engine objects travel by pointer");
+        if constexpr (std::is_same_v<D, const char*>)
+            return Value(v);
+        else
+            return ValueTraits<D>::ToValue(v);
     } else if constexpr (reflect_detail::EngineObject<D>) {
         return ValueTraits<D*>::ToValue(&v);
     } else if constexpr (std::is_same_v<D, std::string_view>) {

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Time.h"
 #include "platform/render/RenderPipeline.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/runtime/Engine.h"
-#include "platform/base/Time.h"
 
 namespace slg::platform {
 

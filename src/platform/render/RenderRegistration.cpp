@@ -5,10 +5,9 @@
 #include "platform/render/AnimationCurve.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Debug.h"
-#include "platform/render/MaterialPropertyBlock.h"
-#include "platform/render/WorldRenderer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
@@ -16,6 +15,7 @@
 #include "platform/render/Shader.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/WorldRenderer.h"
 
 namespace slg::platform {
 

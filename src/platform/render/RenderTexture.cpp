@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "platform/assets/AssetRefTraits.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
+#include "platform/reflect/Reflect.h"
 
 namespace slg::platform {
 

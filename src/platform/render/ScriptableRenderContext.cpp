@@ -1,11 +1,11 @@
 // ScriptableRenderContext: command interpretation.
 #include "platform/render/ScriptableRenderContext.h"
 
+#include "platform/base/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Shader.h"
-#include "platform/base/Log.h"
 
 namespace slg::platform {
 

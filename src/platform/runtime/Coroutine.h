@@ -53,26 +53,42 @@ struct CoroutineWait {
 };
 
 class Coroutine {
-public:
+  public:
     struct promise_type {
         CoroutineWait wait;
         std::exception_ptr error;
 
-        Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Coroutine get_return_object() {
+            return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
-        std::suspend_always await_transform(WaitForNextFrame) { return Set({WaitKind::NextFrame, 0.0, {}, 0}); }
-        std::suspend_always await_transform(WaitForSeconds w) { return Set({WaitKind::ScaledSeconds, w.seconds, {}, 0}); }
-        std::suspend_always await_transform(WaitForSecondsRealtime w) { return Set({WaitKind::RealSeconds, w.seconds, {}, 0}); }
-        std::suspend_always await_transform(WaitForEndOfFrame) { return Set({WaitKind::EndOfFrame, 0.0, {}, 0}); }
-        std::suspend_always await_transform(WaitUntil w) { return Set({WaitKind::Until, 0.0, std::move(w.condition), 0}); }
-        std::suspend_always await_transform(WaitWhile w) { return Set({WaitKind::While, 0.0, std::move(w.condition), 0}); }
-        std::suspend_always await_transform(CoroutineHandle h) { return Set({WaitKind::Coroutine, 0.0, {}, h.id}); }
+        std::suspend_always await_transform(WaitForNextFrame) {
+            return Set({WaitKind::NextFrame, 0.0, {}, 0});
+        }
+        std::suspend_always await_transform(WaitForSeconds w) {
+            return Set({WaitKind::ScaledSeconds, w.seconds, {}, 0});
+        }
+        std::suspend_always await_transform(WaitForSecondsRealtime w) {
+            return Set({WaitKind::RealSeconds, w.seconds, {}, 0});
+        }
+        std::suspend_always await_transform(WaitForEndOfFrame) {
+            return Set({WaitKind::EndOfFrame, 0.0, {}, 0});
+        }
+        std::suspend_always await_transform(WaitUntil w) {
+            return Set({WaitKind::Until, 0.0, std::move(w.condition), 0});
+        }
+        std::suspend_always await_transform(WaitWhile w) {
+            return Set({WaitKind::While, 0.0, std::move(w.condition), 0});
+        }
+        std::suspend_always await_transform(CoroutineHandle h) {
+            return Set({WaitKind::Coroutine, 0.0, {}, h.id});
+        }
 
-    private:
+      private:
         std::suspend_always Set(CoroutineWait w) {
             wait = std::move(w);
             return {};
@@ -97,7 +113,7 @@ public:
     // Hands the coroutine frame to the scheduler.
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Coroutine(Handle handle) : handle_(handle) {}
     Handle handle_;
 };

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/base/Log.h"
-#include "platform/runtime/MonoBehaviour.h"
 #include "platform/base/Time.h"
+#include "platform/runtime/MonoBehaviour.h"
 
 namespace slg::platform {
 
@@ -27,9 +27,13 @@ std::map<uint64_t, CoroutineScheduler::Entry>& CoroutineScheduler::Entries() {
     return *entries;
 }
 
-void CoroutineScheduler::SetPhase(FramePhase phase) { CurrentPhase() = phase; }
+void CoroutineScheduler::SetPhase(FramePhase phase) {
+    CurrentPhase() = phase;
+}
 
-FramePhase CoroutineScheduler::Phase() { return CurrentPhase(); }
+FramePhase CoroutineScheduler::Phase() {
+    return CurrentPhase();
+}
 
 void CoroutineScheduler::Finish(uint64_t id) {
     auto& entries = Entries();
@@ -92,13 +96,20 @@ bool CoroutineScheduler::IsDue(const Entry& entry, FramePhase phase) {
     if (phase != FramePhase::AfterUpdate || !laterFrame) return false;
     switch (wait.kind) {
         case WaitKind::None:
-        case WaitKind::NextFrame: return true;
-        case WaitKind::ScaledSeconds: return Time::timeAsDouble() + Time::kDueTolerance >= entry.until;
-        case WaitKind::RealSeconds: return Time::realtimeSinceStartupAsDouble() + Time::kDueTolerance >= entry.until;
-        case WaitKind::Until: return !wait.condition || wait.condition();
-        case WaitKind::While: return !wait.condition || !wait.condition();
-        case WaitKind::Coroutine: return !Entries().count(wait.coroutine);
-        case WaitKind::EndOfFrame: return false;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::ScaledSeconds:
+            return Time::timeAsDouble() + Time::kDueTolerance >= entry.until;
+        case WaitKind::RealSeconds:
+            return Time::realtimeSinceStartupAsDouble() + Time::kDueTolerance >= entry.until;
+        case WaitKind::Until:
+            return !wait.condition || wait.condition();
+        case WaitKind::While:
+            return !wait.condition || !wait.condition();
+        case WaitKind::Coroutine:
+            return !Entries().count(wait.coroutine);
+        case WaitKind::EndOfFrame:
+            return false;
     }
     return false;
 }
@@ -129,8 +140,10 @@ void CoroutineScheduler::ResumePhase(FramePhase phase) {
 void CoroutineScheduler::Stop(CoroutineHandle handle) {
     auto it = Entries().find(handle.id);
     if (it == Entries().end()) return;
-    if (it->second.running) it->second.stopRequested = true;  // ends when it next suspends
-    else Finish(handle.id);
+    if (it->second.running)
+        it->second.stopRequested = true;  // ends when it next suspends
+    else
+        Finish(handle.id);
 }
 
 void CoroutineScheduler::Stop(const MonoBehaviour* owner, std::string_view name) {

@@ -8,16 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Ref.h"
 #include "platform/runtime/Coroutine.h"
 #include "platform/runtime/FramePhase.h"
-#include "platform/core/Ref.h"
 
 namespace slg::platform {
 
 class MonoBehaviour;
 
 class CoroutineScheduler {
-public:
+  public:
     // Runs the coroutine to its first wait and keeps it if it has not ended.
     static CoroutineHandle Start(MonoBehaviour* owner, Coroutine routine, std::string name);
     static void Stop(CoroutineHandle handle);
@@ -34,7 +34,7 @@ public:
     // Destroys every coroutine frame (shutdown, tests).
     static void Clear();
 
-private:
+  private:
     struct Entry {
         Ref<MonoBehaviour> owner;
         std::string name;

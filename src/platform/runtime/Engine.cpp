@@ -7,12 +7,12 @@
 
 #include "platform/base/Application.h"
 #include "platform/base/Clock.h"
-#include "platform/runtime/CoroutineScheduler.h"
-#include "platform/runtime/Input.h"
-#include "platform/runtime/InvokeScheduler.h"
 #include "platform/base/Log.h"
 #include "platform/base/MainThreadQueue.h"
 #include "platform/base/Time.h"
+#include "platform/runtime/CoroutineScheduler.h"
+#include "platform/runtime/Input.h"
+#include "platform/runtime/InvokeScheduler.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/DestroyQueue.h"
 #include "platform/scene/Lifecycle.h"
@@ -89,7 +89,9 @@ void RunHooks() {
 }
 }  // namespace
 
-FramePhase Engine::phase() { return State().phase; }
+FramePhase Engine::phase() {
+    return State().phase;
+}
 
 bool Engine::RunFrame() {
     EnterPhase(FramePhase::Begin);
@@ -139,7 +141,8 @@ bool Engine::RunFrame() {
 
 bool Engine::StepFrame(double seconds) {
     auto* manual = dynamic_cast<ManualClock*>(&Clock::Current());
-    if (!manual) throw std::logic_error("Engine::StepFrame needs a ManualClock installed with Clock::Install");
+    if (!manual)
+        throw std::logic_error("Engine::StepFrame needs a ManualClock installed with Clock::Install");
     manual->Advance(seconds);
     return RunFrame();
 }
@@ -148,7 +151,9 @@ void Engine::StepFrames(int count, double secondsEach) {
     for (int i = 0; i < count; ++i) StepFrame(secondsEach);
 }
 
-void Engine::AddUpdateSystem(std::function<void()> system) { UpdateSystems().push_back(std::move(system)); }
+void Engine::AddUpdateSystem(std::function<void()> system) {
+    UpdateSystems().push_back(std::move(system));
+}
 
 int Engine::AddAfterUpdateHook(std::function<void()> hook) {
     auto& s = State();
@@ -171,8 +176,12 @@ void Engine::SetApplicationFocused(bool focused) {
     ForEachComponent([focused](Component* c) { Lifecycle::CallApplicationFocus(c, focused); });
 }
 
-bool Engine::isPaused() { return State().paused; }
-bool Engine::isFocused() { return State().focused; }
+bool Engine::isPaused() {
+    return State().paused;
+}
+bool Engine::isFocused() {
+    return State().focused;
+}
 
 void Engine::NotifyApplicationQuit() {
     if (State().quitSent) return;

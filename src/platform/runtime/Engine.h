@@ -18,7 +18,7 @@
 namespace slg::platform {
 
 class Engine {
-public:
+  public:
     // Runs one frame; returns false once the application is quitting (OnApplicationQuit has then
     // been sent).
     static bool RunFrame();

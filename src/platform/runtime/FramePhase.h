@@ -8,9 +8,9 @@ enum class FramePhase {
     Update = 1,       // Start for new components, then Update
     AfterUpdate = 2,  // resumed coroutines, then due timed calls
     LateUpdate = 3,
-    AfterHooks = 4,   // after-all-updates hooks
-    EndOfFrame = 5,   // end-of-frame coroutines
-    Cleanup = 6,      // deferred destruction, pending scene load
+    AfterHooks = 4,  // after-all-updates hooks
+    EndOfFrame = 5,  // end-of-frame coroutines
+    Cleanup = 6,     // deferred destruction, pending scene load
     Idle = 7,
 };
 

@@ -82,7 +82,8 @@ InputState& State() {
 }
 
 void ApplyTouch(InputState& s, const TouchEvent& e) {
-    auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
+    auto it = std::find_if(s.touches.begin(), s.touches.end(),
+                           [&](const Touch& t) { return t.fingerId == e.fingerId; });
     if (e.phase == TouchPhase::Began) {
         if (it == s.touches.end()) {
             if (!s.multiTouch && !s.touches.empty()) return;
@@ -100,29 +101,66 @@ void ApplyTouch(InputState& s, const TouchEvent& e) {
     it->deltaPosition = it->deltaPosition + (e.position - it->position);
     it->position = e.position;
     // A finger that began this frame stays Began until the next frame unless it already ended.
-    if (it->phase == TouchPhase::Began && (e.phase == TouchPhase::Moved || e.phase == TouchPhase::Stationary)) return;
+    if (it->phase == TouchPhase::Began && (e.phase == TouchPhase::Moved || e.phase == TouchPhase::Stationary))
+        return;
     it->phase = e.phase;
 }
 }  // namespace
 
-Vector3 Input::mousePosition() { return Vector3(State().mouse); }
-Vector2 Input::mouseScrollDelta() { return State().scroll; }
-bool Input::GetMouseButton(int button) { return State().buttonsHeld.count(button) > 0; }
-bool Input::GetMouseButtonDown(int button) { return State().buttonsDown.count(button) > 0; }
-bool Input::GetMouseButtonUp(int button) { return State().buttonsUp.count(button) > 0; }
-bool Input::GetKey(KeyCode key) { return State().keysHeld.count(key) > 0; }
-bool Input::GetKeyDown(KeyCode key) { return State().keysDown.count(key) > 0; }
-bool Input::GetKeyUp(KeyCode key) { return State().keysUp.count(key) > 0; }
-bool Input::anyKey() { return !State().keysHeld.empty() || !State().buttonsHeld.empty(); }
-bool Input::anyKeyDown() { return !State().keysDown.empty() || !State().buttonsDown.empty(); }
-int Input::touchCount() { return static_cast<int>(State().touches.size()); }
-const std::vector<Touch>& Input::touches() { return State().touches; }
-bool Input::touchSupported() { return State().touchSupported; }
-bool Input::multiTouchEnabled() { return State().multiTouch; }
-void Input::SetMultiTouchEnabled(bool enabled) { State().multiTouch = enabled; }
-void Input::SetTouchSupported(bool supported) { State().touchSupported = supported; }
-bool Input::simulateMouseWithTouches() { return State().simulateMouse; }
-void Input::SetSimulateMouseWithTouches(bool simulate) { State().simulateMouse = simulate; }
+Vector3 Input::mousePosition() {
+    return Vector3(State().mouse);
+}
+Vector2 Input::mouseScrollDelta() {
+    return State().scroll;
+}
+bool Input::GetMouseButton(int button) {
+    return State().buttonsHeld.count(button) > 0;
+}
+bool Input::GetMouseButtonDown(int button) {
+    return State().buttonsDown.count(button) > 0;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return State().buttonsUp.count(button) > 0;
+}
+bool Input::GetKey(KeyCode key) {
+    return State().keysHeld.count(key) > 0;
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return State().keysDown.count(key) > 0;
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return State().keysUp.count(key) > 0;
+}
+bool Input::anyKey() {
+    return !State().keysHeld.empty() || !State().buttonsHeld.empty();
+}
+bool Input::anyKeyDown() {
+    return !State().keysDown.empty() || !State().buttonsDown.empty();
+}
+int Input::touchCount() {
+    return static_cast<int>(State().touches.size());
+}
+const std::vector<Touch>& Input::touches() {
+    return State().touches;
+}
+bool Input::touchSupported() {
+    return State().touchSupported;
+}
+bool Input::multiTouchEnabled() {
+    return State().multiTouch;
+}
+void Input::SetMultiTouchEnabled(bool enabled) {
+    State().multiTouch = enabled;
+}
+void Input::SetTouchSupported(bool supported) {
+    State().touchSupported = supported;
+}
+bool Input::simulateMouseWithTouches() {
+    return State().simulateMouse;
+}
+void Input::SetSimulateMouseWithTouches(bool simulate) {
+    State().simulateMouse = simulate;
+}
 
 Touch Input::GetTouch(int index) {
     const auto& t = State().touches;
@@ -140,14 +178,24 @@ float Input::GetAxis(std::string_view name) {
     return it == s.axes.end() ? 0.0f : it->second;
 }
 
-void Input::FeedMousePosition(const Vector2& position) { State().queue.emplace_back(MouseMove{position}); }
-void Input::FeedMouseButton(int button, bool pressed) { State().queue.emplace_back(MouseButton{button, pressed}); }
-void Input::FeedScroll(float notches) { State().queue.emplace_back(Scroll{notches}); }
-void Input::FeedKey(KeyCode key, bool pressed) { State().queue.emplace_back(Key{key, pressed}); }
+void Input::FeedMousePosition(const Vector2& position) {
+    State().queue.emplace_back(MouseMove{position});
+}
+void Input::FeedMouseButton(int button, bool pressed) {
+    State().queue.emplace_back(MouseButton{button, pressed});
+}
+void Input::FeedScroll(float notches) {
+    State().queue.emplace_back(Scroll{notches});
+}
+void Input::FeedKey(KeyCode key, bool pressed) {
+    State().queue.emplace_back(Key{key, pressed});
+}
 void Input::FeedTouch(int fingerId, TouchPhase phase, const Vector2& position) {
     State().queue.emplace_back(TouchEvent{fingerId, phase, position});
 }
-void Input::FeedAxis(std::string name, float value) { State().queue.emplace_back(Axis{std::move(name), value}); }
+void Input::FeedAxis(std::string name, float value) {
+    State().queue.emplace_back(Axis{std::move(name), value});
+}
 
 void Input::BeginFrame(float deltaTime) {
     auto& s = State();
@@ -158,7 +206,9 @@ void Input::BeginFrame(float deltaTime) {
     s.scroll = Vector2::zero;
     s.previousMouse = s.mouse;
     // Fingers that ended last frame leave; the rest are stationary until an event says otherwise.
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(s.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (auto& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vector2::zero;
@@ -170,8 +220,10 @@ void Input::BeginFrame(float deltaTime) {
         if (auto* e = std::get_if<MouseMove>(&event)) {
             s.mouse = e->position;
         } else if (auto* e = std::get_if<MouseButton>(&event)) {
-            if (e->pressed) PressButton(s, e->button);
-            else ReleaseButton(s, e->button);
+            if (e->pressed)
+                PressButton(s, e->button);
+            else
+                ReleaseButton(s, e->button);
         } else if (auto* e = std::get_if<Scroll>(&event)) {
             s.scroll.y += e->notches;
         } else if (auto* e = std::get_if<Key>(&event)) {
@@ -187,9 +239,12 @@ void Input::BeginFrame(float deltaTime) {
         }
     }
     for (auto& t : s.touches)
-        if (t.phase == TouchPhase::Moved && t.deltaPosition == Vector2::zero) t.phase = TouchPhase::Stationary;
+        if (t.phase == TouchPhase::Moved && t.deltaPosition == Vector2::zero)
+            t.phase = TouchPhase::Stationary;
 }
 
-void Input::Reset() { State() = InputState{}; }
+void Input::Reset() {
+    State() = InputState{};
+}
 
 }  // namespace slg::platform

@@ -27,7 +27,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     // --- reading (components) ---
     static Vector3 mousePosition();
     static Vector2 mouseScrollDelta();

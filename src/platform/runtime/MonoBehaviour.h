@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/Coroutine.h"
 #include "platform/base/Time.h"
+#include "platform/runtime/Coroutine.h"
 #include "platform/scene/Behaviour.h"
 
 namespace slg::platform {
 
 class MonoBehaviour : public Behaviour {
-public:
+  public:
     // Calls the named registered method (no arguments) after `time` seconds of scaled time.
     void Invoke(std::string_view methodName, float time);
     // Calls it after `time`, then every `repeatRate` seconds. Throws std::invalid_argument for a
@@ -34,7 +34,7 @@ public:
     void StopCoroutine(std::string_view name);
     void StopAllCoroutines();
 
-protected:
+  protected:
     void OnHierarchyDeactivated() final;
     void OnBeforeDestroy() final;
 };

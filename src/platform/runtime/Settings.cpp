@@ -17,7 +17,9 @@ struct Settings::Table {
 };
 
 Settings::Settings() : table_(new Table()) {}
-Settings::~Settings() { delete table_; }
+Settings::~Settings() {
+    delete table_;
+}
 
 Settings& Settings::Current() {
     static Settings settings;
@@ -26,7 +28,8 @@ Settings& Settings::Current() {
 
 void Settings::LoadFile(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw SettingsError(fmt::format("settings file \"{}\" not found", path));
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw SettingsError(fmt::format("settings file \"{}\" not found", path));
     try {
         table_->root = toml::parse_file(path);
     } catch (const toml::parse_error& e) {
@@ -41,8 +44,8 @@ void Settings::LoadString(std::string_view text, std::string sourceName) {
     try {
         table_->root = toml::parse(text, sourceName);
     } catch (const toml::parse_error& e) {
-        throw SettingsError(fmt::format("{}:{}:{}: {}", sourceName, e.source().begin.line, e.source().begin.column,
-                                        e.description()));
+        throw SettingsError(fmt::format("{}:{}:{}: {}", sourceName, e.source().begin.line,
+                                        e.source().begin.column, e.description()));
     }
     source_ = std::move(sourceName);
 }
@@ -54,7 +57,8 @@ void Settings::Clear() {
 
 std::string Settings::EnvironmentName(std::string_view key) {
     std::string name = "SLG_";
-    for (char c : key) name += (c == '.' || c == '-') ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : key)
+        name += (c == '.' || c == '-') ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return name;
 }
 
@@ -65,14 +69,18 @@ std::optional<std::string> Settings::FromEnvironment(std::string_view key) const
 }
 
 namespace {
-const toml::node* Find(const toml::table& root, std::string_view key) { return root.at_path(key).node(); }
+const toml::node* Find(const toml::table& root, std::string_view key) {
+    return root.at_path(key).node();
+}
 
 [[noreturn]] void WrongType(std::string_view key, const char* wanted) {
     throw SettingsError(fmt::format("setting \"{}\" is not {}", key, wanted));
 }
 }  // namespace
 
-bool Settings::Has(std::string_view key) const { return FromEnvironment(key) || Find(table_->root, key); }
+bool Settings::Has(std::string_view key) const {
+    return FromEnvironment(key) || Find(table_->root, key);
+}
 
 std::string Settings::GetString(std::string_view key, std::string fallback) const {
     if (auto env = FromEnvironment(key)) return *env;
@@ -88,7 +96,8 @@ int64_t Settings::GetInt(std::string_view key, int64_t fallback) const {
         char* end = nullptr;
         long long v = std::strtoll(env->c_str(), &end, 10);
         if (env->empty() || *end != '\0' || errno == ERANGE)
-            throw SettingsError(fmt::format("environment variable {} is not an integer", EnvironmentName(key)));
+            throw SettingsError(
+                fmt::format("environment variable {} is not an integer", EnvironmentName(key)));
         return v;
     }
     const toml::node* node = Find(table_->root, key);
@@ -123,7 +132,8 @@ bool Settings::GetBool(std::string_view key, bool fallback) const {
     return *node->value<bool>();
 }
 
-std::vector<std::string> Settings::GetStringList(std::string_view key, std::vector<std::string> fallback) const {
+std::vector<std::string> Settings::GetStringList(std::string_view key,
+                                                 std::vector<std::string> fallback) const {
     if (auto env = FromEnvironment(key)) {
         // Comma-separated in the environment.
         std::vector<std::string> out;
@@ -153,11 +163,14 @@ std::vector<std::string> Settings::GetStringList(std::string_view key, std::vect
 
 std::vector<std::string> Settings::Keys() const {
     std::vector<std::string> keys;
-    std::function<void(const toml::table&, const std::string&)> walk = [&](const toml::table& t, const std::string& prefix) {
+    std::function<void(const toml::table&, const std::string&)> walk = [&](const toml::table& t,
+                                                                           const std::string& prefix) {
         for (const auto& [k, v] : t) {
             std::string name = prefix.empty() ? std::string(k.str()) : prefix + "." + std::string(k.str());
-            if (const toml::table* sub = v.as_table()) walk(*sub, name);
-            else keys.push_back(name);
+            if (const toml::table* sub = v.as_table())
+                walk(*sub, name);
+            else
+                keys.push_back(name);
         }
     };
     walk(table_->root, "");

@@ -14,12 +14,12 @@
 namespace slg::platform {
 
 class SettingsError : public std::runtime_error {
-public:
+  public:
     explicit SettingsError(const std::string& message) : std::runtime_error(message) {}
 };
 
 class Settings {
-public:
+  public:
     Settings();
     ~Settings();
     Settings(const Settings&) = delete;
@@ -40,14 +40,15 @@ public:
     int64_t GetInt(std::string_view key, int64_t fallback = 0) const;
     double GetDouble(std::string_view key, double fallback = 0.0) const;
     bool GetBool(std::string_view key, bool fallback = false) const;
-    std::vector<std::string> GetStringList(std::string_view key, std::vector<std::string> fallback = {}) const;
+    std::vector<std::string> GetStringList(std::string_view key,
+                                           std::vector<std::string> fallback = {}) const;
 
     // Every key present in the file, dotted, sorted (for docs and checks; values not included).
     std::vector<std::string> Keys() const;
 
     static std::string EnvironmentName(std::string_view key);
 
-private:
+  private:
     struct Table;
     std::optional<std::string> FromEnvironment(std::string_view key) const;
     Table* table_;

@@ -18,7 +18,9 @@ void Behaviour::SetEnabled(bool enabled) {
 namespace slg::platform {
 
 void RegisterBehaviour() {
-    Reflect::Class<Behaviour>("Behaviour").Base<Component>().Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
+    Reflect::Class<Behaviour>("Behaviour")
+        .Base<Component>()
+        .Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
 }
 
 }  // namespace slg::platform

@@ -6,13 +6,13 @@
 namespace slg::platform {
 
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const { return enabled_; }
     // Runs OnEnable / OnDisable when the effective state changes.
     void SetEnabled(bool enabled);
     bool enabledSelf() const override { return enabled_; }
 
-private:
+  private:
     bool enabled_ = true;
 };
 

@@ -8,13 +8,19 @@ namespace slg::platform {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
-const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : Object::name(); }
+const std::string& Component::name() const {
+    return gameObject_ ? gameObject_->name() : Object::name();
+}
 
 void Component::SetName(std::string name) {
-    if (gameObject_) gameObject_->SetName(std::move(name));
-    else Object::SetName(std::move(name));
+    if (gameObject_)
+        gameObject_->SetName(std::move(name));
+    else
+        Object::SetName(std::move(name));
 }
 
 const std::string& Component::tag() const {
@@ -22,7 +28,9 @@ const std::string& Component::tag() const {
     return gameObject_ ? gameObject_->tag() : untagged;
 }
 
-bool Component::CompareTag(std::string_view tag) const { return this->tag() == tag; }
+bool Component::CompareTag(std::string_view tag) const {
+    return this->tag() == tag;
+}
 
 bool Component::isActiveAndEnabled() const {
     return gameObject_ && enabledSelf() && gameObject_->activeInHierarchy() && !destroyed_;

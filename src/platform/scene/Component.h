@@ -22,7 +22,7 @@ class SceneObject;
 class Transform;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     SceneObject* gameObject() const { return gameObject_; }
@@ -48,7 +48,7 @@ public:
     template <typename T>
     T* GetComponentInParent() const;
 
-protected:
+  protected:
     Component() = default;
 
     virtual void Awake() {}
@@ -68,14 +68,14 @@ protected:
     // Components of the engine itself (transforms) stay out of the per-frame lists.
     virtual bool ReceivesFrameCallbacks() const { return true; }
 
-private:
+  private:
     friend class Lifecycle;
     friend class SceneObject;
     SceneObject* gameObject_ = nullptr;
     bool awoken_ = false;
     bool enabledInHierarchy_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
-    bool destroyed_ = false;           // OnDestroy ran; memory goes right after
+    bool destroyed_ = false;  // OnDestroy ran; memory goes right after
 };
 
 }  // namespace slg::platform

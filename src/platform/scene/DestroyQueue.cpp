@@ -25,8 +25,10 @@ void DestroyQueue::Flush(double now) {
         std::vector<Entry> later;
         for (auto& e : entries) {
             if (!e.object) continue;
-            if (e.dueTime <= now + Time::kDueTolerance) due.push_back(e);
-            else later.push_back(e);
+            if (e.dueTime <= now + Time::kDueTolerance)
+                due.push_back(e);
+            else
+                later.push_back(e);
         }
         entries.swap(later);
         if (due.empty()) return;
@@ -42,6 +44,8 @@ size_t DestroyQueue::Pending() {
     return n;
 }
 
-void DestroyQueue::Clear() { Entries().clear(); }
+void DestroyQueue::Clear() {
+    Entries().clear();
+}
 
 }  // namespace slg::platform

@@ -9,14 +9,14 @@
 namespace slg::platform {
 
 class DestroyQueue {
-public:
+  public:
     static void Enqueue(Object* object, double dueTime);
     // Destroys every queued object that is due at `now`, including ones queued while flushing.
     static void Flush(double now);
     static size_t Pending();
     static void Clear();
 
-private:
+  private:
     struct Entry {
         Ref<Object> object;
         double dueTime;

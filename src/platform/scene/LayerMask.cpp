@@ -50,6 +50,8 @@ void LayerMask::SetLayerName(int layer, std::string name) {
     Names()[layer] = std::move(name);
 }
 
-void LayerMask::ResetNames() { Names() = DefaultNames(); }
+void LayerMask::ResetNames() {
+    Names() = DefaultNames();
+}
 
 }  // namespace slg::platform

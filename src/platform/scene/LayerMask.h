@@ -10,9 +10,9 @@
 namespace slg::platform {
 
 class LayerMask {
-public:
+  public:
     LayerMask() = default;
-    LayerMask(int32_t mask) : value_(mask) {}  // NOLINT(google-explicit-constructor)
+    LayerMask(int32_t mask) : value_(mask) {}    // NOLINT(google-explicit-constructor)
     operator int32_t() const { return value_; }  // NOLINT(google-explicit-constructor)
     int32_t value() const { return value_; }
     bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value_ & (1 << layer)) != 0; }
@@ -27,7 +27,7 @@ public:
     static void SetLayerName(int layer, std::string name);
     static void ResetNames();
 
-private:
+  private:
     int32_t value_ = 0;
 };
 

@@ -6,8 +6,8 @@
 #include <exception>
 #include <typeinfo>
 
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Log.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -62,8 +62,10 @@ void Lifecycle::ApplyTransitions(const Snapshot& before) {
         for (auto& c : ComponentsOf(object)) {
             // Re-check each time: an earlier callback may have changed the state again.
             if (!c || !ref) continue;
-            if (object->activeInHierarchy()) Activate(c.get());
-            else Deactivate(c.get());
+            if (object->activeInHierarchy())
+                Activate(c.get());
+            else
+                Deactivate(c.get());
         }
     }
 }
@@ -74,7 +76,8 @@ void Lifecycle::Activate(Component* c) {
         c->awoken_ = true;
         Guarded(c, "Awake", [c] { c->Awake(); });
     }
-    if (!c->enabledInHierarchy_ && c->enabledSelf() && c->gameObject_ && c->gameObject_->activeInHierarchy()) {
+    if (!c->enabledInHierarchy_ && c->enabledSelf() && c->gameObject_ &&
+        c->gameObject_->activeInHierarchy()) {
         c->enabledInHierarchy_ = true;
         Guarded(c, "OnEnable", [c] { c->OnEnable(); });
     }
@@ -94,11 +97,15 @@ void Lifecycle::OnAttached(Component* c) {
 
 void Lifecycle::OnEnabledChanged(Component* c) {
     if (!c->gameObject_ || !c->gameObject_->activeInHierarchy()) return;
-    if (c->enabledSelf()) Activate(c);
-    else Deactivate(c);
+    if (c->enabledSelf())
+        Activate(c);
+    else
+        Deactivate(c);
 }
 
-bool Lifecycle::NeedsStart(const Component* c) { return !c->started_ && c->enabledInHierarchy_ && !c->destroyed_; }
+bool Lifecycle::NeedsStart(const Component* c) {
+    return !c->started_ && c->enabledInHierarchy_ && !c->destroyed_;
+}
 
 void Lifecycle::CallStart(Component* c) {
     if (!NeedsStart(c)) return;
@@ -131,7 +138,9 @@ void Lifecycle::CallApplicationQuit(Component* c) {
     Guarded(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
 }
 
-const std::vector<Ref<Component>>& Lifecycle::FrameComponents() { return FrameList(); }
+const std::vector<Ref<Component>>& Lifecycle::FrameComponents() {
+    return FrameList();
+}
 
 void Lifecycle::CompactFrameComponents() {
     std::erase_if(FrameList(), [](const Ref<Component>& r) { return !r; });
@@ -154,7 +163,8 @@ void Lifecycle::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
     SceneObject* object = c->gameObject_;
     if (object && c == object->transform()) {
-        Log::Error(fmt::format("Can't destroy Transform component of '{}'. Destroy the object instead.", object->name()));
+        Log::Error(fmt::format("Can't destroy Transform component of '{}'. Destroy the object instead.",
+                               object->name()));
         return;
     }
     Ref<Component> ref(c);
@@ -199,8 +209,10 @@ void Lifecycle::DestroyObjectNow(SceneObject* object) {
     if (!refs.front()) return;
     // Unhook the subtree's root, then free the whole subtree (including anything callbacks added to it).
     Transform* t = object->transform();
-    if (t->parent()) t->DetachFromParent();
-    else if (object->scene_) object->scene_->RemoveRoot(object);
+    if (t->parent())
+        t->DetachFromParent();
+    else if (object->scene_)
+        object->scene_->RemoveRoot(object);
     objects.clear();
     object->CollectHierarchy(objects, true);
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) SceneObject::Free(*it);

@@ -18,7 +18,7 @@ class SceneObject;
 class Scene;
 
 class Lifecycle {
-public:
+  public:
     // The effective-active state of every object of a subtree, taken before a change.
     struct Snapshot {
         std::vector<std::pair<Ref<SceneObject>, bool>> objects;
@@ -54,7 +54,7 @@ public:
     // Places a detached tree at the end of a scene's roots and wakes what became active.
     static void PlaceInScene(SceneObject* root, Scene& scene);
 
-private:
+  private:
     static void Activate(Component* component);
     static void Deactivate(Component* component);
 };

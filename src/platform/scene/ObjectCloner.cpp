@@ -68,12 +68,15 @@ Value ObjectCloner::Retarget(const Value& value, const std::unordered_map<const 
             for (const auto& [k, item] : value.AsMap()) map.emplace(k, Retarget(item, copies));
             return Value(std::move(map));
         }
-        case ValueType::Boxed: return RetargetBoxed(value, copies);
-        default: return value;
+        case ValueType::Boxed:
+            return RetargetBoxed(value, copies);
+        default:
+            return value;
     }
 }
 
-Value ObjectCloner::RetargetBoxed(const Value& value, const std::unordered_map<const Object*, Object*>& copies) {
+Value ObjectCloner::RetargetBoxed(const Value& value,
+                                  const std::unordered_map<const Object*, Object*>& copies) {
     // A plain-class value (an entry of a list of records, say) may hold references into the tree
     // too: the copy gets its own instance, made fresh and given the retargeted fields.
     const ClassInfo* info = Reflect::ClassOf(value);
@@ -90,14 +93,17 @@ Value ObjectCloner::RetargetBoxed(const Value& value, const std::unordered_map<c
     return copy;
 }
 
-SceneObject* ObjectCloner::CopyTree(const SceneObject& original, std::unordered_map<const Object*, Object*>& copies) {
+SceneObject* ObjectCloner::CopyTree(const SceneObject& original,
+                                    std::unordered_map<const Object*, Object*>& copies) {
     SceneObject* copy = SceneObject::MakeObject(original.name(), nullptr);
     copy->activeSelf_ = original.activeSelf_;
     copy->layer_ = original.layer_;
     copy->tag_ = original.tag_;
     Transform* from = original.transform();
-    if (auto* rect = dynamic_cast<const RectTransform*>(from)) CopyRectLayout(*rect, *copy->AddComponent<RectTransform>());
-    else copy->transform()->localPosition_ = from->localPosition_;
+    if (auto* rect = dynamic_cast<const RectTransform*>(from))
+        CopyRectLayout(*rect, *copy->AddComponent<RectTransform>());
+    else
+        copy->transform()->localPosition_ = from->localPosition_;
     copy->transform()->localRotation_ = from->localRotation_;
     copy->transform()->localScale_ = from->localScale_;
     copies[&original] = copy;
@@ -112,7 +118,8 @@ SceneObject* ObjectCloner::CopyTree(const SceneObject& original, std::unordered_
                                            original.name(), typeid(*source).name()));
         Component* added = copy->AddComponent(*info);
         if (auto* behaviour = dynamic_cast<Behaviour*>(added))
-            behaviour->SetEnabled(static_cast<const Behaviour*>(dynamic_cast<const Behaviour*>(source))->enabled());
+            behaviour->SetEnabled(
+                static_cast<const Behaviour*>(dynamic_cast<const Behaviour*>(source))->enabled());
         copies[source] = added;
     }
     for (Transform* child : from->children()) {

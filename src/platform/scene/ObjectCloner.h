@@ -1,7 +1,8 @@
 // ObjectCloner: Instantiate. Copies an object tree: names, active flags, layers, tags, placement, and
-// every component with its registered serialized fields. Object references held in those fields that point inside the copied tree are re-targeted to
-// the matching copies; references to anything outside the tree are kept as they are. The copy is woken
-// (Awake/OnEnable) only after all fields are in place, so Awake sees finished references.
+// every component with its registered serialized fields. Object references held in those fields that point
+// inside the copied tree are re-targeted to the matching copies; references to anything outside the tree are
+// kept as they are. The copy is woken (Awake/OnEnable) only after all fields are in place, so Awake sees
+// finished references.
 #pragma once
 
 #include <unordered_map>
@@ -18,7 +19,7 @@ class Transform;
 class Component;
 
 class ObjectCloner {
-public:
+  public:
     // The copy goes under `parent` (keeping its local placement unless worldPositionStays) or, without
     // a parent, to the root of the active scene. Its root is named like the original plus "(Clone)".
     // Throws ReflectError when a component's class is not registered.
@@ -30,9 +31,10 @@ public:
     // serialized fields of plain-class values (which are copied, not shared, on the way).
     static Value Retarget(const Value& value, const std::unordered_map<const Object*, Object*>& copies);
 
-private:
+  private:
     static Value RetargetBoxed(const Value& value, const std::unordered_map<const Object*, Object*>& copies);
-    static SceneObject* CopyTree(const SceneObject& original, std::unordered_map<const Object*, Object*>& copies);
+    static SceneObject* CopyTree(const SceneObject& original,
+                                 std::unordered_map<const Object*, Object*>& copies);
 };
 
 SceneObject* Instantiate(const SceneObject* original);

@@ -27,8 +27,10 @@ void Object::DestroyImmediate(Object* object) {
     } else if (std::unique_ptr<Object> owned = Object::ReleaseOwned(object)) {
         owned.reset();  // the destructor runs after the object is out of the table
     } else {
-        Log::Error(fmt::format("DestroyImmediate: \"{}\" is not owned by the engine (not a scene object, a component "
-                               "or an adopted object)", object->name()));
+        Log::Error(fmt::format(
+            "DestroyImmediate: \"{}\" is not owned by the engine (not a scene object, a component "
+            "or an adopted object)",
+            object->name()));
     }
 }
 
@@ -50,7 +52,9 @@ namespace slg::platform {
 
 void RegisterObject() {
     Reflect::Class<Object>("Object")
-        .Property("name", [](const Object& o) { return o.name(); }, [](Object& o, const std::string& n) { o.SetName(n); })
+        .Property(
+            "name", [](const Object& o) { return o.name(); },
+            [](Object& o, const std::string& n) { o.SetName(n); })
         .Method("GetInstanceID", &Object::GetInstanceID)
         .StaticMethod("Destroy", [](Object* o) { Object::Destroy(o); })
         .StaticMethod("Destroy", [](Object* o, float delay) { Object::Destroy(o, delay); })
@@ -58,8 +62,9 @@ void RegisterObject() {
         .StaticMethod("DontDestroyOnLoad", [](Object* o) { Object::DontDestroyOnLoad(o); })
         .StaticMethod("Instantiate", [](SceneObject* o) { return Instantiate(o); })
         .StaticMethod("Instantiate", [](SceneObject* o, Transform* parent) { return Instantiate(o, parent); })
-        .StaticMethod("Instantiate",
-                      [](SceneObject* o, Transform* parent, bool stays) { return Instantiate(o, parent, stays); });
+        .StaticMethod("Instantiate", [](SceneObject* o, Transform* parent, bool stays) {
+            return Instantiate(o, parent, stays);
+        });
 }
 
 }  // namespace slg::platform

@@ -10,7 +10,9 @@ Rect RectTransform::ParentRect() const {
     return Rect::zero;
 }
 
-Vector2 RectTransform::parentSize() const { return ParentRect().size(); }
+Vector2 RectTransform::parentSize() const {
+    return ParentRect().size();
+}
 
 Vector2 RectTransform::AnchorReference() const {
     Rect pr = ParentRect();
@@ -37,11 +39,14 @@ void RectTransform::SetAnchoredPosition3D(const Vector3& v) {
 
 Rect RectTransform::rect() const {
     Vector2 ps = parentSize();
-    Vector2 size{ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    Vector2 size{ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                 ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_);
+}
 
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::one - pivot_);
@@ -61,8 +66,8 @@ void RectTransform::SetOffsetMax(const Vector2& v) {
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
     Rect r = rect();
-    return {Vector3{r.xMin(), r.yMin(), 0.0f}, Vector3{r.xMin(), r.yMax(), 0.0f}, Vector3{r.xMax(), r.yMax(), 0.0f},
-            Vector3{r.xMax(), r.yMin(), 0.0f}};
+    return {Vector3{r.xMin(), r.yMin(), 0.0f}, Vector3{r.xMin(), r.yMax(), 0.0f},
+            Vector3{r.xMax(), r.yMax(), 0.0f}, Vector3{r.xMax(), r.yMin(), 0.0f}};
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
@@ -109,16 +114,18 @@ void RegisterRectTransform() {
         .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
         .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
         .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition)
-        .Property("anchoredPosition3D", &RectTransform::anchoredPosition3D, &RectTransform::SetAnchoredPosition3D)
+        .Property("anchoredPosition3D", &RectTransform::anchoredPosition3D,
+                  &RectTransform::SetAnchoredPosition3D)
         .Property("offsetMin", &RectTransform::offsetMin, &RectTransform::SetOffsetMin)
         .Property("offsetMax", &RectTransform::offsetMax, &RectTransform::SetOffsetMax)
         .Property("rect", &RectTransform::rect)
         .Method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors)
         .Method("SetInsetAndSizeFromParentEdge", &RectTransform::SetInsetAndSizeFromParentEdge)
-        .Method("GetWorldCorners", [](const RectTransform& r) {
-            auto c = r.GetWorldCorners();
-            return std::vector<Vector3>(c.begin(), c.end());
-        })
+        .Method("GetWorldCorners",
+                [](const RectTransform& r) {
+                    auto c = r.GetWorldCorners();
+                    return std::vector<Vector3>(c.begin(), c.end());
+                })
         .Method("GetLocalCorners", [](const RectTransform& r) {
             auto c = r.GetLocalCorners();
             return std::vector<Vector3>(c.begin(), c.end());

@@ -13,7 +13,7 @@
 namespace slg::platform {
 
 class RectTransform final : public Transform {
-public:
+  public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 
@@ -27,7 +27,9 @@ public:
     void SetSizeDelta(const Vector2& v) { sizeDelta_ = v; }
     const Vector2& anchoredPosition() const { return anchoredPosition_; }
     void SetAnchoredPosition(const Vector2& v) { anchoredPosition_ = v; }
-    Vector3 anchoredPosition3D() const { return {anchoredPosition_.x, anchoredPosition_.y, localPosition_.z}; }
+    Vector3 anchoredPosition3D() const {
+        return {anchoredPosition_.x, anchoredPosition_.y, localPosition_.z};
+    }
     void SetAnchoredPosition3D(const Vector3& v);
 
     // The rectangle in this transform's local space (x, y are -pivot * size).
@@ -51,11 +53,11 @@ public:
     // The parent's rectangle size (zero without a rectangle parent).
     Vector2 parentSize() const;
 
-protected:
+  protected:
     Vector3 LocalPositionValue() const override;
     void StoreLocalPosition(const Vector3& p) override;
 
-private:
+  private:
     Rect ParentRect() const;
     Vector2 AnchorReference() const;
 

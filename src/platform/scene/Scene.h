@@ -9,8 +9,9 @@ namespace slg::platform {
 class SceneObject;
 
 class Scene {
-public:
-    Scene(std::string name, std::string path, int handle) : name_(std::move(name)), path_(std::move(path)), handle_(handle) {}
+  public:
+    Scene(std::string name, std::string path, int handle)
+        : name_(std::move(name)), path_(std::move(path)), handle_(handle) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -22,7 +23,7 @@ public:
     int rootCount() const { return static_cast<int>(roots_.size()); }
     const std::vector<SceneObject*>& GetRootGameObjects() const { return roots_; }
 
-private:
+  private:
     friend class SceneManager;
     friend class SceneObject;
     friend class Transform;

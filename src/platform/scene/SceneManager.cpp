@@ -33,7 +33,8 @@ struct SceneState {
 SceneState& State() {
     static SceneState* state = new SceneState();  // objects may still be freed during static teardown
     if (!state->active) state->active = std::make_unique<Scene>("Untitled", "", state->nextHandle++);
-    if (!state->persistent) state->persistent = std::make_unique<Scene>("DontDestroyOnLoad", "", state->nextHandle++);
+    if (!state->persistent)
+        state->persistent = std::make_unique<Scene>("DontDestroyOnLoad", "", state->nextHandle++);
     return *state;
 }
 
@@ -58,9 +59,13 @@ void Notify(const std::vector<std::pair<int, SceneManager::SceneHandler>>& handl
 }
 }  // namespace
 
-Scene& SceneManager::GetActiveScene() { return *State().active; }
+Scene& SceneManager::GetActiveScene() {
+    return *State().active;
+}
 
-Scene& SceneManager::PersistentScene() { return *State().persistent; }
+Scene& SceneManager::PersistentScene() {
+    return *State().persistent;
+}
 
 std::vector<Scene*> SceneManager::LoadedScenes() {
     auto& s = State();
@@ -73,8 +78,8 @@ bool SceneManager::IsValidSceneName(std::string_view name) {
     if (name.empty() || name.size() > 128 || name.front() == '.' || name.front() == ' ') return false;
     if (name.find("..") != std::string_view::npos) return false;
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-                  c == '.' || c == ' ';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                  c == '-' || c == '.' || c == ' ';
         if (!ok) return false;
     }
     return true;
@@ -104,14 +109,19 @@ bool SceneManager::HasScene(std::string_view name) {
 void SceneManager::LoadScene(std::string_view name) {
     if (!IsValidSceneName(name)) throw SceneLoadError(fmt::format("invalid scene name \"{}\"", name));
     if (!HasScene(name))
-        throw SceneLoadError(fmt::format("Scene '{}' couldn't be loaded: no registered source and no file \"{}\"",
-                                         name, PackagedScenePath(name)));
+        throw SceneLoadError(
+            fmt::format("Scene '{}' couldn't be loaded: no registered source and no file \"{}\"", name,
+                        PackagedScenePath(name)));
     State().pending = std::string(name);
 }
 
-bool SceneManager::IsLoadPending() { return State().pending.has_value(); }
+bool SceneManager::IsLoadPending() {
+    return State().pending.has_value();
+}
 
-std::optional<std::string> SceneManager::PendingLoad() { return State().pending; }
+std::optional<std::string> SceneManager::PendingLoad() {
+    return State().pending;
+}
 
 void SceneManager::DestroySceneObjects(Scene& scene) {
     auto roots = scene.GetRootGameObjects();

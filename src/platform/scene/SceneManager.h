@@ -23,12 +23,12 @@ namespace slg::platform {
 class SceneObject;
 
 class SceneLoadError : public std::runtime_error {
-public:
+  public:
     explicit SceneLoadError(const std::string& message) : std::runtime_error(message) {}
 };
 
 class SceneManager {
-public:
+  public:
     // Returns the scene description text (the template format with "objects" at the top).
     using SceneSource = std::function<std::string()>;
     using SceneHandler = std::function<void(Scene& scene)>;
@@ -69,7 +69,7 @@ public:
     // Reset plus no sources and no handlers.
     static void ResetForTests();
 
-private:
+  private:
     static void DestroySceneObjects(Scene& scene);
 };
 

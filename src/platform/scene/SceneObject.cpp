@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Log.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/scene/Lifecycle.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
@@ -52,13 +52,17 @@ SceneObject* SceneObject::MakeObject(std::string name, Scene* scene) {
     return object;
 }
 
-void SceneObject::Free(SceneObject* object) { Store().erase(object); }
+void SceneObject::Free(SceneObject* object) {
+    Store().erase(object);
+}
 
 SceneObject* SceneObject::Create(std::string name) {
     return MakeObject(std::move(name), &SceneManager::GetActiveScene());
 }
 
-SceneObject* SceneObject::CreateDetached(std::string name) { return MakeObject(std::move(name), nullptr); }
+SceneObject* SceneObject::CreateDetached(std::string name) {
+    return MakeObject(std::move(name), nullptr);
+}
 
 bool SceneObject::activeInHierarchy() const {
     if (!scene_) return false;
@@ -131,7 +135,8 @@ Component* SceneObject::GetComponent(std::string_view typeName) const {
     return nullptr;
 }
 
-void SceneObject::SendMessage(std::string_view method, std::span<const Value> arguments, bool requireReceiver) {
+void SceneObject::SendMessage(std::string_view method, std::span<const Value> arguments,
+                              bool requireReceiver) {
     bool received = false;
     std::vector<Ref<Component>> targets;
     for (const auto& c : components_) targets.emplace_back(c.get());
@@ -149,7 +154,8 @@ void SceneObject::SendMessage(std::string_view method, std::span<const Value> ar
 void SceneObject::CollectHierarchy(std::vector<SceneObject*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     out.push_back(const_cast<SceneObject*>(this));
-    for (Transform* child : transform_->children()) child->gameObject()->CollectHierarchy(out, includeInactive);
+    for (Transform* child : transform_->children())
+        child->gameObject()->CollectHierarchy(out, includeInactive);
 }
 
 namespace {
@@ -219,17 +225,20 @@ void RegisterSceneObject() {
         .Property("activeSelf", &SceneObject::activeSelf)
         .Property("activeInHierarchy", &SceneObject::activeInHierarchy)
         .Property("layer", &SceneObject::layer, &SceneObject::SetLayer)
-        .Property("tag", [](const SceneObject& o) { return o.tag(); },
-                  [](SceneObject& o, const std::string& tag) { o.SetTag(tag); })
+        .Property(
+            "tag", [](const SceneObject& o) { return o.tag(); },
+            [](SceneObject& o, const std::string& tag) { o.SetTag(tag); })
         .Property("transform", &SceneObject::transform)
         .Method("SetActive", &SceneObject::SetActive)
         .Method("CompareTag", [](const SceneObject& o, const std::string& tag) { return o.CompareTag(tag); })
-        .Method("GetComponent", [](const SceneObject& o, const std::string& type) { return o.GetComponent(type); })
+        .Method("GetComponent",
+                [](const SceneObject& o, const std::string& type) { return o.GetComponent(type); })
         .Method("AddComponent", [](SceneObject& o, const std::string& type) { return o.AddComponent(type); })
         .Method("SendMessage", [](SceneObject& o, const std::string& method) { o.SendMessage(method); })
-        .Method("SendMessage", [](SceneObject& o, const std::string& method, const Value& argument) {
-            o.SendMessage(method, std::span<const Value>(&argument, 1));
-        })
+        .Method("SendMessage",
+                [](SceneObject& o, const std::string& method, const Value& argument) {
+                    o.SendMessage(method, std::span<const Value>(&argument, 1));
+                })
         .StaticMethod("Create", [](const std::string& name) { return SceneObject::Create(name); })
         .StaticMethod("Find", [](const std::string& name) { return SceneObject::Find(name); })
         .StaticMethod("FindWithTag", [](const std::string& tag) { return SceneObject::FindWithTag(tag); });

@@ -11,9 +11,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace slg::platform {
 
@@ -24,7 +24,7 @@ class RectTransform;
 class Value;
 
 class SceneObject final : public Object {
-public:
+  public:
     // A new active object with a Transform, at the root of the active scene.
     static SceneObject* Create(std::string name = "New Game Object");
     // A new object outside any scene (template content); it stays inert until instantiated.
@@ -76,7 +76,8 @@ public:
 
     // Calls the named registered method on every component that has it. With requireReceiver, a
     // missing receiver is logged as an error.
-    void SendMessage(std::string_view method, std::span<const Value> arguments = {}, bool requireReceiver = false);
+    void SendMessage(std::string_view method, std::span<const Value> arguments = {},
+                     bool requireReceiver = false);
 
     // An active object by name, or by path "a/b/c" from a root, in any loaded scene.
     static SceneObject* Find(std::string_view nameOrPath);
@@ -89,7 +90,7 @@ public:
     // This object and its descendants in depth-first order; inactive ones only when asked.
     void CollectHierarchy(std::vector<SceneObject*>& out, bool includeInactive) const;
 
-private:
+  private:
     friend class Lifecycle;
     friend class Transform;
     friend class SceneManager;

@@ -1,7 +1,6 @@
 // SceneRegistration: the registration list of this component, in dependency order.
 #include "platform/scene/SceneRegistration.h"
 
-
 namespace slg::platform {
 
 void RegisterBehaviour();

@@ -24,7 +24,9 @@ Template::~Template() {
     if (SceneObject* root = root_.get()) Object::DestroyImmediate(root);
 }
 
-SceneObject* Template::root() const { return root_.get(); }
+SceneObject* Template::root() const {
+    return root_.get();
+}
 
 const std::string& Template::name() const {
     static const std::string none;

@@ -15,7 +15,7 @@ class SceneObject;
 class Transform;
 
 class Template {
-public:
+  public:
     // Parses a template description; throws TemplateError.
     static std::shared_ptr<Template> Load(std::string_view json, std::string sourceName);
     // Takes ownership of a copy of an existing tree (the original is left alone).
@@ -35,7 +35,7 @@ public:
     SceneObject* Instantiate(Transform* parent = nullptr, bool worldPositionStays = false) const;
     std::string ToJson() const;
 
-private:
+  private:
     Ref<SceneObject> root_;
     std::string sourceName_;
 };

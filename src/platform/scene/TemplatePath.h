@@ -11,13 +11,13 @@ namespace slg::platform {
 class SceneObject;
 
 class TemplatePath {
-public:
+  public:
     // The path of `object` among the trees under `roots`; empty when it is not in them.
     static std::string Of(const SceneObject* object, const std::vector<SceneObject*>& roots);
     // The object a path names, nullptr when none.
     static SceneObject* Resolve(std::string_view path, const std::vector<SceneObject*>& roots);
 
-private:
+  private:
     static std::string Segment(const SceneObject* object, const std::vector<SceneObject*>& siblings);
     static SceneObject* Match(std::string_view segment, const std::vector<SceneObject*>& candidates);
 };

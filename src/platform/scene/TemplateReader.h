@@ -15,12 +15,12 @@ class SceneObject;
 
 // A description that cannot be read: the message names the source and the place in the JSON.
 class TemplateError : public std::runtime_error {
-public:
+  public:
     explicit TemplateError(const std::string& message) : std::runtime_error(message) {}
 };
 
 class TemplateReader {
-public:
+  public:
     // A template: one object (with its children) at the top level. The tree is outside any scene.
     static SceneObject* ReadTemplate(std::string_view json, std::string_view sourceName);
     // A scene: {"objects": [...]}. The roots are outside any scene until SceneManager places them.

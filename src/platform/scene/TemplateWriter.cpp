@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Log.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
@@ -23,7 +23,7 @@ namespace {
 using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
 class TreeWriter {
-public:
+  public:
     TreeWriter(const std::vector<SceneObject*>& roots, Writer& w) : roots_(roots), w_(w) {}
 
     void Object(const SceneObject& o) {
@@ -59,7 +59,7 @@ public:
         w_.EndObject();
     }
 
-private:
+  private:
     void Key(const char* k) { w_.Key(k); }
     void String(const std::string& s) { w_.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); }
     void Floats(std::initializer_list<float> values) {
@@ -182,11 +182,21 @@ private:
 
     void WriteValue(const Value& v) {
         switch (v.type()) {
-            case ValueType::Nil: w_.Null(); return;
-            case ValueType::Bool: w_.Bool(v.AsBool()); return;
-            case ValueType::Int: w_.Int64(v.AsInt()); return;
-            case ValueType::Double: w_.Double(v.AsDouble()); return;
-            case ValueType::String: String(v.AsString()); return;
+            case ValueType::Nil:
+                w_.Null();
+                return;
+            case ValueType::Bool:
+                w_.Bool(v.AsBool());
+                return;
+            case ValueType::Int:
+                w_.Int64(v.AsInt());
+                return;
+            case ValueType::Double:
+                w_.Double(v.AsDouble());
+                return;
+            case ValueType::String:
+                String(v.AsString());
+                return;
             case ValueType::Vector2: {
                 auto p = *v.TryGet<Vector2>();
                 Floats({p.x, p.y});
@@ -230,11 +240,15 @@ private:
                 return;
             }
             case ValueType::Object: {
-                if (auto* o = v.AsObject()) Reference(o);
-                else w_.Null();
+                if (auto* o = v.AsObject())
+                    Reference(o);
+                else
+                    w_.Null();
                 return;
             }
-            case ValueType::Boxed: Boxed(v); return;
+            case ValueType::Boxed:
+                Boxed(v);
+                return;
             case ValueType::List:
                 w_.StartArray();
                 for (const auto& item : v.AsList()) WriteValue(item);
@@ -248,7 +262,9 @@ private:
                 }
                 w_.EndObject();
                 return;
-            case ValueType::Function: w_.Null(); return;
+            case ValueType::Function:
+                w_.Null();
+                return;
         }
     }
 
@@ -285,6 +301,8 @@ std::string TemplateWriter::WriteScene(const std::vector<SceneObject*>& roots) {
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }
 
-std::string TemplateWriter::WriteScene(const Scene& scene) { return WriteScene(scene.GetRootGameObjects()); }
+std::string TemplateWriter::WriteScene(const Scene& scene) {
+    return WriteScene(scene.GetRootGameObjects());
+}
 
 }  // namespace slg::platform

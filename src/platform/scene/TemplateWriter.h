@@ -12,7 +12,7 @@ class SceneObject;
 class Scene;
 
 class TemplateWriter {
-public:
+  public:
     static std::string WriteTemplate(const SceneObject& root);
     static std::string WriteScene(const std::vector<SceneObject*>& roots);
     static std::string WriteScene(const Scene& scene);

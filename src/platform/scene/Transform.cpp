@@ -29,7 +29,9 @@ void Transform::SetPosition(const Vector3& p) {
     StoreLocalPosition(parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p);
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
@@ -48,23 +50,35 @@ Vector3 Transform::lossyScale() const {
     return {scaleAndSkew(0, 0), scaleAndSkew(1, 1), scaleAndSkew(2, 2)};
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return localToWorldMatrix().MultiplyPoint3x4(p);
+}
 
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    return worldToLocalMatrix().MultiplyPoint3x4(p);
+}
 
-Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return localToWorldMatrix().MultiplyVector(v);
+}
 
-Vector3 Transform::InverseTransformVector(const Vector3& v) const { return worldToLocalMatrix().MultiplyVector(v); }
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    return worldToLocalMatrix().MultiplyVector(v);
+}
 
 void Transform::Translate(const Vector3& translation, Space relativeTo) {
-    if (relativeTo == Space::World) SetPosition(position() + translation);
-    else SetPosition(position() + TransformDirection(translation));
+    if (relativeTo == Space::World)
+        SetPosition(position() + translation);
+    else
+        SetPosition(position() + TransformDirection(translation));
 }
 
 void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
     Quaternion turn = Quaternion::Euler(eulers);
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * turn);
-    else SetRotation(turn * rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * turn);
+    else
+        SetRotation(turn * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
@@ -98,8 +112,10 @@ void Transform::CopyPlacementTo(Transform& other) const {
 
 void Transform::AttachChild(Transform* child, int index) {
     child->parent_ = this;
-    if (index < 0 || index > static_cast<int>(children_.size())) children_.push_back(child);
-    else children_.insert(children_.begin() + index, child);
+    if (index < 0 || index > static_cast<int>(children_.size()))
+        children_.push_back(child);
+    else
+        children_.insert(children_.begin() + index, child);
 }
 
 void Transform::DetachFromParent() {
@@ -127,8 +143,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion worldRotation = rotation();
     Vector3 worldScale = lossyScale();
 
-    if (parent_) DetachFromParent();
-    else if (object->scene_) object->scene_->RemoveRoot(object);
+    if (parent_)
+        DetachFromParent();
+    else if (object->scene_)
+        object->scene_->RemoveRoot(object);
 
     if (newParent) {
         newParent->AttachChild(this, -1);
@@ -160,7 +178,8 @@ Transform* Transform::root() const {
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= static_cast<int>(children_.size()))
-        throw std::out_of_range(fmt::format("child index {} out of range (childCount {})", index, children_.size()));
+        throw std::out_of_range(
+            fmt::format("child index {} out of range (childCount {})", index, children_.size()));
     return children_[index];
 }
 
@@ -192,7 +211,8 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-    int count = parent_ ? parent_->childCount() : (gameObject()->scene() ? gameObject()->scene()->rootCount() : 1);
+    int count =
+        parent_ ? parent_->childCount() : (gameObject()->scene() ? gameObject()->scene()->rootCount() : 1);
     SetSiblingIndex(count - 1);
 }
 

@@ -16,7 +16,7 @@ namespace slg::platform {
 enum class Space { World, Self };
 
 class Transform : public Component {
-public:
+  public:
     Transform() = default;
     ~Transform() override;
 
@@ -86,7 +86,7 @@ public:
     // Transform of this object's path from its root, "root/child/grandchild".
     std::string GetPath() const;
 
-protected:
+  protected:
     virtual Vector3 LocalPositionValue() const { return localPosition_; }
     virtual void StoreLocalPosition(const Vector3& p) { localPosition_ = p; }
     bool ReceivesFrameCallbacks() const override { return false; }
@@ -95,7 +95,7 @@ protected:
 
     Vector3 localPosition_;
 
-private:
+  private:
     friend class SceneObject;
     friend class Lifecycle;
     friend class ObjectCloner;

@@ -13,12 +13,12 @@ namespace slg::platform {
 
 // A native call that could not be made (unknown class or method, an answer the bridge refused).
 class NativeCallError : public std::runtime_error {
-public:
+  public:
     explicit NativeCallError(const std::string& message) : std::runtime_error(message) {}
 };
 
 class NativeSdk {
-public:
+  public:
     // The one class and static method the Android bridge exposes.
     static constexpr std::string_view kBridgeClass = "com.game.app.FuncFromNative";
     static constexpr std::string_view kBridgeMethod = "nativeCall";
@@ -35,7 +35,8 @@ public:
     // Android: calls the static method `methodName` of the Java class `className` with one text and
     // gives its text result. Throws NativeCallError for a class or method the bridge does not have,
     // for a parameter that is no JSON object, and while failures are injected.
-    static std::string CallStatic(std::string_view className, std::string_view methodName, std::string_view param);
+    static std::string CallStatic(std::string_view className, std::string_view methodName,
+                                  std::string_view param);
 
     // iOS: a tracking upload handed to the platform side.
     static void IosUpload(std::string_view param);

@@ -138,7 +138,8 @@ Tweener DOTween::Path(std::function<Vector3()> getter, std::function<void(Vector
                       int resolution) {
     if (!getter || !setter) throw std::invalid_argument("a path tween needs a getter and a setter");
     if (duration < 0.0f || waypoints.empty()) {
-        TweenManager::LogWarning("Path: a path needs waypoints and a duration of 0 or more, no tween was made");
+        TweenManager::LogWarning(
+            "Path: a path needs waypoints and a duration of 0 or more, no tween was made");
         return {};
     }
     auto t = NewTweener<PathTweener>(duration);

@@ -9,9 +9,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/runtime/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
+#include "platform/runtime/Engine.h"
 #include "platform/tween/DOTween.h"
 #include "platform/tween/SequenceObject.h"
 

@@ -143,13 +143,15 @@ Tweener DOPath(Transform* target, std::vector<Vector3> waypoints, float duration
                PathMode pathMode, int resolution) {
     Target<Transform> t(target, "DOPath");
     auto [get, set] = Position(t, false);
-    return Aim(DOTween::Path(get, set, std::move(waypoints), duration, pathType, pathMode, resolution), t, target);
+    return Aim(DOTween::Path(get, set, std::move(waypoints), duration, pathType, pathMode, resolution), t,
+               target);
 }
 Tweener DOLocalPath(Transform* target, std::vector<Vector3> waypoints, float duration, PathType pathType,
                     PathMode pathMode, int resolution) {
     Target<Transform> t(target, "DOLocalPath");
     auto [get, set] = Position(t, true);
-    return Aim(DOTween::Path(get, set, std::move(waypoints), duration, pathType, pathMode, resolution), t, target);
+    return Aim(DOTween::Path(get, set, std::move(waypoints), duration, pathType, pathMode, resolution), t,
+               target);
 }
 
 Tweener DOAnchorPos(RectTransform* target, const Vector2& endValue, float duration, bool snapping) {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/core/Object.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
-#include "platform/core/Object.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/PathTweener.h"
@@ -39,7 +39,8 @@ Tweener DOLocalMoveZ(Transform* target, float endValue, float duration, bool sna
 // Along waypoints at constant speed from where the target is (see PathTweener; OnWaypointChange on
 // the handle reports each point passed).
 Tweener DOPath(Transform* target, std::vector<Vector3> waypoints, float duration,
-               PathType pathType = PathType::Linear, PathMode pathMode = PathMode::Full3D, int resolution = 10);
+               PathType pathType = PathType::Linear, PathMode pathMode = PathMode::Full3D,
+               int resolution = 10);
 Tweener DOLocalPath(Transform* target, std::vector<Vector3> waypoints, float duration,
                     PathType pathType = PathType::Linear, PathMode pathMode = PathMode::Full3D,
                     int resolution = 10);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/core/Ref.h"
 
 namespace slg::platform {
 

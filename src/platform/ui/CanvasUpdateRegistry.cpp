@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "platform/base/Time.h"
 #include "platform/core/Mathf.h"
 #include "platform/render/RenderLoop.h"
-#include "platform/base/Time.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"

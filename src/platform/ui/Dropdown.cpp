@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "platform/assets/AssetRefTraits.h"
-#include "platform/core/Mathf.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
+#include "platform/core/Mathf.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/scene/ObjectCloner.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/Button.h"

@@ -11,9 +11,9 @@
 
 #include "platform/assets/AssetRef.h"
 #include "platform/assets/Sprite.h"
+#include "platform/core/Ref.h"
 #include "platform/runtime/Coroutine.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/core/Ref.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/events/UnityEvent.h"
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/base/Time.h"
 #include "platform/core/Mathf.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Camera.h"
-#include "platform/base/Time.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"

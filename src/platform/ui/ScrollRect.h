@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "platform/core/Bounds.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/core/Ref.h"
 #include "platform/ui/DrivenRectTransformTracker.h"
 #include "platform/ui/ICanvasElement.h"
 #include "platform/ui/UIBehaviour.h"

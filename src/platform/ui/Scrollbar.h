@@ -5,10 +5,10 @@
 
 #include <memory>
 
+#include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
 #include "platform/runtime/Coroutine.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/core/Ref.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/events/UnityEvent.h"
 

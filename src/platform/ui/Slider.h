@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/core/Ref.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/events/UnityEvent.h"
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Log.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ToggleGroup.h"
 #include "platform/ui/events/PointerEventData.h"

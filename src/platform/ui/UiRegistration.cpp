@@ -1,6 +1,6 @@
 // UiRegistration: the registration list of this component, in dependency order.
-#include "platform/ui/Snapshot.h"
 #include "platform/ui/UiRegistration.h"
+#include "platform/ui/Snapshot.h"
 
 #include "platform/physics/PhysicsRegistration.h"
 #include "platform/render/RenderRegistration.h"

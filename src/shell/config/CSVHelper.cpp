@@ -16,7 +16,8 @@ void CSVHelper::LoadConstantConfig(const std::string& strLang) {
     LoadConfig("ConstantConfig", C_ConstantConfig, strLang, "csv");
 }
 
-std::optional<std::string> CSVHelper::LoadTableText(const std::string& abName, const std::string& assetName) const {
+std::optional<std::string> CSVHelper::LoadTableText(const std::string& abName,
+                                                    const std::string& assetName) const {
     if (!textSource_) return std::nullopt;
     return textSource_(abName, assetName);
 }

@@ -11,11 +11,12 @@ namespace slg {
 
 // Reached through Singleton<CSVHelper>.
 class CSVHelper {
-public:
+  public:
     using TextMap = std::unordered_map<std::string, std::string>;
     // Gives the text of the text asset `assetName` in bundle `abName`, nullopt when there is none. The
     // asset facade's text lookup is plugged in here; tests and tools feed files (FolderTableSource).
-    using TextSource = std::function<std::optional<std::string>(const std::string& abName, const std::string& assetName)>;
+    using TextSource =
+        std::function<std::optional<std::string>(const std::string& abName, const std::string& assetName)>;
 
     // Text id -> text of the current language column; replaced as a whole by each LoadLangConfig.
     TextMap C_LanguageConfig;
@@ -31,11 +32,12 @@ public:
 
     // Loads the two-column view (the "Id" column -> column `key`) of table `strName` in bundle `abName`
     // into dicMap. A missing or empty table leaves dicMap as it is.
-    void LoadConfig(const std::string& strName, TextMap& dicMap, const std::string& key, const std::string& abName);
+    void LoadConfig(const std::string& strName, TextMap& dicMap, const std::string& key,
+                    const std::string& abName);
 
     void SetTextSource(TextSource source) { textSource_ = std::move(source); }
 
-private:
+  private:
     std::optional<std::string> LoadTableText(const std::string& abName, const std::string& assetName) const;
 
     TextSource textSource_;

@@ -73,7 +73,8 @@ const ConfigReader_Csv::RowFactory& ConfigReader_Csv::FindRowType(const std::str
 std::optional<std::string> ConfigReader_Csv::LoadPackagedText(const std::string& path) const {
     RequireRelativeResourcePath(path);
     if (textSource_) return textSource_(path);
-    return FolderTableSource::ReadTextAsset(std::filesystem::path(Application::dataPath()) / "Resources" / path);
+    return FolderTableSource::ReadTextAsset(std::filesystem::path(Application::dataPath()) / "Resources" /
+                                            path);
 }
 
 int32_t ConfigReader_Csv::Str2Int(const std::string& data) {

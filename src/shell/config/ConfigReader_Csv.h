@@ -12,7 +12,7 @@
 namespace slg {
 
 class ConfigReader_Csv {
-public:
+  public:
     // What a holder declares: its namespace and its table names in declaration order. The row type
     // of a table is "<nameSpace>.<table name>".
     struct Holder {
@@ -49,7 +49,7 @@ public:
     // Empty list for an empty text; else ';'-separated parts (empty ones dropped) through Str2Int.
     static std::vector<int32_t> Str2IntArr(const std::string& data);
 
-private:
+  private:
     std::optional<std::string> LoadPackagedText(const std::string& path) const;
     const RowFactory& FindRowType(const std::string& fullName) const;
 

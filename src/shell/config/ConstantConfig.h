@@ -10,7 +10,7 @@
 namespace slg {
 
 class ConstantConfig : public CSVCell {
-public:
+  public:
     enum class ConstantTypes : int32_t {
         TotalStorage = 0,
         ChargeIcon = 1,

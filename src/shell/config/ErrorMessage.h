@@ -10,7 +10,7 @@
 namespace slg {
 
 class ErrorMessage : public CSVCell {
-public:
+  public:
     int32_t Id = 0;
     std::string CNText;
     std::string ENText;

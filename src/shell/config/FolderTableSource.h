@@ -10,7 +10,7 @@ namespace slg {
 // "<root>/<bundle>/<asset>.csv" (or .txt, .bytes, .json, the text asset extensions of the packer).
 // Serves CSVHelper::TextSource for the unpacked content folder and for tests.
 class FolderTableSource {
-public:
+  public:
     explicit FolderTableSource(std::filesystem::path root) : root_(std::move(root)) {}
 
     // nullopt when the asset is not there, or when a name is not a plain file name (such a name can
@@ -24,7 +24,7 @@ public:
     // Non-empty, not "." or "..", no separator, colon or control character.
     static bool IsPlainName(const std::string& name);
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

@@ -7,7 +7,7 @@
 namespace slg {
 
 class LANG {
-public:
+  public:
     // The current language column: "CNText" (simplified Chinese), "TCText" (traditional Chinese) or
     // "ENText" (English); empty until a language is set.
     static inline std::string strCurCode;

@@ -10,7 +10,7 @@
 namespace slg {
 
 class LanguageConfig : public CSVCell {
-public:
+  public:
     int32_t Id = 0;
     std::string ObjectType;
     int32_t Value = 0;

@@ -8,19 +8,19 @@ namespace slg {
 
 // A column name that the header map does not know, or a row type name nobody registered.
 class TableKeyError : public std::out_of_range {
-public:
+  public:
     using std::out_of_range::out_of_range;
 };
 
 // A column index beyond the cells of the row being read.
 class TableIndexError : public std::out_of_range {
-public:
+  public:
     using std::out_of_range::out_of_range;
 };
 
 // A non-empty cell that does not convert to the number or flag asked for.
 class TableFormatError : public std::invalid_argument {
-public:
+  public:
     using std::invalid_argument::invalid_argument;
 };
 

@@ -8,7 +8,7 @@
 namespace slg {
 
 class TableNumber {
-public:
+  public:
     // A decimal 32-bit integer with an optional sign and white space around it; nullopt otherwise
     // (also beyond 32 bits).
     static std::optional<int32_t> TryParseInt(std::string_view text);

@@ -8,7 +8,7 @@
 namespace slg {
 
 class TableText {
-public:
+  public:
     // Trims Unicode white space (ASCII white space, U+0085, U+00A0, U+1680, U+2000-U+200A, U+2028,
     // U+2029, U+202F, U+205F, U+3000) from both ends of UTF-8 text.
     static std::string_view Trim(std::string_view text);

@@ -6,12 +6,12 @@
 //   DONE <version>      nothing (more) to do: the installed version
 //   FAILED <code>       the update gave up
 // Usage: driver --data DIR --packaged DIR --primary URL --backup URL [--frag BYTES] [--recover-only]
-#include "shell/ShellRegistration.h"
 #include "hotupdate/ABUpdater.h"
 #include "luahost/NoticeMsg.h"
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
 #include "platform/base/MainThreadQueue.h"
+#include "shell/ShellRegistration.h"
 #include "startup/Para.h"
 
 #include <unistd.h>
@@ -39,7 +39,7 @@ void Say(const std::string& line) {
 
 // The foreground updater with the player's answer to the prompt built in.
 class DrivenUpdater : public ABUpdater {
-public:
+  public:
     bool done = false;
     int exitCode = 0;
 
@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
     slg::RegisterShell();
     auto options = ParseOptions(argc, argv);
     if (!options.count("--data") || !options.count("--packaged")) {
-        std::fprintf(stderr, "usage: %s --data DIR --packaged DIR --primary URL --backup URL [--frag BYTES] [--recover-only]\n",
+        std::fprintf(stderr,
+                     "usage: %s --data DIR --packaged DIR --primary URL --backup URL [--frag BYTES] "
+                     "[--recover-only]\n",
                      argv[0]);
         return 1;
     }

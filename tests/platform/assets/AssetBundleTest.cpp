@@ -16,7 +16,7 @@ using test::Bytes;
 using test::ToBytes;
 
 class AssetBundleTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         AssetBundle::UnloadAllAssetBundles(true);
         Resources::UnloadUnusedAssets();
@@ -138,7 +138,8 @@ TEST_F(AssetBundleTest, UnloadUnusedAssetsInLoadedBundleReloadsFresh) {
 TEST_F(AssetBundleTest, MaterialReachesATextureOfADependencyBundle) {
     auto common = AssetBundle::LoadFromFile(Bundle("common", CommonEntries()));
     auto ui = AssetBundle::LoadFromFile(Bundle("ui", {{"Icons.mat", ToBytes(R"({"shader": "UI/Default",
-        "textures": {"_MainTex": "common:Common_Icons"}})")}, {"Bad.mat", ToBytes(R"({"shader": "S",
+        "textures": {"_MainTex": "common:Common_Icons"}})")},
+                                                      {"Bad.mat", ToBytes(R"({"shader": "S",
         "textures": {"_MainTex": "../common:x"}})")}}));
     auto material = ui->LoadAsset<Material>("Icons");
     ASSERT_TRUE(material);
@@ -148,7 +149,8 @@ TEST_F(AssetBundleTest, MaterialReachesATextureOfADependencyBundle) {
 }
 
 TEST_F(AssetBundleTest, DamagedEntryIsNoneAndNotRetried) {
-    auto bundle = AssetBundle::LoadFromFile(Bundle("b", {{"broken.png", ToBytes("not png")}, {"ok.txt", ToBytes("x")}}));
+    auto bundle = AssetBundle::LoadFromFile(
+        Bundle("b", {{"broken.png", ToBytes("not png")}, {"ok.txt", ToBytes("x")}}));
     EXPECT_FALSE(bundle->LoadAsset<Texture2D>("broken"));
     EXPECT_FALSE(bundle->LoadAsset("broken"));
     EXPECT_TRUE(bundle->LoadAsset("ok"));

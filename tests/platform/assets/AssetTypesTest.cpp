@@ -21,7 +21,8 @@ using test::ToBytes;
 
 TEST(Texture2D, DecodesWithTheBottomRowFirstAndEncodesBack) {
     // Top row red, the rest blue; the engine addresses (0, 0) at the lower left.
-    const Bytes png = test::MakePng(3, 2, [](int, int y) -> uint32_t { return y == 0 ? 0xFF0000FFu : 0x0000FF80u; });
+    const Bytes png =
+        test::MakePng(3, 2, [](int, int y) -> uint32_t { return y == 0 ? 0xFF0000FFu : 0x0000FF80u; });
     auto texture = Texture2D::Decode("t", png);
     ASSERT_EQ(texture->width(), 3);
     ASSERT_EQ(texture->height(), 2);
@@ -79,7 +80,8 @@ TEST(AudioClip, DamagedHeadersAreErrors) {
 }
 
 TEST(AudioMixer, GroupsAndExposedParameters) {
-    auto mixer = AudioMixer::Decode("Main", ToBytes(R"({"groups": [{"name": "Master"}, {"name": "Music", "parent": "Master"},
+    auto mixer = AudioMixer::Decode(
+        "Main", ToBytes(R"({"groups": [{"name": "Master"}, {"name": "Music", "parent": "Master"},
         {"name": "SFX", "parent": "Master"}], "exposed": {"MusicVolume": -3}})"));
     ASSERT_EQ(mixer->groups().size(), 3u);
     auto music = mixer->FindMatchingGroups("Music");
@@ -97,8 +99,10 @@ TEST(AudioMixer, GroupsAndExposedParameters) {
     EXPECT_TRUE(mixer->GetFloat("MusicVolume", value));
     EXPECT_EQ(value, -3);
     EXPECT_FALSE(mixer->SetFloat("Nope", 1));
-    EXPECT_THROW(AudioMixer::Decode("m", ToBytes(R"({"groups": [{"name": "A", "parent": "Later"}]})")), AssetError);
-    EXPECT_THROW(AudioMixer::Decode("m", ToBytes(R"({"groups": [{"name": "A"}, {"name": "A"}]})")), AssetError);
+    EXPECT_THROW(AudioMixer::Decode("m", ToBytes(R"({"groups": [{"name": "A", "parent": "Later"}]})")),
+                 AssetError);
+    EXPECT_THROW(AudioMixer::Decode("m", ToBytes(R"({"groups": [{"name": "A"}, {"name": "A"}]})")),
+                 AssetError);
 }
 
 TEST(SkeletonData, AnimationsDurationsAndEvents) {
@@ -119,8 +123,9 @@ TEST(SkeletonData, AnimationsDurationsAndEvents) {
     EXPECT_FLOAT_EQ(attack->events[0].time, 0.2f);
     EXPECT_EQ(data->FindEvent("hit")->intValue, 2);
     EXPECT_EQ(data->FindEvent("hit")->stringValue, "slash");
-    EXPECT_THROW(SkeletonData::Decode("k", ToBytes(R"({"animations": {"a": {"events": [{"name": "undeclared"}]}}})")),
-                 AssetError);
+    EXPECT_THROW(
+        SkeletonData::Decode("k", ToBytes(R"({"animations": {"a": {"events": [{"name": "undeclared"}]}}})")),
+        AssetError);
 }
 
 TEST(Mesh, ReadsListsAndRefusesInconsistentOnes) {
@@ -132,10 +137,10 @@ TEST(Mesh, ReadsListsAndRefusesInconsistentOnes) {
     EXPECT_EQ(mesh->triangles().size(), 6u);
     EXPECT_EQ(mesh->bounds().min(), Vector3(0, 0, -1));
     EXPECT_EQ(mesh->bounds().max(), Vector3(2, 1, 0));
-    for (const char* bad : {R"({"vertices": [[0,0,0]], "triangles": [0, 0]})",
-                            R"({"vertices": [[0,0,0]], "triangles": [0, 0, 1]})",
-                            R"({"vertices": [[0,0,0],[1,0,0]], "uv": [[0,0]]})",
-                            R"({"vertices": [[0,0]]})"}) {
+    for (const char* bad :
+         {R"({"vertices": [[0,0,0]], "triangles": [0, 0]})",
+          R"({"vertices": [[0,0,0]], "triangles": [0, 0, 1]})",
+          R"({"vertices": [[0,0,0],[1,0,0]], "uv": [[0,0]]})", R"({"vertices": [[0,0]]})"}) {
         EXPECT_THROW(Mesh::Decode("bad", ToBytes(bad)), AssetError) << bad;
     }
 }
@@ -145,7 +150,8 @@ TEST(Material, ParametersAndTextureReferences) {
     auto resolve = [&](const std::string& reference) { return reference == "icon" ? icon : nullptr; };
     auto material = Material::Decode("m", ToBytes(R"({"shader": "UI/Default", "floats": {"_Cutoff": 0.25},
         "vectors": {"_Wind": [1, 2, 3, 4]}, "colors": {"_Color": [1, 0.5, 0, 1]}, "textures": {"_MainTex": "icon"},
-        "mainTextureOffset": [0.5, 0], "mainTextureScale": [2, 2]})"), resolve);
+        "mainTextureOffset": [0.5, 0], "mainTextureScale": [2, 2]})"),
+                                     resolve);
     EXPECT_EQ(material->shader(), "UI/Default");
     EXPECT_FLOAT_EQ(material->GetFloat("_Cutoff"), 0.25f);
     EXPECT_EQ(material->GetVector("_Wind"), Vector4(1, 2, 3, 4));
@@ -158,8 +164,9 @@ TEST(Material, ParametersAndTextureReferences) {
     auto copy = material->Clone("copy");
     copy->SetFloat("_Cutoff", 1);
     EXPECT_FLOAT_EQ(material->GetFloat("_Cutoff"), 0.25f);
-    EXPECT_THROW(Material::Decode("m", ToBytes(R"({"shader": "S", "textures": {"_MainTex": "missing"}})"), resolve),
-                 AssetError);
+    EXPECT_THROW(
+        Material::Decode("m", ToBytes(R"({"shader": "S", "textures": {"_MainTex": "missing"}})"), resolve),
+        AssetError);
     EXPECT_THROW(Material::Decode("m", ToBytes(R"({"floats": {}})"), resolve), AssetError);
 }
 
@@ -187,8 +194,9 @@ TEST(AssetBundleManifest, DependencyListsAndRefusedNames) {
     EXPECT_EQ(read->GetAllDependencies("c"), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(read->GetDirectDependencies("c"), (std::vector<std::string>{"b"}));
     EXPECT_TRUE(read->GetAllDependencies("unknown").empty());
-    for (const char* bad : {R"({"bundles": {"../x": {}}})", R"({"bundles": {"a": {"all": ["../../etc"]}}})",
-                            R"({"bundles": {"a": {"all": ["b"]}}})", R"({"bundles": {"a": {"direct": ["C:x"]}}})"}) {
+    for (const char* bad :
+         {R"({"bundles": {"../x": {}}})", R"({"bundles": {"a": {"all": ["../../etc"]}}})",
+          R"({"bundles": {"a": {"all": ["b"]}}})", R"({"bundles": {"a": {"direct": ["C:x"]}}})"}) {
         EXPECT_THROW(AssetBundleManifest::Decode("m", ToBytes(bad)), AssetError) << bad;
     }
 }

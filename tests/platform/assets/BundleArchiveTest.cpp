@@ -64,7 +64,8 @@ TEST(BundleArchive, EmptyArchiveIsValid) {
 }
 
 TEST(BundleArchive, HostileEntryNamesRefuseTheWholeArchive) {
-    for (const std::string hostile : {"../evil.txt", "dir/file.txt", "..\\evil.txt", "C:evil.txt", "/abs.txt", "a..b"}) {
+    for (const std::string hostile :
+         {"../evil.txt", "dir/file.txt", "..\\evil.txt", "C:evil.txt", "/abs.txt", "a..b"}) {
         const Bytes zip = RawZip({{"fine.txt", "ok"}, {hostile, "bad"}});
         EXPECT_THROW(BundleArchive::FromBytes(zip, "hostile"), AssetError) << hostile;
     }
@@ -92,9 +93,18 @@ TEST(AssetName, PlainNames) {
     struct Case {
         std::string name;
         bool plain;
-    } cases[] = {{"pf_login", true}, {"Common_Icons.png", true}, {"图标", true}, {"", false}, {".", false},
-                 {"..", false},      {"a/b", false},             {"a\\b", false}, {"C:", false}, {"x..y", false},
-                 {std::string("a\0b", 3), false}, {"tab\tname", false}};
+    } cases[] = {{"pf_login", true},
+                 {"Common_Icons.png", true},
+                 {"图标", true},
+                 {"", false},
+                 {".", false},
+                 {"..", false},
+                 {"a/b", false},
+                 {"a\\b", false},
+                 {"C:", false},
+                 {"x..y", false},
+                 {std::string("a\0b", 3), false},
+                 {"tab\tname", false}};
     for (const auto& c : cases) EXPECT_EQ(AssetName::IsPlain(c.name), c.plain) << c.name;
     EXPECT_EQ(AssetName::Stem("Icon.PNG"), "Icon");
     EXPECT_EQ(AssetName::Extension("Icon.PNG"), ".png");

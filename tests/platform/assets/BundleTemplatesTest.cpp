@@ -18,7 +18,7 @@ namespace {
 using test::ToBytes;
 
 class BundleTemplatesTest : public test::EngineFixture {
-protected:
+  protected:
     void TearDown() override {
         AssetBundle::UnloadAllAssetBundles(true);
         Resources::UnloadUnusedAssets();
@@ -34,9 +34,10 @@ protected:
 };
 
 TEST_F(BundleTemplatesTest, TemplatesInstantiateAndCopiesOutliveTheirBundle) {
-    auto bundle = Load("pf", {{"Dialog.prefab", ToBytes(R"({"name": "Dialog", "transform": {"type": "RectTransform"},
+    auto bundle =
+        Load("pf", {{"Dialog.prefab", ToBytes(R"({"name": "Dialog", "transform": {"type": "RectTransform"},
         "children": [{"name": "Title"}, {"name": "Body", "active": false}]})")},
-                              {"Broken.prefab", ToBytes(R"({"name": "Broken", "unknownKey": 1})")}});
+                    {"Broken.prefab", ToBytes(R"({"name": "Broken", "unknownKey": 1})")}});
     auto dialog = bundle->LoadAsset<TemplateAsset>("Dialog");
     ASSERT_TRUE(dialog);
     ASSERT_NE(dialog->root(), nullptr);

@@ -23,7 +23,8 @@ TEST(Vector3, ProductsAndAngles) {
     EXPECT_TRUE(Vector3::Min({1, 5, 3}, {2, 4, 6}) == Vector3(1, 4, 3));
     EXPECT_TRUE(Vector3::ProjectOnPlane({1, 2, 3}, Vector3::up) == Vector3(1, 0, 3));
     EXPECT_TRUE(Vector3::MoveTowards({0, 0, 0}, {0, 10, 0}, 4) == Vector3(0, 4, 0));
-    EXPECT_TRUE(Vector3::Slerp(Vector3::forward, Vector3::right, 0.5f) == Vector3(0.70710677f, 0, 0.70710677f));
+    EXPECT_TRUE(Vector3::Slerp(Vector3::forward, Vector3::right, 0.5f) ==
+                Vector3(0.70710677f, 0, 0.70710677f));
     EXPECT_TRUE(Vector3(1, 2, 3) == Vector3(1, 2, 3.000001f));  // tolerance of the engine
     EXPECT_FALSE(Vector3(1, 2, 3) == Vector3(1, 2, 3.001f));
     Vector2 flat = Vector3{7, 8, 9};
@@ -46,7 +47,8 @@ TEST(Color32, LerpTruncatesEachByteChannel) {
         {{10, 20, 30, 40}, {50, 60, 70, 80}, -1.0f, {10, 20, 30, 40}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Color32::Lerp(c.from, c.to, c.t), c.expected) << Color32::Lerp(c.from, c.to, c.t).ToString();
+        EXPECT_EQ(Color32::Lerp(c.from, c.to, c.t), c.expected)
+            << Color32::Lerp(c.from, c.to, c.t).ToString();
     }
 }
 

@@ -55,10 +55,14 @@ TEST(Mathf, SmoothDampConvergesWithoutOvershoot) {
     struct Case {
         float start, target, smoothTime, dt;
     };
-    const Case cases[] = {{0, 10, 0.3f, 1 / 60.0f}, {10, -5, 0.08f, 1 / 30.0f}, {0, 1, 0.5f, 0.5f},
-                          {100, 0, 0.1f, 1.0f},      {0, 1000, 0.2f, 0.02f}};
+    const Case cases[] = {{0, 10, 0.3f, 1 / 60.0f},
+                          {10, -5, 0.08f, 1 / 30.0f},
+                          {0, 1, 0.5f, 0.5f},
+                          {100, 0, 0.1f, 1.0f},
+                          {0, 1000, 0.2f, 0.02f}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.start << "->" << c.target << " smooth " << c.smoothTime << " dt " << c.dt);
+        SCOPED_TRACE(testing::Message()
+                     << c.start << "->" << c.target << " smooth " << c.smoothTime << " dt " << c.dt);
         float value = c.start;
         float velocity = 0.0f;
         float direction = Mathf::Sign(c.target - c.start);

@@ -26,7 +26,8 @@ TEST(Quaternion, RotatesVectorsLeftHandedWithDegrees) {
         {Quaternion::AngleAxis(90, Vector3::forward), Vector3::right, Vector3::up},
         {Quaternion::Euler(0, 180, 0), Vector3{1, 2, 3}, Vector3{-1, 2, -3}},
         {Quaternion::Euler(0, 0, 90), Vector3{1, 0, 0}, Vector3{0, 1, 0}},
-        // z applies first, then x, then y: right -> up (z) -> up turned by x=90 -> back? (0,0,1) then y=90 -> right
+        // z applies first, then x, then y: right -> up (z) -> up turned by x=90 -> back? (0,0,1) then y=90 ->
+        // right
         {Quaternion::Euler(90, 90, 90), Vector3::right, Vector3{1, 0, 0}},
         {Quaternion::Euler(90, 0, 90), Vector3::right, Vector3{0, 0, 1}},
         {Quaternion::identity, Vector3{4, 5, 6}, Vector3{4, 5, 6}},
@@ -44,8 +45,8 @@ TEST(Quaternion, EulerComposesZThenXThenY) {
 }
 
 TEST(Quaternion, EulerAnglesRoundTrip) {
-    const Vector3 angles[] = {{0, 0, 0},     {10, 20, 30},   {45, 0, 0},    {0, 270, 0},   {300, 15, 200},
-                              {89, 45, 10},  {271, 90, 359}, {5, 355, 180}, {30, 120, 60}, {359, 1, 2}};
+    const Vector3 angles[] = {{0, 0, 0},    {10, 20, 30},   {45, 0, 0},    {0, 270, 0},   {300, 15, 200},
+                              {89, 45, 10}, {271, 90, 359}, {5, 355, 180}, {30, 120, 60}, {359, 1, 2}};
     for (const auto& a : angles) {
         SCOPED_TRACE(a.ToString());
         Quaternion q = Quaternion::Euler(a);
@@ -99,10 +100,12 @@ TEST(Quaternion, SlerpMovesAtConstantAngularSpeedTheShortWay) {
     Quaternion b = Quaternion::Euler(0, 350, 0);
     ExpectNear(Quaternion::Slerp(a, b, 0.5f).eulerAngles(), Vector3{0, 0, 0}, 1e-3f);
     Quaternion c = Quaternion::Euler(0, 90, 0);
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, Quaternion::Slerp(Quaternion::identity, c, 0.25f)), 22.5f, 1e-2f);
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, Quaternion::Slerp(Quaternion::identity, c, 0.25f)),
+                22.5f, 1e-2f);
     EXPECT_TRUE(Quaternion::Slerp(a, c, 2.0f) == c);  // clamped
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, Quaternion::SlerpUnclamped(Quaternion::identity, c, 1.5f)),
-                135.0f, 1e-2f);
+    EXPECT_NEAR(
+        Quaternion::Angle(Quaternion::identity, Quaternion::SlerpUnclamped(Quaternion::identity, c, 1.5f)),
+        135.0f, 1e-2f);
     EXPECT_TRUE(Quaternion::Lerp(a, c, 1.0f) == c);
 }
 

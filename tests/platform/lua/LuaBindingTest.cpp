@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "support/TestClassRegistration.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaState.h"
 #include "platform/reflect/Reflect.h"
@@ -17,6 +16,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "support/EngineFixture.h"
+#include "support/TestClassRegistration.h"
 
 namespace slg::platform {
 namespace {
@@ -87,7 +87,9 @@ class ProbeComponent : public ProbeBase {
 const slg::test::TestClassRegistration registerProbes([] {
     Reflect::Enum<ProbeMood>("ProbeMood").Value("Calm", ProbeMood::Calm).Value("Angry", ProbeMood::Angry);
     // A nested name lands inside its outer class's table.
-    Reflect::Enum<ProbeSpeed>("ProbeComponent.Speed").Value("Slow", ProbeSpeed::Slow).Value("Fast", ProbeSpeed::Fast);
+    Reflect::Enum<ProbeSpeed>("ProbeComponent.Speed")
+        .Value("Slow", ProbeSpeed::Slow)
+        .Value("Fast", ProbeSpeed::Fast);
     Reflect::Class<ProbePoint>("ProbePoint")
         .Constructor<int, int>()
         .Field("x", &ProbePoint::x)

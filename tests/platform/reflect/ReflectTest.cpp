@@ -4,12 +4,12 @@
 
 #include <limits>
 
-#include "support/TestClassRegistration.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/reflect/ReflectError.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/Transform.h"
 #include "support/EngineFixture.h"
+#include "support/TestClassRegistration.h"
 
 using namespace slg::platform;
 
@@ -27,7 +27,7 @@ struct GoldBadge : Badge {
 };
 
 class Probe : public MonoBehaviour {
-public:
+  public:
     std::string Which(int64_t) { return "int64"; }
     std::string Which(double) { return "double"; }
     std::string Which(const std::string&) { return "string"; }
@@ -39,7 +39,9 @@ public:
     float Scale(float f) { return f * 2.0f; }
     Vector3 Offset(const Vector3& v) { return v + Vector3{1, 1, 1}; }
     void Grow(Badge& b) { b.count += 10; }
-    std::function<int64_t(int64_t)> MakeAdder(int64_t n) { return [n](int64_t x) { return x + n; }; }
+    std::function<int64_t(int64_t)> MakeAdder(int64_t n) {
+        return [n](int64_t x) { return x + n; };
+    }
     int64_t Apply(const std::function<int64_t(int64_t)>& f, int64_t x) { return f(x); }
 
     int64_t big = 0;
@@ -55,7 +57,7 @@ public:
     static int64_t counter;
     static int64_t Twice(int64_t v) { return v * 2; }
 
-private:
+  private:
     std::string title_;
 };
 int64_t Probe::counter = 0;
@@ -96,14 +98,16 @@ const slg::test::TestClassRegistration registerProbe([] {
 });
 
 class ReflectTest : public slg::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         object_ = SceneObject::Create("probe");
         probe_ = object_->AddComponent<Probe>();
         self_ = Value(probe_);
     }
-    Value Call(std::string_view method, std::vector<Value> args = {}) { return Reflect::Invoke(self_, method, args); }
+    Value Call(std::string_view method, std::vector<Value> args = {}) {
+        return Reflect::Invoke(self_, method, args);
+    }
 
     SceneObject* object_ = nullptr;
     Probe* probe_ = nullptr;
@@ -124,7 +128,8 @@ TEST_F(ReflectTest, OverloadsAreChosenByCountAndArgumentTypes) {
         {{Value(1), Value(2)}, "int64,int64"},
         {{Value(1.0), Value(2)}, "int64,int64"},  // whole doubles convert when nothing fits better
     };
-    for (const auto& c : cases) EXPECT_EQ(Call("Which", c.args).AsString(), c.expected) << c.args[0].ToDebugString();
+    for (const auto& c : cases)
+        EXPECT_EQ(Call("Which", c.args).AsString(), c.expected) << c.args[0].ToDebugString();
     EXPECT_EQ(Call("WhichObject", {Value(object_->transform())}).AsString(), "transform");
     EXPECT_EQ(Call("WhichObject", {Value(object_)}).AsString(), "object");
     EXPECT_THROW(Call("Which", {Value(true)}), ReflectError);
@@ -175,7 +180,8 @@ TEST_F(ReflectTest, FieldsPropertiesAndCollectionsByName) {
     Reflect::Set(self_, "target", Value());
     EXPECT_FALSE(probe_->target);
 
-    EXPECT_TRUE(Call("Offset", {Value(Value::List{Value(1), Value(2.5), Value(3)})}) == Value(Vector3(2, 3.5f, 4)));
+    EXPECT_TRUE(Call("Offset", {Value(Value::List{Value(1), Value(2.5), Value(3)})}) ==
+                Value(Vector3(2, 3.5f, 4)));
     EXPECT_THROW(Reflect::Get(self_, "nope"), ReflectError);
     // Members of the bases are reachable through the derived class.
     EXPECT_EQ(Reflect::Get(self_, "name").AsString(), "probe");

@@ -30,8 +30,10 @@ TEST_F(ValueTest, ReadsConvertOnlyWithoutLoss) {
     EXPECT_EQ(ValueTraits<uint8_t>::Score(Value(256)), kNoMatch);
     EXPECT_THROW(FromValue<uint8_t>(Value(-1)), ReflectError);
     EXPECT_EQ(FromValue<uint8_t>(Value(255)), 255);
-    EXPECT_TRUE(FromValue<Color32>(Value(Value::List{Value(1), Value(2), Value(3), Value(4)})) == Color32(1, 2, 3, 4));
-    EXPECT_THROW(FromValue<Color32>(Value(Value::List{Value(1), Value(2), Value(3), Value(300)})), ReflectError);
+    EXPECT_TRUE(FromValue<Color32>(Value(Value::List{Value(1), Value(2), Value(3), Value(4)})) ==
+                Color32(1, 2, 3, 4));
+    EXPECT_THROW(FromValue<Color32>(Value(Value::List{Value(1), Value(2), Value(3), Value(300)})),
+                 ReflectError);
     EXPECT_TRUE(FromValue<Vector2>(Value(Value::Map{{"x", Value(1)}, {"y", Value(2)}})) == Vector2(1, 2));
     EXPECT_EQ(FromValue<std::optional<int>>(Value()), std::nullopt);
     EXPECT_EQ(FromValue<std::optional<int>>(Value(4)), 4);
@@ -64,7 +66,8 @@ TEST_F(ValueTest, ObjectsByIdentityAndNoneOnceDestroyed) {
     EXPECT_TRUE(va.isNone());
     EXPECT_EQ(va.AsObject(), nullptr);
     EXPECT_TRUE(va == Value(Ref<Object>())) << "a destroyed object equals an empty reference";
-    Value f(Value::Function([](const std::vector<Value>& args) { return Value(static_cast<int64_t>(args.size())); }));
+    Value f(Value::Function(
+        [](const std::vector<Value>& args) { return Value(static_cast<int64_t>(args.size())); }));
     EXPECT_EQ(f.Call({Value(), Value()}).AsInt(), 2);
     EXPECT_TRUE(Value(Value::Function()).isNil()) << "an empty callable is nil";
 }

@@ -23,7 +23,7 @@ using slg::platform::PrefsDatabase;
 namespace {
 
 class PlayerPrefsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = folder_.path();
         Application::SetPersistentDataPath(root_.string());

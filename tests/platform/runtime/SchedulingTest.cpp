@@ -1,22 +1,22 @@
 // Time from the manual clock, timed calls by name, and coroutines with every kind of wait.
 #include <gtest/gtest.h>
 
-#include "support/TestClassRegistration.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Application.h"
+#include "platform/base/MainThreadQueue.h"
+#include "platform/base/Time.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/runtime/CoroutineScheduler.h"
 #include "platform/runtime/Engine.h"
-#include "platform/base/MainThreadQueue.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/base/Time.h"
 #include "platform/scene/SceneObject.h"
 #include "support/EngineFixture.h"
+#include "support/TestClassRegistration.h"
 
 using namespace slg::platform;
 
 namespace {
 class Ticker : public MonoBehaviour {
-public:
+  public:
     std::vector<std::string> log;
     void Tick() { log.push_back("tick@" + Stamp()); }
     void Tock() { log.push_back("tock@" + Stamp()); }
@@ -73,7 +73,7 @@ const slg::test::TestClassRegistration registerTicker([] {
 });
 
 class SchedulingTest : public slg::test::EngineFixture {
-protected:
+  protected:
     Ticker* Make() { return SceneObject::Create("ticker")->AddComponent<Ticker>(); }
     using Strings = std::vector<std::string>;
 };
@@ -224,7 +224,8 @@ TEST_F(SchedulingTest, MainThreadQueueIsDrainedAtFrameStartAndHooksRunAfterLateU
     std::vector<std::string> order;
     std::thread worker([&] { MainThreadQueue::Main().Post([&] { order.push_back("posted"); }); });
     worker.join();
-    int id = Engine::AddAfterUpdateHook([&] { order.push_back("hook" + std::to_string(Time::frameCount())); });
+    int id =
+        Engine::AddAfterUpdateHook([&] { order.push_back("hook" + std::to_string(Time::frameCount())); });
     Step();
     Engine::RemoveAfterUpdateHook(id);
     Step();
@@ -241,7 +242,7 @@ namespace {
 int quitCalls = 0;
 
 class Quitter : public MonoBehaviour {
-protected:
+  protected:
     void Update() override { Application::Quit(3); }
     void OnApplicationQuit() override { ++quitCalls; }
 };

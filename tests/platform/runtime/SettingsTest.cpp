@@ -24,7 +24,7 @@ depth = 2
 )";
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         unsetenv("SLG_STARTUP_KEY_SALT");
         unsetenv("SLG_STARTUP_RETRIES");

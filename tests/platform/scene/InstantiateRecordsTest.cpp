@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "support/TestClassRegistration.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/ObjectCloner.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "support/EngineFixture.h"
+#include "support/TestClassRegistration.h"
 
 namespace slg::platform {
 namespace {

@@ -3,7 +3,6 @@
 // reading back what it wrote.
 #include <gtest/gtest.h>
 
-#include "support/TestClassRegistration.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/ObjectCloner.h"
@@ -13,6 +12,7 @@
 #include "platform/scene/TemplateReader.h"
 #include "platform/scene/TemplateWriter.h"
 #include "support/EngineFixture.h"
+#include "support/TestClassRegistration.h"
 
 using namespace slg::platform;
 
@@ -23,7 +23,7 @@ struct Stats {
 };
 
 class Linker : public MonoBehaviour {
-public:
+  public:
     int64_t power = 0;
     float speed = 1.0f;
     Color tint = Color::white;
@@ -37,7 +37,7 @@ public:
     std::function<void()> callback;  // not serialisable; left alone
     bool sawPartnerInAwake = false;
 
-protected:
+  protected:
     void Awake() override { sawPartnerInAwake = static_cast<bool>(partner); }
 };
 
@@ -59,7 +59,7 @@ const slg::test::TestClassRegistration registerLinker([] {
 });
 
 class InstantiateTest : public slg::test::EngineFixture {
-protected:
+  protected:
     // root (Linker A) -> arm -> hand (Linker B)
     void BuildTree() {
         root_ = SceneObject::Create("root");
@@ -206,14 +206,17 @@ TEST_F(InstantiateTest, BadDescriptionsFailWithWhereAndLeaveNothingBehind) {
     };
     const Case cases[] = {
         {"{", "invalid JSON"},
-        {R"({"name": "a", "components": [{"type": "NoSuchThing"}]})", "unknown component type \"NoSuchThing\""},
+        {R"({"name": "a", "components": [{"type": "NoSuchThing"}]})",
+         "unknown component type \"NoSuchThing\""},
         {R"({"name": "a", "components": [{"type": "Linker", "fields": {"nope": 1}}]})", "no field \"nope\""},
-        {R"({"name": "a", "components": [{"type": "Linker", "fields": {"power": "x"}}]})", "components[0].fields.power"},
+        {R"({"name": "a", "components": [{"type": "Linker", "fields": {"power": "x"}}]})",
+         "components[0].fields.power"},
         {R"({"name": "a", "components": [{"type": "Linker", "fields": {"partner": {"$ref": "a/missing"}}}]})",
          "names no object"},
         {R"({"name": "a", "layer": 40})", "0..31"},
         {R"({"name": "a", "colour": 1})", "unknown key \"colour\""},
-        {R"({"name": "a", "children": [{"name": "b", "transform": {"type": "Blob"}}]})", "children[0].transform.type"},
+        {R"({"name": "a", "children": [{"name": "b", "transform": {"type": "Blob"}}]})",
+         "children[0].transform.type"},
     };
     for (const auto& c : cases) {
         try {

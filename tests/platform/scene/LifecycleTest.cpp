@@ -4,13 +4,13 @@
 
 #include <stdexcept>
 
-#include "support/TestClassRegistration.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "support/EngineFixture.h"
+#include "support/TestClassRegistration.h"
 
 using namespace slg::platform;
 
@@ -21,11 +21,11 @@ std::vector<std::string>& Events() {
 }
 
 class Recorder : public MonoBehaviour {
-public:
+  public:
     std::string label = "r";
     bool throwInUpdate = false;
 
-protected:
+  protected:
     void Note(const char* what) { Events().push_back(label + "." + what); }
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -56,7 +56,7 @@ const slg::test::TestClassRegistration registerRecorder([] {
 });
 
 class LifecycleTest : public slg::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Events().clear();
@@ -102,8 +102,8 @@ TEST_F(LifecycleTest, StartComesBeforeTheFirstUpdateOfComponentsAddedLater) {
     Events().clear();
     Make("b", a->gameObject());
     Step();
-    EXPECT_EQ(Events(), (Strings{"b.Start", "a.Update", "b.Update", "a.Coroutine", "a.LateUpdate", "b.LateUpdate",
-                                 "a.EndOfFrame"}));
+    EXPECT_EQ(Events(), (Strings{"b.Start", "a.Update", "b.Update", "a.Coroutine", "a.LateUpdate",
+                                 "b.LateUpdate", "a.EndOfFrame"}));
 }
 
 TEST_F(LifecycleTest, ActivationWakesChildrenAndDisablingStopsCallbacks) {
@@ -212,11 +212,11 @@ TEST_F(LifecycleTest, ApplicationEventsFanOutToActiveComponents) {
 
 namespace {
 class Texture : public Object {
-public:
+  public:
     explicit Texture(int* freed) : Object("texture"), freed_(freed) {}
     ~Texture() override { ++*freed_; }
 
-private:
+  private:
     int* freed_;
 };
 }  // namespace

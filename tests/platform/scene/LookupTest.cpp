@@ -1,7 +1,6 @@
 // Finding things: layers by name, components by type across the loaded scenes, tags, messages.
 #include <gtest/gtest.h>
 
-#include "support/TestClassRegistration.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/LayerMask.h"
@@ -9,22 +8,25 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "support/EngineFixture.h"
+#include "support/TestClassRegistration.h"
 
 using namespace slg::platform;
 
 namespace {
 class Listener : public MonoBehaviour {
-public:
+  public:
     std::vector<std::string> heard;
     void OnSdkMessage(const std::string& text) { heard.push_back(text); }
 };
 
 const slg::test::TestClassRegistration registerListener([] {
-    Reflect::Class<Listener>("LookupListener").Base<MonoBehaviour>().Method("OnSdkMessage", &Listener::OnSdkMessage);
+    Reflect::Class<Listener>("LookupListener")
+        .Base<MonoBehaviour>()
+        .Method("OnSdkMessage", &Listener::OnSdkMessage);
 });
 
 class LookupTest : public slg::test::EngineFixture {
-protected:
+  protected:
     void TearDown() override {
         LayerMask::ResetNames();
         EngineFixture::TearDown();

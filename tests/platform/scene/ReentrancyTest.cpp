@@ -2,13 +2,13 @@
 // during Start, stopping and destroying from inside coroutines and timed calls.
 #include <gtest/gtest.h>
 
-#include "support/TestClassRegistration.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/CoroutineScheduler.h"
 #include "platform/runtime/InvokeScheduler.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/SceneObject.h"
 #include "support/EngineFixture.h"
+#include "support/TestClassRegistration.h"
 
 using namespace slg::platform;
 
@@ -17,12 +17,12 @@ int updates = 0;
 int starts = 0;
 
 class SelfDestructor : public MonoBehaviour {
-public:
+  public:
     enum class Mode { UpdateImmediate, CoroutineImmediate, InvokeImmediate, DeactivateInAwake, AddInStart };
     static Mode mode;
     void Boom() { Object::DestroyImmediate(gameObject()); }
 
-protected:
+  protected:
     void Awake() override {
         if (mode == Mode::DeactivateInAwake) gameObject()->SetActive(false);
     }
@@ -50,7 +50,9 @@ protected:
 SelfDestructor::Mode SelfDestructor::mode = SelfDestructor::Mode::UpdateImmediate;
 
 const slg::test::TestClassRegistration registerSelfDestructor([] {
-    Reflect::Class<SelfDestructor>("SelfDestructor").Base<MonoBehaviour>().Method("Boom", &SelfDestructor::Boom);
+    Reflect::Class<SelfDestructor>("SelfDestructor")
+        .Base<MonoBehaviour>()
+        .Method("Boom", &SelfDestructor::Boom);
 });
 
 class ReentrancyTest : public slg::test::EngineFixture,
@@ -86,6 +88,8 @@ TEST_P(ReentrancyTest, ObjectsDieCleanlyFromInsideTheirOwnCallbacks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReentrancyTest,
-                         ::testing::Values(SelfDestructor::Mode::UpdateImmediate, SelfDestructor::Mode::CoroutineImmediate,
-                                           SelfDestructor::Mode::InvokeImmediate, SelfDestructor::Mode::DeactivateInAwake,
+                         ::testing::Values(SelfDestructor::Mode::UpdateImmediate,
+                                           SelfDestructor::Mode::CoroutineImmediate,
+                                           SelfDestructor::Mode::InvokeImmediate,
+                                           SelfDestructor::Mode::DeactivateInAwake,
                                            SelfDestructor::Mode::AddInStart));

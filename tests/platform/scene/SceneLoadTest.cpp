@@ -3,18 +3,18 @@
 // bad names or descriptions refused without harming the running scene.
 #include <gtest/gtest.h>
 
-#include "support/TestClassRegistration.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Application.h"
+#include "platform/base/Time.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/base/Time.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TemplateReader.h"
 #include "platform/scene/TemplateWriter.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
+#include "support/TestClassRegistration.h"
 
 using namespace slg::platform;
 
@@ -25,18 +25,20 @@ std::vector<std::string>& Woken() {
 }
 
 class Waker : public MonoBehaviour {
-public:
+  public:
     Ref<SceneObject> buddy;
     bool buddyFoundInAwake = false;
 
-protected:
+  protected:
     void Awake() override {
         Woken().push_back(gameObject()->name());
         buddyFoundInAwake = SceneObject::Find("second") != nullptr;
     }
 };
 
-const slg::test::TestClassRegistration registerWaker([] { Reflect::Class<Waker>("Waker").Base<MonoBehaviour>().Field("buddy", &Waker::buddy); });
+const slg::test::TestClassRegistration registerWaker([] {
+    Reflect::Class<Waker>("Waker").Base<MonoBehaviour>().Field("buddy", &Waker::buddy);
+});
 
 const char* kLevel = R"({"objects": [
   {"name": "first", "components": [{"type": "Waker", "fields": {"buddy": {"$ref": "second"}}}]},
@@ -44,13 +46,14 @@ const char* kLevel = R"({"objects": [
 ]})";
 
 class SceneLoadTest : public slg::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Woken().clear();
         Application::SetStreamingAssetsPath(packaged_.str());
         packaged_.Write("Scenes/Level.scene", kLevel);
-        packaged_.Write("Scenes/Broken.scene", R"({"objects": [{"name": "x", "components": [{"type": "Nope"}]}]})");
+        packaged_.Write("Scenes/Broken.scene",
+                        R"({"objects": [{"name": "x", "components": [{"type": "Nope"}]}]})");
     }
     slg::test::TempDir packaged_;
 };
@@ -88,7 +91,8 @@ TEST_F(SceneLoadTest, LoadKeepsPersistentObjectsAndDestroysTheRest) {
 }
 
 TEST_F(SceneLoadTest, RegisteredSourcesComeBeforeFilesAndTheLastRequestWins) {
-    SceneManager::RegisterSource("Level", [] { return std::string(R"({"objects": [{"name": "fromBundle"}]})"); });
+    SceneManager::RegisterSource("Level",
+                                 [] { return std::string(R"({"objects": [{"name": "fromBundle"}]})"); });
     SceneManager::RegisterSource("Other", [] { return std::string(R"({"objects": [{"name": "other"}]})"); });
     SceneManager::LoadScene("Other");
     SceneManager::LoadScene("Level");

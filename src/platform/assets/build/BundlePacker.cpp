@@ -11,12 +11,12 @@
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/AssetBundleManifest.h"
 #include "platform/assets/AssetDecoder.h"
-#include "platform/assets/AssetJson.h"
-#include "platform/assets/SceneAsset.h"
-#include "platform/assets/ScriptableObjectRegistry.h"
 #include "platform/assets/AssetError.h"
+#include "platform/assets/AssetJson.h"
 #include "platform/assets/AssetName.h"
 #include "platform/assets/BundleArchiveWriter.h"
+#include "platform/assets/SceneAsset.h"
+#include "platform/assets/ScriptableObjectRegistry.h"
 #include "platform/assets/build/ContentFolder.h"
 #include "platform/assets/build/DependencyGraph.h"
 
@@ -43,7 +43,9 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     fs::rename(temporary, path);
 }
 
-std::vector<uint8_t> TextBytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> TextBytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 // A settings asset names a class of the program that reads it; the packer knows only the classes
 // linked into it, so for other types it checks the shape ("type" and "fields") alone. Errors in these
@@ -68,11 +70,13 @@ bool IsCheckable(AssetBundle& bundle, const std::string& entry) {
 }
 
 // Decodes every entry of the built bundle with nothing but its dependencies loaded, then unloads all.
-void CheckLoads(const std::string& name, const std::vector<uint8_t>& bytes, const std::vector<std::string>& dependencies,
+void CheckLoads(const std::string& name, const std::vector<uint8_t>& bytes,
+                const std::vector<std::string>& dependencies,
                 const std::map<std::string, std::vector<uint8_t>>& built) {
     AssetBundle::UnloadAllAssetBundles(true);
     try {
-        for (const auto& dependency : dependencies) AssetBundle::LoadFromMemory(built.at(dependency), dependency);
+        for (const auto& dependency : dependencies)
+            AssetBundle::LoadFromMemory(built.at(dependency), dependency);
         AssetRef<AssetBundle> bundle = AssetBundle::LoadFromMemory(bytes, name);
         if (!bundle) throw AssetError("bundle " + name + " could not be opened again");
         for (const auto& entry : bundle->GetAllAssetNames()) {
@@ -134,7 +138,8 @@ std::string BundlePacker::FileMd5(const std::vector<uint8_t>& bytes) {
 std::string BundlePacker::Md5ListText(std::vector<BundleResult> bundles) {
     std::sort(bundles.begin(), bundles.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     std::string text;
-    for (const auto& bundle : bundles) text += bundle.name + "=" + bundle.md5 + "=" + std::to_string(bundle.size) + "\n";
+    for (const auto& bundle : bundles)
+        text += bundle.name + "=" + bundle.md5 + "=" + std::to_string(bundle.size) + "\n";
     return text;
 }
 

@@ -12,7 +12,7 @@
 namespace slg::platform {
 
 class BundlePacker {
-public:
+  public:
     enum class Layout {
         Packaged,  // everything directly in the output folder, as the player's packaged resources
         Server,    // under "<output>/<platform folder>/", as the resource server serves it
@@ -33,7 +33,7 @@ public:
     };
 
     struct Result {
-        std::filesystem::path folder;  // where the files went
+        std::filesystem::path folder;       // where the files went
         std::vector<BundleResult> bundles;  // build order, the manifest bundle last
         std::vector<std::string> removed;   // files of an earlier run whose bundle is gone
     };

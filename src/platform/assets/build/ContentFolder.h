@@ -9,7 +9,7 @@
 namespace slg::platform {
 
 class ContentFolder {
-public:
+  public:
     static constexpr const char* kVersionFile = "version.txt";
     static constexpr const char* kDependencyFile = "bundles.toml";
 
@@ -39,7 +39,7 @@ public:
     // Four "."-separated parts of digits; the fourth may also hold "_" (1.0.49.0102_03).
     static bool IsValidVersion(const std::string& version);
 
-private:
+  private:
     void ReadVersion();
     void ReadDependencies();
     void ReadBundle(const std::filesystem::directory_entry& folder);

@@ -14,10 +14,12 @@ DependencyGraph::DependencyGraph(const std::vector<std::string>& bundles,
     std::sort(bundles_.begin(), bundles_.end());
     const std::set<std::string> known(bundles_.begin(), bundles_.end());
     for (const auto& [bundle, dependencies] : direct_) {
-        if (!known.contains(bundle)) throw AssetError("dependencies are declared for unknown bundle \"" + bundle + "\"");
+        if (!known.contains(bundle))
+            throw AssetError("dependencies are declared for unknown bundle \"" + bundle + "\"");
         for (const auto& dependency : dependencies) {
             if (!known.contains(dependency)) {
-                throw AssetError("bundle \"" + bundle + "\" depends on unknown bundle \"" + dependency + "\"");
+                throw AssetError("bundle \"" + bundle + "\" depends on unknown bundle \"" + dependency +
+                                 "\"");
             }
             if (dependency == bundle) throw AssetError("bundle \"" + bundle + "\" depends on itself");
         }
@@ -32,7 +34,8 @@ void DependencyGraph::Visit(const std::string& bundle, std::vector<std::string>&
     if (all_.contains(bundle)) return;
     if (std::find(path.begin(), path.end(), bundle) != path.end()) {
         std::string cycle;
-        for (auto it = std::find(path.begin(), path.end(), bundle); it != path.end(); ++it) cycle += *it + " -> ";
+        for (auto it = std::find(path.begin(), path.end(), bundle); it != path.end(); ++it)
+            cycle += *it + " -> ";
         throw AssetError("dependency cycle: " + cycle + bundle);
     }
     path.push_back(bundle);

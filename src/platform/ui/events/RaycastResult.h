@@ -1,9 +1,9 @@
 // RaycastResult: one object a UI ray cast hit, with what the event system sorts results by.
 #pragma once
 
+#include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
-#include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg::platform {

@@ -1,9 +1,9 @@
 // StandaloneInputModule: press, release, move, drag and scroll processing per pointer.
 #include "platform/ui/events/StandaloneInputModule.h"
 
+#include "platform/base/Time.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/Input.h"
-#include "platform/base/Time.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/events/EventSystem.h"
 #include "platform/ui/events/ExecuteEvents.h"

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/reflect/Value.h"
-#include "platform/reflect/ValueTraits.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
+#include "platform/reflect/Value.h"
+#include "platform/reflect/ValueTraits.h"
 
 namespace slg::platform {
 
