@@ -13,8 +13,10 @@
 #include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
 #include "startup/Para.h"
+#include "startup/StartupSettings.h"
 
 #include <exception>
+#include <system_error>
 
 namespace slg {
 
@@ -32,7 +34,9 @@ ABUpdater& ABUpdater::Instance() {
     return instance;
 }
 
-ABUpdater::ABUpdater() { curTemp = std::string(UpdateFolders::Temp); }
+ABUpdater::ABUpdater() {
+    curTemp = std::string(UpdateFolders::Temp);
+}
 
 // ---------------------------------------------------------------- the foreground driver
 
@@ -40,6 +44,10 @@ void ABUpdater::Init() {
     UpdateUrlIdx = 0;
     curTemp = std::string(UpdateFolders::Temp);
     actDownLoadInfo = nullptr;
+    // The callbacks of an earlier pass belong to dialogs that are gone: a pass that ends without a
+    // download (nothing to fetch) must send event 1000 instead of calling them.
+    onfinish = nullptr;
+    onprogressBack = nullptr;
     SwithUpdateUrl();
     createNeedsDir();
     strCurVersion = GetCurrentVersion();
@@ -105,7 +113,17 @@ void ABUpdater::StartRetry() {
     iIndex = 0;
     iRetryCount = 0;
     FailedFiles = 0;
-    LoadDownloadedList();
+    if (StagedFilesMover::HasStartedApply(curTemp)) {
+        // Everything was fetched and the final manifest stored; only moving it in failed.
+        CopyToUpdate();
+        return;
+    }
+    try {
+        LoadDownloadedList();
+    } catch (const std::system_error& error) {
+        LocalWriteFailed(error);
+        return;
+    }
     dealHotResInfo();
     GoDownLoad();
 }
@@ -115,7 +133,7 @@ void ABUpdater::DownLoadMd5AndSave(const std::string& strUrl, const std::string&
     subSize = 0;
     isDownloading = false;
     fileRequest_ = SendFileRequest(
-        strUrl,
+        strUrl, StartupSettings::Current().max_manifest_bytes,
         [this, strName](const std::string& url, HttpRequest* request, HttpResponse* response) {
             Log::Info("Hotupdate 下载Md5文件完成  " + strName);
             if (request != nullptr && response != nullptr && request->IsDone() &&
@@ -125,10 +143,13 @@ void ABUpdater::DownLoadMd5AndSave(const std::string& strUrl, const std::string&
                 return;
             }
             // Unbounded, alternating servers: the staged version is complete and only this file is missing.
+            // A pause between the tries keeps a failing server from being asked every frame.
             SwithUpdateUrl();
             LuaHelp::Upload(HOTDefine::TP_SAVE_MD5LIST,
                             "FAIL," + url + (response ? "," + std::to_string(response->StatusCode()) : ""));
-            DownLoadMd5AndSave(strServerUrl + std::string(UpdateFolders::Md5ListFile), strName);
+            RetryFileRequestLater([this, strName] {
+                DownLoadMd5AndSave(strServerUrl + std::string(UpdateFolders::Md5ListFile), strName);
+            });
         },
         [this](HttpRequest& request, int64_t downloaded, int64_t length) {
             OnDownloadProgressDelegate(request, downloaded, length);
@@ -136,12 +157,23 @@ void ABUpdater::DownLoadMd5AndSave(const std::string& strUrl, const std::string&
 }
 
 void ABUpdater::SaveFinalManifestAndApply(const std::string& strName, const std::string& body) {
-    DurableFile::Write(StagedPath(strName), body);
+    if (!ReadyToApply(body)) return;
+    try {
+        DurableFile::Write(StagedPath(strName), body);
+    } catch (const std::system_error& error) {
+        LocalWriteFailed(error);
+        return;
+    }
     LuaHelp::Upload(HOTDefine::TP_SAVE_MD5LIST, "SUC");
     Log::Info("Hotupdate 写入文件完成  " + strName);
     // From here the staging folder is a started apply (its version without a progress list): a crash
     // from now on is finished by the next start.
-    DurableFile::Remove(DownloadListPath());
+    try {
+        DurableFile::Remove(DownloadListPath());
+    } catch (const std::system_error& error) {
+        LocalWriteFailed(error);
+        return;
+    }
     Log::Info("Hotupdate 下载清理完成");
     CopyToUpdate();
 }
@@ -153,10 +185,13 @@ void ABUpdater::showHotUpdateRetry() {
 }
 
 void ABUpdater::ShowUpdatePrompt(const std::string& version, int count, int64_t size) {
-    if (auto* prompt = UpdateDialogBase::OpenDialog<TipUpdate>("TipUpdate")) prompt->SetUpdateInfo(version, count, size);
+    if (auto* prompt = UpdateDialogBase::OpenDialog<TipUpdate>("TipUpdate"))
+        prompt->SetUpdateInfo(version, count, size);
 }
 
-void ABUpdater::ShowDownloadFailed() { UpdateDialogBase::Open("TipUpdateFailed"); }
+void ABUpdater::ShowDownloadFailed() {
+    UpdateDialogBase::Open("TipUpdateFailed");
+}
 
 void ABUpdater::DelectOldVersion() {
     // First of all, before any version is compared or any bundle loaded: an apply cut short by a crash
@@ -170,13 +205,15 @@ void ABUpdater::DelectOldVersion() {
 
 void ABUpdater::FinishStartedApply() {
     if (!StagedFilesMover::HasStartedApply(UpdateFolders::Temp)) return;
-    auto version = DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Temp, UpdateFolders::VersionFile));
+    auto version =
+        DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Temp, UpdateFolders::VersionFile));
     Log::Info("Hotupdate finishing the interrupted apply of version " + Printable(version.value_or("")));
     StagedFilesMover::MoveIntoUpdate(UpdateFolders::Temp);
 }
 
 void ABUpdater::DiscardStaleStagedDownload() {
-    auto list = DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Temp, UpdateFolders::DownloadListFile));
+    auto list =
+        DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Temp, UpdateFolders::DownloadListFile));
     if (!list) return;
     auto pieces = SplitListLines(*list);
     if (pieces.empty()) {
@@ -191,7 +228,8 @@ void ABUpdater::DiscardStaleStagedDownload() {
 }
 
 void ABUpdater::DiscardStaleInstalledUpdate() {
-    auto downloaded = DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Update, UpdateFolders::VersionFile));
+    auto downloaded =
+        DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Update, UpdateFolders::VersionFile));
     if (!downloaded) return;
     std::string packaged = GetFileInfoStream("version.txt", kCleaningDefaultVersion);
     if (IsNotNewer(packaged, *downloaded)) {
@@ -205,7 +243,8 @@ bool ABUpdater::IsNotNewer(const std::string& kept, const std::string& candidate
         return !isNewVersion(kept, candidate);
     } catch (const std::exception& error) {
         // Failing here would fail every start; a version nobody can read is treated as outdated.
-        Log::Error(std::string("Hotupdate unreadable version, discarding the files it describes: ") + error.what());
+        Log::Error(std::string("Hotupdate unreadable version, discarding the files it describes: ") +
+                   error.what());
         return true;
     }
 }
@@ -221,8 +260,9 @@ void ABUpdater::CleanFiles() {
     UpdateFolders::DeleteFilesIn(UpdateFolders::Update);
 }
 
-void ABUpdater::createNeedsDir() { UpdateFolders::CreateAll(); }
-
+void ABUpdater::createNeedsDir() {
+    UpdateFolders::CreateAll();
+}
 
 namespace {
 

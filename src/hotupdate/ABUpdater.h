@@ -12,7 +12,7 @@
 namespace slg {
 
 class ABUpdater : public ABUpdaterBase {
-public:
+  public:
     // The single instance, made on first use; it lives for the whole process.
     static ABUpdater& Instance();
 
@@ -63,7 +63,7 @@ public:
     // "/update/", "/temp/" and "/temp2/" when missing.
     void createNeedsDir();
 
-private:
+  private:
     void SaveFinalManifestAndApply(const std::string& strName, const std::string& body);
     // Completes an apply that a crash interrupted (StagedFilesMover::HasStartedApply).
     void FinishStartedApply();

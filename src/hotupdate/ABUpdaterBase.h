@@ -26,7 +26,7 @@ class HttpResponse;
 class StagedBundleFile;
 
 class ABUpdaterBase {
-public:
+  public:
     // fraction 0..1, info text, percentage text.
     using ProgressCallback = std::function<void(float, const std::string&, const std::string&)>;
     using Callback = std::function<void()>;
@@ -52,6 +52,9 @@ public:
     int64_t totalSize = 0;                     // bytes still to download
     int64_t subSize = 0;                       // bytes already staged of a partly downloaded bundle
     int64_t PreTotalSize = 0;                  // first totalSize computed: the progress denominator
+
+    // The pause before a version or manifest file is asked for again after a failed final fetch.
+    static constexpr int64_t kFileRetryPauseMillis = 1000;
 
     // When set, the server manifest's arrival computes the plan and calls this instead of the
     // normal decision step (the background updater reports the plan to the scripts this way).
@@ -82,8 +85,9 @@ public:
     // --- manifests ---
 
     // Parses "name=md5=size" lines (LF or CR LF) into map. Empty lines and lines without exactly three
-    // fields are ignored; a name that is not a plain file name is skipped and logged. A size that is
-    // not a 32-bit decimal throws std::invalid_argument (std::out_of_range beyond 32 bits).
+    // fields are ignored; a name that is not a plain file name, a name of the updater's own files and a
+    // negative size are skipped and logged. A size that is not a 32-bit decimal throws
+    // std::invalid_argument (std::out_of_range beyond 32 bits).
     static void LoadMd5List(ManifestMap& map, std::string_view text);
     // Takes in the server manifest: loads the installed and the offered manifest and the progress
     // list; with actDownLoadInfo set, computes the plan and calls it, otherwise goes on to CheckDownLoad.
@@ -114,27 +118,27 @@ public:
     std::string strServerUrl;   // base URL plus the platform folder; a bundle's URL is this plus its name
     std::string strVersionUrl;  // strServerUrl + "version.txt"
     std::string strMd5Url;      // strServerUrl + "md5List.txt"
-    std::string PreUrlA;                 // background check: primary base URL
+    std::string PreUrlA;        // background check: primary base URL
     std::optional<std::string> PreUrlB;  // background check: backup base URL, none until set
 
     // --- one download ---
-    int64_t downSize = 0;     // bytes received in this download
-    int iIndex = 0;           // position in toUpdateKeys of the bundle being fetched
-    int iRetryCount = 0;      // extra passes made so far
-    int64_t timeStart = 0;    // local ms at which the download started
-    int64_t timeNow = 0;      // local ms of the last per-frame check
-    int FailedFiles = 0;      // bundles failed in a row (a verified bundle resets it)
-    bool isFirstFile = false; // the first bundle of this download has been verified
+    int64_t downSize = 0;      // bytes received in this download
+    int iIndex = 0;            // position in toUpdateKeys of the bundle being fetched
+    int iRetryCount = 0;       // extra passes made so far
+    int64_t timeStart = 0;     // local ms at which the download started
+    int64_t timeNow = 0;       // local ms of the last per-frame check
+    int FailedFiles = 0;       // bundles failed in a row (a verified bundle resets it)
+    bool isFirstFile = false;  // the first bundle of this download has been verified
     ProgressCallback onprogressBack;
     Callback onfinish;           // after the apply; none sends event 1000 instead
     Callback actDownLoadFailed;  // on failure instead of the failure dialog
     VersionCallback versionCallBack;
-    std::string strInfo;          // info text shown with the progress
-    bool isDownloading = false;   // a bundle download runs; clearing it stops the engine
-    bool goNext = false;          // the current bundle is done; the next per-frame check moves on
-    int64_t httpCheckTime = 0;    // local ms of the last fragment; 0 while no bundle request runs
-    int64_t downFileSize = 0;     // bytes received for the current bundle
-    std::string strErrorUrl;      // error code of the last failure, shown by the dialogs
+    std::string strInfo;         // info text shown with the progress
+    bool isDownloading = false;  // a bundle download runs; clearing it stops the engine
+    bool goNext = false;         // the current bundle is done; the next per-frame check moves on
+    int64_t httpCheckTime = 0;   // local ms of the last fragment; 0 while no bundle request runs
+    int64_t downFileSize = 0;    // bytes received for the current bundle
+    std::string strErrorUrl;     // error code of the last failure, shown by the dialogs
     std::shared_ptr<platform::HttpRequest> http;  // the current bundle request
 
     const std::string& ErrorUrl() const { return strErrorUrl; }
@@ -184,17 +188,20 @@ public:
     void CheckAndApplyPreDownload();
     void CopyToTemp();
     void LogFull(int64_t time);
+    // Stops everything this updater has running: the bundle download, a version or manifest request
+    // in flight and a pending retry of one.
+    void StopAllRequests();
 
     // The local wall clock in ms (the same clock as DC.GetLocalTime).
     static int64_t LocalTimeMillis();
     // "Android/", "IOS/" or "StandaloneWindows/" for the running platform.
     static std::string PlatformFolder();
 
-protected:
+  protected:
     // A file request's completion: its URL, the request (none when the URL was refused) and the
     // response (none when no answer arrived).
-    using FileAnswer =
-        std::function<void(const std::string& url, platform::HttpRequest* request, platform::HttpResponse* response)>;
+    using FileAnswer = std::function<void(const std::string& url, platform::HttpRequest* request,
+                                          platform::HttpResponse* response)>;
     using ProgressReport = std::function<void(platform::HttpRequest&, int64_t, int64_t)>;
 
     // Points the server URLs at a base URL (the drivers' server switch ends here).
@@ -202,8 +209,19 @@ protected:
     // A GET with keep-alive and caching off, for version and manifest files: total time-out
     // UptDownTimeOut, connect time-out UptConTimeOut, the client's own retry on. A URL the client
     // refuses completes as a failure without a response, on a later drain of the main-thread queue.
-    std::shared_ptr<platform::HttpRequest> SendFileRequest(const std::string& url, FileAnswer onDone,
-                                                           ProgressReport onProgress = {});
+    // The answer's body is held in memory up to maxBytes (a longer one fails the request).
+    std::shared_ptr<platform::HttpRequest> SendFileRequest(const std::string& url, int64_t maxBytes,
+                                                           FileAnswer onDone, ProgressReport onProgress = {});
+    // Runs a file request again after kFileRetryPauseMillis, from the per-frame check.
+    void RetryFileRequestLater(std::function<void()> retry);
+    // A file of the update folders could not be written (a full or failing disk): error 1005 and the
+    // failure path, instead of an error escaping into the frame.
+    void LocalWriteFailed(const std::exception& error);
+    // The final manifest fetched at the end, before anything is applied. True when it lists what the
+    // plan's manifest listed and every bundle of it is installed or staged whole. Otherwise the
+    // download goes on with what differs or is missing (or fails with 1004 once the passes are used up)
+    // and the answer is false.
+    bool ReadyToApply(const std::string& finalManifest);
     // False (logged) when a manifest text does not parse.
     static bool IsReadableManifest(const std::string& text);
     // Wraps a completion so it does nothing once this updater is gone.
@@ -211,7 +229,7 @@ protected:
     std::function<void(Args...)> WhileAlive(std::type_identity_t<std::function<void(Args...)>> body) const;
 
     std::shared_ptr<platform::HttpRequest> fileRequest_;  // the version or manifest request in flight
-    uint64_t fileGeneration_ = 0;                         // counts file requests; only the last one's answer counts
+    uint64_t fileGeneration_ = 0;  // counts file requests; only the last one's answer counts
 
     // A file of the staging folder; throws std::invalid_argument for a curTemp other than the two
     // staging folders or for a name that is not a plain file name.
@@ -225,10 +243,26 @@ protected:
     // A text fit for a log line: control characters shown as '?', so a hostile name cannot forge lines.
     static std::string Printable(std::string_view text);
 
-private:
-    void VersionAnswered(const std::string& url, platform::HttpRequest* request, platform::HttpResponse* response);
+  private:
+    // Names of the server manifest that are neither installed with that digest nor staged whole.
+    std::vector<std::string> MissingFromStagedSet() const;
+    // Another pass for what the staged set lacks; 1004 when the passes are used up.
+    void FetchWhatIsMissing();
+    // The staged file is never let grow past the manifest size of its bundle.
+    bool FitsManifestSize(const std::string& fragment) const;
+    void RunDueFileRetry();
+    static bool SameManifest(const ManifestMap& a, const ManifestMap& b);
+    // The progress list's text up to its last complete line: a crash while appending leaves a torn
+    // tail, which is dropped (and cut from the file).
+    std::string ReadCompleteProgressList(const std::string& path) const;
+    // The progress list's entries whose bundle is still staged whole; a lost staged file is fetched again.
+    void KeepListedBundlesStillStaged();
+
+    void VersionAnswered(const std::string& url, platform::HttpRequest* request,
+                         platform::HttpResponse* response);
     void RetryGetNewVersion(const std::string& url, platform::HttpResponse* response);
-    void Md5ListAnswered(const std::string& url, platform::HttpRequest* request, platform::HttpResponse* response);
+    void Md5ListAnswered(const std::string& url, platform::HttpRequest* request,
+                         platform::HttpResponse* response);
 
     // Bundle request reports. Only the current request's reports count; one released before it
     // ended (stopped, or superseded) is ignored.
@@ -247,9 +281,11 @@ private:
     void TimeLimits();
 
     std::unique_ptr<StagedBundleFile> bundleFile_;  // the staged file of the current bundle request
-    std::string bundleName_;                       // the bundle of the current request
-    std::string bundleUrl_;                        // and its URL
-    std::shared_ptr<int> alive_;                   // completions hold it weakly
+    std::string bundleName_;                        // the bundle of the current request
+    std::string bundleUrl_;                         // and its URL
+    std::shared_ptr<int> alive_;                    // completions hold it weakly
+    std::function<void()> pendingFileRetry_;        // a file request to ask again, due at fileRetryDue_
+    int64_t fileRetryDue_ = 0;
 
     void EnsureStagingFolder() const;
     bool ListedVersionDiffers(const std::string& listedVersion) const;

@@ -23,7 +23,7 @@ namespace {
 
 // Closes the descriptor on every path out of a function.
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -38,7 +38,7 @@ public:
         return ::close(fd) == 0;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -89,9 +89,20 @@ std::optional<std::string> DurableFile::ReadText(const std::string& path) {
     return StripBom(std::move(*bytes));
 }
 
-void DurableFile::Write(const std::string& path, std::string_view bytes) { ReplaceWith(path, bytes, true); }
+void DurableFile::Write(const std::string& path, std::string_view bytes) {
+    ReplaceWith(path, bytes, true);
+}
 
-void DurableFile::Replace(const std::string& path, std::string_view bytes) { ReplaceWith(path, bytes, false); }
+void DurableFile::Replace(const std::string& path, std::string_view bytes) {
+    ReplaceWith(path, bytes, false);
+}
+
+void DurableFile::Append(const std::string& path, std::string_view bytes) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    if (fd.get() < 0) ThrowErrno("cannot open", path);
+    WriteFully(fd.get(), bytes, path);
+    if (!fd.CloseChecked()) ThrowErrno("cannot close", path);
+}
 
 void DurableFile::ReplaceWith(const std::string& path, std::string_view bytes, bool flush) {
     const std::string temporary = TemporaryBeside(path);
@@ -143,7 +154,9 @@ std::optional<long long> DurableFile::Length(const std::string& path) {
     return static_cast<long long>(info.st_size);
 }
 
-bool DurableFile::IsFile(const std::string& path) { return Length(path).has_value(); }
+bool DurableFile::IsFile(const std::string& path) {
+    return Length(path).has_value();
+}
 
 void DurableFile::CreateFolder(const std::string& path) {
     std::error_code ec;

@@ -12,12 +12,12 @@ namespace slg {
 // instant therefore leaves either the old file or the new one, never a torn mix. Temporaries carry
 // the prefix below so a cleaning pass can recognise and drop a leftover one.
 class DurableFile {
-public:
+  public:
     static constexpr std::string_view kTempPrefix = ".slgtmp-";
     static constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-    // The file's bytes; nullopt when there is no regular file at the path. A file that exists but cannot be read throws
-    // std::system_error.
+    // The file's bytes; nullopt when there is no regular file at the path. A file that exists but cannot be
+    // read throws std::system_error.
     static std::optional<std::string> ReadAll(const std::string& path);
 
     // ReadAll decoded as UTF-8 text: a leading byte-order mark is dropped.
@@ -30,6 +30,9 @@ public:
     // process) without waiting for the disk: for files whose loss on a power cut costs only work done
     // again, never a wrong result. Throws std::system_error.
     static void Replace(const std::string& path, std::string_view bytes);
+    // Appends the bytes at the end of the file (created when missing) without waiting for the disk. A
+    // crash can leave only a torn tail, which readers of such a file must drop. Throws std::system_error.
+    static void Append(const std::string& path, std::string_view bytes);
     // Text as UTF-8, with or without a byte-order mark in front.
     static void WriteText(const std::string& path, std::string_view text, bool withBom);
 
@@ -46,7 +49,7 @@ public:
     // fsync of a folder, so renames and removals inside it are on disk.
     static void SyncFolder(const std::string& path);
 
-private:
+  private:
     static void ReplaceWith(const std::string& path, std::string_view bytes, bool flush);
 };
 

@@ -16,7 +16,7 @@ namespace slg {
 // map order, so the order of first insertion is part of the behaviour. Replacing an entry keeps its
 // place; there is no removal because the updater only ever adds, replaces or starts afresh.
 class ManifestMap {
-public:
+  public:
     using Entry = std::pair<std::string, FileInfo>;
     using const_iterator = std::vector<Entry>::const_iterator;
 
@@ -36,7 +36,7 @@ public:
     // The names in enumeration order.
     std::vector<std::string> Keys() const;
 
-private:
+  private:
     std::vector<Entry> entries_;
     std::unordered_map<std::string, size_t> positions_;
 };

@@ -13,8 +13,10 @@
 #include "platform/runtime/Log.h"
 #include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
+#include "startup/StartupSettings.h"
 
 #include <exception>
+#include <system_error>
 
 namespace slg {
 
@@ -27,9 +29,25 @@ PreABUpdater& PreABUpdater::Instance() {
     return instance;
 }
 
-PreABUpdater::PreABUpdater() { curTemp = std::string(UpdateFolders::Temp2); }
+PreABUpdater::PreABUpdater() {
+    curTemp = std::string(UpdateFolders::Temp2);
+    clearHook_ = LuaInitGlobal::AddClearHook([this] { DropScriptCallbacks(); });
+}
+
+PreABUpdater::~PreABUpdater() {
+    LuaInitGlobal::RemoveClearHook(clearHook_);
+}
+
+void PreABUpdater::DropScriptCallbacks() {
+    onprogressBack = nullptr;
+    onfinish = nullptr;
+    actDownLoadFailed = nullptr;
+}
 
 void PreABUpdater::Init() {
+    // The foreground update is about to take "/temp2/" over: a background download still appending
+    // to it, or its final manifest still on the way, would write into the folder being emptied.
+    StopAllRequests();
     UpdateUrlIdx = 0;
     curTemp = std::string(UpdateFolders::Temp2);
     actDownLoadInfo = nullptr;
@@ -42,7 +60,9 @@ void PreABUpdater::SwithUpdateUrl() {
     UseServerBase(UpdateUrlIdx == 1 ? PreUrlA : PreUrlB.value_or(""));
 }
 
-void PreABUpdater::PreloadAddUrlB(const std::string& strUrl) { PreUrlB = strUrl; }
+void PreABUpdater::PreloadAddUrlB(const std::string& strUrl) {
+    PreUrlB = strUrl;
+}
 
 void PreABUpdater::PreloadCheckVersion(const std::string& strUrl) {
     LuaHelp::Upload(HOTDefine::TP_PL_CHECK_START, "");
@@ -88,7 +108,9 @@ void PreABUpdater::OnHttpGetPreVerBack(const std::optional<std::string>& strValu
     GetUpdateInfo();
 }
 
-void PreABUpdater::SendVerionCheck() { RunScriptChunk("VersionCheckCBK(false)"); }
+void PreABUpdater::SendVerionCheck() {
+    RunScriptChunk("VersionCheckCBK(false)");
+}
 
 void PreABUpdater::SendDownloadInfo() {
     if (toUpdateKeys.empty()) {
@@ -106,10 +128,18 @@ std::string PreABUpdater::QuoteForLua(const std::string& text) {
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);
         switch (c) {
-            case '\\': quoted += "\\\\"; break;
-            case '\'': quoted += "\\'"; break;
-            case '\n': quoted += "\\n"; break;
-            case '\r': quoted += "\\r"; break;
+            case '\\':
+                quoted += "\\\\";
+                break;
+            case '\'':
+                quoted += "\\'";
+                break;
+            case '\n':
+                quoted += "\\n";
+                break;
+            case '\r':
+                quoted += "\\r";
+                break;
             default:
                 if (byte < 0x20 || byte == 0x7F) {
                     quoted += "\\" + std::to_string(byte);
@@ -130,9 +160,14 @@ void PreABUpdater::StartPreDownload() {
     timeStart = LocalTimeMillis();
     isFirstFile = false;
     TakeScriptCallbacks();
-    DurableFile::CreateFolder(StagingFolderPath());
-    DurableFile::WriteText(StagedPath(UpdateFolders::VersionFile), strNewVersion, true);
-    checkToUpdateList();
+    try {
+        DurableFile::CreateFolder(StagingFolderPath());
+        DurableFile::WriteText(StagedPath(UpdateFolders::VersionFile), strNewVersion, true);
+        checkToUpdateList();
+    } catch (const std::system_error& error) {
+        LocalWriteFailed(error);
+        return;
+    }
     GoDownLoad();
 }
 
@@ -163,7 +198,7 @@ void PreABUpdater::DownLoadMd5AndSave(const std::string& strUrl, const std::stri
     subSize = 0;
     isDownloading = false;
     fileRequest_ = SendFileRequest(
-        strUrl,
+        strUrl, StartupSettings::Current().max_manifest_bytes,
         [this, strName](const std::string& url, HttpRequest* request, HttpResponse* response) {
             Log::Info("Hotupdate 下载Md5文件完成  " + strName);
             if (request != nullptr && response != nullptr &&
@@ -175,7 +210,10 @@ void PreABUpdater::DownLoadMd5AndSave(const std::string& strUrl, const std::stri
             SwithUpdateUrl();
             LuaHelp::Upload(HOTDefine::TP_PL_SAVEMD5,
                             "FAIL," + url + (response ? "," + std::to_string(response->StatusCode()) : ""));
-            DownLoadMd5AndSave(strServerUrl + std::string(UpdateFolders::Md5ListFile), strName);
+            // Paused between tries: this runs during play, and a failing server is not asked every frame.
+            RetryFileRequestLater([this, strName] {
+                DownLoadMd5AndSave(strServerUrl + std::string(UpdateFolders::Md5ListFile), strName);
+            });
         },
         [this](HttpRequest& request, int64_t downloaded, int64_t length) {
             OnDownloadProgressDelegate(request, downloaded, length);
@@ -225,8 +263,14 @@ void PreABUpdater::TakeScriptCallbacks() {
 }
 
 void PreABUpdater::SaveFinalManifest(const std::string& strName, const std::string& body) {
-    DurableFile::Write(StagedPath(strName), body);
-    AppendDownloadedList(strName);
+    if (!ReadyToApply(body)) return;
+    try {
+        DurableFile::Write(StagedPath(strName), body);
+        AppendDownloadedList(strName);
+    } catch (const std::system_error& error) {
+        LocalWriteFailed(error);
+        return;
+    }
     Log::Info("Hotupdate 写入文件完成  " + strName);
     LuaHelp::Upload(HOTDefine::TP_PL_SAVEMD5, "SUC");
     LuaHelp::Upload(HOTDefine::TP_PL_FINISHED, "");
@@ -243,7 +287,8 @@ const platform::Reflect::Registrar registerPreABUpdater([] {
             "isPreDownLoad", [] { return PreABUpdater::Instance().isPreDownLoad; },
             [](bool value) { PreABUpdater::Instance().isPreDownLoad = value; })
         .StaticMethod("Init", [] { PreABUpdater::Instance().Init(); })
-        .StaticMethod("PreloadAddUrlB", [](const std::string& url) { PreABUpdater::Instance().PreloadAddUrlB(url); })
+        .StaticMethod("PreloadAddUrlB",
+                      [](const std::string& url) { PreABUpdater::Instance().PreloadAddUrlB(url); })
         .StaticMethod("PreloadCheckVersion",
                       [](const std::string& url) { PreABUpdater::Instance().PreloadCheckVersion(url); })
         .StaticMethod("SendVerionCheck", [] { PreABUpdater::Instance().SendVerionCheck(); })

@@ -11,11 +11,12 @@
 namespace slg {
 
 class PreABUpdater : public ABUpdaterBase {
-public:
+  public:
     // The single instance, made on first use; it lives for the whole process.
     static PreABUpdater& Instance();
 
     PreABUpdater();
+    ~PreABUpdater() override;
 
     bool isPreDownLoad = true;  // for the scripts
 
@@ -48,14 +49,18 @@ public:
     // characters escaped, so a server's version text can never end the literal and become code.
     static std::string QuoteForLua(const std::string& text);
 
-private:
+  private:
     // Drops from the plan every name the progress list already holds (walking from the end).
     void checkToUpdateList();
     // A chunk of the scripts' entry points, run in the current Lua environment.
     void RunScriptChunk(const std::string& chunk);
     // onprogressBack, onfinish and actDownLoadFailed become the Lua environment's script functions.
     void TakeScriptCallbacks();
+    // The callbacks made from script functions, dropped when the Lua environment clears its references.
+    void DropScriptCallbacks();
     void SaveFinalManifest(const std::string& strName, const std::string& body);
+
+    int clearHook_ = 0;
 };
 
 }  // namespace slg

@@ -32,7 +32,9 @@ StagedBundleFile::StagedBundleFile(std::string path) : path_(std::move(path)) {
     stagedLength_ = DurableFile::Length(path_).value_or(0);
 }
 
-StagedBundleFile::~StagedBundleFile() { Close(); }
+StagedBundleFile::~StagedBundleFile() {
+    Close();
+}
 
 std::optional<int64_t> StagedBundleFile::ContentRangeStart(std::string_view contentRange) {
     std::string_view text = TrimBlanks(contentRange);
@@ -43,10 +45,12 @@ std::optional<int64_t> StagedBundleFile::ContentRangeStart(std::string_view cont
     text = TrimBlanks(text);
     int64_t first = 0, last = 0;
     auto [afterFirst, ec1] = std::from_chars(text.data(), text.data() + text.size(), first);
-    if (ec1 != std::errc() || afterFirst == text.data() + text.size() || *afterFirst != '-') return std::nullopt;
+    if (ec1 != std::errc() || afterFirst == text.data() + text.size() || *afterFirst != '-')
+        return std::nullopt;
     const char* lastStart = afterFirst + 1;
     auto [afterLast, ec2] = std::from_chars(lastStart, text.data() + text.size(), last);
-    if (ec2 != std::errc() || afterLast == text.data() + text.size() || *afterLast != '/') return std::nullopt;
+    if (ec2 != std::errc() || afterLast == text.data() + text.size() || *afterLast != '/')
+        return std::nullopt;
     if (first < 0 || last < first) return std::nullopt;
     return first;
 }
@@ -86,6 +90,7 @@ void StagedBundleFile::Write(std::string_view fragment) {
         }
         data += written;
         left -= static_cast<size_t>(written);
+        written_ += written;
     }
 }
 

@@ -14,11 +14,11 @@ class HttpResponse;
 }
 
 class StagedBundleFile {
-public:
+  public:
     // What an answer's body means for the staged file.
     enum class Placement {
-        Append,    // 206 whose Content-Range starts at the staged length, or a plain answer to a plain request
-        Restart,   // 200 to a range request: the whole file follows, the staged bytes are dropped
+        Append,   // 206 whose Content-Range starts at the staged length, or a plain answer to a plain request
+        Restart,  // 200 to a range request: the whole file follows, the staged bytes are dropped
         Mismatch,  // 206 that does not continue the staged bytes: nothing of it can be used
     };
 
@@ -38,6 +38,9 @@ public:
     bool IsPlaced() const { return placement_.has_value(); }
     int64_t DiscardedBytes() const { return discarded_; }
 
+    // The bytes the staged file holds now: what was staged (none after a restart) and what was written.
+    int64_t Length() const { return (placement_ == Placement::Restart ? 0 : stagedLength_) + written_; }
+
     // Appends a fragment after Place said Append or Restart. Throws std::system_error.
     void Write(std::string_view fragment);
     // Flushes the bytes written so far to disk and closes the file; a later Write reopens it.
@@ -47,13 +50,14 @@ public:
     // Parses "bytes <first>-<last>/<total or *>" and gives <first>; none for any other form.
     static std::optional<int64_t> ContentRangeStart(std::string_view contentRange);
 
-private:
+  private:
     void Open(bool truncate);
 
     std::string path_;
     int64_t stagedLength_ = 0;
     std::optional<Placement> placement_;
     int64_t discarded_ = 0;
+    int64_t written_ = 0;
     int fd_ = -1;
 };
 

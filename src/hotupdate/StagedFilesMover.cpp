@@ -25,7 +25,7 @@ namespace {
 
 // Closes the descriptor on every way out.
 class Descriptor {
-public:
+  public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -39,11 +39,13 @@ public:
         return ::close(fd) == 0;
     }
 
-private:
+  private:
     int fd_;
 };
 
-bool IsTemporary(const std::string& name) { return name.starts_with(DurableFile::kTempPrefix); }
+bool IsTemporary(const std::string& name) {
+    return name.starts_with(DurableFile::kTempPrefix);
+}
 
 // Apply rank: bundles, then the manifest, then the version; the progress list is no part of an
 // installed version and moves with the bundles when it is there at all.
@@ -66,7 +68,9 @@ std::vector<std::string> FileNamesIn(const std::string& folderPath) {
     return names;
 }
 
-std::string Join(const std::string& folderPath, const std::string& name) { return folderPath + name; }
+std::string Join(const std::string& folderPath, const std::string& name) {
+    return folderPath + name;
+}
 
 }  // namespace
 
@@ -119,7 +123,8 @@ void StagedFilesMover::MoveIntoStaging(std::string_view fromFolder, std::string_
     DurableFile::CreateFolder(to);
     // The target's own description goes first, its version before its progress list, so the target
     // never shows a version without a progress list.
-    for (std::string_view own : {UpdateFolders::VersionFile, UpdateFolders::Md5ListFile, UpdateFolders::DownloadListFile}) {
+    for (std::string_view own :
+         {UpdateFolders::VersionFile, UpdateFolders::Md5ListFile, UpdateFolders::DownloadListFile}) {
         DurableFile::Remove(Join(to, std::string(own)));
     }
     RemoveTemporaries(from);
@@ -142,11 +147,13 @@ void StagedFilesMover::MoveIntoStaging(std::string_view fromFolder, std::string_
     if (!DurableFile::IsFile(listPath)) {
         // A background download always keeps its progress list; should one be missing, an empty list
         // of the staged version stands in, so the arriving version is never read as a started apply.
-        std::string version = DurableFile::ReadText(Join(from, std::string(UpdateFolders::VersionFile))).value_or("");
+        std::string version =
+            DurableFile::ReadText(Join(from, std::string(UpdateFolders::VersionFile))).value_or("");
         DurableFile::Write(listPath, version + "\r\n");
     }
     DurableFile::SyncFolder(to);
-    MoveFile(Join(from, std::string(UpdateFolders::VersionFile)), Join(to, std::string(UpdateFolders::VersionFile)));
+    MoveFile(Join(from, std::string(UpdateFolders::VersionFile)),
+             Join(to, std::string(UpdateFolders::VersionFile)));
     DurableFile::SyncFolder(to);
     DurableFile::SyncFolder(from);
 }
@@ -165,7 +172,8 @@ void StagedFilesMover::CopyThenRename(const std::string& from, const std::string
     // the target, flush it, rename it over the target, then drop the source.
     fs::path target(to);
     const std::string temporary =
-        (target.parent_path() / (std::string(DurableFile::kTempPrefix) + target.filename().string())).string();
+        (target.parent_path() / (std::string(DurableFile::kTempPrefix) + target.filename().string()))
+            .string();
     {
         Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
         if (in.get() < 0) ThrowErrno("cannot open", from);

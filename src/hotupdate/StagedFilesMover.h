@@ -22,7 +22,7 @@ namespace slg {
 // such an apply before anything is loaded, so a crash part-way leaves the new version complete after the
 // next start.
 class StagedFilesMover {
-public:
+  public:
     // Moves every file directly in the staging folder into "/update/", replacing same-named files,
     // in the crash-safe order above. Leftover temporaries of an interrupted write are dropped, not
     // moved. Throws std::system_error when a move fails (the files not yet moved stay staged).
@@ -41,7 +41,7 @@ public:
     // then "version.txt". Temporaries are left out.
     static std::vector<std::string> ApplyOrder(std::string_view folder);
 
-private:
+  private:
     static void MoveFile(const std::string& from, const std::string& to);
     static void CopyThenRename(const std::string& from, const std::string& to);
     static void RemoveTemporaries(const std::string& folderPath);

@@ -44,7 +44,9 @@ bool UpdateFolders::IsKnownFolder(std::string_view folder) {
     return folder == Update || folder == Temp || folder == Temp2;
 }
 
-bool UpdateFolders::IsStagingFolder(std::string_view folder) { return folder == Temp || folder == Temp2; }
+bool UpdateFolders::IsStagingFolder(std::string_view folder) {
+    return folder == Temp || folder == Temp2;
+}
 
 bool UpdateFolders::IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -52,6 +54,11 @@ bool UpdateFolders::IsPlainFileName(std::string_view name) {
         auto byte = static_cast<unsigned char>(c);
         return c == '/' || c == '\\' || c == ':' || byte < 0x20 || byte == 0x7F;
     });
+}
+
+bool UpdateFolders::IsUpdaterFileName(std::string_view name) {
+    return name == VersionFile || name == Md5ListFile || name == DownloadListFile || name == ObbMarkerFile ||
+           name.starts_with(DurableFile::kTempPrefix);
 }
 
 std::string UpdateFolders::FolderPath(std::string_view folder) {
