@@ -60,7 +60,7 @@ void Player::RequestStop() { stopRequested = true; }
 
 std::string Player::BuildFolder() { return SLG_BINARY_DIR; }
 
-std::string Player::DefaultPackagedFolder() { return std::string(SLG_SOURCE_DIR) + "/demo/packaged"; }
+std::string Player::DefaultPackagedFolder() { return BuildFolder() + "/demo/packaged"; }
 
 bool Player::Configure() {
     Settings& settings = Settings::Current();
@@ -93,6 +93,11 @@ bool Player::Configure() {
         Fail(fmt::format("cannot create the data folder \"{}\": {}", data, ec.message()));
         return false;
     }
+    if (!dataLock_.Acquire(data)) {
+        Fail(fmt::format("the data folder \"{}\" is {}", data, dataLock_.error()));
+        dataFolderInUse_ = true;
+        return false;
+    }
     if (!std::filesystem::is_directory(packaged, ec)) {
         Fail(fmt::format("the packaged resources folder \"{}\" does not exist", packaged));
         return false;
@@ -108,7 +113,7 @@ bool Player::Configure() {
 }
 
 int Player::Run() {
-    if (!Configure()) return kExitLoadFailure;
+    if (!Configure()) return dataFolderInUse_ ? kExitDataFolderInUse : kExitLoadFailure;
     if (options_.luaFile) return RunLuaFile();
     try {
         SceneManager::LoadScene(kStartScene);
