@@ -1,7 +1,8 @@
 // LuaHelp: the SDK bridge on each platform, the tracking upload and the customer-service page.
 #include "luahost/LuaHelp.h"
-#include "platform/reflect/Reflect.h"
+#include "platform/core/JsonNesting.h"
 #include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -42,8 +43,10 @@ std::string JsonObject(std::initializer_list<std::pair<std::string_view, std::st
 
 // The "cmd" member of a command text; throws std::invalid_argument for text that is no JSON object.
 std::string CommandOf(const std::string& param, rapidjson::Document& document) {
-    document.Parse(param.data(), param.size());
-    if (document.HasParseError() || !document.IsObject()) throw std::invalid_argument("command is no JSON object");
+    if (!platform::JsonNesting::Within(param)) throw std::invalid_argument("command nests too deeply");
+    document.Parse<rapidjson::kParseIterativeFlag>(param.data(), param.size());
+    if (document.HasParseError() || !document.IsObject())
+        throw std::invalid_argument("command is no JSON object");
     return JsonMember::String(document, "cmd").value_or(std::string());
 }
 
@@ -51,16 +54,22 @@ std::string CommandOf(const std::string& param, rapidjson::Document& document) {
 
 std::string LuaHelp::GetPlatform() {
     switch (Application::platform()) {
-        case RuntimePlatform::Android: return "android";
-        case RuntimePlatform::IPhonePlayer: return "ios";
-        case RuntimePlatform::Desktop: break;
+        case RuntimePlatform::Android:
+            return "android";
+        case RuntimePlatform::IPhonePlayer:
+            return "ios";
+        case RuntimePlatform::Desktop:
+            break;
     }
     return "win";
 }
 
-std::string LuaHelp::GetSysLang() { return platform::SystemLanguageName(Application::systemLanguage()); }
+std::string LuaHelp::GetSysLang() {
+    return platform::SystemLanguageName(Application::systemLanguage());
+}
 
-std::string LuaHelp::CallSDK(const std::string& clsName, const std::string& funcName, const std::string& param) {
+std::string LuaHelp::CallSDK(const std::string& clsName, const std::string& funcName,
+                             const std::string& param) {
     Log::InfoF("CallSDK {0},{1},{2}", clsName, funcName, param);
     std::string result;
     switch (Application::platform()) {
@@ -118,7 +127,9 @@ std::string LuaHelp::DesktopSdk(const std::string& param) {
     return answer;
 }
 
-std::string LuaHelp::CallSDKEx(const std::string& param) { return CallSDK(appClsName, appMethodName, param); }
+std::string LuaHelp::CallSDKEx(const std::string& param) {
+    return CallSDK(appClsName, appMethodName, param);
+}
 
 void LuaHelp::Upload(const std::string& tag, const std::string& msg) {
     try {
@@ -174,9 +185,13 @@ std::string LuaHelp::UrlEncode(std::string_view res) {
     return out;
 }
 
-void LuaHelp::TestHotFix() const { Log::Info("TestHotFix"); }
+void LuaHelp::TestHotFix() const {
+    Log::Info("TestHotFix");
+}
 
-std::string LuaHelp::MD5EnCode(std::string_view message) { return Para::GetMD5Hash(message); }
+std::string LuaHelp::MD5EnCode(std::string_view message) {
+    return Para::GetMD5Hash(message);
+}
 
 std::string LuaHelp::RandString(int len) {
     static constexpr char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";

@@ -1,8 +1,9 @@
 // Para: endpoint choice, the start-up request text, the system parameters and the envelope.
 #include "startup/Para.h"
 #include "platform/codec/Aes128Ecb.h"
-#include "platform/reflect/Reflect.h"
+#include "platform/core/JsonNesting.h"
 #include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
 
 #include <rapidjson/document.h>
 
@@ -34,7 +35,8 @@ std::vector<std::string_view> SplitDots(std::string_view version) {
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = version.find('.', start);
-        parts.push_back(version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        parts.push_back(
+            version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
         if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
@@ -45,9 +47,28 @@ std::vector<std::string_view> SplitDots(std::string_view version) {
 bool KeptInUri(char c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
     switch (c) {
-        case '-': case '.': case '_': case '~':
-        case ':': case '/': case '?': case '#': case '[': case ']': case '@':
-        case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',': case ';': case '=':
+        case '-':
+        case '.':
+        case '_':
+        case '~':
+        case ':':
+        case '/':
+        case '?':
+        case '#':
+        case '[':
+        case ']':
+        case '@':
+        case '!':
+        case '$':
+        case '&':
+        case '\'':
+        case '(':
+        case ')':
+        case '*':
+        case '+':
+        case ',':
+        case ';':
+        case '=':
             return true;
         default:
             return false;
@@ -65,8 +86,8 @@ struct PlatformInserts {
 PlatformInserts InsertsFor(RuntimePlatform platform) {
     switch (platform) {
         case RuntimePlatform::Android:
-            return {"_psg_wxp_wvp2_googlepay20180402_fbentry_admob_", "10000", "ANDROID", "com.kestrova.tamber",
-                    "SL_AD_IntTest"};
+            return {"_psg_wxp_wvp2_googlepay20180402_fbentry_admob_", "10000", "ANDROID",
+                    "com.kestrova.tamber", "SL_AD_IntTest"};
         case RuntimePlatform::IPhonePlayer:
             return {"_appstore_", "10005", "IOS", "com.morvanplay.quillonios", "SL_IOS_APPSHOP"};
         case RuntimePlatform::Desktop:
@@ -79,7 +100,8 @@ PlatformInserts InsertsFor(RuntimePlatform platform) {
 // The "data" text of the bridge's getAppParam answer; empty when the answer has none.
 std::string AppParamData(const std::string& answer) {
     rapidjson::Document document;
-    document.Parse(answer.data(), answer.size());
+    if (!platform::JsonNesting::Within(answer)) return {};
+    document.Parse<rapidjson::kParseIterativeFlag>(answer.data(), answer.size());
     if (document.HasParseError() || !document.IsObject()) return {};
     return JsonMember::String(document, "data").value_or(std::string());
 }
@@ -133,12 +155,14 @@ std::string Para::BuildUpdateForm() {
     return form;
 }
 
-std::string Para::GetUpdatePara() { return EncodeHttpData(BuildUpdateForm()); }
+std::string Para::GetUpdatePara() {
+    return EncodeHttpData(BuildUpdateForm());
+}
 
 std::string Para::GetCommonSysPara() {
     if (Application::isMobilePlatform()) {
-        const std::string answer =
-            LuaHelp::CallSDK(std::string(kAppParamClass), std::string(kAppParamMethod), std::string(kAppParamCommand));
+        const std::string answer = LuaHelp::CallSDK(std::string(kAppParamClass), std::string(kAppParamMethod),
+                                                    std::string(kAppParamCommand));
         std::string data = AppParamData(answer);
         if (!data.empty()) return data;
     }
@@ -154,7 +178,8 @@ std::string Para::BuildFallbackSysPara() {
     text.append("&ckn=0&lcdh=2256&contype=wifi&versionName=V1.0.49&deviceId=").append(GetDefaultDeviceid());
     text.append(
         "&imsi1=&imei2=&sca=&_taskid=&imei1=&sm1=0&gc_init_status=0&sm2=0&model=WINPF"
-        "&tel=msmnile_win_PD1924_win_qcom_PD1924_unknown_QP1A.190711.020&isImsiSimu=0&ctrlvar=&cpu=x86&regstat=1"
+        "&tel=msmnile_win_PD1924_win_qcom_PD1924_unknown_QP1A.190711.020&isImsiSimu=0&ctrlvar=&cpu=x86&"
+        "regstat=1"
         "&crsh=0&ardt=20200829&ev=0&adv=29&mm_init_status=0&fb_appid=&gtype=&mm_skin=2&dsad0=0&protver=2&mid="
         "&dsad1=0&_vtid=");
     text.append(inserts.channelId);
@@ -164,7 +189,8 @@ std::string Para::BuildFallbackSysPara() {
     text.append("&udid=").append(settings.dummy_udid);
     text.append("&pay_prompt=0&ardd=0&os=win&core_sw_ver=v4611&crmd=").append(settings.crmd);
     text.append(
-        "&lptype0=njgc&arsf=0&pay_sdk_ver=165280&_svid=01&versionCode=1060&pr1=&chipName=system&pr3=&pr2=&pr5="
+        "&lptype0=njgc&arsf=0&pay_sdk_ver=165280&_svid=01&versionCode=1060&pr1=&chipName=system&pr3=&pr2=&"
+        "pr5="
         "&vendortype=");
     text.append(inserts.vendorType);
     text.append("&pr4=&pr7=&pr6=&lcdw=1080&imei=000000000000000&pkgsize=276812376&simop=46009");
@@ -213,20 +239,32 @@ std::string Para::ParseHttpData(std::string_view message) {
     return HttpEnvelope::Parse(message, StartupSettings::Current().key_salt);
 }
 
-std::string Para::GetDt() { return HttpEnvelope::FormatDt(platform::Clock::Current().LocalWallMillis()); }
+std::string Para::GetDt() {
+    return HttpEnvelope::FormatDt(platform::Clock::Current().LocalWallMillis());
+}
 
-Para::Key Para::GetKey(std::string_view dt) { return HttpEnvelope::KeyFor(dt, StartupSettings::Current().key_salt); }
+Para::Key Para::GetKey(std::string_view dt) {
+    return HttpEnvelope::KeyFor(dt, StartupSettings::Current().key_salt);
+}
 
-std::string Para::AESEncrypt(std::string_view text, const Key& key) { return HttpEnvelope::Encrypt(text, key); }
+std::string Para::AESEncrypt(std::string_view text, const Key& key) {
+    return HttpEnvelope::Encrypt(text, key);
+}
 
-std::string Para::AESDecrypt(std::string_view base64, const Key& key) { return HttpEnvelope::Decrypt(base64, key); }
+std::string Para::AESDecrypt(std::string_view base64, const Key& key) {
+    return HttpEnvelope::Decrypt(base64, key);
+}
 
-std::string Para::GetMD5Hash(std::string_view text) { return platform::Md5::HexOf(text); }
+std::string Para::GetMD5Hash(std::string_view text) {
+    return platform::Md5::HexOf(text);
+}
 
 namespace {
 // The scripts' view: every process-wide value and operation by class name. Keys travel as 16-byte
 // texts; AppendPara gives the extended text back (Lua texts cannot be changed in place).
-Para::Key KeyOf(const std::string& bytes) { return platform::Aes128Ecb::KeyFromBytes(bytes); }
+Para::Key KeyOf(const std::string& bytes) {
+    return platform::Aes128Ecb::KeyFromBytes(bytes);
+}
 
 const platform::Reflect::Registrar registerPara([] {
     platform::Reflect::Class<Para>("Para")
@@ -253,24 +291,29 @@ const platform::Reflect::Registrar registerPara([] {
         .StaticMethod("GetUpdatePara", &Para::GetUpdatePara)
         .StaticMethod("GetCommonSysPara", &Para::GetCommonSysPara)
         .StaticMethod("GetDefaultDeviceid", &Para::GetDefaultDeviceid)
-        .StaticMethod("EscapeUriString", [](const std::string& value) { return Para::EscapeUriString(value); })
-        .StaticMethod("AppendPara", [](std::string builder, const std::string& key, const std::string& value) {
-            Para::AppendPara(builder, key, value);
-            return builder;
-        })
-        .StaticMethod("EncodeHttpData", [](const std::string& message) { return Para::EncodeHttpData(message); })
-        .StaticMethod("ParseHttpData", [](const std::string& message) { return Para::ParseHttpData(message); })
+        .StaticMethod("EscapeUriString",
+                      [](const std::string& value) { return Para::EscapeUriString(value); })
+        .StaticMethod("AppendPara",
+                      [](std::string builder, const std::string& key, const std::string& value) {
+                          Para::AppendPara(builder, key, value);
+                          return builder;
+                      })
+        .StaticMethod("EncodeHttpData",
+                      [](const std::string& message) { return Para::EncodeHttpData(message); })
+        .StaticMethod("ParseHttpData",
+                      [](const std::string& message) { return Para::ParseHttpData(message); })
         .StaticMethod("GetDt", &Para::GetDt)
-        .StaticMethod("GetKey", [](const std::string& dt) {
-            const Para::Key key = Para::GetKey(dt);
-            return std::string(key.begin(), key.end());
-        })
-        .StaticMethod("AESEncrypt", [](const std::string& text, const std::string& key) {
-            return Para::AESEncrypt(text, KeyOf(key));
-        })
-        .StaticMethod("AESDecrypt", [](const std::string& base64, const std::string& key) {
-            return Para::AESDecrypt(base64, KeyOf(key));
-        })
+        .StaticMethod("GetKey",
+                      [](const std::string& dt) {
+                          const Para::Key key = Para::GetKey(dt);
+                          return std::string(key.begin(), key.end());
+                      })
+        .StaticMethod("AESEncrypt", [](const std::string& text,
+                                       const std::string& key) { return Para::AESEncrypt(text, KeyOf(key)); })
+        .StaticMethod("AESDecrypt",
+                      [](const std::string& base64, const std::string& key) {
+                          return Para::AESDecrypt(base64, KeyOf(key));
+                      })
         .StaticMethod("GetMD5Hash", [](const std::string& text) { return Para::GetMD5Hash(text); });
 });
 }  // namespace

@@ -1,5 +1,6 @@
 // StartupAnswer: reading the answer's keys as texts, integers and flags.
 #include "startup/StartupAnswer.h"
+#include "platform/core/JsonNesting.h"
 
 #include <rapidjson/document.h>
 
@@ -13,7 +14,9 @@ namespace slg {
 
 namespace {
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 // The value of an integer key: `fallback` when absent, otherwise its text parsed as an integer.
 int IntegerKey(const rapidjson::Value& root, const char* key, int fallback) {
@@ -107,7 +110,8 @@ std::optional<int> StartupAnswer::ParseInt(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     if (negative) value = -value;
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
     return static_cast<int>(value);
 }
 
@@ -123,7 +127,8 @@ std::string StartupAnswer::LoginServList() const {
 
 StartupAnswer StartupAnswer::Parse(std::string_view json) {
     rapidjson::Document document;
-    document.Parse(json.data(), json.size());
+    if (!platform::JsonNesting::Within(json)) throw StartupAnswerError("the answer nests too deeply");
+    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (document.HasParseError()) throw StartupAnswerError("the answer is not valid JSON");
     if (!document.IsObject()) throw StartupAnswerError("the answer is not a JSON object");
     const rapidjson::Value& root = document;

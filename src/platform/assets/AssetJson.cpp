@@ -1,5 +1,6 @@
 // AssetJson: RapidJSON with labelled errors.
 #include "platform/assets/AssetJson.h"
+#include "platform/core/JsonNesting.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
@@ -13,10 +14,13 @@ rapidjson::Document AssetJson::ParseObject(const std::vector<uint8_t>& bytes, co
     size_t start = 0;
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) start = 3;
     rapidjson::Document document;
-    document.Parse(reinterpret_cast<const char*>(bytes.data()) + start, bytes.size() - start);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()) + start, bytes.size() - start);
+    if (!JsonNesting::Within(text)) throw AssetError(label + ": nests too deeply");
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (document.HasParseError()) {
-        throw AssetError(label + ": not valid JSON (" + rapidjson::GetParseError_En(document.GetParseError()) +
-                         " at offset " + std::to_string(document.GetErrorOffset()) + ")");
+        throw AssetError(label + ": not valid JSON (" +
+                         rapidjson::GetParseError_En(document.GetParseError()) + " at offset " +
+                         std::to_string(document.GetErrorOffset()) + ")");
     }
     if (!document.IsObject()) throw AssetError(label + ": expected a JSON object");
     return document;
@@ -69,8 +73,8 @@ const AssetJson::Value* AssetJson::Object(const Value& object, const char* key, 
     return value;
 }
 
-std::vector<float> AssetJson::Floats(const Value& object, const char* key, size_t count, const std::string& label,
-                                     std::vector<float> fallback) {
+std::vector<float> AssetJson::Floats(const Value& object, const char* key, size_t count,
+                                     const std::string& label, std::vector<float> fallback) {
     const Value* value = Find(object, key);
     if (value == nullptr) return fallback;
     return FloatList(*value, count, label + ": \"" + key + "\"");
@@ -83,7 +87,8 @@ std::vector<float> AssetJson::FloatList(const Value& value, size_t count, const 
     std::vector<float> numbers;
     numbers.reserve(count);
     for (const auto& item : value.GetArray()) {
-        if (!item.IsNumber()) throw AssetError(label + " must be a list of " + std::to_string(count) + " numbers");
+        if (!item.IsNumber())
+            throw AssetError(label + " must be a list of " + std::to_string(count) + " numbers");
         numbers.push_back(static_cast<float>(item.GetDouble()));
     }
     return numbers;

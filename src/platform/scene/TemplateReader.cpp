@@ -1,5 +1,6 @@
 // TemplateReader: JSON description -> detached object trees, with reference resolution.
 #include "platform/scene/TemplateReader.h"
+#include "platform/core/JsonNesting.h"
 
 #include <fmt/format.h>
 #include <rapidjson/document.h>
@@ -20,7 +21,7 @@ namespace {
 using Json = rapidjson::Value;
 
 class Builder {
-public:
+  public:
     explicit Builder(std::string_view source) : source_(source) {}
 
     // Builds every top-level object, then writes the fields; on failure nothing built survives.
@@ -40,7 +41,7 @@ public:
         throw TemplateError(fmt::format("{}: at {}: {}", source_, where, what));
     }
 
-private:
+  private:
     struct PendingField {
         Ref<Component> component;
         std::string name;
@@ -52,7 +53,8 @@ private:
         if (!node.IsObject()) Fail(where, "expected a JSON object");
     }
 
-    std::string StringMember(const Json& node, const char* key, const std::string& where, std::string fallback) const {
+    std::string StringMember(const Json& node, const char* key, const std::string& where,
+                             std::string fallback) const {
         auto it = node.FindMember(key);
         if (it == node.MemberEnd()) return fallback;
         if (!it->value.IsString()) Fail(where + "." + key, "expected a string");
@@ -61,15 +63,18 @@ private:
 
     SceneObject* BuildObject(const Json& node, const std::string& where, SceneObject* parent) {
         ExpectObject(node, where);
-        static const char* const known[] = {"name", "active", "layer", "tag", "transform", "components", "children"};
+        static const char* const known[] = {"name",      "active",     "layer",   "tag",
+                                            "transform", "components", "children"};
         for (auto it = node.MemberBegin(); it != node.MemberEnd(); ++it) {
             bool ok = false;
             for (const char* k : known) ok = ok || std::string_view(it->name.GetString()) == k;
             if (!ok) Fail(where, fmt::format("unknown key \"{}\"", it->name.GetString()));
         }
         SceneObject* object = SceneObject::CreateDetached(StringMember(node, "name", where, "GameObject"));
-        if (parent) object->transform()->SetParent(parent->transform(), false);
-        else roots_.push_back(object);  // kept at once so a failure later still frees it
+        if (parent)
+            object->transform()->SetParent(parent->transform(), false);
+        else
+            roots_.push_back(object);  // kept at once so a failure later still frees it
         if (auto it = node.FindMember("active"); it != node.MemberEnd()) {
             if (!it->value.IsBool()) Fail(where + ".active", "expected true or false");
             object->SetActive(it->value.GetBool());
@@ -135,7 +140,8 @@ private:
         ExpectObject(node, where);
         std::string type = StringMember(node, "type", where, "");
         if (type.empty()) Fail(where, "a component needs a \"type\"");
-        if (type == "Transform" || type == "RectTransform") Fail(where, "the transform is described under \"transform\"");
+        if (type == "Transform" || type == "RectTransform")
+            Fail(where, "the transform is described under \"transform\"");
         const ClassInfo* info = Reflect::FindClass(type);
         if (!info) Fail(where + ".type", fmt::format("unknown component type \"{}\"", type));
         if (!info->isComponent()) Fail(where + ".type", fmt::format("\"{}\" is not a component type", type));
@@ -182,7 +188,8 @@ private:
         if (!wanted) Fail(where, fmt::format("unknown component type \"{}\"", it->value.GetString()));
         int index = 0;
         if (auto ix = node.FindMember("$index"); ix != node.MemberEnd()) {
-            if (!ix->value.IsInt() || ix->value.GetInt() < 0) Fail(where, "\"$index\" must be a non-negative integer");
+            if (!ix->value.IsInt() || ix->value.GetInt() < 0)
+                Fail(where, "\"$index\" must be a non-negative integer");
             index = ix->value.GetInt();
         }
         for (size_t i = 0; i < target->componentCount(); ++i) {
@@ -212,10 +219,14 @@ private:
 
     Value Convert(const Json& node, const std::string& where) {
         switch (node.GetType()) {
-            case rapidjson::kNullType: return Value();
-            case rapidjson::kFalseType: return Value(false);
-            case rapidjson::kTrueType: return Value(true);
-            case rapidjson::kStringType: return Value(std::string(node.GetString(), node.GetStringLength()));
+            case rapidjson::kNullType:
+                return Value();
+            case rapidjson::kFalseType:
+                return Value(false);
+            case rapidjson::kTrueType:
+                return Value(true);
+            case rapidjson::kStringType:
+                return Value(std::string(node.GetString(), node.GetStringLength()));
             case rapidjson::kNumberType:
                 if (node.IsInt64()) return Value(node.GetInt64());
                 if (node.IsUint64()) Fail(where, "integer does not fit 64 signed bits");
@@ -247,7 +258,9 @@ private:
 
 rapidjson::Document Parse(std::string_view json, std::string_view source) {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseFullPrecisionFlag>(json.data(), json.size());
+    if (!JsonNesting::Within(json))
+        throw TemplateError(fmt::format("{}: nests deeper than {} levels", source, JsonNesting::kMaxDepth));
+    doc.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (doc.HasParseError())
         throw TemplateError(fmt::format("{}: invalid JSON at offset {}: {}", source, doc.GetErrorOffset(),
                                         rapidjson::GetParseError_En(doc.GetParseError())));
@@ -268,7 +281,8 @@ SceneObject* TemplateReader::ReadTemplate(std::string_view json, std::string_vie
 std::vector<SceneObject*> TemplateReader::ReadScene(std::string_view json, std::string_view sourceName) {
     rapidjson::Document doc = Parse(json, sourceName);
     if (!doc.IsObject() || !doc.HasMember("objects") || !doc["objects"].IsArray())
-        throw TemplateError(fmt::format("{}: a scene is a JSON object with an \"objects\" array", sourceName));
+        throw TemplateError(
+            fmt::format("{}: a scene is a JSON object with an \"objects\" array", sourceName));
     const rapidjson::Value& top = doc;  // const iterators: the non-const ones compare ambiguously in C++20
     for (auto m = top.MemberBegin(); m != top.MemberEnd(); ++m) {
         std::string_view key = m->name.GetString();

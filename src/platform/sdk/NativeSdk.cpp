@@ -1,5 +1,6 @@
 // NativeSdk: the recording stand-in of the Android and iOS native SDK layer.
 #include "platform/sdk/NativeSdk.h"
+#include "platform/core/JsonNesting.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -44,20 +45,23 @@ std::string NativeSdk::DefaultAppParam() {
            "&contype=wifi&deviceId=STANDINDEVICE0000000000000000";
 }
 
-std::string NativeSdk::CallStatic(std::string_view className, std::string_view methodName, std::string_view param) {
+std::string NativeSdk::CallStatic(std::string_view className, std::string_view methodName,
+                                  std::string_view param) {
     State& state = TheState();
     std::lock_guard lock(state.mutex);
-    state.commands.push_back({Route::AndroidNativeCall, std::string(className), std::string(methodName),
-                              std::string(param)});
+    state.commands.push_back(
+        {Route::AndroidNativeCall, std::string(className), std::string(methodName), std::string(param)});
     if (state.failing) throw NativeCallError("native bridge unavailable");
     if (className != kBridgeClass) throw NativeCallError("no Java class " + std::string(className));
     if (methodName != kBridgeMethod) throw NativeCallError("no static method " + std::string(methodName));
     rapidjson::Document command;
-    command.Parse(param.data(), param.size());
+    if (!JsonNesting::Within(param)) throw NativeCallError("command nests too deeply");
+    command.Parse<rapidjson::kParseIterativeFlag>(param.data(), param.size());
     if (command.HasParseError() || !command.IsObject()) throw NativeCallError("command is no JSON object");
     const rapidjson::Value& root = command;
     const auto cmd = root.FindMember("cmd");
-    if (cmd != root.MemberEnd() && cmd->value.IsString() && std::string_view(cmd->value.GetString()) == "getAppParam") {
+    if (cmd != root.MemberEnd() && cmd->value.IsString() &&
+        std::string_view(cmd->value.GetString()) == "getAppParam") {
         return AppParamAnswer(state.appParam);
     }
     return "{}";
