@@ -40,7 +40,9 @@ using platform::SceneObject;
 
 namespace {
 
-CSVHelper& Tables() { return platform::Singleton<CSVHelper>::Instance(); }
+CSVHelper& Tables() {
+    return platform::Singleton<CSVHelper>::Instance();
+}
 
 int DrawInt(int low, int high) {
     static std::mt19937 generator{std::random_device{}()};
@@ -61,11 +63,12 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
 
 // The table texts come from the text assets of the "csv" bundle.
 void UseBundleTables() {
-    Tables().SetTextSource([](const std::string& abName, const std::string& assetName) -> std::optional<std::string> {
-        const auto asset = AB::GetAssetText(abName, assetName);
-        if (!asset) return std::nullopt;
-        return asset->text();
-    });
+    Tables().SetTextSource(
+        [](const std::string& abName, const std::string& assetName) -> std::optional<std::string> {
+            const auto asset = AB::GetAssetText(abName, assetName);
+            if (!asset) return std::nullopt;
+            return asset->text();
+        });
 }
 
 }  // namespace
@@ -81,12 +84,20 @@ void StartScene::Start() {
     }
     platform::Screen::SetSleepTimeout(platform::SleepTimeout::NeverSleep);
     if (platform::Text* label = txtLoading.get()) label->SetText("Loading ..");
-    NoticeMsg::On2(NoticeMsg::kManifestReceived, NoticeMsg::SignalListener::Bind(this, &StartScene::OnLoadingChange));
-    NoticeMsg::On2(NoticeMsg::kUpdatePromptAccepted, NoticeMsg::SignalListener::Bind(this, &StartScene::OnLoadUIHide));
+    NoticeMsg::On2(NoticeMsg::kManifestReceived,
+                   NoticeMsg::SignalListener::Bind(this, &StartScene::OnLoadingChange));
+    NoticeMsg::On2(NoticeMsg::kUpdatePromptAccepted,
+                   NoticeMsg::SignalListener::Bind(this, &StartScene::OnLoadUIHide));
+    // Once per controller: StartLoad runs again from the maintenance dialog, and a second subscription
+    // would finish an applied update twice.
+    NoticeMsg::On2(NoticeMsg::kHotUpdateApplied,
+                   NoticeMsg::SignalListener::Bind(this, &StartScene::OnHotUpdateFinish));
     Invoke("GoStart", 0.02f);
 }
 
-void StartScene::OnDestroy() { NoticeMsg::Off(this); }
+void StartScene::OnDestroy() {
+    NoticeMsg::Off(this);
+}
 
 void StartScene::ResetForTests() {
     if (LogErrorOpen) Log::Unsubscribe(forwarder_);
@@ -99,7 +110,8 @@ void StartScene::OnLogMessage(const std::string& message, const std::string& sta
     if (LogErrorCount > 9 || (type != LogType::Error && type != LogType::Exception)) return;
     if (!platform::MainThreadQueue::Main().IsMainThread()) {
         // Errors of the network thread are reported from the main thread, where the SDK lives.
-        platform::MainThreadQueue::Main().Post([message, stackTrace, type] { OnLogMessage(message, stackTrace, type); });
+        platform::MainThreadQueue::Main().Post(
+            [message, stackTrace, type] { OnLogMessage(message, stackTrace, type); });
         return;
     }
     ++LogErrorCount;
@@ -120,6 +132,18 @@ void StartScene::GoStart() {
         LuaHelp::Upload(HOTDefine::TP_OBB_CHECK, "FALSE");
         return;
     }
+    try {
+        PrepareAndAskForTheAnswer();
+    } catch (const std::exception& error) {
+        // A full or failing disk (the preferences, the update folders): the retry window with its code
+        // instead of a loading screen that never moves.
+        Log::Error(std::string("Start-up cannot write its files: ") + error.what());
+        ABUpdater::Instance().SetErrorUrl("1005, " + std::to_string(urlIdx));
+        ABUpdater::Instance().showHotUpdateRetry();
+    }
+}
+
+void StartScene::PrepareAndAskForTheAnswer() {
     ABUpdater::Instance().DelectOldVersion();
     platform::Singleton<AssetBundleHelper>::Instance().Init();
     SDKData::Instance().Init();
@@ -143,7 +167,8 @@ void StartScene::GoStart() {
     SetSDKInit();
     if (SceneObject* loadUi = SceneObject::Find("LoadUI")) platform::Object::Destroy(loadUi);
     if (SDKData::Instance().SDKCfg->LoginSDK) SetLoadPro();
-    if (static_cast<int>(SDKData::Instance().SDKCfg->OutLog) != 0) PersistentLayer::Instance()->bShowLog = true;
+    if (static_cast<int>(SDKData::Instance().SDKCfg->OutLog) != 0)
+        PersistentLayer::Instance()->bShowLog = true;
     GetURLInfo();
 }
 
@@ -152,7 +177,8 @@ bool StartScene::CheckResFile() {
     if (platform::Singleton<AssetBundleHelper>::Instance().CheckLocalRes()) return true;
     Log::Info("streamingAsset miss, go to download resource");
     std::error_code error;
-    if (std::filesystem::is_regular_file(Application::persistentDataPath() + "/update/obb.txt", error)) return true;
+    if (std::filesystem::is_regular_file(Application::persistentDataPath() + "/update/obb.txt", error))
+        return true;
     if (SceneObject* panel = goResFileCheck.get()) panel->SetActive(true);
     return false;
 }
@@ -161,9 +187,15 @@ void StartScene::SetLang() {
     std::string language = LD::GetItem("K_LanguageType");
     if (language.empty()) {
         switch (Application::systemLanguage()) {
-            case platform::SystemLanguage::ChineseSimplified: language = "CNText"; break;
-            case platform::SystemLanguage::ChineseTraditional: language = "TCText"; break;
-            default: language = "ENText"; break;
+            case platform::SystemLanguage::ChineseSimplified:
+                language = "CNText";
+                break;
+            case platform::SystemLanguage::ChineseTraditional:
+                language = "TCText";
+                break;
+            default:
+                language = "ENText";
+                break;
         }
         LD::SetItem("K_LanguageType", std::string_view(language));
     }
@@ -251,11 +283,21 @@ void StartScene::onBtnUpdate() {
     StartHotUpdate();
 }
 
-void StartScene::onBtnLogin() { GoStart(); }
-void StartScene::onBtnWorld() { AB::LoadScene("WorldScene"); }
-void StartScene::onBtnCity() { AB::LoadScene("CityScene"); }
-void StartScene::onBtnBag() { AB::LoadScene("BagScene"); }
-void StartScene::onBtnHello() { AB::LoadScene("HelloWorld"); }
+void StartScene::onBtnLogin() {
+    GoStart();
+}
+void StartScene::onBtnWorld() {
+    AB::LoadScene("WorldScene");
+}
+void StartScene::onBtnCity() {
+    AB::LoadScene("CityScene");
+}
+void StartScene::onBtnBag() {
+    AB::LoadScene("BagScene");
+}
+void StartScene::onBtnHello() {
+    AB::LoadScene("HelloWorld");
+}
 
 void StartScene::onBtnTestCase() {
     platform::SceneManager::LoadScene("TestCaseScene");
@@ -267,7 +309,9 @@ void StartScene::onBtnTestSkeleton() {
     if (SceneObject* test = ShowDialog("TestSkeleton")) test->transform()->SetParent(transform(), false);
 }
 
-void StartScene::TestD() { Log::Info("TestD"); }
+void StartScene::TestD() {
+    Log::Info("TestD");
+}
 
 void StartScene::LoadBackGround() {
     SceneObject* canvas = SceneObject::Find("Canvas");

@@ -23,7 +23,7 @@ namespace slg {
 struct StartupAnswer;
 
 class StartScene : public platform::MonoBehaviour {
-public:
+  public:
     // The scene object that carries the controller; the update dialogs find the controller by it.
     static constexpr const char* kObjectName = "StartScene";
 
@@ -43,10 +43,10 @@ public:
     platform::Ref<platform::Text> sliderTip;              // the percentage beside the bar
 
     // --- run-time ---
-    int urlIdx = 0;         // endpoint of the request in flight
-    int urlIdx_init = 0;    // endpoint that answered last; a cycle ends when urlIdx comes back to it
-    int maintainTime = 0;   // seconds of maintenance left, from the last answer
-    int nWebOutTime = 15;   // seconds; 35 after a cycle in which both endpoints failed
+    int urlIdx = 0;        // endpoint of the request in flight
+    int urlIdx_init = 0;   // endpoint that answered last; a cycle ends when urlIdx comes back to it
+    int maintainTime = 0;  // seconds of maintenance left, from the last answer
+    int nWebOutTime = 15;  // seconds; 35 after a cycle in which both endpoints failed
 
     // The start-up parameter request to endpoint urlIdx.
     void GetURLInfo();
@@ -90,7 +90,8 @@ public:
 
     // The error forwarder on the engine's log: errors and exceptions become "CLI_Exception" tracking
     // points, at most 10 per process.
-    static void OnLogMessage(const std::string& message, const std::string& stackTrace, platform::LogType type);
+    static void OnLogMessage(const std::string& message, const std::string& stackTrace,
+                             platform::LogType type);
 
     // A fresh process for tests: the forwarder unsubscribed, the process-wide values as at start.
     static void ResetForTests();
@@ -102,11 +103,14 @@ public:
     static std::vector<std::string> LoadTipKeys();
     static int PickLoadTip(int count);
 
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
+    // GoStart after its first steps: the start-up cleaning, the services, the endpoint preference and
+    // the start-up request.
+    void PrepareAndAskForTheAnswer();
     void ApplyAnswer(const StartupAnswer& answer);
     void parseHotUpdateParams(const StartupAnswer& answer);
     void parseLoginSerParams(const StartupAnswer& answer);

@@ -7,8 +7,8 @@
 #include "hotupdate/ABUpdater.h"
 #include "hotupdate/PreABUpdater.h"
 #include "hotupdate/dialogs/TipMaintain.h"
-#include "luahost/LuaInitGlobal.h"
 #include "luahost/LuaHelp.h"
+#include "luahost/LuaInitGlobal.h"
 #include "luahost/NoticeMsg.h"
 #include "platform/core/Singleton.h"
 #include "platform/runtime/Application.h"
@@ -21,8 +21,8 @@
 #include "startup/LD.h"
 #include "startup/Para.h"
 #include "startup/StartScene.h"
-#include "startup/StartupSettings.h"
 #include "startup/StartupAnswer.h"
+#include "startup/StartupSettings.h"
 
 namespace slg {
 
@@ -145,7 +145,9 @@ void StartScene::parseMaintainParams(const StartupAnswer& answer) {
     if (notice != answer.billboard.end()) Para::Billboard = notice->second;
 }
 
-void StartScene::setLoadingProgress() { ShowProgress("Loading ...", 9); }
+void StartScene::setLoadingProgress() {
+    ShowProgress("Loading ...", 9);
+}
 
 // ---------------------------------------------------------------- failures
 
@@ -177,11 +179,11 @@ void StartScene::StartLoad() {
         }
         return;
     }
-    if (Application::platform() == RuntimePlatform::Desktop) platform::Screen::SetResolution(1280, 720, false);
+    if (Application::platform() == RuntimePlatform::Desktop)
+        platform::Screen::SetResolution(1280, 720, false);
     ABUpdater::Instance().Init();
     PreABUpdater::Instance().Init();
     if (platform::Text* label = txtVersion.get()) label->SetText(ABUpdater::Instance().strCurVersion);
-    NoticeMsg::On2(NoticeMsg::kHotUpdateApplied, NoticeMsg::SignalListener::Bind(this, &StartScene::OnHotUpdateFinish));
     if (Para::UpdateUrl.empty()) {
         if (ShowMaintainTip()) return;
         EnterLogin();
