@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/ShellRegistration.h"
+
 namespace slg::bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -48,7 +50,27 @@ private:
     std::map<std::string, double> times_;
 };
 
+// Classes a benchmark file defines for itself register from that file; RunWithRatios runs them after
+// the process's own registration list, as the player does before its first scene.
+inline std::vector<void (*)()>& BenchClassRegistrations() {
+    static std::vector<void (*)()> registrations;
+    return registrations;
+}
+struct BenchClassRegistration {
+    explicit BenchClassRegistration(void (*registration)()) { BenchClassRegistrations().push_back(registration); }
+};
+
+// The process's registration list, then the benchmark files' own classes; once.
+inline void RegisterBenchClasses() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterShell();
+    for (auto registration : BenchClassRegistrations()) registration();
+}
+
 inline int RunWithRatios(int argc, char** argv) {
+    RegisterBenchClasses();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

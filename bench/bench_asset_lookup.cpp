@@ -5,11 +5,12 @@
 #include <map>
 #include <string>
 
+#include "RatioReporter.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/AssetName.h"
 #include "platform/assets/BundleArchiveWriter.h"
 #include "platform/assets/TextAsset.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 using namespace slg::platform;
 
@@ -74,6 +75,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    slg::bench::RegisterBenchClasses();
     Log::SetConsole(false);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "platform/runtime/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/SceneObject.h"

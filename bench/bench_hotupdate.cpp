@@ -10,9 +10,9 @@
 #include "hotupdate/ABUpdater.h"
 #include "luahost/NoticeMsg.h"
 #include "platform/codec/Md5.h"
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Log.h"
-#include "platform/runtime/MainThreadQueue.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
+#include "platform/base/MainThreadQueue.h"
 #include "startup/Para.h"
 
 #include <benchmark/benchmark.h>

@@ -17,7 +17,7 @@
 
 #include "devserver/DevServer.h"
 #include "platform/net/HttpRequest.h"
-#include "platform/runtime/MainThreadQueue.h"
+#include "platform/base/MainThreadQueue.h"
 
 namespace {
 

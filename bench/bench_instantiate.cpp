@@ -22,7 +22,7 @@ public:
     Ref<Transform> label;
 };
 
-const Reflect::Registrar registerCell([] {
+const slg::bench::BenchClassRegistration registerCell([] {
     Reflect::Class<Cell>("BenchCell")
         .Base<MonoBehaviour>()
         .Field("index", &Cell::index)

@@ -4,7 +4,7 @@
 
 #include "platform/lua/LuaState.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/SceneObject.h"
 
@@ -25,7 +25,7 @@ class BenchCounter : public MonoBehaviour {
     int Add(int a, int b) { return a + b + value; }
 };
 
-const Reflect::Registrar registerBenchCounter([] {
+const slg::bench::BenchClassRegistration registerBenchCounter([] {
     Reflect::Class<BenchCounter>("BenchCounter")
         .Base<MonoBehaviour>()
         .Field("value", &BenchCounter::value)
@@ -138,6 +138,7 @@ BENCHMARK(BM_FieldReadReference);
 }  // namespace slg::platform
 
 int main(int argc, char** argv) {
+    slg::bench::RegisterBenchClasses();
     // Both variants must compute the same sums, or the comparison means nothing.
     auto& bench = slg::platform::Bench();
     if (bench.Run("callBound") != bench.Run("callRaw") || bench.Run("readBound") != bench.Run("readRaw")) {

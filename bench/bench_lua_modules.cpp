@@ -1,4 +1,5 @@
 // Benchmark: a CMDResult through the Lua "protobuf.c" module against the generated C++ class.
+#include "RatioReporter.h"
 #include "net/proto/DescriptorSet.h"
 #include "platform/lua/LuaModules.h"
 
@@ -140,6 +141,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+    slg::bench::RegisterBenchClasses();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

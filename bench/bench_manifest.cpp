@@ -3,8 +3,8 @@
 #include "RatioReporter.h"
 
 #include "hotupdate/ABUpdaterBase.h"
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -82,6 +82,7 @@ BENCHMARK(BM_ManifestPlanReference)->Arg(500)->Arg(5000)->Unit(benchmark::kMicro
 }  // namespace
 
 int main(int argc, char** argv) {
+    slg::bench::RegisterBenchClasses();
     namespace fs = std::filesystem;
     std::string folder = (fs::temp_directory_path() / "slg-bench-XXXXXX").string();
     if (::mkdtemp(folder.data()) == nullptr) return 1;

@@ -16,7 +16,7 @@ public:
     int64_t bias = 1;
 };
 
-const Reflect::Registrar registerTarget([] {
+const slg::bench::BenchClassRegistration registerTarget([] {
     Reflect::Class<Target>("BenchTarget")
         .Base<MonoBehaviour>()
         .Method("Add", static_cast<int64_t (Target::*)(int64_t, int64_t)>(&Target::Add))

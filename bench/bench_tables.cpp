@@ -2,7 +2,7 @@
 // built from std::istringstream, std::getline and std::map.
 #include "RatioReporter.h"
 
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "shell/config/CSVHelper.h"
 
 #include <map>

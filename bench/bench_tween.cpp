@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "platform/tween/DOTween.h"
 
 namespace {
@@ -92,6 +93,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+    slg::bench::RegisterBenchClasses();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -20,7 +20,7 @@
 #include "devserver/GameWireCodec.h"
 #include "net/GameFrame.h"
 #include "platform/net/WebSocket.h"
-#include "platform/runtime/MainThreadQueue.h"
+#include "platform/base/MainThreadQueue.h"
 
 namespace {
 

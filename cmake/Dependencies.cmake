@@ -1,6 +1,7 @@
 # Third-party libraries, all from Debian packages (see `./run setup`).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
 
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
 find_library(LPEG_STATIC NAMES liblua5.4-lpeg.a REQUIRED)

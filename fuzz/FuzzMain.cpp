@@ -1,7 +1,8 @@
 // The libFuzzer entry of one parser of FuzzParsers, chosen at build time (SLG_FUZZ_TARGET).
 #include "support/FuzzParsers.h"
 
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
+#include "shell/ShellRegistration.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,8 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Parsers log what they refuse; at millions of inputs that is only noise.
     slg::platform::Log::SetConsole(false);
+    // The templates name registered component classes.
+    slg::RegisterShell();
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // DevServerContext: the log line sink.
 #include "devserver/DevServerContext.h"
 
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 namespace slg::devserver {
 

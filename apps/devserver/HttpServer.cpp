@@ -30,7 +30,7 @@
 #include "devserver/DevServerContext.h"
 #include "devserver/GameSession.h"
 #include "devserver/RequestRouter.h"
-#include "platform/runtime/Clock.h"
+#include "platform/base/Clock.h"
 
 namespace slg::devserver {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/assets/build/BundlePacker.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 using slg::platform::Application;
 using slg::platform::BundlePacker;

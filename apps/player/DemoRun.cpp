@@ -17,8 +17,8 @@
 #include "devserver/GameHub.h"
 #include "hotupdate/ABUpdater.h"
 #include "net/DC.h"
-#include "platform/runtime/Clock.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 #include "startup/StartupSettings.h"
 
 namespace slg {

@@ -3,8 +3,10 @@
 #include <CLI/CLI.hpp>
 
 #include "Player.h"
+#include "shell/ShellRegistration.h"
 
 int main(int argc, char** argv) {
+    slg::RegisterShell();
     slg::PlayerOptions options;
     CLI::App app{"slg-player: runs the packaged start scene and everything after it"};
     // A later value of an option wins, so wrappers can pass defaults that a user's own options override.

@@ -147,7 +147,9 @@ void AB::LoadScene(const std::string& sceneName) {
 namespace {
 using Bundle = const std::string&;
 // The facade as scripts see it: every operation, the template list and the sprite caches.
-const platform::Reflect::Registrar registerAB([] {
+}  // namespace
+
+void RegisterAB() {
     using platform::Value;
     auto spriteMap = [](const std::optional<AB::SpriteMap>& sprites) {
         return sprites ? platform::ValueTraits<AB::SpriteMap>::ToValue(*sprites) : Value();
@@ -180,7 +182,6 @@ const platform::Reflect::Registrar registerAB([] {
         .StaticMethod("UnloadAll", &AB::UnloadAll)
         .StaticMethod("UnloadSoCache", &AB::UnloadSoCache)
         .StaticMethod("LoadScene", &AB::LoadScene);
-});
-}  // namespace
+}
 
 }  // namespace slg

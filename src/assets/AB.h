@@ -19,7 +19,7 @@
 #include "platform/assets/TextAsset.h"
 #include "platform/assets/Texture2D.h"
 #include "platform/core/Singleton.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 namespace slg {
 

@@ -10,9 +10,9 @@
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Singleton.h"
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 namespace slg {
 
@@ -139,9 +139,8 @@ bool AssetBundleHelper::CheckLocalRes() {
     }
 }
 
-namespace {
 // The loader as scripts see it: its single instance's fields and operations, reached by class name.
-const platform::Reflect::Registrar registerAssetBundleHelper([] {
+void RegisterAssetBundleHelper() {
     auto self = []() -> AssetBundleHelper& { return platform::Singleton<AssetBundleHelper>::Instance(); };
     platform::Reflect::Class<AssetBundleHelper>("AssetBundleHelper")
         .StaticProperty("dir", [self] { return self().dir; })
@@ -157,7 +156,6 @@ const platform::Reflect::Registrar registerAssetBundleHelper([] {
         .StaticMethod("CleanAB", [self](bool releaseObj) { self().CleanAB(releaseObj); })
         .StaticMethod("CheckLocalRes", [self] { return self().CheckLocalRes(); })
         .StaticMethod("LoadABFromCache", [self](const std::string& name) { return self().LoadABFromCache(name); });
-});
-}  // namespace
+}
 
 }  // namespace slg

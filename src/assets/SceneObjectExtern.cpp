@@ -13,13 +13,11 @@ void SceneObjectExtern::RemoveAllChildren(platform::SceneObject* object) {
     }
 }
 
-namespace {
 // Get<T> works on native maps; scripts index their own tables instead.
-const platform::Reflect::Registrar registerSceneObjectExtern([] {
+void RegisterSceneObjectExtern() {
     platform::Reflect::Class<SceneObjectExtern>("SceneObjectExtern")
         .StaticMethod("RemoveAllChildren", &SceneObjectExtern::RemoveAllChildren)
         .StaticMethod("Clone", &SceneObjectExtern::Clone);
-});
-}  // namespace
+}
 
 }  // namespace slg

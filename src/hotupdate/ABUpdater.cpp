@@ -9,7 +9,7 @@
 #include "luahost/LuaHelp.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
 #include "startup/Para.h"
@@ -260,13 +260,9 @@ void ABUpdater::CleanFiles() {
     UpdateFolders::DeleteFilesIn(UpdateFolders::Update);
 }
 
-void ABUpdater::createNeedsDir() {
-    UpdateFolders::CreateAll();
-}
+void ABUpdater::createNeedsDir() { UpdateFolders::CreateAll(); }
 
-namespace {
-
-const platform::Reflect::Registrar registerABUpdater([] {
+void RegisterABUpdater() {
     auto builder = platform::Reflect::Class<ABUpdater>("ABUpdater");
     hotupdate_detail::RegisterBaseMembers(builder);
     builder
@@ -284,8 +280,6 @@ const platform::Reflect::Registrar registerABUpdater([] {
         .StaticMethod("CleanTempFiles", [] { ABUpdater::Instance().CleanTempFiles(); })
         .StaticMethod("CleanFiles", [] { ABUpdater::Instance().CleanFiles(); })
         .StaticMethod("createNeedsDir", [] { ABUpdater::Instance().createNeedsDir(); });
-});
-
-}  // namespace
+}
 
 }  // namespace slg

@@ -2,8 +2,9 @@
 #include "hotupdate/ABUpdaterBase.h"
 
 #include "hotupdate/DurableFile.h"
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Log.h"
+#include "hotupdate/InstalledFiles.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 
 #include <charconv>
 #include <filesystem>
@@ -66,30 +67,14 @@ int32_t ParseManifestSize(std::string_view field) {
 // ---------------------------------------------------------------- installed and packaged files
 
 std::string ABUpdaterBase::GetFileInfo(const std::string& fileName, const std::string& defauleValue) {
-    if (auto text = DurableFile::ReadText(UpdateFolders::FilePath(UpdateFolders::Update, fileName)))
-        return *text;
-    return GetFileInfoStream(fileName, defauleValue);
+    return InstalledFiles::Read(fileName, defauleValue);
 }
 
 std::string ABUpdaterBase::GetFileInfoStream(const std::string& fileName, const std::string& defauleValue) {
-    if (!UpdateFolders::IsPlainFileName(fileName)) {
-        throw std::invalid_argument("not a plain file name: \"" + fileName + "\"");
-    }
-    std::string text = defauleValue;
-    try {
-        if (auto packaged = DurableFile::ReadText(Application::streamingAssetsPath() + "/" + fileName)) {
-            text = std::move(*packaged);
-        }
-    } catch (const std::exception&) {
-        // An unreadable packaged copy counts as missing: the caller's default stands.
-    }
-    Log::Info("Hotupdate ===####====2 Load file " + fileName + ":" + text);
-    return text;
+    return InstalledFiles::Packaged(fileName, defauleValue);
 }
 
-std::string ABUpdaterBase::GetCurrentVersion() {
-    return GetFileInfo("version.txt", "1.0.00.0000000");
-}
+std::string ABUpdaterBase::GetCurrentVersion() { return InstalledFiles::CurrentVersion(); }
 
 // ---------------------------------------------------------------- versions
 

@@ -10,7 +10,7 @@
 #include "platform/lua/LuaState.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
 #include "startup/StartupSettings.h"
@@ -277,9 +277,7 @@ void PreABUpdater::SaveFinalManifest(const std::string& strName, const std::stri
     if (auto finish = onfinish) finish();
 }
 
-namespace {
-
-const platform::Reflect::Registrar registerPreABUpdater([] {
+void RegisterPreABUpdater() {
     auto builder = platform::Reflect::Class<PreABUpdater>("PreABUpdater");
     hotupdate_detail::RegisterBaseMembers(builder);
     builder
@@ -294,8 +292,6 @@ const platform::Reflect::Registrar registerPreABUpdater([] {
         .StaticMethod("SendVerionCheck", [] { PreABUpdater::Instance().SendVerionCheck(); })
         .StaticMethod("SendDownloadInfo", [] { PreABUpdater::Instance().SendDownloadInfo(); })
         .StaticMethod("StartPreDownload", [] { PreABUpdater::Instance().StartPreDownload(); });
-});
-
-}  // namespace
+}
 
 }  // namespace slg

@@ -2,7 +2,7 @@
 #include "hotupdate/UpdateFolders.h"
 
 #include "hotupdate/DurableFile.h"
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 
 #include <algorithm>
 #include <array>

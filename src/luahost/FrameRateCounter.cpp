@@ -2,7 +2,7 @@
 #include "luahost/FrameRateCounter.h"
 
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace slg {
 
@@ -16,14 +16,12 @@ void FrameRateCounter::Update() {
     if (returnFunc_) returnFunc_();
 }
 
-namespace {
-const platform::Reflect::Registrar registerFrameRateCounter([] {
+void RegisterFrameRateCounter() {
     platform::Reflect::Class<FrameRateCounter>("FrameRateCounter")
         .Base<platform::MonoBehaviour>()
         .Field("updateInterval", &FrameRateCounter::updateInterval)
         .Field("fps", &FrameRateCounter::fps, false)
         .Method("SetReturnFunc", &FrameRateCounter::SetReturnFunc);
-});
-}  // namespace
+}
 
 }  // namespace slg

@@ -17,13 +17,13 @@ platform::Value TheInstance() {
     return platform::Value(
         platform::BoxedValue{std::shared_ptr<void>(&instance, [](void*) {}), typeid(GlobalClass)});
 }
+}  // namespace
 
-const platform::Reflect::Registrar registerGlobalClass([] {
+void RegisterGlobalClass() {
     platform::Reflect::Class<GlobalClass>("GlobalClass")
         .Field("fps", &GlobalClass::fps)
         .Method("SetReturnFunc", &GlobalClass::SetReturnFunc)
         .StaticProperty("Instance", &TheInstance);
-});
-}  // namespace
+}
 
 }  // namespace slg

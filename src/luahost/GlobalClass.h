@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "luahost/FrameRateCounter.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace slg {
 

@@ -4,11 +4,11 @@
 #include "platform/reflect/Reflect.h"
 
 namespace slg {
-namespace {
-const platform::Reflect::Registrar registerInjection([] {
+
+void RegisterInjection() {
     platform::Reflect::Class<Injection>("Injection")
         .Field("name", &Injection::name)
         .Field("value", &Injection::value);
-});
-}  // namespace
+}
+
 }  // namespace slg

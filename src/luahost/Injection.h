@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {

@@ -17,15 +17,13 @@ int InvokeTag::Compare(const InvokeTag& a, const InvokeTag& b) {
     return static_cast<int>(difference);
 }
 
-namespace {
-const platform::Reflect::Registrar registerInvokeTag([] {
+void RegisterInvokeTag() {
     platform::Reflect::Class<InvokeTag>("InvokeTag")
         .Constructor<float, std::string, int64_t>()
         .Field("time", &InvokeTag::time)
         .Field("tag", &InvokeTag::tag)
         .Field("cTime", &InvokeTag::cTime)
         .Method("DueTime", &InvokeTag::DueTime);
-});
-}  // namespace
+}
 
 }  // namespace slg

@@ -9,10 +9,10 @@
 #include "luahost/InvokeTagSort.h"
 #include "luahost/LuaInitGlobal.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Clock.h"
-#include "platform/runtime/Log.h"
-#include "platform/runtime/MainThreadQueue.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "platform/base/MainThreadQueue.h"
+#include "platform/base/Time.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {
@@ -224,8 +224,7 @@ void LuaBehaviour::CancelInvokeOnce() {
     CancelInvoke("TimerList");
 }
 
-namespace {
-const platform::Reflect::Registrar registerLuaBehaviour([] {
+void RegisterLuaBehaviour() {
     platform::Reflect::Class<LuaBehaviour>("LuaBehaviour")
         .Base<platform::MonoBehaviour>()
         .Field("luaScriptName", &LuaBehaviour::luaScriptName)
@@ -260,7 +259,6 @@ const platform::Reflect::Registrar registerLuaBehaviour([] {
         .Method("OnMouseDown", &LuaBehaviour::OnMouseDown)
         .Method("OnMouseUp", &LuaBehaviour::OnMouseUp)
         .Method("OnMouseDrag", &LuaBehaviour::OnMouseDrag);
-});
-}  // namespace
+}
 
 }  // namespace slg

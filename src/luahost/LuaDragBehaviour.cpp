@@ -47,8 +47,7 @@ void LuaDragBehaviour::OnDestroy() {
     luaOnValueChange.reset();
 }
 
-namespace {
-const platform::Reflect::Registrar registerLuaDragBehaviour([] {
+void RegisterLuaDragBehaviour() {
     platform::Reflect::Class<LuaDragBehaviour>("LuaDragBehaviour")
         .Base<LuaBehaviour>()
         .Field("luaOnBeginDrag", &LuaDragBehaviour::luaOnBeginDrag, false)
@@ -56,7 +55,6 @@ const platform::Reflect::Registrar registerLuaDragBehaviour([] {
         .Field("luaOnEndDrag", &LuaDragBehaviour::luaOnEndDrag, false)
         .Field("luaOnValueChange", &LuaDragBehaviour::luaOnValueChange, false)
         .Method("OnValueChange", &LuaDragBehaviour::OnValueChange);
-});
-}  // namespace
+}
 
 }  // namespace slg

@@ -45,10 +45,6 @@ public:
     static std::string RandString(int len);
     // Logs "TestHotFix" (a script patch replaces it to prove hot fixes reach native calls).
     void TestHotFix() const;
-
-private:
-    static std::string DesktopSdk(const std::string& param);
-    static std::string IosSdk(const std::string& param);
 };
 
 }  // namespace slg

@@ -5,7 +5,6 @@
 
 #include "assets/AB.h"
 #include "assets/AssetBundleHelper.h"
-#include "hotupdate/dialogs/TipUpdate.h"
 #include "luahost/LuaBehaviour.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/LuaScriptLoader.h"
@@ -14,13 +13,12 @@
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaModules.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/DOTween.h"
 #include "platform/ui/Text.h"
-#include "shell/PersistentLayer.h"
 #include "startup/LD.h"
 
 namespace slg {
@@ -70,18 +68,15 @@ void LuaInitGlobal::ReadBoundGlobals() {
     for (auto& [global, field] : Bindings()) *field = state->GetGlobalFunction(global);
 }
 
-namespace {
-const bool ownBindings = [] {
-    LuaInitGlobal::BindGlobal("LuaEscape", &LuaInitGlobal::luaKeyEscape);
-    LuaInitGlobal::BindGlobal("LuaFocusChanged", &LuaInitGlobal::LuaFocusChanged);
-    LuaInitGlobal::BindGlobal("LuaBlur", &LuaInitGlobal::luaBlurCallBack);
-    LuaInitGlobal::BindGlobal("LuaScreenOrientation", &LuaInitGlobal::luaRotateCallBack);
-    LuaInitGlobal::BindGlobal("luaOnprogressBack", &LuaInitGlobal::luaOnprogressBack);
-    LuaInitGlobal::BindGlobal("luaOnfinish", &LuaInitGlobal::luaOnfinish);
-    LuaInitGlobal::BindGlobal("luaOnUpdateFail", &LuaInitGlobal::luaOnUpdateFail);
-    return true;
-}();
-}  // namespace
+void LuaInitGlobal::BindOwnGlobals() {
+    BindGlobal("LuaEscape", &luaKeyEscape);
+    BindGlobal("LuaFocusChanged", &LuaFocusChanged);
+    BindGlobal("LuaBlur", &luaBlurCallBack);
+    BindGlobal("LuaScreenOrientation", &luaRotateCallBack);
+    BindGlobal("luaOnprogressBack", &luaOnprogressBack);
+    BindGlobal("luaOnfinish", &luaOnfinish);
+    BindGlobal("luaOnUpdateFail", &luaOnUpdateFail);
+}
 
 // ---------------------------------------------------------------- initialisation
 
@@ -98,7 +93,7 @@ void LuaInitGlobal::InitLua(bool force) {
     state->AddLoader(&LuaScriptLoader::Load);
     Log::Info("Start Init Lua ==============");
     state->DoString(kMainChunk, "chunk");
-    PersistentLayer::Instance()->StartInitLua();
+    if (onScriptsStarted) onScriptsStarted();
     ReadBoundGlobals();
     Log::Info("Init Lua end ==============");
 }
@@ -155,12 +150,7 @@ void LuaInitGlobal::ReportRefusedDisposal(const std::string& reason) {
     Log::Error("注意：正式出包时这里要关闭");
     // A developer build with full logging: the failure stays on screen, and the scene cleaner then
     // has nowhere to go.
-    if (auto* dialog = UpdateDialogBase::OpenDialog<TipUpdate>("TipUpdate")) {
-        if (platform::Text* info = dialog->txtInfo.get()) info->SetText(kDisposeFailedText);
-        for (const char* button : {"btnContinue", "btnExit"})
-            if (platform::Transform* child = dialog->transform()->Find(button))
-                child->gameObject()->SetActive(false);
-    }
+    if (showDisposeFailure) showDisposeFailure(kDisposeFailedText);
     LuaHelp::sChangeScene = "tttt";
 }
 
@@ -194,8 +184,9 @@ namespace {
 platform::Value SceneName() {
     return LuaInitGlobal::sn ? platform::Value(*LuaInitGlobal::sn) : platform::Value();
 }
+}  // namespace
 
-const platform::Reflect::Registrar registerLuaInitGlobal([] {
+void RegisterLuaInitGlobal() {
     platform::Reflect::Class<LuaInitGlobal>("LuaInitGlobal")
         .Base<platform::MonoBehaviour>()
         .StaticField("isInit", &LuaInitGlobal::isInit)
@@ -218,7 +209,6 @@ const platform::Reflect::Registrar registerLuaInitGlobal([] {
                         if (callback) callback({atlas ? platform::ToValue(atlas) : platform::Value()});
                     });
                 });
-});
-}  // namespace
+}
 
 }  // namespace slg

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,10 +62,16 @@ class LuaInitGlobal : public platform::MonoBehaviour {
     void RequestAtlas(const std::string& tag, const platform::SpriteAtlasManager::Callback& callback);
 
     // A native field that takes the Lua global `luaGlobal` after the main script has run, and is set
-    // to none by ClearNativeRef. Classes that keep a bound script function register their field once
-    // (from their own .cpp); LuaInitGlobal registers its own seven. Returns true, for use as a static
-    // initialiser.
+    // to none by ClearNativeRef. Classes that keep a bound script function bind their field once, from
+    // their registration; LuaInitGlobal binds its own seven through BindOwnGlobals. Returns true.
     static bool BindGlobal(std::string luaGlobal, platform::LuaFunction* field);
+    static void BindOwnGlobals();
+
+    // What the screens above the Lua environment do at its milestones (installed by the controllers
+    // when the process registers its classes; unset ones are skipped): the main script has run, and a
+    // refused disposal is shown to a developer with full logging (the text to show).
+    static inline std::function<void()> onScriptsStarted;
+    static inline std::function<void(const std::string& text)> showDisposeFailure;
     // The bindings in registration order.
     static const std::vector<std::pair<std::string, platform::LuaFunction*>>& BoundGlobals();
     // Reads every bound global into its field (none when absent or not a function).

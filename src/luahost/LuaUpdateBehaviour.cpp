@@ -2,8 +2,8 @@
 #include "luahost/LuaUpdateBehaviour.h"
 
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {
@@ -34,12 +34,10 @@ void LuaUpdateBehaviour::OnDestroy() {
     LuaBehaviour::OnDestroy();
 }
 
-namespace {
-const platform::Reflect::Registrar registerLuaUpdateBehaviour([] {
+void RegisterLuaUpdateBehaviour() {
     platform::Reflect::Class<LuaUpdateBehaviour>("LuaUpdateBehaviour")
         .Base<LuaBehaviour>()
         .Field("luaUpdate", &LuaUpdateBehaviour::luaUpdate, false);
-});
-}  // namespace
+}
 
 }  // namespace slg

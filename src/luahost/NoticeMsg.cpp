@@ -198,7 +198,9 @@ std::unique_ptr<google::protobuf::Message> ParsedMessage(const std::string& full
 // Lua cannot tell an E_Msg from a command code (both are numbers there), so the server-result
 // channel's registration and emit have their own names for scripts: OnCmd and EmitCmd. A message is
 // emitted from a script as its full name and encoded bytes (EmitMsg).
-const platform::Reflect::Registrar registerNoticeMsg([] {
+}  // namespace
+
+void RegisterNoticeMsg() {
     platform::Reflect::Enum<E_Msg>("E_Msg")
         .Value("Emptey", E_Msg::Emptey)
         .Value("CMDResult", E_Msg::CMDResult)
@@ -277,8 +279,6 @@ const platform::Reflect::Registrar registerNoticeMsg([] {
         .StaticMethod("TestRunLuaFunc", [](const LuaFunction& act) {
             NoticeMsg::TestRunLuaFunc(LuaNoticeListeners::Signal(act, nullptr));
         });
-});
-
-}  // namespace
+}
 
 }  // namespace slg

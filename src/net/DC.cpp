@@ -17,14 +17,18 @@
 #include "platform/net/WebSocket.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Clock.h"
-#include "platform/runtime/Log.h"
-#include "shell/HUD.h"
-#include "shell/PersistentLayer.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 
 namespace slg {
 
 namespace {
+
+// Runs an event the controllers installed; an unset one is skipped.
+template <typename Event, typename... Args>
+void Notify(const Event& event, Args&&... args) {
+    if (event) event(std::forward<Args>(args)...);
+}
 
 // The send log lines are indented so they stand out among the script's own lines.
 constexpr std::string_view kSendIndent = "                                       ";  // 39 spaces
@@ -132,13 +136,13 @@ void DC::ConnectionLost(const std::string& reason) {
     // Taken down like a socket that closed: its own close event, when it comes, is only logged.
     CloseConnect();
     _isReconnect = false;
-    if (!isLogin) HUD::Instance().OnSocketError("WebSocket OnClosed!");
-    HUD::Instance().ReconnectFailed();
+    if (!isLogin) Notify(events.socketError, std::string("WebSocket OnClosed!"));
+    Notify(events.reconnectFailed);
 }
 
 bool DC::CheckConnection() {
     if (webSocket && webSocket->IsOpen()) return true;
-    if (!_isReconnect && isLogin) HUD::Instance().ShowReconnect("1", "Socket disconnect");
+    if (!_isReconnect && isLogin) Notify(events.showReconnect, std::string("1"), std::string("Socket disconnect"));
     return false;
 }
 
@@ -167,8 +171,8 @@ void DC::Release(platform::WebSocket& socket) {
 void DC::OnOpen(platform::WebSocket& socket) {
     if (!IsCurrent(socket)) return;
     platform::Log::Info(" WebSocket Open! ");
-    PersistentLayer::Instance()->ResetPing();
-    HUD::Instance().OnConnectOpen(_reconnectCount);
+    Notify(events.resetPing);
+    Notify(events.connectOpened, _reconnectCount);
     _reconnectCount = 0;
     _isReconnect = false;
 }
@@ -179,7 +183,7 @@ void DC::OnBinary(platform::WebSocket& socket, const std::string& frame) {
     if (!type) return;
     if (*type == GameFrame::kHeartbeatAnswerType) {
         // Only a whole frame (type, payload, checksum) answers the heartbeat.
-        if (GameFrame::ReadPayload(frame)) PersistentLayer::Instance()->Pong();
+        if (GameFrame::ReadPayload(frame)) Notify(events.pong);
         return;
     }
     const auto payload = GameFrame::ReadPayload(frame);
@@ -209,8 +213,8 @@ void DC::OnClosed(platform::WebSocket& socket, std::uint16_t code, const std::st
     // A reconnect attempt ends here too: the next send on the dead connection may prompt again.
     _isReconnect = false;
     platform::Log::Info("WebSocket closed!: " + message + " code:" + std::to_string(code));
-    if (!isLogin) HUD::Instance().OnSocketError("WebSocket OnClosed!");
-    HUD::Instance().ReconnectFailed();
+    if (!isLogin) Notify(events.socketError, std::string("WebSocket OnClosed!"));
+    Notify(events.reconnectFailed);
 }
 
 void DC::OnError(platform::WebSocket& socket, const std::string& message) {
@@ -225,8 +229,8 @@ void DC::OnError(platform::WebSocket& socket, const std::string& message) {
     webSocket.reset();
     _isReconnect = false;
     platform::Log::Info("WebSocket error!: " + text);
-    if (!isLogin) HUD::Instance().OnSocketError("WebSocket OnError!");
-    HUD::Instance().ReconnectFailed();
+    if (!isLogin) Notify(events.socketError, std::string("WebSocket OnError!"));
+    Notify(events.reconnectFailed);
 }
 
 // ------------------------------------------------------------------ sending
@@ -326,10 +330,11 @@ std::optional<std::string> OptionalText(const platform::Value& value) {
     return value.AsString();
 }
 
-[[maybe_unused]] const bool boundScriptData = LuaInitGlobal::BindGlobal("DMProcessData", &DC::luaWsData);
-
 // The connection as scripts see it: the single instance's members, reached by class name.
-const platform::Reflect::Registrar registerDC([] {
+}  // namespace
+
+void RegisterDC() {
+    LuaInitGlobal::BindGlobal("DMProcessData", &DC::luaWsData);
     using platform::Value;
     auto self = []() -> DC& { return DC::Instance(); };
     platform::Reflect::Class<DC>("DC")
@@ -360,8 +365,6 @@ const platform::Reflect::Registrar registerDC([] {
                              const DC::HttpCallback& callBack) { self().HttpPost(url, content, callBack); })
         .StaticMethod("GetLocalTime", &DC::GetLocalTime)
         .StaticMethod("GetDateTime", &DC::GetDateTime);
-});
-
-}  // namespace
+}
 
 }  // namespace slg

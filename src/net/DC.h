@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "net/ConnectionEvents.h"
 #include "platform/lua/LuaFunction.h"
 #include "platform/reflect/Value.h"
 
@@ -47,6 +48,8 @@ class DC {
     // other bound script functions, so the Lua environment can bind and clear it wherever DC is.
     static inline platform::LuaFunction luaWsData;
     static inline bool isLogin = false;  // set by the scripts once the player is logged in
+    // What the connection tells the HUD and the persistent layer (installed by the controllers).
+    static inline ConnectionEvents events;
     bool _isReconnect = false;           // the current connection attempt is a reconnect
     std::int32_t _reconnectCount = 0;    // 1 while a reconnect attempt is pending
 

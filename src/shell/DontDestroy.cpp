@@ -16,12 +16,10 @@ void DontDestroy::Awake() {
     platform::Object::DontDestroyOnLoad(gameObject());
 }
 
-namespace {
-const platform::Reflect::Registrar registerDontDestroy([] {
+void RegisterDontDestroy() {
     platform::Reflect::Class<DontDestroy>("DontDestroy")
         .Base<platform::MonoBehaviour>()
         .StaticProperty("Instance", [] { return DontDestroy::Instance(); });
-});
-}  // namespace
+}
 
 }  // namespace slg

@@ -70,9 +70,8 @@ void HUD::SetLogState() {
     CallMethod("SetLogState");
 }
 
-namespace {
 // The HUD as scripts see it: its flags and operations under the class name.
-const platform::Reflect::Registrar registerHUD([] {
+void RegisterHUD() {
     auto self = []() -> HUD& { return HUD::Instance(); };
     using Text = const std::string&;
     platform::Reflect::Class<HUD>("HUD")
@@ -98,8 +97,7 @@ const platform::Reflect::Registrar registerHUD([] {
         .StaticMethod("ShowLayer", [self](const platform::AssetRef<platform::TemplateAsset>& layer) {
             return self().ShowLayer(layer);
         });
-});
-}  // namespace
+}
 
 }  // namespace slg
 

@@ -20,8 +20,8 @@
 #include "platform/render/Camera.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Input.h"
-#include "platform/runtime/Log.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "shell/HUD.h"
@@ -306,9 +306,7 @@ void PersistentLayer::OnApplicationQuit() {
 
 // ------------------------------------------------------------------ registration
 
-namespace {
-
-const platform::Reflect::Registrar registerPersistentLayer([] {
+void RegisterPersistentLayer() {
     platform::Reflect::Class<PersistentLayer>("PersistentLayer")
         .Base<platform::MonoBehaviour>()
         .Field("txtFPS", &PersistentLayer::txtFPS)
@@ -341,8 +339,6 @@ const platform::Reflect::Registrar registerPersistentLayer([] {
         .Method("Clear", &PersistentLayer::Clear)
         .Method("UpdatePing", &PersistentLayer::UpdatePing)
         .Method("ShowMemory", &PersistentLayer::ShowMemory);
-});
-
-}  // namespace
+}
 
 }  // namespace slg

@@ -11,7 +11,7 @@
 #include "platform/core/Rect.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/runtime/Screen.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace slg::platform {
 class Text;

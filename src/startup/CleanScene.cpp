@@ -6,7 +6,7 @@
 #include "luahost/LuaInitGlobal.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 namespace slg {
 
@@ -27,12 +27,10 @@ void CleanScene::LoadScript() {
     AB::LoadScene(LuaHelp::sChangeScene);
 }
 
-namespace {
-const platform::Reflect::Registrar registerCleanScene([] {
+void RegisterCleanScene() {
     platform::Reflect::Class<CleanScene>("CleanScene")
         .Base<platform::MonoBehaviour>()
         .Method("LoadScript", &CleanScene::LoadScript);
-});
-}  // namespace
+}
 
 }  // namespace slg

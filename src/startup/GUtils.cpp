@@ -10,7 +10,7 @@
 #include "platform/codec/Base64.h"
 #include "platform/codec/Md5.h"
 #include "platform/codec/TextEncoding.h"
-#include "platform/runtime/Clock.h"
+#include "platform/base/Clock.h"
 
 namespace slg {
 
@@ -161,8 +161,9 @@ std::string GUtils::UrlDecode(std::string_view text) {
 namespace {
 // The scripts' view: every helper by class name; characters travel as one-character texts.
 char FirstChar(const std::string& c) { return c.empty() ? '\0' : c.front(); }
+}  // namespace
 
-const platform::Reflect::Registrar registerGUtils([] {
+void RegisterGUtils() {
     platform::Reflect::Class<GUtils>("GUtils")
         .StaticMethod("GetDtStr", &GUtils::GetDtStr)
         .StaticMethod("GetDtStr2", &GUtils::GetDtStr2)
@@ -189,7 +190,6 @@ const platform::Reflect::Registrar registerGUtils([] {
         .StaticMethod("IsHex", [](const std::string& c) { return GUtils::IsHex(FirstChar(c)); })
         .StaticMethod("UrlEncode", [](const std::string& text) { return GUtils::UrlEncode(text); })
         .StaticMethod("UrlDecode", [](const std::string& text) { return GUtils::UrlDecode(text); });
-});
-}  // namespace
+}
 
 }  // namespace slg

@@ -8,8 +8,7 @@ namespace slg {
 
 void HOTDefine::EnsureRegistered() {}
 
-namespace {
-const platform::Reflect::Registrar registerHOTDefine([] {
+void RegisterHOTDefine() {
     platform::Reflect::Class<HOTDefine>("HOTDefine")
         .StaticField("TP_LAUNCH", &HOTDefine::TP_LAUNCH)
         .StaticField("TP_OBB_CHECK", &HOTDefine::TP_OBB_CHECK)
@@ -32,7 +31,6 @@ const platform::Reflect::Registrar registerHOTDefine([] {
         .StaticField("TP_PL_DL", &HOTDefine::TP_PL_DL)
         .StaticField("TP_PL_SAVEMD5", &HOTDefine::TP_PL_SAVEMD5)
         .StaticField("TP_PL_FINISHED", &HOTDefine::TP_PL_FINISHED);
-});
-}  // namespace
+}
 
 }  // namespace slg

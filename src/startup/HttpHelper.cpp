@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "platform/net/HttpHeaders.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "startup/PassTimer.h"
 
 namespace slg {
@@ -153,10 +153,9 @@ void HttpHelper::OnURLCallBack(HttpRequest* request, HttpResponse* response) {
     if (rspCallback) rspCallback(request, response, exdata);
 }
 
-namespace {
 // The scripts' view. A script's completion callback receives the status code (nil without a
 // response), the body and the extra text, since the HTTP request objects are native only.
-const platform::Reflect::Registrar registerHttpHelper([] {
+void RegisterHttpHelper() {
     platform::Reflect::Enum<HttpType>("HttpType")
         .Value("HTTP_GET", HttpType::HTTP_GET)
         .Value("HTTP_POST_FORM", HttpType::HTTP_POST_FORM)
@@ -206,7 +205,6 @@ const platform::Reflect::Registrar registerHttpHelper([] {
         .Method("SetRetryCnt", &HttpHelper::SetRetryCnt)
         .Method("SetRequestData", [](HttpHelper& h, const std::string& bytes) { h.SetRequestData(bytes); })
         .Method("Send", &HttpHelper::Send);
-});
-}  // namespace
+}
 
 }  // namespace slg

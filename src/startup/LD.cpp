@@ -103,10 +103,9 @@ const std::string& LD::GetSoABName(std::string_view soName) {
     return cached->second;
 }
 
-namespace {
 // The scripts' view. The message and soldier-cache operations stay native: the scripts keep messages
 // with their own protobuf module and the frame caches serve the native unit sprites.
-const platform::Reflect::Registrar registerLD([] {
+void RegisterLD() {
     platform::Reflect::Class<LD>("LD")
         .StaticMethod("GetItem", [](const std::string& key) { return LD::GetItem(key); })
         .StaticMethod("GetItemInt", [](const std::string& key) { return LD::GetItemInt(key); })
@@ -118,7 +117,6 @@ const platform::Reflect::Registrar registerLD([] {
         .StaticMethod("GetItemBool", [](const std::string& key, bool fallback) { return LD::GetItemBool(key, fallback); })
         .StaticMethod("HasKey", [](const std::string& key) { return LD::HasKey(key); })
         .StaticMethod("GetSoABName", [](const std::string& name) { return LD::GetSoABName(name); });
-});
-}  // namespace
+}
 
 }  // namespace slg

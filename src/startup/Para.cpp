@@ -10,16 +10,16 @@
 #include <random>
 #include <vector>
 
-#include "hotupdate/ABUpdaterBase.h"
-#include "luahost/LuaHelp.h"
+#include "hotupdate/InstalledFiles.h"
 #include "platform/codec/Md5.h"
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Clock.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 #include "startup/HttpEnvelope.h"
 #include "startup/JsonMember.h"
 #include "startup/LD.h"
 #include "startup/SDKData.h"
+#include "startup/SDKInterface.h"
 #include "startup/StartupSettings.h"
 
 namespace slg {
@@ -137,7 +137,7 @@ std::string Para::BinVersionPart(std::string_view version) {
 }
 
 std::string Para::BuildUpdateForm() {
-    const std::string version = ABUpdaterBase::GetCurrentVersion();
+    const std::string version = InstalledFiles::CurrentVersion();
     std::string form;
     AppendPara(form, "appv", AppVersionPart(version));
     AppendPara(form, "binv", BinVersionPart(version));
@@ -161,8 +161,8 @@ std::string Para::GetUpdatePara() {
 
 std::string Para::GetCommonSysPara() {
     if (Application::isMobilePlatform()) {
-        const std::string answer = LuaHelp::CallSDK(std::string(kAppParamClass), std::string(kAppParamMethod),
-                                                    std::string(kAppParamCommand));
+        const std::string answer =
+            SDKInterface::Call(std::string(kAppParamClass), std::string(kAppParamMethod), std::string(kAppParamCommand));
         std::string data = AppParamData(answer);
         if (!data.empty()) return data;
     }
@@ -262,11 +262,10 @@ std::string Para::GetMD5Hash(std::string_view text) {
 namespace {
 // The scripts' view: every process-wide value and operation by class name. Keys travel as 16-byte
 // texts; AppendPara gives the extended text back (Lua texts cannot be changed in place).
-Para::Key KeyOf(const std::string& bytes) {
-    return platform::Aes128Ecb::KeyFromBytes(bytes);
-}
+Para::Key KeyOf(const std::string& bytes) { return platform::Aes128Ecb::KeyFromBytes(bytes); }
+}  // namespace
 
-const platform::Reflect::Registrar registerPara([] {
+void RegisterPara() {
     platform::Reflect::Class<Para>("Para")
         .StaticField("TAG", &Para::TAG)
         .StaticField("UpdateUrl", &Para::UpdateUrl)
@@ -315,7 +314,6 @@ const platform::Reflect::Registrar registerPara([] {
                           return Para::AESDecrypt(base64, KeyOf(key));
                       })
         .StaticMethod("GetMD5Hash", [](const std::string& text) { return Para::GetMD5Hash(text); });
-});
-}  // namespace
+}
 
 }  // namespace slg

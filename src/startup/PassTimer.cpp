@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "platform/runtime/Clock.h"
-#include "platform/runtime/MainThreadQueue.h"
+#include "platform/base/Clock.h"
+#include "platform/base/MainThreadQueue.h"
 
 namespace slg {
 

@@ -14,12 +14,9 @@
 
 namespace slg {
 
-namespace {
-
-platform::ScriptableObjectRegistrar<SDKConfig> registrar(SDKConfig::kTypeName);
-
-// The scripts' view of the settings and of the log levels.
-const platform::Reflect::Registrar registerSDKConfig([] {
+// Settings assets of this type load from bundles; the scripts see the settings and the log levels.
+void RegisterSDKConfig() {
+    platform::ScriptableObjectRegistry::Register<SDKConfig>(SDKConfig::kTypeName);
     platform::Reflect::Enum<eLogType>("eLogType")
         .Value("DEBUG", eLogType::DEBUG)
         .Value("INFO", eLogType::INFO)
@@ -39,8 +36,9 @@ const platform::Reflect::Registrar registerSDKConfig([] {
         .Field("OutLog", &SDKConfig::OutLog, false)
         .Field("SDKVersion", &SDKConfig::SDKVersion, false)
         .Method("GetLogLevel", &SDKConfig::GetLogLevel);
-});
+}
 
+namespace {
 [[noreturn]] void WrongKind(const std::string& label, const char* field, const char* wanted) {
     throw platform::AssetError(label + ": field \"" + field + "\" must be " + wanted);
 }

@@ -2,6 +2,7 @@
 // settings asset "SDKConfig" of bundle "data".
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "startup/SDKConfig.h"
@@ -19,6 +20,10 @@ public:
     // Once per process: the asset "SDKConfig" of bundle "data" when it is an SDKConfig, otherwise
     // (missing, or of another type) a default SDKConfig.
     void Init();
+
+    // Reads the settings asset "SDKConfig" of bundle "data" (none when missing or of another type); the
+    // asset facade installs it when the process registers its classes. Unset, Init takes the defaults.
+    static inline std::function<std::shared_ptr<SDKConfig>()> loadSettingsAsset;
 
     // The settings in force: SDKCfg once loaded, the defaults before. Callers that may run before Init
     // (the request parameters can be built from a script at any time) read through this.

@@ -6,8 +6,8 @@
 
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 #include "shell/HUD.h"
 #include "startup/JsonMember.h"
 
@@ -35,13 +35,11 @@ void SDKHelp::SDKCall(const std::string& para) {
 
 void SDKHelp::EnsureRegistered() {}
 
-namespace {
-const platform::Reflect::Registrar registerSDKHelp([] {
+void RegisterSDKHelp() {
     platform::Reflect::Class<SDKHelp>("SDKHelp")
         .Base<platform::MonoBehaviour>()
         .Method("SDKCall", &SDKHelp::SDKCall)
         .StaticMethod("IsIosBridgeCommand", &SDKHelp::IsIosBridgeCommand);
-});
-}  // namespace
+}
 
 }  // namespace slg

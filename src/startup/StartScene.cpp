@@ -15,8 +15,8 @@
 #include "platform/core/Singleton.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Application.h"
-#include "platform/runtime/MainThreadQueue.h"
+#include "platform/base/Application.h"
+#include "platform/base/MainThreadQueue.h"
 #include "platform/runtime/Screen.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
@@ -328,9 +328,7 @@ void StartScene::EnsureRegistered() {
     SDKHelp::EnsureRegistered();
 }
 
-namespace {
-
-const platform::Reflect::Registrar registerStartScene([] {
+void RegisterStartScene() {
     platform::Reflect::Class<StartScene>("StartScene")
         .Base<platform::MonoBehaviour>()
         .Field("txtVersion", &StartScene::txtVersion)
@@ -370,8 +368,6 @@ const platform::Reflect::Registrar registerStartScene([] {
         .Method("onBtnTestSkeleton", &StartScene::onBtnTestSkeleton)
         .Method("TestD", &StartScene::TestD)
         .Method("LoadBackGround", &StartScene::LoadBackGround);
-});
-
-}  // namespace
+}
 
 }  // namespace slg

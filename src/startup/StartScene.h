@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/net/HttpRequest.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"

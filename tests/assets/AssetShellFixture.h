@@ -11,8 +11,8 @@
 #include "platform/assets/AssetBundleManifest.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Singleton.h"
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 #include "support/AssetFiles.h"
 #include "support/EngineFixture.h"
 

@@ -6,7 +6,7 @@
 
 #include "support/FileSizeLimit.h"
 
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "startup/HOTDefine.h"
 
 #include <sys/resource.h>

@@ -3,7 +3,7 @@
 
 #include "luahost/NoticeMsg.h"
 #include "platform/codec/Md5.h"
-#include "platform/runtime/MainThreadQueue.h"
+#include "platform/base/MainThreadQueue.h"
 #include "startup/Para.h"
 
 #include <rapidjson/document.h>

@@ -10,7 +10,7 @@
 #include "devserver/RequestLog.h"
 #include "hotupdate/ABUpdater.h"
 #include "hotupdate/ABUpdaterBase.h"
-#include "platform/runtime/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <functional>
 #include <map>

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include "luahost/NoticeMsg.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "startup/HOTDefine.h"
 #include "startup/Para.h"
 

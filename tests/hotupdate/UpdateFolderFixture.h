@@ -1,8 +1,8 @@
 // UpdateFolderFixture: a fresh persistent data folder and packaged folder per test, with log capture.
 #pragma once
 
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 
 #include <gtest/gtest.h>
 

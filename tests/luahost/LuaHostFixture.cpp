@@ -11,7 +11,7 @@
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Singleton.h"
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/tween/DOTween.h"

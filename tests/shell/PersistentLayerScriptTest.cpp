@@ -9,7 +9,7 @@
 #include "platform/lua/LuaState.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Input.h"
 #include "platform/runtime/Screen.h"

@@ -8,7 +8,7 @@
 #include "net/DC.h"
 #include "platform/net/WebSocket.h"
 #include "platform/runtime/Screen.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"

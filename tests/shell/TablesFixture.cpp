@@ -2,7 +2,7 @@
 #include "TablesFixture.h"
 
 #include "platform/core/Singleton.h"
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 #include "shell/config/FolderTableSource.h"
 #include "shell/config/LANG.h"
 

@@ -1,7 +1,7 @@
 // TablesFixture: a temporary content folder for table texts, fresh table state and log capture.
 #pragma once
 
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "shell/config/CSVHelper.h"
 
 #include <gtest/gtest.h>

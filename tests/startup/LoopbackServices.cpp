@@ -7,7 +7,7 @@
 
 #include <thread>
 
-#include "platform/runtime/MainThreadQueue.h"
+#include "platform/base/MainThreadQueue.h"
 
 namespace slg::test {
 

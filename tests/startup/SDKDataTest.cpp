@@ -1,4 +1,5 @@
 // SDKData: the settings asset of bundle "data", its defaults when missing or of another type, once only.
+#include "support/TestClassRegistration.h"
 #include "startup/SDKData.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@ class OtherSettings : public platform::ScriptableObject {
 protected:
     void ReadFields(const rapidjson::Value&, const std::string&) override {}
 };
-platform::ScriptableObjectRegistrar<OtherSettings> otherRegistrar("OtherSettings");
+const test::TestClassRegistration registerOther([] {
+    platform::ScriptableObjectRegistry::Register<OtherSettings>("OtherSettings");
+});
 
 test::Bytes Asset(const std::string& type, const std::string& fields) {
     return test::ToBytes(R"({"type":")" + type + R"(","fields":)" + fields + "}");

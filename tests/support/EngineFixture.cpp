@@ -2,7 +2,7 @@
 #include "support/EngineFixture.h"
 
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace slg::test {
 

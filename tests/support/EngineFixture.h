@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Clock.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 
 namespace slg::test {
 

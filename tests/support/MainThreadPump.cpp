@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "platform/runtime/MainThreadQueue.h"
+#include "platform/base/MainThreadQueue.h"
 
 namespace slg::test {
 

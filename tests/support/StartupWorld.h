@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Clock.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 #include "support/AssetFiles.h"
 #include "support/ScratchFolder.h"
 

@@ -5,7 +5,7 @@
 #include "luahost/LuaHelp.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
 #include "shell/config/LANG.h"
@@ -55,9 +55,7 @@ void HotUpdateRetry::OnBtnCancel() {
 
 void HotUpdateRetry::SetVersionCallBack(std::function<void(const std::string&)> cb) { versionCallBack = std::move(cb); }
 
-namespace {
-
-const platform::Reflect::Registrar registerHotUpdateRetry([] {
+void RegisterHotUpdateRetry() {
     platform::Reflect::Class<HotUpdateRetry>("HotUpdateRetry")
         .Base<UpdateDialogBase>()
         .Field("goEnter", &HotUpdateRetry::goEnter)
@@ -67,8 +65,6 @@ const platform::Reflect::Registrar registerHotUpdateRetry([] {
         .Method("OnBtnOK", &HotUpdateRetry::OnBtnOK)
         .Method("OnBtnEnter", &HotUpdateRetry::OnBtnEnter)
         .Method("OnBtnCancel", &HotUpdateRetry::OnBtnCancel);
-});
-
-}  // namespace
+}
 
 }  // namespace slg

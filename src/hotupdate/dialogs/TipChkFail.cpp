@@ -3,8 +3,8 @@
 
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Application.h"
+#include "platform/base/Time.h"
 #include "platform/scene/SceneManager.h"
 
 namespace slg {
@@ -21,16 +21,12 @@ void TipChkFail::OnRetry() {
 
 void TipChkFail::OnExitGame() { platform::Application::Quit(); }
 
-namespace {
-
-const platform::Reflect::Registrar registerTipChkFail([] {
+void RegisterTipChkFail() {
     platform::Reflect::Class<TipChkFail>("TipChkFail")
         .Base<UpdateDialogBase>()
         .Field("fLastClickTime", &TipChkFail::fLastClickTime)
         .Method("OnRetry", &TipChkFail::OnRetry)
         .Method("OnExitGame", &TipChkFail::OnExitGame);
-});
-
-}  // namespace
+}
 
 }  // namespace slg

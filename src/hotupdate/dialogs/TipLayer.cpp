@@ -11,12 +11,8 @@ void TipLayer::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
 }
 
-namespace {
-
-const platform::Reflect::Registrar registerTipLayer([] {
+void RegisterTipLayer() {
     platform::Reflect::Class<TipLayer>("TipLayer").Base<platform::MonoBehaviour>().StaticField("Instance", &TipLayer::Instance);
-});
-
-}  // namespace
+}
 
 }  // namespace slg

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace slg {
 

@@ -11,12 +11,8 @@ void TipLayer2::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
 }
 
-namespace {
-
-const platform::Reflect::Registrar registerTipLayer2([] {
+void RegisterTipLayer2() {
     platform::Reflect::Class<TipLayer2>("TipLayer2").Base<platform::MonoBehaviour>().StaticField("Instance", &TipLayer2::Instance);
-});
-
-}  // namespace
+}
 
 }  // namespace slg

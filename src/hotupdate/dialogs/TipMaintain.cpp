@@ -5,7 +5,7 @@
 #include "luahost/LuaHelp.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -107,9 +107,7 @@ void TipMaintain::OnBtnHelp() {
     LuaHelp::ShowWebView(HelpPageAddress(), "0");
 }
 
-namespace {
-
-const platform::Reflect::Registrar registerTipMaintain([] {
+void RegisterTipMaintain() {
     platform::Reflect::Class<TipMaintain>("TipMaintain")
         .Base<UpdateDialogBase>()
         .Field("txtTime", &TipMaintain::txtTime)
@@ -126,8 +124,6 @@ const platform::Reflect::Registrar registerTipMaintain([] {
         .Method("OnBtnGo", &TipMaintain::OnBtnGo)
         .Method("OnBtnFaceBook", &TipMaintain::OnBtnFaceBook)
         .StaticMethod("TimeToString", &TipMaintain::TimeToString);
-});
-
-}  // namespace
+}
 
 }  // namespace slg

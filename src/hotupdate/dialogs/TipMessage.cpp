@@ -4,7 +4,7 @@
 #include "platform/core/Color.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/tween/DOTween.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenShortcuts.h"
@@ -97,9 +97,7 @@ void TipMessage::MoveDestroy(float dur) {
     FadeTipsIn(dur);
 }
 
-namespace {
-
-const platform::Reflect::Registrar registerTipMessage([] {
+void RegisterTipMessage() {
     platform::Reflect::Class<TipMessage>("TipMessage")
         .Base<platform::MonoBehaviour>()
         .Field("txtText", &TipMessage::txtText)
@@ -114,8 +112,6 @@ const platform::Reflect::Registrar registerTipMessage([] {
         .Method("FadeTipsIn", &TipMessage::FadeTipsIn)
         .Method("RemoveTipIns", &TipMessage::RemoveTipIns)
         .Method("MoveDestroy", &TipMessage::MoveDestroy);
-});
-
-}  // namespace
+}
 
 }  // namespace slg

@@ -7,8 +7,10 @@
 #include "luahost/NoticeMsg.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Text.h"
 #include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
@@ -53,9 +55,7 @@ void TipUpdate::OnBtnCancel() {
     CancelTowardsGame();
 }
 
-namespace {
-
-const platform::Reflect::Registrar registerTipUpdate([] {
+void RegisterTipUpdate() {
     platform::Reflect::Class<TipUpdate>("TipUpdate")
         .Base<UpdateDialogBase>()
         .Field("txtInfo", &TipUpdate::txtInfo)
@@ -69,8 +69,14 @@ const platform::Reflect::Registrar registerTipUpdate([] {
         .Method("SetUpdateInfo", &TipUpdate::SetUpdateInfo)
         .Method("OnBtnOK", &TipUpdate::OnBtnOK)
         .Method("OnBtnCancel", &TipUpdate::OnBtnCancel);
-});
+}
 
-}  // namespace
+void TipUpdate::ShowBlockingNotice(const std::string& text) {
+    if (auto* dialog = UpdateDialogBase::OpenDialog<TipUpdate>("TipUpdate")) {
+        if (platform::Text* info = dialog->txtInfo.get()) info->SetText(text);
+        for (const char* button : {"btnContinue", "btnExit"})
+            if (platform::Transform* child = dialog->transform()->Find(button)) child->gameObject()->SetActive(false);
+    }
+}
 
 }  // namespace slg

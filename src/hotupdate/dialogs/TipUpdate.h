@@ -3,7 +3,7 @@
 #pragma once
 
 #include "hotupdate/dialogs/UpdateDialogBase.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +27,8 @@ public:
     std::string btnText2 = "60003018"; // the button caption when cancel quits
 
     void SetUpdateInfo(const std::string& strVersion, int count, int64_t size);
+    // Opens the prompt as a notice with no way on (both buttons hidden), showing `text`.
+    static void ShowBlockingNotice(const std::string& text);
     void OnBtnOK();
     void OnBtnCancel();
 

@@ -48,9 +48,7 @@ void TipUpdateFailled::OnCleanGame() {
     LuaHelp::OpenCallCenter();
 }
 
-namespace {
-
-const platform::Reflect::Registrar registerTipUpdateFailled([] {
+void RegisterTipUpdateFailled() {
     platform::Reflect::Class<TipUpdateFailled>("TipUpdateFailled")
         .Base<UpdateDialogBase>()
         .Field("goEnter", &TipUpdateFailled::goEnter)
@@ -59,8 +57,6 @@ const platform::Reflect::Registrar registerTipUpdateFailled([] {
         .Field("bEnter", &TipUpdateFailled::bEnter)
         .Method("OnExitGame", &TipUpdateFailled::OnExitGame)
         .Method("OnCleanGame", &TipUpdateFailled::OnCleanGame);
-});
-
-}  // namespace
+}
 
 }  // namespace slg

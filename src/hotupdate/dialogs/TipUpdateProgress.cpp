@@ -6,7 +6,7 @@
 #include "platform/core/Singleton.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "shell/config/CSVHelper.h"
@@ -94,9 +94,7 @@ void TipUpdateProgress::OnChangeTip() {
 
 void TipUpdateProgress::OnBtnOK() { CloseDialog(); }
 
-namespace {
-
-const platform::Reflect::Registrar registerTipUpdateProgress([] {
+void RegisterTipUpdateProgress() {
     platform::Reflect::Class<TipUpdateProgress>("TipUpdateProgress")
         .Base<UpdateDialogBase>()
         .Field("progress", &TipUpdateProgress::progress)
@@ -113,8 +111,6 @@ const platform::Reflect::Registrar registerTipUpdateProgress([] {
         .Method("OnFinish", &TipUpdateProgress::OnFinish)
         .Method("OnChangeTip", &TipUpdateProgress::OnChangeTip)
         .Method("OnBtnOK", &TipUpdateProgress::OnBtnOK);
-});
-
-}  // namespace
+}
 
 }  // namespace slg

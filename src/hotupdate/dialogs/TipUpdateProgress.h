@@ -3,7 +3,7 @@
 #pragma once
 
 #include "hotupdate/dialogs/UpdateDialogBase.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 
 #include <string>
 #include <vector>

@@ -3,21 +3,17 @@
 
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 #include "startup/Para.h"
 
 namespace slg {
 
 void TipWholeUpdate::OnBtnGo() { platform::Application::OpenURL(Para::UpdateUrl); }
 
-namespace {
-
-const platform::Reflect::Registrar registerTipWholeUpdate([] {
+void RegisterTipWholeUpdate() {
     platform::Reflect::Class<TipWholeUpdate>("TipWholeUpdate")
         .Base<platform::MonoBehaviour>()
         .Method("OnBtnGo", &TipWholeUpdate::OnBtnGo);
-});
-
-}  // namespace
+}
 
 }  // namespace slg

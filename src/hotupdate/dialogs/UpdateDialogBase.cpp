@@ -71,17 +71,13 @@ platform::Coroutine UpdateDialogBase::AppendErrorCodeNextFrame(std::string label
     code.clear();
 }
 
-namespace {
-
-const platform::Reflect::Registrar registerUpdateDialogBase([] {
+void RegisterUpdateDialogBase() {
     platform::Reflect::Class<UpdateDialogBase>("UpdateDialogBase")
         .Base<platform::MonoBehaviour>()
         .Field("bCanOnBtnHelp", &UpdateDialogBase::bCanOnBtnHelp)
         .Method("OnBtnHelp", &UpdateDialogBase::OnBtnHelp)
         .Method("SetButtonInte", &UpdateDialogBase::SetButtonInte)
         .StaticMethod("EnterGameWithoutUpdate", &UpdateDialogBase::EnterGameWithoutUpdate);
-});
-
-}  // namespace
+}
 
 }  // namespace slg

@@ -1,10 +1,10 @@
-// Script bindings of the asset facade (AB) and of the assets it hands out. Assets travel to scripts
-// as their references (classes "TextAssetRef", "SpriteRef", "SpriteAtlasRef", so the asset classes'
-// own names stay free for the engine): a text asset's bytes and text, a sprite's name, an atlas's sprites.
+// Script bindings of the asset facade (AB) and of the bundle loader: the members scripts reach beyond
+// the facade's own registration. Assets travel as engine objects (TextAsset, Sprite, SpriteAtlas).
 #include <string>
 
 #include "assets/AB.h"
 #include "assets/AssetBundleHelper.h"
+#include "platform/assets/AssetRefTraits.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/core/Singleton.h"
 #include "platform/reflect/Reflect.h"
@@ -16,42 +16,6 @@ using platform::Reflect;
 using platform::Value;
 
 namespace {
-
-// The asset behind a reference, or an error naming what was asked of it.
-template <typename T>
-T& Live(const AssetRef<T>& asset, const char* what) {
-    if (!asset) throw std::runtime_error(std::string(what) + ": the asset is none (missing or unloaded)");
-    return *asset;
-}
-
-void RegisterAssets() {
-    Reflect::Class<AssetRef<platform::TextAsset>>("TextAssetRef")
-        .Property("name",
-                  [](const AssetRef<platform::TextAsset>& a) { return Live(a, "TextAsset.name").name(); })
-        .Property("text",
-                  [](const AssetRef<platform::TextAsset>& a) { return Live(a, "TextAsset.text").text(); })
-        .Property("bytes",
-                  [](const AssetRef<platform::TextAsset>& a) {
-                      const auto& bytes = Live(a, "TextAsset.bytes").bytes();
-                      return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-                  })
-        .Method("IsNone", [](const AssetRef<platform::TextAsset>& a) { return !a; });
-    Reflect::Class<AssetRef<platform::Sprite>>("SpriteRef")
-        .Property("name", [](const AssetRef<platform::Sprite>& a) { return Live(a, "Sprite.name").name(); })
-        .Method("IsNone", [](const AssetRef<platform::Sprite>& a) { return !a; });
-    Reflect::Class<AssetRef<platform::SpriteAtlas>>("SpriteAtlasRef")
-        .Property("name",
-                  [](const AssetRef<platform::SpriteAtlas>& a) { return Live(a, "SpriteAtlas.name").name(); })
-        .Property("spriteCount",
-                  [](const AssetRef<platform::SpriteAtlas>& a) {
-                      return Live(a, "SpriteAtlas.spriteCount").spriteCount();
-                  })
-        .Method("GetSprite",
-                [](const AssetRef<platform::SpriteAtlas>& a, const std::string& name) {
-                    return Live(a, "SpriteAtlas.GetSprite").GetSprite(name);
-                })
-        .Method("IsNone", [](const AssetRef<platform::SpriteAtlas>& a) { return !a; });
-}
 
 void RegisterAB() {
     Reflect::Class<AB>("AB")
@@ -85,11 +49,10 @@ void RegisterAB() {
         .StaticMethod("UpdateFolder", &AssetBundleHelper::UpdateFolder)
         .StaticMethod("PackagedFolder", &AssetBundleHelper::PackagedFolder);
 }
-
-const platform::Reflect::Registrar registerAssetScriptBindings([] {
-    RegisterAssets();
-    RegisterAB();
-});
-
 }  // namespace
+
+void RegisterAssetScriptBindings() {
+    RegisterAB();
+}
+
 }  // namespace slg

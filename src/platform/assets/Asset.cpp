@@ -12,13 +12,11 @@ void Asset::DestroyAsset() {
     ReleaseData();
 }
 
-namespace {
-const Reflect::Registrar registerAsset([] {
+void RegisterAsset() {
     Reflect::Class<Asset>("Asset")
         .Base<Object>()
         .Method("IsDestroyed", &Asset::IsDestroyed)
         .Property("typeName", [](const Asset& a) { return std::string(a.TypeName()); });
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

@@ -12,7 +12,7 @@
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetName.h"
 #include "platform/assets/Resources.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneManager.h"
 
 namespace slg::platform {
@@ -225,8 +225,7 @@ void AssetBundle::ReleaseData() {
     failedEntries_.clear();
 }
 
-namespace {
-const Reflect::Registrar registerAssetBundle([] {
+void RegisterAssetBundle() {
     Reflect::Class<AssetBundle>("AssetBundle")
         .Base<Asset>()
         .Method("LoadAsset", [](AssetBundle& b, const std::string& name) { return b.LoadAsset(name); })
@@ -239,7 +238,6 @@ const Reflect::Registrar registerAssetBundle([] {
         .StaticMethod("LoadFromFile", &AssetBundle::LoadFromFile)
         .StaticMethod("GetAllLoadedAssetBundles", &AssetBundle::GetAllLoadedAssetBundles)
         .StaticMethod("UnloadAllAssetBundles", &AssetBundle::UnloadAllAssetBundles);
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

@@ -112,14 +112,12 @@ std::vector<std::string> AssetBundleManifest::GetAllDependencies(const std::stri
     return found == bundles_.end() ? std::vector<std::string>{} : found->second.all;
 }
 
-namespace {
-const Reflect::Registrar registerAssetBundleManifest([] {
+void RegisterAssetBundleManifest() {
     Reflect::Class<AssetBundleManifest>("AssetBundleManifest")
         .Base<Asset>()
         .Method("GetAllAssetBundles", &AssetBundleManifest::GetAllAssetBundles)
         .Method("GetAllDependencies", &AssetBundleManifest::GetAllDependencies)
         .Method("GetDirectDependencies", &AssetBundleManifest::GetDirectDependencies);
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/assets/Asset.h"
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 
 namespace slg::platform {
 

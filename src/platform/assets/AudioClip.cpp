@@ -136,15 +136,13 @@ std::shared_ptr<AudioClip> AudioClip::DecodeOgg(const std::string& name, std::ve
         new AudioClip(name, std::move(bytes), Encoding::OggVorbis, lastGranule, channels, frequency));
 }
 
-namespace {
-const Reflect::Registrar registerAudioClip([] {
+void RegisterAudioClip() {
     Reflect::Class<AudioClip>("AudioClip")
         .Base<Asset>()
         .Property("length", &AudioClip::length)
         .Property("samples", &AudioClip::samples)
         .Property("channels", &AudioClip::channels)
         .Property("frequency", &AudioClip::frequency);
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

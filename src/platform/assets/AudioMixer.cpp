@@ -96,8 +96,7 @@ void AudioMixer::ReleaseData() {
     parameters_.clear();
 }
 
-namespace {
-const Reflect::Registrar registerAudioMixer([] {
+void RegisterAudioMixer() {
     Reflect::Class<AudioMixerGroup>("AudioMixerGroup")
         .Base<Asset>()
         .Property("path", [](const AudioMixerGroup& g) { return g.path(); });
@@ -111,7 +110,6 @@ const Reflect::Registrar registerAudioMixer([] {
             float value = 0.0f;
             return m.GetFloat(parameter, value) ? Value(static_cast<double>(value)) : Value();
         });
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

@@ -55,15 +55,13 @@ float Font::GetAdvance(char32_t codepoint, int pixelSize) const {
     return static_cast<float>(face_->glyph->advance.x) / 64.0f;
 }
 
-namespace {
-const Reflect::Registrar registerFont([] {
+void RegisterFont() {
     Reflect::Class<Font>("Font")
         .Base<Asset>()
         .Property("familyName", &Font::familyName)
         .Property("lineHeight", &Font::lineHeight)
         .Method("HasCharacter", [](const Font& f, int64_t codepoint) { return f.HasCharacter(static_cast<char32_t>(codepoint)); })
         .Method("GetAdvance", [](const Font& f, int64_t codepoint, int size) { return f.GetAdvance(static_cast<char32_t>(codepoint), size); });
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

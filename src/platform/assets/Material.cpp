@@ -127,8 +127,7 @@ void Material::ReleaseData() {
     textures_.clear();
 }
 
-namespace {
-const Reflect::Registrar registerMaterial([] {
+void RegisterMaterial() {
     Reflect::Class<Material>("Material")
         .Base<Asset>()
         .Property("shader", [](const Material& m) { return m.shader(); }, [](Material& m, const std::string& s) { m.SetShader(s); })
@@ -148,7 +147,6 @@ const Reflect::Registrar registerMaterial([] {
         .Method("SetTextureOffset", &Material::SetTextureOffset)
         .Method("GetTextureScale", &Material::GetTextureScale)
         .Method("SetTextureScale", &Material::SetTextureScale);
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

@@ -140,8 +140,7 @@ void Mesh::Clear() {
     bounds_ = Bounds();
 }
 
-namespace {
-const Reflect::Registrar registerMesh([] {
+void RegisterMesh() {
     Reflect::Class<Mesh>("Mesh")
         .Base<Asset>()
         .Property("vertexCount", &Mesh::vertexCount)
@@ -152,7 +151,6 @@ const Reflect::Registrar registerMesh([] {
         .Property("bounds", [](const Mesh& m) { return m.bounds(); })
         .Method("GetTriangles", [](const Mesh& m, int subMesh) { return m.GetTriangles(subMesh); })
         .Method("RecalculateBounds", &Mesh::RecalculateBounds);
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

@@ -110,11 +110,9 @@ size_t Resources::LooseObjectCount() {
     return count;
 }
 
-namespace {
-const Reflect::Registrar registerResources([] {
+void RegisterResources() {
     Reflect::Class<Resources>("Resources")
         .StaticMethod("UnloadUnusedAssets", [] { return static_cast<int64_t>(Resources::UnloadUnusedAssets()); });
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

@@ -25,13 +25,11 @@ std::shared_ptr<ScriptableObject> ScriptableObject::Decode(const std::string& na
     return object;
 }
 
-namespace {
-const Reflect::Registrar registerScriptableObject([] {
+void RegisterScriptableObject() {
     Reflect::Class<ScriptableObject>("ScriptableObject")
         .Base<Asset>()
         .Property("typeName", [](const ScriptableObject& o) { return o.typeName(); })
         .Property("fieldsJson", [](const ScriptableObject& o) { return o.fieldsJson(); });
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

@@ -29,10 +29,4 @@ private:
     static std::map<std::string, Factory>& Types();
 };
 
-// A static registrar: `static ScriptableObjectRegistrar<SDKConfig> registrar("SDKConfig");`.
-template <typename T>
-struct ScriptableObjectRegistrar {
-    explicit ScriptableObjectRegistrar(const char* typeName) { ScriptableObjectRegistry::Register<T>(typeName); }
-};
-
 }  // namespace slg::platform

@@ -95,8 +95,7 @@ void SkeletonData::ReleaseData() {
     events_.clear();
 }
 
-namespace {
-const Reflect::Registrar registerSkeletonData([] {
+void RegisterSkeletonData() {
     Reflect::Class<SkeletonData>("SkeletonData")
         .Base<Asset>()
         .Property("skeletonName", [](const SkeletonData& d) { return d.skeletonName(); })
@@ -110,7 +109,6 @@ const Reflect::Registrar registerSkeletonData([] {
             const auto* found = d.FindAnimation(animation);
             return found ? Value(static_cast<double>(found->duration)) : Value();
         });
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

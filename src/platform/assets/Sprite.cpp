@@ -49,8 +49,7 @@ std::vector<const Asset*> Sprite::References() const {
     return {texture_.get()};
 }
 
-namespace {
-const Reflect::Registrar registerSprite([] {
+void RegisterSprite() {
     Reflect::Class<Sprite>("Sprite")
         .Base<Asset>()
         .Property("texture", &Sprite::texture)
@@ -60,7 +59,6 @@ const Reflect::Registrar registerSprite([] {
         .Property("border", [](const Sprite& s) { return s.border(); })
         .Property("bounds", &Sprite::bounds)
         .Property("uvRect", &Sprite::uvRect);
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

@@ -64,15 +64,13 @@ void SpriteAtlas::ReleaseData() {
     texture_.reset();
 }
 
-namespace {
-const Reflect::Registrar registerSpriteAtlas([] {
+void RegisterSpriteAtlas() {
     Reflect::Class<SpriteAtlas>("SpriteAtlas")
         .Base<Asset>()
         .Property("spriteCount", &SpriteAtlas::spriteCount)
         .Property("texture", &SpriteAtlas::texture)
         .Method("GetSprite", &SpriteAtlas::GetSprite)
         .Method("GetSprites", &SpriteAtlas::GetSprites);
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

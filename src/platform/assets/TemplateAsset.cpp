@@ -26,15 +26,13 @@ SceneObject* TemplateAsset::Instantiate(Transform* parent, bool worldPositionSta
     return template_ ? template_->Instantiate(parent, worldPositionStays) : nullptr;
 }
 
-namespace {
-const Reflect::Registrar registerTemplateAsset([] {
+void RegisterTemplateAsset() {
     Reflect::Class<TemplateAsset>("TemplateAsset")
         .Base<Asset>()
         .Property("root", &TemplateAsset::root)
         .Method("Instantiate", [](const TemplateAsset& t) { return t.Instantiate(); })
         .Method("Instantiate", [](const TemplateAsset& t, Transform* parent) { return t.Instantiate(parent); })
         .Method("Instantiate", [](const TemplateAsset& t, Transform* parent, bool stays) { return t.Instantiate(parent, stays); });
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

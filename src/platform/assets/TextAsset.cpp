@@ -12,13 +12,11 @@ std::string TextAsset::text() const {
     return std::string(bytes_.begin() + static_cast<std::ptrdiff_t>(start), bytes_.end());
 }
 
-namespace {
-const Reflect::Registrar registerTextAsset([] {
+void RegisterTextAsset() {
     Reflect::Class<TextAsset>("TextAsset")
         .Base<Asset>()
         .Property("text", [](const TextAsset& t) { return t.text(); })
         .Property("bytes", [](const TextAsset& t) { return std::string(t.bytes().begin(), t.bytes().end()); });
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

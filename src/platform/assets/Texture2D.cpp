@@ -130,8 +130,7 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
 
 void Texture2D::ReleaseData() { std::vector<uint8_t>().swap(pixels_); }
 
-namespace {
-const Reflect::Registrar registerTexture2D([] {
+void RegisterTexture2D() {
     Reflect::Class<Texture2D>("Texture2D")
         .Base<Asset>()
         .Property("width", &Texture2D::width)
@@ -146,7 +145,6 @@ const Reflect::Registrar registerTexture2D([] {
         .Method("LoadImage", [](Texture2D& t, const std::string& bytes) {
             return t.LoadImage(std::vector<uint8_t>(bytes.begin(), bytes.end()));
         });
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

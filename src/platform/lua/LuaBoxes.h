@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/reflect/Value.h"
-#include "platform/scene/ObjectHandle.h"
+#include "platform/core/ObjectHandle.h"
 
 namespace slg::platform {
 

@@ -12,8 +12,8 @@
 #include "platform/lua/LuaState.h"
 #include "platform/lua/LuaTable.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
-#include "platform/scene/Object.h"
+#include "platform/base/Log.h"
+#include "platform/core/Object.h"
 
 namespace slg::platform {
 

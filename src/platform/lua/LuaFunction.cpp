@@ -5,7 +5,7 @@
 
 #include "platform/lua/LuaCall.h"
 #include "platform/lua/LuaValues.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 namespace slg::platform {
 
@@ -93,8 +93,9 @@ Value LuaFunction::CallWithPusher(const std::function<int(lua_State*)>& pushArgu
 #include "platform/reflect/Reflect.h"
 
 namespace slg::platform {
-namespace {
 // Named in the registry so messages about parameters of this type read "LuaFunction".
-const Reflect::Registrar registerLuaFunction([] { Reflect::Class<LuaFunction>("LuaFunction"); });
-}  // namespace
+void RegisterLuaFunction() {
+    Reflect::Class<LuaFunction>("LuaFunction");
+}
+
 }  // namespace slg::platform

@@ -183,8 +183,9 @@ LuaValueTypeOps OpsOf(ValueType valueType, void (*metamethods)(lua_State*, int))
 }
 
 // ---------------------------------------------------------------- registration
+}  // namespace
 
-const Reflect::Registrar registerVectors([] {
+void RegisterVectors() {
     Reflect::Class<Vector2>("Vector2")
         .Constructor<float, float>()
         .Field("x", &Vector2::x)
@@ -254,9 +255,9 @@ const Reflect::Registrar registerVectors([] {
         .Field("w", &Vector4::w)
         .Property("magnitude", &Vector4::magnitude)
         .Property("sqrMagnitude", &Vector4::sqrMagnitude);
-});
+}
 
-const Reflect::Registrar registerRotationsAndColours([] {
+void RegisterRotationsAndColours() {
     Reflect::Class<Quaternion>("Quaternion")
         .Constructor<float, float, float, float>()
         .Field("x", &Quaternion::x)
@@ -311,9 +312,9 @@ const Reflect::Registrar registerRotationsAndColours([] {
         .Field("b", &Color32::b)
         .Field("a", &Color32::a)
         .StaticMethod("Lerp", &Color32::Lerp);
-});
+}
 
-const Reflect::Registrar registerAreas([] {
+void RegisterAreas() {
     Reflect::Class<Rect>("Rect")
         .Constructor<float, float, float, float>()
         .Field("x", &Rect::x)
@@ -339,9 +340,7 @@ const Reflect::Registrar registerAreas([] {
         .Method("Contains", [](const Bounds& b, const Vector3& p) { return b.Contains(p); })
         .Method("Intersects", [](const Bounds& b, const Bounds& other) { return b.Intersects(other); })
         .Method("Encapsulate", [](Bounds& b, const Vector3& p) { b.Encapsulate(p); });
-});
-
-}  // namespace
+}
 
 const std::vector<LuaValueTypeOps>& LuaMathTypes::All() {
     static const std::vector<LuaValueTypeOps> all{

@@ -10,7 +10,7 @@
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaErrorBoundary.h"
 #include "platform/lua/LuaValues.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 namespace slg::platform {
 

@@ -7,7 +7,7 @@
 
 #include "platform/lua/LuaCall.h"
 #include "platform/lua/LuaValues.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 namespace slg::platform {
 
@@ -131,7 +131,9 @@ void LuaTable::SetMetatable(const LuaTable& metatable) const {
 #include "platform/reflect/Reflect.h"
 
 namespace slg::platform {
-namespace {
-const Reflect::Registrar registerLuaTable([] { Reflect::Class<LuaTable>("LuaTable"); });
-}  // namespace
+
+void RegisterLuaTable() {
+    Reflect::Class<LuaTable>("LuaTable");
+}
+
 }  // namespace slg::platform

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "platform/net/HttpTransfer.h"
-#include "platform/runtime/Log.h"
-#include "platform/runtime/MainThreadQueue.h"
+#include "platform/base/Log.h"
+#include "platform/base/MainThreadQueue.h"
 
 namespace slg::platform {
 

@@ -7,7 +7,7 @@
 
 #include "platform/net/HttpNetworkThread.h"
 #include "platform/net/HttpTransfer.h"
-#include "platform/runtime/MainThreadQueue.h"
+#include "platform/base/MainThreadQueue.h"
 
 namespace slg::platform {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/net/HttpRequest.h"
-#include "platform/runtime/MainThreadQueue.h"
+#include "platform/base/MainThreadQueue.h"
 
 namespace slg::platform {
 

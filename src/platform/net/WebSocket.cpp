@@ -18,8 +18,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/runtime/Log.h"
-#include "platform/runtime/MainThreadQueue.h"
+#include "platform/base/Log.h"
+#include "platform/base/MainThreadQueue.h"
 
 namespace slg::platform {
 

@@ -53,8 +53,4 @@ void BoxCollider::Reflection::Register() {
         .Field("size", &BoxCollider::size_);
 }
 
-namespace {
-const Reflect::Registrar registerBoxCollider(&BoxCollider::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

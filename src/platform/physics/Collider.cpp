@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Transform.h"
 
@@ -11,7 +10,6 @@ namespace slg::platform {
 
 namespace {
 // Keeps every physics class registered whenever this one is linked in.
-[[maybe_unused]] const size_t kKeepPhysicsTypes = PhysicsTypes::Count();
 }  // namespace
 
 namespace {
@@ -66,9 +64,5 @@ void Collider::Reflection::Register() {
             return c.Raycast(ray, hit, maxDistance) ? Value(ToValue(hit)) : Value();
         });
 }
-
-namespace {
-const Reflect::Registrar registerCollider(&Collider::Reflection::Register);
-}  // namespace
 
 }  // namespace slg::platform

@@ -150,8 +150,4 @@ void PolygonCollider2D::Reflection::Register() {
         .Method("GetTotalPointCount", &PolygonCollider2D::GetTotalPointCount);
 }
 
-namespace {
-const Reflect::Registrar registerCollider2D(&Collider2D::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

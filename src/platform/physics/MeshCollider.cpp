@@ -127,8 +127,4 @@ void MeshCollider::Reflection::Register() {
         .Field("convex", &MeshCollider::convex_);
 }
 
-namespace {
-const Reflect::Registrar registerMeshCollider(&MeshCollider::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/SceneObject.h"
 
@@ -13,7 +12,6 @@ namespace slg::platform {
 
 namespace {
 // Keeps every physics class registered whenever this one is linked in.
-[[maybe_unused]] const size_t kKeepPhysicsTypes = PhysicsTypes::Count();
 }  // namespace
 
 namespace {
@@ -246,9 +244,5 @@ void Physics::Reflection::Register() {
             return Physics::CheckSphere(position, radius, mask);
         });
 }
-
-namespace {
-const Reflect::Registrar registerPhysics(&Physics::Reflection::Register);
-}  // namespace
 
 }  // namespace slg::platform

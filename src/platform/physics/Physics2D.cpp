@@ -149,8 +149,4 @@ void Physics2D::Reflection::Register() {
         });
 }
 
-namespace {
-const Reflect::Registrar registerPhysics2D(&Physics2D::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -8,7 +8,7 @@
 
 #include "platform/core/Vector2.h"
 #include "platform/physics/Collider2D.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace slg::platform {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/Vector3.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace slg::platform {
 

@@ -62,8 +62,4 @@ void SphereCollider::Reflection::Register() {
         .Field("radius", &SphereCollider::radius_);
 }
 
-namespace {
-const Reflect::Registrar registerSphereCollider(&SphereCollider::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -6,9 +6,10 @@
 
 #include "platform/reflect/ClassInfo.h"
 #include "platform/reflect/Invoker.h"
-#include "platform/scene/SceneObject.h"
 
 namespace slg::platform {
+
+class Component;
 
 template <typename T>
 class ClassBuilder {
@@ -19,7 +20,7 @@ public:
         }
         if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&
                       std::is_default_constructible_v<T>) {
-            info_.SetComponentFactory([](SceneObject& object) -> Component* { return object.AddComponent<T>(); });
+            info_.SetComponentFactory([]() -> std::unique_ptr<Object> { return std::make_unique<T>(); });
         }
         if constexpr (!std::is_base_of_v<Object, T> && std::is_default_constructible_v<T> &&
                       std::is_copy_constructible_v<T>) {

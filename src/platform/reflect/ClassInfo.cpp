@@ -205,9 +205,9 @@ Value ClassInfo::Construct(std::span<const Value> arguments) const {
     return best->invoke(nullptr, arguments);
 }
 
-Component* ClassInfo::AddTo(SceneObject& object) const {
-    if (!addComponent_) throw ReflectError(fmt::format("{} is not a component type that can be added", name_));
-    return addComponent_(object);
+std::unique_ptr<Object> ClassInfo::NewComponent() const {
+    if (!newComponent_) throw ReflectError(fmt::format("{} is not a component type that can be added", name_));
+    return newComponent_();
 }
 
 FieldInfo& ClassInfo::AddField(FieldInfo field) {

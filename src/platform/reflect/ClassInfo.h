@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,9 +24,6 @@
 
 namespace slg::platform {
 
-class Component;
-class SceneObject;
-
 class ClassInfo {
 public:
     ClassInfo(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {}
@@ -37,7 +35,7 @@ public:
     // The registered base class, nullptr at the root.
     const ClassInfo* base() const;
     bool isEngineObject() const { return static_cast<bool>(fromObject_); }
-    bool isComponent() const { return static_cast<bool>(addComponent_); }
+    bool isComponent() const { return newComponent_ != nullptr; }
     // True for this class and every class derived from it.
     bool IsA(const ClassInfo* other) const;
     // Depth in the registered hierarchy (0 at a root).
@@ -75,8 +73,9 @@ public:
 
     // A new boxed instance of a plain class through the best-fitting registered constructor.
     Value Construct(std::span<const Value> arguments = {}) const;
-    // Adds this component type to an object; throws ReflectError when the class is not a component.
-    Component* AddTo(SceneObject& object) const;
+    // A new, unattached instance of this component type (the scene attaches it); throws ReflectError
+    // when the class is not a component that can be made.
+    std::unique_ptr<Object> NewComponent() const;
 
     // --- used by ClassBuilder ---
     void SetBase(std::type_index base, void* (*upcast)(void*)) {
@@ -84,7 +83,7 @@ public:
         upcast_ = upcast;
     }
     void SetObjectCast(std::function<void*(Object*)> cast) { fromObject_ = std::move(cast); }
-    void SetComponentFactory(std::function<Component*(SceneObject&)> factory) { addComponent_ = std::move(factory); }
+    void SetComponentFactory(std::unique_ptr<Object> (*factory)()) { newComponent_ = factory; }
     FieldInfo& AddField(FieldInfo field);
     PropertyInfo& AddProperty(PropertyInfo property);
     MethodInfo& AddMethod(MethodInfo method);
@@ -101,7 +100,7 @@ private:
     std::optional<std::type_index> baseType_;
     void* (*upcast_)(void*) = nullptr;
     std::function<void*(Object*)> fromObject_;
-    std::function<Component*(SceneObject&)> addComponent_;
+    std::unique_ptr<Object> (*newComponent_)() = nullptr;
     std::deque<FieldInfo> fields_;
     std::deque<PropertyInfo> properties_;
     std::deque<MethodInfo> methods_;

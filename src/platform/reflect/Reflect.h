@@ -1,9 +1,9 @@
 // Reflect: the process-wide registry of classes and enums.
 //
-// Every class that scripts, templates or timed calls must reach registers once, from its own .cpp,
-// through a static registrar object:
+// Every class that scripts, templates or timed calls must reach registers once, from a named function
+// in its own .cpp that its area's or folder's registration list calls (see docs/architecture.md):
 //
-//   static const Reflect::Registrar registerButton([] {
+//   void RegisterButton() {
 //       Reflect::Class<Button>("Button")
 //           .Base<Behaviour>()
 //           .Field("interactable", &Button::interactable)
@@ -11,14 +11,11 @@
 //           .Method("OnClick", &Button::OnClick)
 //           .Method("SetSize", [](Button& b, float w, float h) { b.SetSize(w, h); })
 //           .StaticMethod("Count", &Button::Count);
-//   });
-//   static const Reflect::Registrar registerTransition([] {
 //       Reflect::Enum<Transition>("Transition").Value("None", Transition::None).Value("Tint", Transition::Tint);
-//   });
+//   }
 //
 // Registration may run in any order (bases are resolved by type when first needed) and may be split
-// across several calls for one class. Keep the registrar in the .cpp that defines the class's other
-// members: a static library drops an object file nothing refers to, and its registrar with it.
+// across several calls for one class, but each call runs once: the lists guard against running twice.
 //
 // Components get a factory automatically (default-constructible, non-abstract ones), so templates and
 // scripts can add them by name; plain copyable classes get a default constructor and travel as boxed
@@ -45,11 +42,6 @@ class EnumBuilder;
 
 class Reflect {
 public:
-    // Runs a registration function during static initialisation.
-    struct Registrar {
-        explicit Registrar(void (*registration)()) { registration(); }
-    };
-
     template <typename T>
     static ClassBuilder<T> Class(std::string name);
     template <typename E>

@@ -23,7 +23,7 @@
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 #include "platform/core/Vector4.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace slg::platform {
 

@@ -11,7 +11,6 @@
 #include "platform/render/Display.h"
 #include "platform/render/RenderLoop.h"
 #include "platform/render/RenderPipeline.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
@@ -19,7 +18,6 @@ namespace slg::platform {
 
 namespace {
 // Keeps every render class registered whenever this one is linked in.
-[[maybe_unused]] const size_t kKeepRenderTypes = RenderTypes::Count();
 }  // namespace
 
 namespace {
@@ -248,9 +246,5 @@ void Camera::Reflection::Register() {
         .StaticProperty("allCameras", &Camera::allCameras)
         .StaticProperty("allCamerasCount", &Camera::allCamerasCount);
 }
-
-namespace {
-const Reflect::Registrar registerCamera(&Camera::Reflection::Register);
-}  // namespace
 
 }  // namespace slg::platform

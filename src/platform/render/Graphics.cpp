@@ -109,8 +109,4 @@ void Graphics::Reflection::Register() {
                                  const AssetRef<Material>& m) { Graphics::Blit(s, d, m); });
 }
 
-namespace {
-const Reflect::Registrar registerGraphics(&Graphics::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

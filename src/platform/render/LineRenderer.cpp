@@ -84,8 +84,4 @@ void LineRenderer::Reflection::Register() {
         .Field("textureMode", &LineRenderer::textureMode_);
 }
 
-namespace {
-const Reflect::Registrar registerLineRenderer(&LineRenderer::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -47,8 +47,4 @@ void MeshFilter::Reflection::Register() {
         .Property("mesh", &MeshFilter::mesh, &MeshFilter::SetMesh);
 }
 
-namespace {
-const Reflect::Registrar registerMeshFilter(&MeshFilter::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -17,8 +17,4 @@ void MeshRenderer::Reflection::Register() {
     Reflect::Class<MeshRenderer>("MeshRenderer").Base<Renderer>();
 }
 
-namespace {
-const Reflect::Registrar registerMeshRenderer(&MeshRenderer::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

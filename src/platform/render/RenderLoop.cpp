@@ -7,7 +7,7 @@
 #include "platform/render/RenderPipeline.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace slg::platform {
 

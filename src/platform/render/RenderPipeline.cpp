@@ -4,15 +4,13 @@
 #include <algorithm>
 
 #include "platform/render/Camera.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg::platform {
 
 namespace {
 // Keeps every render class registered whenever this one is linked in.
-[[maybe_unused]] const size_t kKeepRenderTypes = RenderTypes::Count();
 }  // namespace
 
 namespace {

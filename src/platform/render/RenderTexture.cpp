@@ -7,15 +7,13 @@
 
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/runtime/Log.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
 
 namespace slg::platform {
 
 namespace {
 // Keeps every render class registered whenever this one is linked in.
-[[maybe_unused]] const size_t kKeepRenderTypes = RenderTypes::Count();
 }  // namespace
 
 namespace {
@@ -214,9 +212,5 @@ void RenderTexture::Reflection::Register() {
                       })
         .StaticMethod("ReleaseTemporary", &RenderTexture::ReleaseTemporary);
 }
-
-namespace {
-const Reflect::Registrar registerRenderTexture(&RenderTexture::Reflection::Register);
-}  // namespace
 
 }  // namespace slg::platform

@@ -3,7 +3,6 @@
 
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/render/SortingLayer.h"
 #include "platform/scene/Transform.h"
 
@@ -11,7 +10,6 @@ namespace slg::platform {
 
 namespace {
 // Keeps every render class registered whenever this one is linked in.
-[[maybe_unused]] const size_t kKeepRenderTypes = RenderTypes::Count();
 }  // namespace
 
 AssetRef<Material> Renderer::sharedMaterial() const {
@@ -93,9 +91,5 @@ void Renderer::Reflection::Register() {
         .Property("bounds", &Renderer::bounds)
         .Property("isVisible", &Renderer::isVisible);
 }
-
-namespace {
-const Reflect::Registrar registerRenderer(&Renderer::Reflection::Register);
-}  // namespace
 
 }  // namespace slg::platform

@@ -5,7 +5,7 @@
 #include "platform/render/Display.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Shader.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 namespace slg::platform {
 

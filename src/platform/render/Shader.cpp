@@ -96,8 +96,4 @@ void Shader::Reflection::Register() {
         .StaticMethod("GetGlobalColor", [](const std::string& name) { return Shader::GetGlobalColor(name); });
 }
 
-namespace {
-const Reflect::Registrar registerShader(&Shader::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -50,8 +50,4 @@ void SpriteRenderer::Reflection::Register() {
         .Property("localBounds", &SpriteRenderer::localBounds);
 }
 
-namespace {
-const Reflect::Registrar registerSpriteRenderer(&SpriteRenderer::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace slg::platform {
 

@@ -10,7 +10,7 @@
 
 #include "platform/runtime/Coroutine.h"
 #include "platform/runtime/FramePhase.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace slg::platform {
 

@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Clock.h"
+#include "platform/base/Application.h"
+#include "platform/base/Clock.h"
 #include "platform/runtime/CoroutineScheduler.h"
 #include "platform/runtime/Input.h"
 #include "platform/runtime/InvokeScheduler.h"
-#include "platform/runtime/Log.h"
-#include "platform/runtime/MainThreadQueue.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Log.h"
+#include "platform/base/MainThreadQueue.h"
+#include "platform/base/Time.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/DestroyQueue.h"
 #include "platform/scene/Lifecycle.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/runtime/MonoBehaviour.h"
 
 namespace slg::platform {

@@ -8,7 +8,7 @@
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/CoroutineScheduler.h"
 #include "platform/runtime/InvokeScheduler.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg::platform {
@@ -51,8 +51,7 @@ void MonoBehaviour::OnBeforeDestroy() {
     CancelInvoke();
 }
 
-namespace {
-const Reflect::Registrar registerMonoBehaviour([] {
+void RegisterMonoBehaviour() {
     Reflect::Class<MonoBehaviour>("MonoBehaviour")
         .Base<Behaviour>()
         .Method("Invoke", &MonoBehaviour::Invoke)
@@ -63,7 +62,6 @@ const Reflect::Registrar registerMonoBehaviour([] {
         .Method("IsInvoking", [](const MonoBehaviour& m, const std::string& name) { return m.IsInvoking(name); })
         .Method("StopCoroutine", [](MonoBehaviour& m, const std::string& name) { m.StopCoroutine(name); })
         .Method("StopAllCoroutines", &MonoBehaviour::StopAllCoroutines);
-});
-}  // namespace
+}
 
 }  // namespace slg::platform

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/runtime/Coroutine.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/scene/Behaviour.h"
 
 namespace slg::platform {

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 
 namespace slg::platform {
 

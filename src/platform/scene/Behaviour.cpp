@@ -16,9 +16,9 @@ void Behaviour::SetEnabled(bool enabled) {
 #include "platform/reflect/Reflect.h"
 
 namespace slg::platform {
-namespace {
-const Reflect::Registrar registerBehaviour([] {
+
+void RegisterBehaviour() {
     Reflect::Class<Behaviour>("Behaviour").Base<Component>().Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
-});
-}  // namespace
+}
+
 }  // namespace slg::platform

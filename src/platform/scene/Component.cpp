@@ -33,8 +33,8 @@ bool Component::isActiveAndEnabled() const {
 #include "platform/reflect/Reflect.h"
 
 namespace slg::platform {
-namespace {
-const Reflect::Registrar registerComponent([] {
+
+void RegisterComponent() {
     Reflect::Class<Component>("Component")
         .Base<Object>()
         .Property("gameObject", [](const Component& c) { return c.gameObject(); })
@@ -45,6 +45,6 @@ const Reflect::Registrar registerComponent([] {
         .Method("GetComponent", [](const Component& c, const std::string& type) {
             return c.gameObject()->GetComponent(type);
         });
-});
-}  // namespace
+}
+
 }  // namespace slg::platform

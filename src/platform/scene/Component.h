@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/Object.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 
 namespace slg::platform {
 

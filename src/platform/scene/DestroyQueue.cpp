@@ -1,8 +1,8 @@
 // DestroyQueue: deferred destruction.
 #include "platform/scene/DestroyQueue.h"
 
-#include "platform/runtime/Time.h"
-#include "platform/scene/Object.h"
+#include "platform/base/Time.h"
+#include "platform/core/Object.h"
 
 namespace slg::platform {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace slg::platform {
 

@@ -110,7 +110,7 @@ SceneObject* ObjectCloner::CopyTree(const SceneObject& original, std::unordered_
         if (!info || !info->isComponent())
             throw ReflectError(fmt::format("cannot instantiate \"{}\": component type {} is not registered",
                                            original.name(), typeid(*source).name()));
-        Component* added = info->AddTo(*copy);
+        Component* added = copy->AddComponent(*info);
         if (auto* behaviour = dynamic_cast<Behaviour*>(added))
             behaviour->SetEnabled(static_cast<const Behaviour*>(dynamic_cast<const Behaviour*>(source))->enabled());
         copies[source] = added;

@@ -92,8 +92,8 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 #include "platform/reflect/Reflect.h"
 
 namespace slg::platform {
-namespace {
-const Reflect::Registrar registerRectTransform([] {
+
+void RegisterRectTransform() {
     Reflect::Enum<RectTransform::Axis>("RectTransform.Axis")
         .Value("Horizontal", RectTransform::Axis::Horizontal)
         .Value("Vertical", RectTransform::Axis::Vertical);
@@ -123,6 +123,6 @@ const Reflect::Registrar registerRectTransform([] {
             auto c = r.GetLocalCorners();
             return std::vector<Vector3>(c.begin(), c.end());
         });
-});
-}  // namespace
+}
+
 }  // namespace slg::platform

@@ -8,9 +8,9 @@
 #include <map>
 #include <sstream>
 
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Log.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
 #include "platform/scene/Lifecycle.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TemplateReader.h"

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Lifecycle.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
@@ -111,7 +111,14 @@ RectTransform* SceneObject::ReplaceTransformWithRect() {
 Component* SceneObject::AddComponent(std::string_view typeName) {
     const ClassInfo* info = Reflect::FindClass(typeName);
     if (!info) throw ReflectError(fmt::format("unknown component type \"{}\"", typeName));
-    return info->AddTo(*this);
+    return AddComponent(*info);
+}
+
+Component* SceneObject::AddComponent(const ClassInfo& info) {
+    if (info.type() == typeid(RectTransform)) return ReplaceTransformWithRect();
+    if (info.type() == typeid(Transform)) return transform_;
+    std::unique_ptr<Object> made = info.NewComponent();
+    return Attach(std::unique_ptr<Component>(static_cast<Component*>(made.release())));
 }
 
 Component* SceneObject::GetComponent(std::string_view typeName) const {
@@ -205,8 +212,8 @@ SceneObject* SceneObject::FindWithTag(std::string_view tag) {
 }  // namespace slg::platform
 
 namespace slg::platform {
-namespace {
-const Reflect::Registrar registerSceneObject([] {
+
+void RegisterSceneObject() {
     Reflect::Class<SceneObject>("SceneObject")
         .Base<Object>()
         .Property("activeSelf", &SceneObject::activeSelf)
@@ -226,6 +233,6 @@ const Reflect::Registrar registerSceneObject([] {
         .StaticMethod("Create", [](const std::string& name) { return SceneObject::Create(name); })
         .StaticMethod("Find", [](const std::string& name) { return SceneObject::Find(name); })
         .StaticMethod("FindWithTag", [](const std::string& tag) { return SceneObject::FindWithTag(tag); });
-});
-}  // namespace
+}
+
 }  // namespace slg::platform

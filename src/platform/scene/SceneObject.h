@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
-#include "platform/scene/Object.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 
 namespace slg::platform {
 
+class ClassInfo;
 class Scene;
 class Transform;
 class RectTransform;
@@ -70,6 +71,8 @@ public:
     T* AddComponent();
     // By registered type name; throws ReflectError for unknown or non-component types.
     Component* AddComponent(std::string_view typeName);
+    // By registered class; throws ReflectError when the class is not a component that can be made.
+    Component* AddComponent(const ClassInfo& info);
 
     // Calls the named registered method on every component that has it. With requireReceiver, a
     // missing receiver is logged as an error.

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace slg::platform {
 

@@ -145,7 +145,7 @@ class Builder {
         const ClassInfo* info = Reflect::FindClass(type);
         if (!info) Fail(where + ".type", fmt::format("unknown component type \"{}\"", type));
         if (!info->isComponent()) Fail(where + ".type", fmt::format("\"{}\" is not a component type", type));
-        Component* component = info->AddTo(*object);
+        Component* component = object->AddComponent(*info);
         if (auto it = node.FindMember("enabled"); it != node.MemberEnd()) {
             if (!it->value.IsBool()) Fail(where + ".enabled", "expected true or false");
             auto* behaviour = dynamic_cast<Behaviour*>(component);

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Lifecycle.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -232,8 +232,8 @@ std::string Transform::GetPath() const {
 #include "platform/reflect/Reflect.h"
 
 namespace slg::platform {
-namespace {
-const Reflect::Registrar registerTransform([] {
+
+void RegisterTransform() {
     Reflect::Enum<Space>("Space").Value("World", Space::World).Value("Self", Space::Self);
     Reflect::Class<Transform>("Transform")
         .Base<Component>()
@@ -275,6 +275,6 @@ const Reflect::Registrar registerTransform([] {
         .Method("RotateAround", &Transform::RotateAround)
         .Method("LookAt", [](Transform& t, const Vector3& p) { t.LookAt(p); })
         .Method("LookAt", [](Transform& t, Transform* target) { t.LookAt(target); });
-});
-}  // namespace
+}
+
 }  // namespace slg::platform

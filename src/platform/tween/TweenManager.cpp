@@ -10,8 +10,8 @@
 #include <fmt/format.h>
 
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Log.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
 #include "platform/tween/DOTween.h"
 #include "platform/tween/SequenceObject.h"
 

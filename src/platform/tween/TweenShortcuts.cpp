@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/tween/DOTween.h"
 
 namespace slg::platform {

@@ -10,7 +10,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
-#include "platform/scene/Object.h"
+#include "platform/core/Object.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Sequence.h"

@@ -38,8 +38,4 @@ void Button::Reflection::Register() {
     RegisterEventMember<Button>("Button", "onClick", "m_OnClick", &Button::onClick_);
 }
 
-namespace {
-const Reflect::Registrar registerButton(&Button::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -12,13 +12,11 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/CanvasUpdateRegistry.h"
-#include "platform/ui/UiTypes.h"
 
 namespace slg::platform {
 
 namespace {
 // Keeps every ui class registered whenever this one is linked in.
-[[maybe_unused]] const size_t kKeepUiTypes = UiTypes::Count();
 }  // namespace
 
 namespace {
@@ -224,9 +222,5 @@ void Canvas::Reflection::Register() {
         .Property("pixelRect", &Canvas::pixelRect)
         .StaticMethod("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases);
 }
-
-namespace {
-const Reflect::Registrar registerCanvas(&Canvas::Reflection::Register);
-}  // namespace
 
 }  // namespace slg::platform

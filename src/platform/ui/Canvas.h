@@ -10,7 +10,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace slg::platform {
 

@@ -74,8 +74,4 @@ void CanvasGroup::Reflection::Register() {
         .Method("IsRaycastLocationValid", &CanvasGroup::IsRaycastLocationValid);
 }
 
-namespace {
-const Reflect::Registrar registerCanvasGroup(&CanvasGroup::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

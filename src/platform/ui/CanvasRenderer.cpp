@@ -22,8 +22,4 @@ void CanvasRenderer::Reflection::Register() {
         .Field("cullTransparentMesh", &CanvasRenderer::cullTransparentMesh_);
 }
 
-namespace {
-const Reflect::Registrar registerCanvasRenderer(&CanvasRenderer::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

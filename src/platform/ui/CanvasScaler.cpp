@@ -108,8 +108,4 @@ void CanvasScaler::Reflection::Register() {
         .Method("Handle", &CanvasScaler::Handle);
 }
 
-namespace {
-const Reflect::Registrar registerCanvasScaler(&CanvasScaler::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

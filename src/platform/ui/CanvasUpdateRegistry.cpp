@@ -5,7 +5,7 @@
 
 #include "platform/core/Mathf.h"
 #include "platform/render/RenderLoop.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"

@@ -6,8 +6,8 @@
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/core/Mathf.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
 #include "platform/scene/ObjectCloner.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/Button.h"
@@ -385,9 +385,5 @@ void Dropdown::Reflection::Register() {
                                   &Dropdown::onValueChanged_);
     DropdownItem::Reflection::Register();
 }
-
-namespace {
-const Reflect::Registrar registerDropdown(&Dropdown::Reflection::Register);
-}  // namespace
 
 }  // namespace slg::platform

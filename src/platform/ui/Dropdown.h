@@ -13,7 +13,7 @@
 #include "platform/assets/Sprite.h"
 #include "platform/runtime/Coroutine.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/events/UnityEvent.h"
 

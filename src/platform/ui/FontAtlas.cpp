@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Utf8.h"
 
 namespace slg::platform {

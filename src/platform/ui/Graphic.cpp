@@ -15,14 +15,12 @@
 #include "platform/ui/ICanvasRaycastFilter.h"
 #include "platform/ui/IMeshModifier.h"
 #include "platform/ui/RectTransformUtility.h"
-#include "platform/ui/UiTypes.h"
 #include "platform/ui/layout/LayoutRebuilder.h"
 
 namespace slg::platform {
 
 namespace {
 // Keeps every ui class registered whenever this one is linked in.
-[[maybe_unused]] const size_t kKeepUiTypes = UiTypes::Count();
 }  // namespace
 
 namespace {
@@ -232,9 +230,5 @@ void Graphic::Reflection::Register() {
         .Method("CrossFadeColor", &Graphic::CrossFadeColor)
         .Method("CrossFadeAlpha", &Graphic::CrossFadeAlpha);
 }
-
-namespace {
-const Reflect::Registrar registerGraphic(&Graphic::Reflection::Register);
-}  // namespace
 
 }  // namespace slg::platform

@@ -449,8 +449,4 @@ void Image::Reflection::Register() {
         .Method("IsRaycastLocationValid", &Image::IsRaycastLocationValid);
 }
 
-namespace {
-const Reflect::Registrar registerImage(&Image::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

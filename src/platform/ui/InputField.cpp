@@ -424,8 +424,4 @@ void InputField::Reflection::Register() {
     RegisterEventMember<InputField>("InputField", "onEndEdit", "m_OnEndEdit", &InputField::onEndEdit_);
 }
 
-namespace {
-const Reflect::Registrar registerInputField(&InputField::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/events/UnityEvent.h"
 

@@ -33,8 +33,4 @@ void Mask::Reflection::Register() {
         .Method("IsRaycastLocationValid", &Mask::IsRaycastLocationValid);
 }
 
-namespace {
-const Reflect::Registrar registerMask(&Mask::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -19,8 +19,4 @@ void MaskableGraphic::Reflection::Register() {
         .Property("isMaskingGraphic", &MaskableGraphic::isMaskingGraphic);
 }
 
-namespace {
-const Reflect::Registrar registerMaskableGraphic(&MaskableGraphic::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

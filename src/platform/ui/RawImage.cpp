@@ -72,8 +72,4 @@ void RawImage::Reflection::Register() {
         .Property("uvRect", &RawImage::uvRect, &RawImage::SetUVRect);
 }
 
-namespace {
-const Reflect::Registrar registerRawImage(&RawImage::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -138,8 +138,4 @@ void RectMask2D::Reflection::Register() {
         .Method("PerformClipping", &RectMask2D::PerformClipping);
 }
 
-namespace {
-const Reflect::Registrar registerRectMask2D(&RectMask2D::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -108,8 +108,4 @@ void RectTransformUtility::Reflection::Register() {
         });
 }
 
-namespace {
-const Reflect::Registrar registerRectTransformUtility(&RectTransformUtility::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -6,7 +6,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Camera.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -447,9 +447,5 @@ void ScrollRect::Reflection::Register() {
     RegisterEventMember<ScrollRect>("ScrollRect", "onValueChanged", "m_OnValueChanged",
                                     &ScrollRect::onValueChanged_);
 }
-
-namespace {
-const Reflect::Registrar registerScrollRect(&ScrollRect::Reflection::Register);
-}  // namespace
 
 }  // namespace slg::platform

@@ -10,7 +10,7 @@
 #include "platform/core/Bounds.h"
 #include "platform/core/Vector2.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/UIBehaviour.h"
 #include "platform/ui/events/EventHandlers.h"
 #include "platform/ui/events/UnityEvent.h"

@@ -197,8 +197,4 @@ void Scrollbar::Reflection::Register() {
                                    &Scrollbar::onValueChanged_);
 }
 
-namespace {
-const Reflect::Registrar registerScrollbar(&Scrollbar::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

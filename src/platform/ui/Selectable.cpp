@@ -7,7 +7,6 @@
 #include "platform/reflect/Reflect.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/UiTypes.h"
 #include "platform/ui/events/EventSystem.h"
 #include "platform/ui/events/PointerEventData.h"
 
@@ -15,7 +14,6 @@ namespace slg::platform {
 
 namespace {
 // Keeps every ui class registered whenever this one is linked in.
-[[maybe_unused]] const size_t kKeepUiTypes = UiTypes::Count();
 }  // namespace
 
 namespace {
@@ -277,9 +275,5 @@ void Selectable::Reflection::Register() {
         .Method("Select", &Selectable::Select)
         .StaticProperty("allSelectablesArray", [] { return Selectable::allSelectablesArray(); });
 }
-
-namespace {
-const Reflect::Registrar registerSelectable(&Selectable::Reflection::Register);
-}  // namespace
 
 }  // namespace slg::platform

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/SelectableTypes.h"
 #include "platform/ui/UIBehaviour.h"
 #include "platform/ui/events/EventHandlers.h"

@@ -97,8 +97,4 @@ void Shadow::Reflection::Register() {
     Reflect::Class<Outline>("Outline").Base<Shadow>();
 }
 
-namespace {
-const Reflect::Registrar registerShadow(&Shadow::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -187,8 +187,4 @@ void Slider::Reflection::Register() {
     RegisterEventMember<Slider>("Slider", "onValueChanged", "m_OnValueChanged", &Slider::onValueChanged_);
 }
 
-namespace {
-const Reflect::Registrar registerSlider(&Slider::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -324,8 +324,4 @@ void Text::Reflection::Register() {
         .Method("GetLinkID", &Text::GetLinkID);
 }
 
-namespace {
-const Reflect::Registrar registerText(&Text::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

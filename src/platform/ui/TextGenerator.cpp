@@ -1,7 +1,7 @@
 // TextGenerator: caching front of the layout pass.
 #include "platform/ui/TextGenerator.h"
 
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/TextLayout.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ToggleGroup.h"
 #include "platform/ui/events/PointerEventData.h"
@@ -179,9 +179,5 @@ void Toggle::Reflection::Register() {
     RegisterEventMember<Toggle>("Toggle", "onValueChanged", "m_OnValueChanged", &Toggle::onValueChanged_);
     ToggleGroup::Reflection::Register();
 }
-
-namespace {
-const Reflect::Registrar registerToggle(&Toggle::Reflection::Register);
-}  // namespace
 
 }  // namespace slg::platform

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/events/UnityEvent.h"
 

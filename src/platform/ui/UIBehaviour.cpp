@@ -17,8 +17,4 @@ void UIBehaviour::Reflection::Register() {
         .Property("rectTransform", &UIBehaviour::rectTransform);
 }
 
-namespace {
-const Reflect::Registrar registerUIBehaviour(&UIBehaviour::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

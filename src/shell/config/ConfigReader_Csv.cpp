@@ -1,8 +1,8 @@
 // ConfigReader_Csv: name-driven reading of packaged tables.
 #include "shell/config/ConfigReader_Csv.h"
 
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 #include "shell/config/FolderTableSource.h"
 #include "shell/config/TableErrors.h"
 #include "shell/config/TableNumber.h"

@@ -6,11 +6,12 @@
 //   DONE <version>      nothing (more) to do: the installed version
 //   FAILED <code>       the update gave up
 // Usage: driver --data DIR --packaged DIR --primary URL --backup URL [--frag BYTES] [--recover-only]
+#include "shell/ShellRegistration.h"
 #include "hotupdate/ABUpdater.h"
 #include "luahost/NoticeMsg.h"
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Log.h"
-#include "platform/runtime/MainThreadQueue.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
+#include "platform/base/MainThreadQueue.h"
 #include "startup/Para.h"
 
 #include <unistd.h>
@@ -79,6 +80,7 @@ std::map<std::string, std::string> ParseOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    slg::RegisterShell();
     auto options = ParseOptions(argc, argv);
     if (!options.count("--data") || !options.count("--packaged")) {
         std::fprintf(stderr, "usage: %s --data DIR --packaged DIR --primary URL --backup URL [--frag BYTES] [--recover-only]\n",

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TestClassRegistration.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaState.h"
 #include "platform/reflect/Reflect.h"
@@ -83,7 +84,7 @@ class ProbeComponent : public ProbeBase {
     }
 };
 
-const Reflect::Registrar registerProbes([] {
+const slg::test::TestClassRegistration registerProbes([] {
     Reflect::Enum<ProbeMood>("ProbeMood").Value("Calm", ProbeMood::Calm).Value("Angry", ProbeMood::Angry);
     // A nested name lands inside its outer class's table.
     Reflect::Enum<ProbeSpeed>("ProbeComponent.Speed").Value("Slow", ProbeSpeed::Slow).Value("Fast", ProbeSpeed::Fast);

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "support/TestClassRegistration.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/reflect/ReflectError.h"
 #include "platform/runtime/MonoBehaviour.h"
@@ -59,7 +60,7 @@ private:
 };
 int64_t Probe::counter = 0;
 
-const Reflect::Registrar registerProbe([] {
+const slg::test::TestClassRegistration registerProbe([] {
     Reflect::Enum<Mood>("Mood").Value("Calm", Mood::Calm).Value("Angry", Mood::Angry);
     Reflect::Class<Badge>("Badge")
         .Field("label", &Badge::label)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "support/TempDir.h"
 

@@ -1,13 +1,14 @@
 // Time from the manual clock, timed calls by name, and coroutines with every kind of wait.
 #include <gtest/gtest.h>
 
+#include "support/TestClassRegistration.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 #include "platform/runtime/CoroutineScheduler.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/MainThreadQueue.h"
+#include "platform/base/MainThreadQueue.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/scene/SceneObject.h"
 #include "support/EngineFixture.h"
 
@@ -62,7 +63,7 @@ public:
     }
 };
 
-const Reflect::Registrar registerTicker([] {
+const slg::test::TestClassRegistration registerTicker([] {
     Reflect::Class<Ticker>("Ticker")
         .Base<MonoBehaviour>()
         .Method("Tick", &Ticker::Tick)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TestClassRegistration.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/ObjectCloner.h"
@@ -25,7 +26,7 @@ class SlotHolder : public MonoBehaviour {
     std::vector<NamedSlot> slots;
 };
 
-const Reflect::Registrar registerSlots([] {
+const slg::test::TestClassRegistration registerSlots([] {
     Reflect::Class<NamedSlot>("NamedSlotForCloneTest")
         .Field("name", &NamedSlot::name)
         .Field("target", &NamedSlot::target);

@@ -3,6 +3,7 @@
 // reading back what it wrote.
 #include <gtest/gtest.h>
 
+#include "support/TestClassRegistration.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/ObjectCloner.h"
@@ -40,7 +41,7 @@ protected:
     void Awake() override { sawPartnerInAwake = static_cast<bool>(partner); }
 };
 
-const Reflect::Registrar registerLinker([] {
+const slg::test::TestClassRegistration registerLinker([] {
     Reflect::Class<Stats>("Stats").Field("hp", &Stats::hp).Field("kind", &Stats::kind);
     Reflect::Class<Linker>("Linker")
         .Base<MonoBehaviour>()

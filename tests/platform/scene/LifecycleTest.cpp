@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "support/TestClassRegistration.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/MonoBehaviour.h"
@@ -50,7 +51,7 @@ protected:
     }
 };
 
-const Reflect::Registrar registerRecorder([] {
+const slg::test::TestClassRegistration registerRecorder([] {
     Reflect::Class<Recorder>("LifecycleRecorder").Base<MonoBehaviour>().Field("label", &Recorder::label);
 });
 

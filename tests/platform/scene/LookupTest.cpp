@@ -1,6 +1,7 @@
 // Finding things: layers by name, components by type across the loaded scenes, tags, messages.
 #include <gtest/gtest.h>
 
+#include "support/TestClassRegistration.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/LayerMask.h"
@@ -18,7 +19,7 @@ public:
     void OnSdkMessage(const std::string& text) { heard.push_back(text); }
 };
 
-const Reflect::Registrar registerListener([] {
+const slg::test::TestClassRegistration registerListener([] {
     Reflect::Class<Listener>("LookupListener").Base<MonoBehaviour>().Method("OnSdkMessage", &Listener::OnSdkMessage);
 });
 

@@ -2,6 +2,7 @@
 // during Start, stopping and destroying from inside coroutines and timed calls.
 #include <gtest/gtest.h>
 
+#include "support/TestClassRegistration.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/CoroutineScheduler.h"
 #include "platform/runtime/InvokeScheduler.h"
@@ -48,7 +49,7 @@ protected:
 };
 SelfDestructor::Mode SelfDestructor::mode = SelfDestructor::Mode::UpdateImmediate;
 
-const Reflect::Registrar registerSelfDestructor([] {
+const slg::test::TestClassRegistration registerSelfDestructor([] {
     Reflect::Class<SelfDestructor>("SelfDestructor").Base<MonoBehaviour>().Method("Boom", &SelfDestructor::Boom);
 });
 

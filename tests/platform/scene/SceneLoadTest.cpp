@@ -3,11 +3,12 @@
 // bad names or descriptions refused without harming the running scene.
 #include <gtest/gtest.h>
 
+#include "support/TestClassRegistration.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/MonoBehaviour.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TemplateReader.h"
@@ -35,7 +36,7 @@ protected:
     }
 };
 
-const Reflect::Registrar registerWaker([] { Reflect::Class<Waker>("Waker").Base<MonoBehaviour>().Field("buddy", &Waker::buddy); });
+const slg::test::TestClassRegistration registerWaker([] { Reflect::Class<Waker>("Waker").Base<MonoBehaviour>().Field("buddy", &Waker::buddy); });
 
 const char* kLevel = R"({"objects": [
   {"name": "first", "components": [{"type": "Waker", "fields": {"buddy": {"$ref": "second"}}}]},

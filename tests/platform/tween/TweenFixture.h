@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/tween/DOTween.h"
 #include "platform/tween/DOVirtual.h"
 #include "platform/tween/TweenManager.h"

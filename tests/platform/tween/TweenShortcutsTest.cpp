@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/runtime/Log.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"

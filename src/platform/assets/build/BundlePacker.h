@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 
 namespace slg::platform {
 

@@ -2,7 +2,7 @@
 // selection, and a used flag a handler may set to stop others acting on it.
 #pragma once
 
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace slg::platform {
 

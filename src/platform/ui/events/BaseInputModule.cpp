@@ -66,8 +66,4 @@ void BaseInputModule::Reflection::Register() {
         .Method("Process", &BaseInputModule::Process);
 }
 
-namespace {
-const Reflect::Registrar registerBaseInputModule(&BaseInputModule::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -132,8 +132,4 @@ void BaseRaycaster::Reflection::Register() {
         .Method("IsScrolling", &PointerEventData::IsScrolling);
 }
 
-namespace {
-const Reflect::Registrar registerEventData(&BaseRaycaster::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

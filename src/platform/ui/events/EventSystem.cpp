@@ -6,9 +6,8 @@
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SortingLayer.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/UiTypes.h"
 #include "platform/ui/events/BaseInputModule.h"
 #include "platform/ui/events/BaseRaycaster.h"
 #include "platform/ui/events/ExecuteEvents.h"
@@ -17,7 +16,6 @@ namespace slg::platform {
 
 namespace {
 // Keeps every ui class registered whenever this one is linked in.
-[[maybe_unused]] const size_t kKeepUiTypes = UiTypes::Count();
 }  // namespace
 
 namespace {
@@ -168,9 +166,5 @@ void EventSystem::Reflection::Register() {
         .Method("IsPointerOverGameObject", [](const EventSystem& e) { return e.IsPointerOverGameObject(); })
         .Method("IsPointerOverGameObject", &EventSystem::IsPointerOverGameObject);
 }
-
-namespace {
-const Reflect::Registrar registerEventSystem(&EventSystem::Reflection::Register);
-}  // namespace
 
 }  // namespace slg::platform

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/UIBehaviour.h"
 #include "platform/ui/events/BaseInputModule.h"
 #include "platform/ui/events/RaycastResult.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime/Log.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/events/BaseEventData.h"

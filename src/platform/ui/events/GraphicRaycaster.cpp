@@ -163,8 +163,4 @@ void GraphicRaycaster::Reflection::Register() {
         .Field("maxRayIntersections", &PhysicsRaycaster::maxRayIntersections);
 }
 
-namespace {
-const Reflect::Registrar registerGraphicRaycaster(&GraphicRaycaster::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

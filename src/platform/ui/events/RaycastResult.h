@@ -3,7 +3,7 @@
 
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg::platform {

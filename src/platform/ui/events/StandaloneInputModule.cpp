@@ -3,7 +3,7 @@
 
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/Input.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/events/EventSystem.h"
 #include "platform/ui/events/ExecuteEvents.h"
@@ -226,9 +226,5 @@ void StandaloneInputModule::ProcessDrag(PointerEventData& data) {
 void StandaloneInputModule::Reflection::Register() {
     Reflect::Class<StandaloneInputModule>("StandaloneInputModule").Base<BaseInputModule>();
 }
-
-namespace {
-const Reflect::Registrar registerStandaloneInputModule(&StandaloneInputModule::Reflection::Register);
-}  // namespace
 
 }  // namespace slg::platform

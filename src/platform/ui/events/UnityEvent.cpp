@@ -127,8 +127,4 @@ void UnityEventBase::Reflection::Register() {
     RegisterUnityEvent<UnityEvent<Vector2>, Vector2>("UnityEvent<Vector2>");
 }
 
-namespace {
-const Reflect::Registrar registerUnityEventBase(&UnityEventBase::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

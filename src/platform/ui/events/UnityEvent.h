@@ -14,8 +14,8 @@
 
 #include "platform/reflect/Value.h"
 #include "platform/reflect/ValueTraits.h"
-#include "platform/scene/Object.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 
 namespace slg::platform {
 

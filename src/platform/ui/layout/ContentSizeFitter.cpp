@@ -37,8 +37,4 @@ void ContentSizeFitter::Reflection::Register() {
         .Method("SetLayoutVertical", &ContentSizeFitter::SetLayoutVertical);
 }
 
-namespace {
-const Reflect::Registrar registerContentSizeFitter(&ContentSizeFitter::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

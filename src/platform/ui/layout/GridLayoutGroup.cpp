@@ -142,8 +142,4 @@ void GridLayoutGroup::Reflection::Register() {
         .Field("constraintCount", &GridLayoutGroup::constraintCount);
 }
 
-namespace {
-const Reflect::Registrar registerGridLayoutGroup(&GridLayoutGroup::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

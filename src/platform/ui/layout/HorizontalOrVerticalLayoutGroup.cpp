@@ -147,8 +147,4 @@ void HorizontalOrVerticalLayoutGroup::Reflection::Register() {
     Reflect::Class<VerticalLayoutGroup>("VerticalLayoutGroup").Base<G>();
 }
 
-namespace {
-const Reflect::Registrar registerLayoutGroups(&HorizontalOrVerticalLayoutGroup::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -49,8 +49,4 @@ void LayoutElement::Reflection::Register() {
         .Property("layoutPriority", &LayoutElement::layoutPriority, &LayoutElement::SetLayoutPriority);
 }
 
-namespace {
-const Reflect::Registrar registerLayoutElement(&LayoutElement::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

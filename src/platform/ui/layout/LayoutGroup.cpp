@@ -106,8 +106,4 @@ void LayoutGroup::Reflection::Register() {
         .Property("flexibleHeight", &LayoutGroup::flexibleHeight);
 }
 
-namespace {
-const Reflect::Registrar registerLayoutGroup(&LayoutGroup::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -6,7 +6,7 @@
 
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/layout/ILayoutElement.h"
 
@@ -149,9 +149,5 @@ void LayoutRebuilder::Reflection::Register() {
         .StaticMethod("ForceRebuildLayoutImmediate", &LayoutRebuilder::ForceRebuildLayoutImmediate)
         .StaticMethod("MarkLayoutForRebuild", &LayoutRebuilder::MarkLayoutForRebuild);
 }
-
-namespace {
-const Reflect::Registrar registerLayoutRebuilder(&LayoutRebuilder::Reflection::Register);
-}  // namespace
 
 }  // namespace slg::platform

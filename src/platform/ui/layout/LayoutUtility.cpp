@@ -86,8 +86,4 @@ void LayoutUtility::Reflection::Register() {
         .StaticMethod("GetFlexibleHeight", &LayoutUtility::GetFlexibleHeight);
 }
 
-namespace {
-const Reflect::Registrar registerLayoutUtility(&LayoutUtility::Reflection::Register);
-}  // namespace
-
 }  // namespace slg::platform

@@ -1,5 +1,5 @@
 // Clock: real and manual implementations, and the process-wide current clock.
-#include "platform/runtime/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,11 +1,11 @@
 // Time: per-frame advance from the process clock.
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/runtime/Clock.h"
+#include "platform/base/Clock.h"
 
 namespace slg::platform {
 

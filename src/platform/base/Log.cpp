@@ -1,5 +1,5 @@
 // Log: filter, event fan-out and sinks behind one lock.
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 #include <cstdio>
 #include <fstream>

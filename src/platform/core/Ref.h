@@ -5,8 +5,8 @@
 
 #include <type_traits>
 
-#include "platform/scene/Object.h"
-#include "platform/scene/ObjectHandle.h"
+#include "platform/core/Object.h"
+#include "platform/core/ObjectHandle.h"
 
 namespace slg::platform {
 

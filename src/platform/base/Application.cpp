@@ -1,5 +1,5 @@
 // Application: process-wide player facts.
-#include "platform/runtime/Application.h"
+#include "platform/base/Application.h"
 
 #include <stdexcept>
 #include <utility>

@@ -1,5 +1,5 @@
 // MainThreadQueue: cross-thread hand-over drained by the frame loop.
-#include "platform/runtime/MainThreadQueue.h"
+#include "platform/base/MainThreadQueue.h"
 
 namespace slg::platform {
 

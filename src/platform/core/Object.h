@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/scene/ObjectHandle.h"
+#include "platform/core/ObjectHandle.h"
 
 namespace slg::platform {
 
@@ -27,6 +27,8 @@ public:
     // True once Destroy was asked for (the object lives until the end of the frame).
     bool IsDestroyRequested() const { return destroyRequested_; }
 
+    // The destroy entry points are defined by the scene area (scene/ObjectLifetime.cpp), which owns
+    // destruction.
     // Destroys a scene object (with its children) or a component at the end of the frame, or after
     // `delay` seconds of scaled time. Refs keep resolving until then.
     static void Destroy(Object* object, float delay = 0.0f);
@@ -48,6 +50,8 @@ public:
         return static_cast<T*>(Adopt(std::unique_ptr<Object>(new T(std::forward<Args>(args)...))));
     }
     static void DestroyAllOwned();
+    // Hands an adopted object back to the caller (nullptr when the engine does not own it).
+    static std::unique_ptr<Object> ReleaseOwned(Object* object);
 
 protected:
     explicit Object(std::string name = {});

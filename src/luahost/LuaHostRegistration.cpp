@@ -1,0 +1,42 @@
+// LuaHostRegistration: the registration list of this component, in dependency order.
+#include "luahost/LuaHostRegistration.h"
+
+#include "assets/AssetFacadeRegistration.h"
+#include "luahost/LuaInitGlobal.h"
+#include "startup/StartupServicesRegistration.h"
+
+namespace slg {
+
+void RegisterFrameRateCounter();
+void RegisterGlobalClass();
+void RegisterInjection();
+void RegisterInvokeTag();
+void RegisterLuaBehaviour();
+void RegisterLuaDragBehaviour();
+void RegisterLuaHelpSdk();
+void RegisterLuaInitGlobal();
+void RegisterLuaUpdateBehaviour();
+void RegisterNoticeMsg();
+void RegisterAssetScriptBindings();
+
+void RegisterLuaHost() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterAssetFacade();
+    RegisterStartupServices();
+    LuaInitGlobal::BindOwnGlobals();
+    RegisterFrameRateCounter();
+    RegisterGlobalClass();
+    RegisterInjection();
+    RegisterInvokeTag();
+    RegisterLuaBehaviour();
+    RegisterLuaDragBehaviour();
+    RegisterLuaHelpSdk();
+    RegisterLuaInitGlobal();
+    RegisterLuaUpdateBehaviour();
+    RegisterNoticeMsg();
+    RegisterAssetScriptBindings();
+}
+
+}  // namespace slg

@@ -1,0 +1,19 @@
+// EngineRegistration: the registration list of this component, in dependency order.
+#include "platform/EngineRegistration.h"
+
+#include "platform/ui/UiRegistration.h"
+#include "platform/lua/LuaRegistration.h"
+#include "platform/runtime/RuntimeRegistration.h"
+
+namespace slg::platform {
+
+void RegisterEngine() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterUi();
+    RegisterLua();
+    RegisterRuntime();
+}
+
+}  // namespace slg::platform

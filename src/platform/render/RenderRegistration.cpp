@@ -1,0 +1,33 @@
+// RenderRegistration: the registration list of this component, in dependency order.
+#include "platform/render/RenderRegistration.h"
+
+#include "platform/assets/AssetsRegistration.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace slg::platform {
+
+void RegisterRender() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterAssets();
+    Camera::Reflection::Register();
+    Graphics::Reflection::Register();
+    LineRenderer::Reflection::Register();
+    MeshFilter::Reflection::Register();
+    MeshRenderer::Reflection::Register();
+    RenderTexture::Reflection::Register();
+    Renderer::Reflection::Register();
+    Shader::Reflection::Register();
+    SpriteRenderer::Reflection::Register();
+}
+
+}  // namespace slg::platform
