@@ -28,12 +28,15 @@ AssetBundle& Bundle() {
     return *bundle;
 }
 
-std::string NameOf(int64_t i) { return "panel_" + std::to_string((i * 7919) % kEntries); }
+std::string NameOf(int64_t i) {
+    return "panel_" + std::to_string((i * 7919) % kEntries);
+}
 
 // The reference: what a lookup costs without the index, a case-insensitive pass over every entry.
 std::string ScanForEntry(const std::vector<std::string>& entries, const std::string& name) {
     for (const auto& entry : entries) {
-        if (AssetName::EqualsIgnoreCase(entry, name) || AssetName::EqualsIgnoreCase(AssetName::Stem(entry), name)) {
+        if (AssetName::EqualsIgnoreCase(entry, name) ||
+            AssetName::EqualsIgnoreCase(AssetName::Stem(entry), name)) {
             return entry;
         }
     }
@@ -56,7 +59,7 @@ BENCHMARK(BM_ScanReference);
 
 // Prints the reference's time over the indexed one after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
@@ -69,7 +72,7 @@ public:
         }
     }
 
-private:
+  private:
     std::map<std::string, double> times_;
 };
 }  // namespace

@@ -23,7 +23,8 @@ bool DataFolderLock::Acquire(const std::string& dataFolder) {
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        error_ = errno == EWOULDBLOCK ? "in use by another player" : std::string("cannot lock: ") + std::strerror(errno);
+        error_ = errno == EWOULDBLOCK ? "in use by another player"
+                                      : std::string("cannot lock: ") + std::strerror(errno);
         ::close(fd);
         return false;
     }

@@ -8,7 +8,7 @@
 namespace slg {
 
 class DataFolderLock {
-public:
+  public:
     // The lock file inside the data folder; it stays, only the lock on it comes and goes.
     static constexpr const char* kLockFileName = ".slg-player.lock";
 
@@ -22,7 +22,7 @@ public:
     bool Acquire(const std::string& dataFolder);
     const std::string& error() const { return error_; }
 
-private:
+  private:
     int fd_ = -1;
     std::string error_;
 };

@@ -11,16 +11,16 @@
 #include <thread>
 
 #include "DemoRun.h"
-#include "net/DC.h"
-#include "platform/core/Singleton.h"
 #include "luahost/LuaScriptRunner.h"
+#include "net/DC.h"
 #include "platform/base/Application.h"
-#include "platform/base/MainThreadQueue.h"
 #include "platform/base/Clock.h"
-#include "platform/runtime/Engine.h"
 #include "platform/base/Log.h"
-#include "platform/runtime/Settings.h"
+#include "platform/base/MainThreadQueue.h"
 #include "platform/base/Time.h"
+#include "platform/core/Singleton.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Settings.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/TemplateReader.h"
 #include "startup/StartScene.h"
@@ -33,9 +33,13 @@ using namespace slg::platform;
 namespace {
 std::atomic<bool> stopRequested{false};
 
-void OnInterrupt(int) { stopRequested = true; }
+void OnInterrupt(int) {
+    stopRequested = true;
+}
 
-void Fail(const std::string& message) { std::cerr << "slg-player: " << message << std::endl; }
+void Fail(const std::string& message) {
+    std::cerr << "slg-player: " << message << std::endl;
+}
 
 std::string Absolute(const std::string& path) {
     std::error_code ec;
@@ -56,11 +60,17 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {}
 
 Player::~Player() = default;
 
-void Player::RequestStop() { stopRequested = true; }
+void Player::RequestStop() {
+    stopRequested = true;
+}
 
-std::string Player::BuildFolder() { return SLG_BINARY_DIR; }
+std::string Player::BuildFolder() {
+    return SLG_BINARY_DIR;
+}
 
-std::string Player::DefaultPackagedFolder() { return BuildFolder() + "/demo/packaged"; }
+std::string Player::DefaultPackagedFolder() {
+    return BuildFolder() + "/demo/packaged";
+}
 
 bool Player::Configure() {
     Settings& settings = Settings::Current();

@@ -13,7 +13,7 @@ namespace slg {
 class DemoRun;
 
 class Player {
-public:
+  public:
     // Exit statuses a script can test.
     static constexpr int kExitOk = 0;
     static constexpr int kExitLoadFailure = 1;
@@ -41,7 +41,7 @@ public:
     // Ends the loop at the end of the current frame (Ctrl-C).
     static void RequestStop();
 
-private:
+  private:
     bool Configure();
     int Loop(long& frames);
     void FinishClosingConnection();

@@ -13,10 +13,11 @@ using platform::Sprite;
 
 void AB::InitPfList() {
     for (const char* name :
-         {"pf_activity", "pf_alliance", "pf_bag", "pf_battle", "pf_building", "pf_chat", "pf_city", "pf_earlywarning",
-          "pf_effect", "pf_gift", "pf_guide", "pf_hero", "pf_hotupdate", "pf_login", "pf_mail", "pf_mainui", "pf_map",
-          "pf_pantheon", "pf_petbox", "pf_playerinfo", "pf_positionlabel", "pf_roguelite", "pf_task", "pf_testcase",
-          "pf_world"}) {
+         {"pf_activity",      "pf_alliance",  "pf_bag",          "pf_battle",   "pf_building",
+          "pf_chat",          "pf_city",      "pf_earlywarning", "pf_effect",   "pf_gift",
+          "pf_guide",         "pf_hero",      "pf_hotupdate",    "pf_login",    "pf_mail",
+          "pf_mainui",        "pf_map",       "pf_pantheon",     "pf_petbox",   "pf_playerinfo",
+          "pf_positionlabel", "pf_roguelite", "pf_task",         "pf_testcase", "pf_world"}) {
         AddPfCell(name);
     }
 }
@@ -30,12 +31,14 @@ AssetRef<platform::TextAsset> AB::GetAssetText(const std::string& bundleName, co
     return GetAsset<platform::TextAsset>(bundleName, assetName);
 }
 
-AssetRef<platform::ScriptableObject> AB::GetAssetScriptObj(const std::string& bundleName, const std::string& assetName) {
+AssetRef<platform::ScriptableObject> AB::GetAssetScriptObj(const std::string& bundleName,
+                                                           const std::string& assetName) {
     if (assetName.empty()) return {};
     return GetAsset<platform::ScriptableObject>(bundleName, assetName);
 }
 
-AssetRef<platform::TemplateAsset> AB::GetAssetSceneObject(const std::string& bundleName, const std::string& assetName) {
+AssetRef<platform::TemplateAsset> AB::GetAssetSceneObject(const std::string& bundleName,
+                                                          const std::string& assetName) {
     if (assetName.empty()) return {};
     return GetAsset<platform::TemplateAsset>(bundleName, assetName);
 }
@@ -45,12 +48,14 @@ AssetRef<Sprite> AB::GetAssetSprite(const std::string& bundleName, const std::st
     return GetAsset<Sprite>(bundleName, assetName);
 }
 
-AssetRef<platform::Material> AB::GetAssetMaterial(const std::string& bundleName, const std::string& assetName) {
+AssetRef<platform::Material> AB::GetAssetMaterial(const std::string& bundleName,
+                                                  const std::string& assetName) {
     if (assetName.empty()) return {};
     return GetAsset<platform::Material>(bundleName, assetName);
 }
 
-AssetRef<platform::Texture2D> AB::GetAssetTexture(const std::string& bundleName, const std::string& assetName) {
+AssetRef<platform::Texture2D> AB::GetAssetTexture(const std::string& bundleName,
+                                                  const std::string& assetName) {
     if (assetName.empty()) return {};
     return GetAsset<platform::Texture2D>(bundleName, assetName);
 }
@@ -60,7 +65,8 @@ AssetRef<platform::Mesh> AB::GetAssetMesh(const std::string& bundleName, const s
     return GetAsset<platform::Mesh>(bundleName, assetName);
 }
 
-AssetRef<platform::SkeletonData> AB::GetSkeletonAsset(const std::string& bundleName, const std::string& assetName) {
+AssetRef<platform::SkeletonData> AB::GetSkeletonAsset(const std::string& bundleName,
+                                                      const std::string& assetName) {
     if (assetName.empty()) return {};
     return GetAsset<platform::SkeletonData>(bundleName, assetName);
 }
@@ -97,16 +103,18 @@ AssetRef<Sprite> AB::GetAssetMiniSprite(const std::string& atlasName, const std:
     return GetABAsset<Sprite>(AtlasPrefix(atlasName), assetName);
 }
 
-std::optional<AB::SpriteMap> AB::GetAssetTPSpriteList(const std::string& bundleName, const std::string& assetName) {
+std::optional<AB::SpriteMap> AB::GetAssetTPSpriteList(const std::string& bundleName,
+                                                      const std::string& assetName) {
     auto bundle = platform::Singleton<AssetBundleHelper>::Instance().GetAB(bundleName);
     if (!bundle) return std::nullopt;
     SpriteMap sprites;
-    for (const auto& sprite : bundle->LoadAssetWithSubAssets<Sprite>(assetName)) sprites[sprite->name()] = sprite;
+    for (const auto& sprite : bundle->LoadAssetWithSubAssets<Sprite>(assetName))
+        sprites[sprite->name()] = sprite;
     return sprites;
 }
 
-std::optional<AB::SpriteMap> AB::GetAssetSoSpriteList(const std::string& bundleName, const std::string& assetName,
-                                                      bool bForce) {
+std::optional<AB::SpriteMap> AB::GetAssetSoSpriteList(const std::string& bundleName,
+                                                      const std::string& assetName, bool bForce) {
     auto cached = SoCache.find(assetName);
     if (cached != SoCache.end() && !bForce) return cached->second;
     std::optional<SpriteMap> sprites = GetAssetTPSpriteList(bundleName, assetName);
@@ -115,7 +123,8 @@ std::optional<AB::SpriteMap> AB::GetAssetSoSpriteList(const std::string& bundleN
 }
 
 AssetRef<Sprite> AB::GetAssetTPSprite2(const std::string& tpName, const std::string& sprName) {
-    std::optional<SpriteMap> sprites = GetAssetSoSpriteList(platform::AssetName::ToLower(tpName), tpName, false);
+    std::optional<SpriteMap> sprites =
+        GetAssetSoSpriteList(platform::AssetName::ToLower(tpName), tpName, false);
     if (!sprites) return {};
     auto sprite = sprites->find(sprName);
     return sprite == sprites->end() ? AssetRef<Sprite>() : sprite->second;
@@ -127,7 +136,9 @@ void AB::UnloadAll() {
     SoCache.clear();
 }
 
-void AB::UnloadSoCache(const std::string& assetName) { SoCache.erase(assetName); }
+void AB::UnloadSoCache(const std::string& assetName) {
+    SoCache.erase(assetName);
+}
 
 void AB::LoadScene(const std::string& sceneName) {
     const std::string lower = platform::AssetName::ToLower(sceneName);
@@ -175,9 +186,10 @@ void RegisterAB() {
         .StaticMethod("GetAssetMiniSprite", &AB::GetAssetMiniSprite)
         .StaticMethod("GetAssetTPSpriteList",
                       [spriteMap](Bundle b, Bundle a) { return spriteMap(AB::GetAssetTPSpriteList(b, a)); })
-        .StaticMethod("GetAssetSoSpriteList", [spriteMap](Bundle b, Bundle a, bool force) {
-            return spriteMap(AB::GetAssetSoSpriteList(b, a, force));
-        })
+        .StaticMethod("GetAssetSoSpriteList",
+                      [spriteMap](Bundle b, Bundle a, bool force) {
+                          return spriteMap(AB::GetAssetSoSpriteList(b, a, force));
+                      })
         .StaticMethod("GetAssetTPSprite2", &AB::GetAssetTPSprite2)
         .StaticMethod("UnloadAll", &AB::UnloadAll)
         .StaticMethod("UnloadSoCache", &AB::UnloadSoCache)

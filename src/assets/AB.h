@@ -18,13 +18,13 @@
 #include "platform/assets/TemplateAsset.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/assets/Texture2D.h"
-#include "platform/core/Singleton.h"
 #include "platform/base/Log.h"
+#include "platform/core/Singleton.h"
 
 namespace slg {
 
 class AB {
-public:
+  public:
     using SpriteMap = std::map<std::string, platform::AssetRef<platform::Sprite>>;
 
     // The template bundles searched, in order, when a template is asked for under "pf".
@@ -65,35 +65,41 @@ public:
     }
 
     // None for an empty asset name, otherwise GetAsset of that type.
-    static platform::AssetRef<platform::TextAsset> GetAssetText(const std::string& bundleName, const std::string& assetName);
+    static platform::AssetRef<platform::TextAsset> GetAssetText(const std::string& bundleName,
+                                                                const std::string& assetName);
     static platform::AssetRef<platform::ScriptableObject> GetAssetScriptObj(const std::string& bundleName,
-                                                                           const std::string& assetName);
+                                                                            const std::string& assetName);
     static platform::AssetRef<platform::TemplateAsset> GetAssetSceneObject(const std::string& bundleName,
-                                                                          const std::string& assetName);
-    static platform::AssetRef<platform::Sprite> GetAssetSprite(const std::string& bundleName, const std::string& assetName);
+                                                                           const std::string& assetName);
+    static platform::AssetRef<platform::Sprite> GetAssetSprite(const std::string& bundleName,
+                                                               const std::string& assetName);
     static platform::AssetRef<platform::Material> GetAssetMaterial(const std::string& bundleName,
-                                                                  const std::string& assetName);
+                                                                   const std::string& assetName);
     static platform::AssetRef<platform::Texture2D> GetAssetTexture(const std::string& bundleName,
-                                                                  const std::string& assetName);
-    static platform::AssetRef<platform::Mesh> GetAssetMesh(const std::string& bundleName, const std::string& assetName);
+                                                                   const std::string& assetName);
+    static platform::AssetRef<platform::Mesh> GetAssetMesh(const std::string& bundleName,
+                                                           const std::string& assetName);
     static platform::AssetRef<platform::SkeletonData> GetSkeletonAsset(const std::string& bundleName,
-                                                                      const std::string& assetName);
+                                                                       const std::string& assetName);
     // "SourceHanSansCN-Heavy" comes from bundle "font_heavy", every other font from "font".
     static platform::AssetRef<platform::Font> GetFont(const std::string& assetName);
 
     // A sprite of a packed atlas, through TPCache; falls back to a single sprite of the prefix bundle.
-    static platform::AssetRef<platform::Sprite> GetAssetTPSprite(const std::string& tpName, const std::string& assetName);
+    static platform::AssetRef<platform::Sprite> GetAssetTPSprite(const std::string& tpName,
+                                                                 const std::string& assetName);
     static platform::AssetRef<platform::Sprite> GetAssetAtlasSprite(const std::string& atlasName,
-                                                                   const std::string& assetName);
+                                                                    const std::string& assetName);
     // The single sprite `assetName` of the bundle named by the atlas prefix.
     static platform::AssetRef<platform::Sprite> GetAssetMiniSprite(const std::string& atlasName,
-                                                                  const std::string& assetName);
+                                                                   const std::string& assetName);
     // Every sprite of that asset by sprite name (later ones replace earlier ones of the same name);
     // none when the bundle cannot be loaded.
-    static std::optional<SpriteMap> GetAssetTPSpriteList(const std::string& bundleName, const std::string& assetName);
-    static std::optional<SpriteMap> GetAssetSoSpriteList(const std::string& bundleName, const std::string& assetName,
-                                                         bool bForce);
-    static platform::AssetRef<platform::Sprite> GetAssetTPSprite2(const std::string& tpName, const std::string& sprName);
+    static std::optional<SpriteMap> GetAssetTPSpriteList(const std::string& bundleName,
+                                                         const std::string& assetName);
+    static std::optional<SpriteMap> GetAssetSoSpriteList(const std::string& bundleName,
+                                                         const std::string& assetName, bool bForce);
+    static platform::AssetRef<platform::Sprite> GetAssetTPSprite2(const std::string& tpName,
+                                                                  const std::string& sprName);
 
     static void UnloadAll();
     static void UnloadSoCache(const std::string& assetName);
@@ -104,7 +110,7 @@ public:
     // The part of an atlas name before its first "_", in lower case ("Common_Icons" -> "common").
     static std::string AtlasPrefix(const std::string& atlasName);
 
-private:
+  private:
     static void LogGetAssetError(const std::string& bundleName, const std::string& assetName) {
         platform::Log::Warning("AB GetAsset Error ===============" + bundleName + " # " + assetName);
     }

@@ -7,9 +7,9 @@
 #include "hotupdate/dialogs/TipUpdate.h"
 #include "hotupdate/dialogs/UpdateDialogBase.h"
 #include "luahost/LuaHelp.h"
+#include "platform/base/Log.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
-#include "platform/base/Log.h"
 #include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
 #include "startup/Para.h"
@@ -260,7 +260,9 @@ void ABUpdater::CleanFiles() {
     UpdateFolders::DeleteFilesIn(UpdateFolders::Update);
 }
 
-void ABUpdater::createNeedsDir() { UpdateFolders::CreateAll(); }
+void ABUpdater::createNeedsDir() {
+    UpdateFolders::CreateAll();
+}
 
 void RegisterABUpdater() {
     auto builder = platform::Reflect::Class<ABUpdater>("ABUpdater");

@@ -74,7 +74,9 @@ std::string ABUpdaterBase::GetFileInfoStream(const std::string& fileName, const 
     return InstalledFiles::Packaged(fileName, defauleValue);
 }
 
-std::string ABUpdaterBase::GetCurrentVersion() { return InstalledFiles::CurrentVersion(); }
+std::string ABUpdaterBase::GetCurrentVersion() {
+    return InstalledFiles::CurrentVersion();
+}
 
 // ---------------------------------------------------------------- versions
 

@@ -8,11 +8,11 @@
 #include "assets/AB.h"
 #include "luahost/InvokeTagSort.h"
 #include "luahost/LuaInitGlobal.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/MainThreadQueue.h"
 #include "platform/base/Time.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/scene/SceneObject.h"
 
 namespace slg {

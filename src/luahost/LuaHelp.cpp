@@ -1,7 +1,7 @@
 // LuaHelp: the SDK bridge on each platform, the tracking upload and the customer-service page.
 #include "luahost/LuaHelp.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -15,8 +15,8 @@
 #include "platform/sdk/NativeSdk.h"
 #include "startup/JsonMember.h"
 #include "startup/LD.h"
-#include "startup/SDKInterface.h"
 #include "startup/Para.h"
+#include "startup/SDKInterface.h"
 #include "startup/StartupSettings.h"
 
 namespace slg {
@@ -25,23 +25,30 @@ using platform::Application;
 using platform::Log;
 using platform::RuntimePlatform;
 
-
 std::string LuaHelp::GetPlatform() {
     switch (Application::platform()) {
-        case RuntimePlatform::Android: return "android";
-        case RuntimePlatform::IPhonePlayer: return "ios";
-        case RuntimePlatform::Desktop: break;
+        case RuntimePlatform::Android:
+            return "android";
+        case RuntimePlatform::IPhonePlayer:
+            return "ios";
+        case RuntimePlatform::Desktop:
+            break;
     }
     return "win";
 }
 
-std::string LuaHelp::GetSysLang() { return platform::SystemLanguageName(Application::systemLanguage()); }
+std::string LuaHelp::GetSysLang() {
+    return platform::SystemLanguageName(Application::systemLanguage());
+}
 
-std::string LuaHelp::CallSDK(const std::string& clsName, const std::string& funcName, const std::string& param) {
+std::string LuaHelp::CallSDK(const std::string& clsName, const std::string& funcName,
+                             const std::string& param) {
     return SDKInterface::Call(clsName, funcName, param);
 }
 
-std::string LuaHelp::CallSDKEx(const std::string& param) { return CallSDK(appClsName, appMethodName, param); }
+std::string LuaHelp::CallSDKEx(const std::string& param) {
+    return CallSDK(appClsName, appMethodName, param);
+}
 
 void LuaHelp::Upload(const std::string& tag, const std::string& msg) {
     try {
@@ -97,9 +104,13 @@ std::string LuaHelp::UrlEncode(std::string_view res) {
     return out;
 }
 
-void LuaHelp::TestHotFix() const { Log::Info("TestHotFix"); }
+void LuaHelp::TestHotFix() const {
+    Log::Info("TestHotFix");
+}
 
-std::string LuaHelp::MD5EnCode(std::string_view message) { return Para::GetMD5Hash(message); }
+std::string LuaHelp::MD5EnCode(std::string_view message) {
+    return Para::GetMD5Hash(message);
+}
 
 std::string LuaHelp::RandString(int len) {
     static constexpr char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";

@@ -10,7 +10,7 @@
 namespace slg {
 
 class LuaHelp {
-public:
+  public:
     // Local milliseconds when the scripts' start-up began.
     static inline std::int64_t loadingTime = 0;
     // The scene the scene cleaner loads next.
@@ -26,7 +26,8 @@ public:
 
     // Calls the platform SDK with a JSON command text and gives its JSON answer; never raises: a failed
     // call gives "{}" and a log line.
-    static std::string CallSDK(const std::string& clsName, const std::string& funcName, const std::string& param);
+    static std::string CallSDK(const std::string& clsName, const std::string& funcName,
+                               const std::string& param);
     static std::string CallSDKEx(const std::string& param);
 
     // Sends the tracking point {"cmd":"upload","tag":tag,"msg":msg}; never raises.

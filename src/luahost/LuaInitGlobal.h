@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <optional>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>

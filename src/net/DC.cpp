@@ -12,13 +12,13 @@
 #include "luahost/LuaInitGlobal.h"
 #include "net/ExactDateFormat.h"
 #include "net/GameFrame.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 #include "platform/core/Singleton.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/WebSocket.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Clock.h"
-#include "platform/base/Log.h"
 
 namespace slg {
 
@@ -142,7 +142,8 @@ void DC::ConnectionLost(const std::string& reason) {
 
 bool DC::CheckConnection() {
     if (webSocket && webSocket->IsOpen()) return true;
-    if (!_isReconnect && isLogin) Notify(events.showReconnect, std::string("1"), std::string("Socket disconnect"));
+    if (!_isReconnect && isLogin)
+        Notify(events.showReconnect, std::string("1"), std::string("Socket disconnect"));
     return false;
 }
 

@@ -50,8 +50,8 @@ class DC {
     static inline bool isLogin = false;  // set by the scripts once the player is logged in
     // What the connection tells the HUD and the persistent layer (installed by the controllers).
     static inline ConnectionEvents events;
-    bool _isReconnect = false;           // the current connection attempt is a reconnect
-    std::int32_t _reconnectCount = 0;    // 1 while a reconnect attempt is pending
+    bool _isReconnect = false;         // the current connection attempt is a reconnect
+    std::int32_t _reconnectCount = 0;  // 1 while a reconnect attempt is pending
 
     // Closes any current socket and opens a new one to `url`; a missing (none or empty) URL opens
     // nothing. Throws std::invalid_argument for a URL that is not ws:// or wss://, before the current

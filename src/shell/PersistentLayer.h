@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/core/Rect.h"
+#include "platform/core/Ref.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/runtime/Screen.h"
-#include "platform/core/Ref.h"
 
 namespace slg::platform {
 class Text;

@@ -1,16 +1,16 @@
 // GUtils: time stamps from the process clock, Base64 through the codec, URL coding byte by byte.
 #include "startup/GUtils.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
 
 #include <ctime>
 
 #include <fmt/format.h>
 
+#include "platform/base/Clock.h"
 #include "platform/codec/Base64.h"
 #include "platform/codec/Md5.h"
 #include "platform/codec/TextEncoding.h"
-#include "platform/base/Clock.h"
 
 namespace slg {
 
@@ -67,8 +67,8 @@ std::string GUtils::GetDtStr() {
 
 std::string GUtils::GetDtStr2() {
     const UtcFields f = NowUtc();
-    return fmt::format("{:04d}-{:02d}-{:02d} {:02d}:{:02d}:{:02d}.{:03d}", f.tm.tm_year + 1900, f.tm.tm_mon + 1,
-                       f.tm.tm_mday, f.tm.tm_hour, f.tm.tm_min, f.tm.tm_sec, f.millis);
+    return fmt::format("{:04d}-{:02d}-{:02d} {:02d}:{:02d}:{:02d}.{:03d}", f.tm.tm_year + 1900,
+                       f.tm.tm_mon + 1, f.tm.tm_mday, f.tm.tm_hour, f.tm.tm_min, f.tm.tm_sec, f.millis);
 }
 
 std::uint64_t GUtils::GetTimeStamp() {
@@ -92,16 +92,22 @@ std::string GUtils::GetMidStr(std::string_view src, std::string_view sleft, std:
     return std::string(src.substr(begin, end - begin));
 }
 
-std::string GUtils::EncodeBase64(std::string_view src) { return EncodeBase64(src, "utf-8"); }
+std::string GUtils::EncodeBase64(std::string_view src) {
+    return EncodeBase64(src, "utf-8");
+}
 
 std::string GUtils::EncodeBase64(std::string_view src, std::string_view enc) {
     const auto bytes = ToEncoding(src, enc);
     return bytes ? Base64::Encode(*bytes) : std::string();
 }
 
-std::string GUtils::EncodeBase64Arr(std::string_view bytes) { return Base64::Encode(bytes); }
+std::string GUtils::EncodeBase64Arr(std::string_view bytes) {
+    return Base64::Encode(bytes);
+}
 
-std::string GUtils::DecodeBase64(std::string_view src) { return DecodeBase64(src, "utf-8"); }
+std::string GUtils::DecodeBase64(std::string_view src) {
+    return DecodeBase64(src, "utf-8");
+}
 
 std::string GUtils::DecodeBase64(std::string_view src, std::string_view enc) {
     const auto bytes = Base64::TryDecode(src);
@@ -109,18 +115,26 @@ std::string GUtils::DecodeBase64(std::string_view src, std::string_view enc) {
     return FromEncoding(*bytes, enc).value_or(std::string());
 }
 
-std::optional<std::string> GUtils::DecodeBase64Arr(std::string_view src) { return Base64::TryDecode(src); }
-
-std::string GUtils::Md5Str(std::string_view src) { return platform::Md5::HexOf(src); }
-
-bool GUtils::UrlNeedEncode(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDigit(c) || c == ' ' || c == '-' || c == '.' ||
-           c == '_' || c == '*';
+std::optional<std::string> GUtils::DecodeBase64Arr(std::string_view src) {
+    return Base64::TryDecode(src);
 }
 
-bool GUtils::IsDigit(char c) { return c >= '0' && c <= '9'; }
+std::string GUtils::Md5Str(std::string_view src) {
+    return platform::Md5::HexOf(src);
+}
 
-bool GUtils::IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool GUtils::UrlNeedEncode(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDigit(c) || c == ' ' || c == '-' ||
+           c == '.' || c == '_' || c == '*';
+}
+
+bool GUtils::IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool GUtils::IsHex(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 std::string GUtils::UrlEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -160,7 +174,9 @@ std::string GUtils::UrlDecode(std::string_view text) {
 
 namespace {
 // The scripts' view: every helper by class name; characters travel as one-character texts.
-char FirstChar(const std::string& c) { return c.empty() ? '\0' : c.front(); }
+char FirstChar(const std::string& c) {
+    return c.empty() ? '\0' : c.front();
+}
 }  // namespace
 
 void RegisterGUtils() {
@@ -168,24 +184,24 @@ void RegisterGUtils() {
         .StaticMethod("GetDtStr", &GUtils::GetDtStr)
         .StaticMethod("GetDtStr2", &GUtils::GetDtStr2)
         .StaticMethod("GetTimeStamp", &GUtils::GetTimeStamp)
-        .StaticMethod("GetMidStr", [](const std::string& src, const std::string& l, const std::string& r) {
-            return GUtils::GetMidStr(src, l, r);
-        })
+        .StaticMethod("GetMidStr", [](const std::string& src, const std::string& l,
+                                      const std::string& r) { return GUtils::GetMidStr(src, l, r); })
         .StaticMethod("EncodeBase64", [](const std::string& src) { return GUtils::EncodeBase64(src); })
-        .StaticMethod("EncodeBase64", [](const std::string& src, const std::string& enc) {
-            return GUtils::EncodeBase64(src, enc);
-        })
-        .StaticMethod("EncodeBase64Arr", [](const std::string& bytes) { return GUtils::EncodeBase64Arr(bytes); })
+        .StaticMethod("EncodeBase64", [](const std::string& src,
+                                         const std::string& enc) { return GUtils::EncodeBase64(src, enc); })
+        .StaticMethod("EncodeBase64Arr",
+                      [](const std::string& bytes) { return GUtils::EncodeBase64Arr(bytes); })
         .StaticMethod("DecodeBase64", [](const std::string& src) { return GUtils::DecodeBase64(src); })
-        .StaticMethod("DecodeBase64", [](const std::string& src, const std::string& enc) {
-            return GUtils::DecodeBase64(src, enc);
-        })
-        .StaticMethod("DecodeBase64Arr", [](const std::string& src) -> platform::Value {
-            auto bytes = GUtils::DecodeBase64Arr(src);
-            return bytes ? platform::Value(std::move(*bytes)) : platform::Value();
-        })
+        .StaticMethod("DecodeBase64", [](const std::string& src,
+                                         const std::string& enc) { return GUtils::DecodeBase64(src, enc); })
+        .StaticMethod("DecodeBase64Arr",
+                      [](const std::string& src) -> platform::Value {
+                          auto bytes = GUtils::DecodeBase64Arr(src);
+                          return bytes ? platform::Value(std::move(*bytes)) : platform::Value();
+                      })
         .StaticMethod("Md5Str", [](const std::string& src) { return GUtils::Md5Str(src); })
-        .StaticMethod("UrlNeedEncode", [](const std::string& c) { return GUtils::UrlNeedEncode(FirstChar(c)); })
+        .StaticMethod("UrlNeedEncode",
+                      [](const std::string& c) { return GUtils::UrlNeedEncode(FirstChar(c)); })
         .StaticMethod("IsDigit", [](const std::string& c) { return GUtils::IsDigit(FirstChar(c)); })
         .StaticMethod("IsHex", [](const std::string& c) { return GUtils::IsHex(FirstChar(c)); })
         .StaticMethod("UrlEncode", [](const std::string& text) { return GUtils::UrlEncode(text); })

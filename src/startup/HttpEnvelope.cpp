@@ -1,6 +1,6 @@
 // HttpEnvelope: dt formatting, key derivation and the JSON envelope on the shared codec.
 #include "startup/HttpEnvelope.h"
-#include "platform/core/JsonNesting.h"
+#include "platform/base/JsonNesting.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>

@@ -1,7 +1,7 @@
 // LD: the stored-preference calls, boolean parsing, protobuf JSON and the soldier caches.
 #include "startup/LD.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,22 +24,32 @@ std::string TrimBlanks(std::string_view text) {
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 }  // namespace
 
-std::string LD::GetItem(std::string_view key) { return PlayerPrefs::GetString(key, ""); }
+std::string LD::GetItem(std::string_view key) {
+    return PlayerPrefs::GetString(key, "");
+}
 
-int LD::GetItemInt(std::string_view key) { return PlayerPrefs::GetInt(key, 0); }
+int LD::GetItemInt(std::string_view key) {
+    return PlayerPrefs::GetInt(key, 0);
+}
 
-void LD::SetItem(std::string_view key, int value) { PlayerPrefs::SetInt(key, value); }
+void LD::SetItem(std::string_view key, int value) {
+    PlayerPrefs::SetInt(key, value);
+}
 
-void LD::SetItem(std::string_view key, std::string_view value) { PlayerPrefs::SetString(key, value); }
+void LD::SetItem(std::string_view key, std::string_view value) {
+    PlayerPrefs::SetString(key, value);
+}
 
-void LD::SetItem(std::string_view key, bool value) { PlayerPrefs::SetString(key, value ? "True" : "False"); }
+void LD::SetItem(std::string_view key, bool value) {
+    PlayerPrefs::SetString(key, value ? "True" : "False");
+}
 
 bool LD::GetItemBool(std::string_view key, bool defaultValue) {
     if (!PlayerPrefs::HasKey(key)) return defaultValue;
@@ -49,7 +59,9 @@ bool LD::GetItemBool(std::string_view key, bool defaultValue) {
     return defaultValue;
 }
 
-bool LD::HasKey(std::string_view key) { return PlayerPrefs::HasKey(key); }
+bool LD::HasKey(std::string_view key) {
+    return PlayerPrefs::HasKey(key);
+}
 
 void LD::SetObject(std::string_view key, const google::protobuf::Message& message) {
     std::string json;
@@ -66,7 +78,8 @@ void LD::ParseObject(std::string_view key, google::protobuf::Message& message) {
 
 LD::SoldierActionMap& LD::GetSoldierMap(std::string_view soName, std::string_view act) {
     auto soldier = SoNameMap.find(soName);
-    if (soldier == SoNameMap.end()) soldier = SoNameMap.emplace(std::string(soName), decltype(soldier->second){}).first;
+    if (soldier == SoNameMap.end())
+        soldier = SoNameMap.emplace(std::string(soName), decltype(soldier->second){}).first;
     auto& actions = soldier->second;
     auto action = actions.find(std::string(act));
     if (action == actions.end()) {
@@ -77,8 +90,8 @@ LD::SoldierActionMap& LD::GetSoldierMap(std::string_view soName, std::string_vie
     return action->second;
 }
 
-const std::string& LD::GetSoFrame(SoldierActionMap& dic, std::string_view soName, std::string_view act, int dir,
-                                  int index) {
+const std::string& LD::GetSoFrame(SoldierActionMap& dic, std::string_view soName, std::string_view act,
+                                  int dir, int index) {
     auto direction = dic.find(dir);
     if (direction == dic.end()) throw std::out_of_range("LD.GetSoFrame: no direction " + std::to_string(dir));
     auto& frames = direction->second;
@@ -110,11 +123,11 @@ void RegisterLD() {
         .StaticMethod("GetItem", [](const std::string& key) { return LD::GetItem(key); })
         .StaticMethod("GetItemInt", [](const std::string& key) { return LD::GetItemInt(key); })
         .StaticMethod("SetItem", [](const std::string& key, int value) { LD::SetItem(key, value); })
-        .StaticMethod("SetItem", [](const std::string& key, const std::string& value) {
-            LD::SetItem(key, std::string_view(value));
-        })
+        .StaticMethod("SetItem", [](const std::string& key,
+                                    const std::string& value) { LD::SetItem(key, std::string_view(value)); })
         .StaticMethod("SetItem", [](const std::string& key, bool value) { LD::SetItem(key, value); })
-        .StaticMethod("GetItemBool", [](const std::string& key, bool fallback) { return LD::GetItemBool(key, fallback); })
+        .StaticMethod("GetItemBool",
+                      [](const std::string& key, bool fallback) { return LD::GetItemBool(key, fallback); })
         .StaticMethod("HasKey", [](const std::string& key) { return LD::HasKey(key); })
         .StaticMethod("GetSoABName", [](const std::string& name) { return LD::GetSoABName(name); });
 }

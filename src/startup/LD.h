@@ -12,7 +12,7 @@
 namespace slg {
 
 class LD {
-public:
+  public:
     // direction (1..5) -> frame index -> frame name
     using SoldierActionMap = std::map<int, std::map<int, std::string>>;
     // soldier name -> action name -> SoldierActionMap

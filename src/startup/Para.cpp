@@ -1,7 +1,7 @@
 // Para: endpoint choice, the start-up request text, the system parameters and the envelope.
 #include "startup/Para.h"
+#include "platform/base/JsonNesting.h"
 #include "platform/codec/Aes128Ecb.h"
-#include "platform/core/JsonNesting.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
 
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "hotupdate/InstalledFiles.h"
-#include "platform/codec/Md5.h"
 #include "platform/base/Application.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+#include "platform/codec/Md5.h"
 #include "startup/HttpEnvelope.h"
 #include "startup/JsonMember.h"
 #include "startup/LD.h"
@@ -161,8 +161,8 @@ std::string Para::GetUpdatePara() {
 
 std::string Para::GetCommonSysPara() {
     if (Application::isMobilePlatform()) {
-        const std::string answer =
-            SDKInterface::Call(std::string(kAppParamClass), std::string(kAppParamMethod), std::string(kAppParamCommand));
+        const std::string answer = SDKInterface::Call(
+            std::string(kAppParamClass), std::string(kAppParamMethod), std::string(kAppParamCommand));
         std::string data = AppParamData(answer);
         if (!data.empty()) return data;
     }
@@ -262,7 +262,9 @@ std::string Para::GetMD5Hash(std::string_view text) {
 namespace {
 // The scripts' view: every process-wide value and operation by class name. Keys travel as 16-byte
 // texts; AppendPara gives the extended text back (Lua texts cannot be changed in place).
-Para::Key KeyOf(const std::string& bytes) { return platform::Aes128Ecb::KeyFromBytes(bytes); }
+Para::Key KeyOf(const std::string& bytes) {
+    return platform::Aes128Ecb::KeyFromBytes(bytes);
+}
 }  // namespace
 
 void RegisterPara() {

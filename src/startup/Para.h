@@ -11,7 +11,7 @@
 namespace slg {
 
 class Para {
-public:
+  public:
     using Key = std::array<std::uint8_t, 16>;
 
     static inline std::string TAG = "ConstData.Para";

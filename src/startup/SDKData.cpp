@@ -1,15 +1,17 @@
 // SDKData: the settings holder; the asset comes from bundle "data" through the loader the asset facade
 // installs.
 #include "startup/SDKData.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
 
-#include "platform/core/Singleton.h"
 #include "platform/base/Log.h"
+#include "platform/core/Singleton.h"
 
 namespace slg {
 
-SDKData& SDKData::Instance() { return platform::Singleton<SDKData>::Instance(); }
+SDKData& SDKData::Instance() {
+    return platform::Singleton<SDKData>::Instance();
+}
 
 void SDKData::Init() {
     if (isInit) return;

@@ -10,7 +10,7 @@
 namespace slg {
 
 class SDKData {
-public:
+  public:
     static SDKData& Instance();
 
     // The loaded settings; none until Init.

@@ -1,13 +1,13 @@
 // SDKHelp: inbound SDK messages to the iOS bridge or the scripts.
 #include "startup/SDKHelp.h"
-#include "platform/core/JsonNesting.h"
+#include "platform/base/JsonNesting.h"
 
 #include <rapidjson/document.h>
 
-#include "platform/reflect/ClassBuilder.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
+#include "platform/reflect/ClassBuilder.h"
+#include "platform/reflect/Reflect.h"
 #include "shell/HUD.h"
 #include "startup/JsonMember.h"
 

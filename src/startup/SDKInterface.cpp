@@ -1,6 +1,6 @@
 // SDKInterface: the native SDK call on each platform and the desktop stand-in.
 #include "startup/SDKInterface.h"
-#include "platform/core/JsonNesting.h"
+#include "platform/base/JsonNesting.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -26,13 +26,15 @@ namespace {
 std::string CommandOf(const std::string& param, rapidjson::Document& document) {
     if (!platform::JsonNesting::Within(param)) throw std::invalid_argument("command nests too deeply");
     document.Parse<rapidjson::kParseIterativeFlag>(param.data(), param.size());
-    if (document.HasParseError() || !document.IsObject()) throw std::invalid_argument("command is no JSON object");
+    if (document.HasParseError() || !document.IsObject())
+        throw std::invalid_argument("command is no JSON object");
     return JsonMember::String(document, "cmd").value_or(std::string());
 }
 
 }  // namespace
 
-std::string SDKInterface::JsonObject(std::initializer_list<std::pair<std::string_view, std::string_view>> members) {
+std::string SDKInterface::JsonObject(
+    std::initializer_list<std::pair<std::string_view, std::string_view>> members) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
@@ -44,7 +46,8 @@ std::string SDKInterface::JsonObject(std::initializer_list<std::pair<std::string
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-std::string SDKInterface::Call(const std::string& clsName, const std::string& funcName, const std::string& param) {
+std::string SDKInterface::Call(const std::string& clsName, const std::string& funcName,
+                               const std::string& param) {
     Log::InfoF("CallSDK {0},{1},{2}", clsName, funcName, param);
     std::string result;
     switch (Application::platform()) {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/HttpRequest.h"
 #include "platform/base/Log.h"
-#include "platform/runtime/MonoBehaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"

@@ -1,6 +1,6 @@
 // StartupAnswer: reading the answer's keys as texts, integers and flags.
 #include "startup/StartupAnswer.h"
-#include "platform/core/JsonNesting.h"
+#include "platform/base/JsonNesting.h"
 
 #include <rapidjson/document.h>
 

@@ -10,16 +10,16 @@
 #include "assets/AssetBundleHelper.h"
 #include "platform/assets/AssetBundleManifest.h"
 #include "platform/assets/Resources.h"
-#include "platform/core/Singleton.h"
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
+#include "platform/core/Singleton.h"
 #include "support/AssetFiles.h"
 #include "support/EngineFixture.h"
 
 namespace slg {
 
 class AssetShellFixture : public test::EngineFixture {
-protected:
+  protected:
     using Entries = std::map<std::string, test::Bytes>;
 
     void SetUp() override {
@@ -33,9 +33,10 @@ protected:
         platform::Singleton<AssetBundleHelper>::Reset();
         AB::listPfAB.clear();
         AB::UnloadAll();
-        logId = platform::Log::Subscribe([this](const std::string& message, const std::string&, platform::LogType type) {
-            logs.push_back({type, message});
-        });
+        logId = platform::Log::Subscribe(
+            [this](const std::string& message, const std::string&, platform::LogType type) {
+                logs.push_back({type, message});
+            });
     }
 
     void TearDown() override {
@@ -50,9 +51,15 @@ protected:
 
     AssetBundleHelper& Helper() { return platform::Singleton<AssetBundleHelper>::Instance(); }
 
-    void Packaged(const std::string& bundle, const Entries& entries) { test::WriteBundle(temp / "packaged" / bundle, entries); }
-    void Updated(const std::string& bundle, const Entries& entries) { test::WriteBundle(temp / "data/update" / bundle, entries); }
-    static Entries Text(const std::string& name, const std::string& text) { return {{name, test::ToBytes(text)}}; }
+    void Packaged(const std::string& bundle, const Entries& entries) {
+        test::WriteBundle(temp / "packaged" / bundle, entries);
+    }
+    void Updated(const std::string& bundle, const Entries& entries) {
+        test::WriteBundle(temp / "data/update" / bundle, entries);
+    }
+    static Entries Text(const std::string& name, const std::string& text) {
+        return {{name, test::ToBytes(text)}};
+    }
 
     // The platform bundle with `all` as every bundle's full dependency list (direct = all here).
     void Manifest(const std::map<std::string, std::vector<std::string>>& all, bool inUpdate = false) {

@@ -41,7 +41,7 @@ using platform::SceneObject;
 using platform::Text;
 
 class DialogsTest : public HotUpdateFixture {
-protected:
+  protected:
     void SetUp() override {
         HotUpdateFixture::SetUp();
         Engine::ResetForTests();
@@ -90,11 +90,13 @@ protected:
     // The game's scripts, as far as entering the game needs them.
     void PackageScripts() const {
         // The script bundle only ever comes from the update folder.
-        test::WriteBundle(persistent_ / "update" / "script",
-                          {{"LuaMain.lua", test::ToBytes("LuaMain = {}\n"
-                                                         "function LuaMain:new(o) return setmetatable(o or {}, {__index = self}) end\n"
-                                                         "function LuaMain:LoadPB() end\n"
-                                                         "function LuaMain:LoadManager() entered = true end\n")}});
+        test::WriteBundle(
+            persistent_ / "update" / "script",
+            {{"LuaMain.lua",
+              test::ToBytes("LuaMain = {}\n"
+                            "function LuaMain:new(o) return setmetatable(o or {}, {__index = self}) end\n"
+                            "function LuaMain:LoadPB() end\n"
+                            "function LuaMain:LoadManager() entered = true end\n")}});
     }
     static bool EnteredTheGame() {
         return LuaBehaviour::HasLuaEnv() && LuaBehaviour::luaEnv()->GetGlobal("entered").isBool() &&
@@ -111,14 +113,14 @@ protected:
 };
 
 TEST_F(DialogsTest, TimeToStringShowsHoursMinutesAndSeconds) {
-    const std::pair<int, const char*> cases[] = {{-5, "00:00:00"},  {0, "00:00:00"},        {1, "00:00:01"},
-                                                 {59, "00:00:59"},  {3725, "01:02:05"},     {86399, "23:59:59"},
-                                                 {360000, "100:00:00"}, {359999, "99:59:59"}};
+    const std::pair<int, const char*> cases[] = {
+        {-5, "00:00:00"},   {0, "00:00:00"},     {1, "00:00:01"},       {59, "00:00:59"},
+        {3725, "01:02:05"}, {86399, "23:59:59"}, {360000, "100:00:00"}, {359999, "99:59:59"}};
     for (const auto& [count, text] : cases) EXPECT_EQ(TipMaintain::TimeToString(count), text) << count;
 }
 
 class MaintenanceTest : public DialogsTest {
-protected:
+  protected:
     void Build() {
         dialog_ = MakeDialog<TipMaintain>("TipMaintain(Clone)");
         SceneObject* root = dialog_->gameObject();
@@ -258,9 +260,10 @@ TEST_F(DialogsTest, TheHelpButtonOpensTheServicePageAtMostEveryTwoSeconds) {
     }
     // The maintenance dialog builds its own address.
     EXPECT_NE(OpenedPages().back().find(TipMaintain::HelpPageAddress()), std::string::npos);
-    EXPECT_NE(TipMaintain::HelpPageAddress().find("/app/qvl?dataenc=" +
-                                                  LuaHelp::UrlEncode("&accid=0&userId=&serverId=0&skey=0&apkver=0&appver=")),
-              std::string::npos);
+    EXPECT_NE(
+        TipMaintain::HelpPageAddress().find(
+            "/app/qvl?dataenc=" + LuaHelp::UrlEncode("&accid=0&userId=&serverId=0&skey=0&apkver=0&appver=")),
+        std::string::npos);
 }
 
 struct FailureOfferCase {
@@ -331,9 +334,12 @@ TEST_F(DialogsTest, TheRetryWindowsButtonsRetryEnterCallOrQuit) {
     const RetryButtonCase cases[] = {
         {"retry", 0, false, &HotUpdateRetry::OnBtnOK, "RETRY", false, false, false, true},
         {"enter offered", 0, true, &HotUpdateRetry::OnBtnEnter, "ENTER", false, true, false, false},
-        {"enter not offered calls us", 0, false, &HotUpdateRetry::OnBtnEnter, "CALLUS", false, false, true, false},
-        {"cancel towards the game", 0, false, &HotUpdateRetry::OnBtnCancel, "ENTER", false, true, false, false},
-        {"cancel of a forced update quits", 1, false, &HotUpdateRetry::OnBtnCancel, "EXIT", true, false, false, false},
+        {"enter not offered calls us", 0, false, &HotUpdateRetry::OnBtnEnter, "CALLUS", false, false, true,
+         false},
+        {"cancel towards the game", 0, false, &HotUpdateRetry::OnBtnCancel, "ENTER", false, true, false,
+         false},
+        {"cancel of a forced update quits", 1, false, &HotUpdateRetry::OnBtnCancel, "EXIT", true, false,
+         false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,8 +2,8 @@
 #include "HotUpdateFixture.h"
 
 #include "luahost/NoticeMsg.h"
-#include "platform/codec/Md5.h"
 #include "platform/base/MainThreadQueue.h"
+#include "platform/codec/Md5.h"
 #include "startup/Para.h"
 
 #include <rapidjson/document.h>
@@ -84,12 +84,15 @@ std::string HotUpdateFixture::ServedPath(const std::string& mirror, const std::s
     return "/" + mirror + "/StandaloneWindows/" + name;
 }
 
-std::string HotUpdateFixture::Md5Of(const std::string& bytes) { return platform::Md5::HexOf(bytes); }
+std::string HotUpdateFixture::Md5Of(const std::string& bytes) {
+    return platform::Md5::HexOf(bytes);
+}
 
 std::string HotUpdateFixture::ManifestOf(const std::vector<TestBundle>& bundles) {
     std::string manifest;
     for (const auto& bundle : bundles) {
-        manifest += bundle.name + "=" + Md5Of(bundle.bytes) + "=" + std::to_string(bundle.bytes.size()) + "\r\n";
+        manifest +=
+            bundle.name + "=" + Md5Of(bundle.bytes) + "=" + std::to_string(bundle.bytes.size()) + "\r\n";
     }
     return manifest;
 }
@@ -142,10 +145,12 @@ bool HotUpdateFixture::Pump(ABUpdaterBase& updater, const std::function<bool()>&
 }
 
 void HotUpdateFixture::Settle(ABUpdaterBase& updater, double seconds) {
-    Pump(updater, [] { return false; }, seconds);
+    Pump(
+        updater, [] { return false; }, seconds);
 }
 
-void HotUpdateFixture::ExpectInstalled(const std::string& version, const std::vector<TestBundle>& bundles) const {
+void HotUpdateFixture::ExpectInstalled(const std::string& version,
+                                       const std::vector<TestBundle>& bundles) const {
     EXPECT_EQ(ABUpdaterBase::GetCurrentVersion(), version);
     EXPECT_EQ(Read("update/md5List.txt"), ManifestOf(bundles));
     for (const auto& bundle : bundles) {
@@ -155,7 +160,8 @@ void HotUpdateFixture::ExpectInstalled(const std::string& version, const std::ve
 
 bool HotUpdateFixture::RunToPrompt(ABUpdater& updater) {
     manifestArrived_ = false;
-    NoticeMsg::On2(NoticeMsg::kManifestReceived, NoticeMsg::SignalListener::Of([this] { manifestArrived_ = true; }));
+    NoticeMsg::On2(NoticeMsg::kManifestReceived,
+                   NoticeMsg::SignalListener::Of([this] { manifestArrived_ = true; }));
     updater.Init();
     updater.StartHotUpdate([](bool) {});
     return Pump(updater, [this] { return manifestArrived_; });
@@ -165,9 +171,11 @@ bool HotUpdateFixture::DownloadToEnd(ABUpdater& updater, double seconds) {
     finished_ = false;
     failed_ = false;
     updater.actDownLoadFailed = [this] { failed_ = true; };
-    updater.StartDownload([this](float, const std::string&, const std::string& percent) { percents_.push_back(percent); },
-                          [this] { finished_ = true; });
-    return Pump(updater, [this] { return finished_ || failed_; }, seconds);
+    updater.StartDownload(
+        [this](float, const std::string&, const std::string& percent) { percents_.push_back(percent); },
+        [this] { finished_ = true; });
+    return Pump(
+        updater, [this] { return finished_ || failed_; }, seconds);
 }
 
 std::vector<std::pair<std::string, std::string>> HotUpdateFixture::Tracked() const {
@@ -177,7 +185,8 @@ std::vector<std::pair<std::string, std::string>> HotUpdateFixture::Tracked() con
         if (start == std::string::npos) continue;
         rapidjson::Document point;
         point.Parse(message.c_str() + start);
-        if (point.HasParseError() || !point.IsObject() || !point.HasMember("tag") || !point.HasMember("msg")) continue;
+        if (point.HasParseError() || !point.IsObject() || !point.HasMember("tag") || !point.HasMember("msg"))
+            continue;
         points.emplace_back(point["tag"].GetString(), point["msg"].GetString());
     }
     return points;

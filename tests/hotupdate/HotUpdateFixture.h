@@ -27,7 +27,7 @@ struct TestBundle {
 };
 
 class HotUpdateFixture : public UpdateFolderFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -36,13 +36,15 @@ protected:
     // The path of a served file: "/<mirror>/StandaloneWindows/<name>".
     static std::string ServedPath(const std::string& mirror, const std::string& name);
     // Writes version.txt, md5List.txt and the bundles of a mirror.
-    void Publish(const std::string& mirror, const std::string& version, const std::vector<TestBundle>& bundles) const;
+    void Publish(const std::string& mirror, const std::string& version,
+                 const std::vector<TestBundle>& bundles) const;
     // Writes the installed version into "/update/".
     void Install(const std::string& version, const std::vector<TestBundle>& bundles) const;
     static std::string ManifestOf(const std::vector<TestBundle>& bundles);
     static std::string Md5Of(const std::string& bytes);
     // Bundles of pseudo-random bytes, named prefix0, prefix1, ...
-    static std::vector<TestBundle> MakeBundles(const std::string& prefix, int count, size_t size, unsigned seed = 1);
+    static std::vector<TestBundle> MakeBundles(const std::string& prefix, int count, size_t size,
+                                               unsigned seed = 1);
 
     devserver::FaultPlan& Faults() { return server_->Faults(); }
     std::vector<devserver::RequestRecord> RequestsFor(const std::string& path) const;
@@ -66,9 +68,9 @@ protected:
     // Accepts the prompt: StartDownload with recording callbacks, then frames until the update is
     // applied or has failed. False on time-out.
     bool DownloadToEnd(ABUpdater& updater, double seconds = 20.0);
-    bool finished_ = false;        // onfinish ran
-    bool failed_ = false;          // actDownLoadFailed ran
-    bool manifestArrived_ = false; // event 1001
+    bool finished_ = false;         // onfinish ran
+    bool failed_ = false;           // actDownLoadFailed ran
+    bool manifestArrived_ = false;  // event 1001
     std::vector<std::string> percents_;
 
     // "/update/" holds exactly that version: its version file, its manifest and every bundle of it.

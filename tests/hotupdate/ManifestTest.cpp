@@ -24,7 +24,8 @@ TEST_F(ManifestTest, LinesParseIntoEntriesInFirstInsertionOrder) {
         EntryList expected;
     };
     const Case cases[] = {
-        {"LF and CR LF line ends", "a=aa=1\nb=bb=2\r\nc=cc=3",
+        {"LF and CR LF line ends",
+         "a=aa=1\nb=bb=2\r\nc=cc=3",
          {{"a", {"aa", 1}}, {"b", {"bb", 2}}, {"c", {"cc", 3}}}},
         {"empty lines skipped", "\r\n\na=aa=1\r\n\r\n", {{"a", {"aa", 1}}}},
         {"four or two fields ignored", "a=aa=1=x\nb=bb\nc=cc=3\n", {{"c", {"cc", 3}}}},
@@ -54,7 +55,8 @@ TEST_F(ManifestTest, BadSizesReachTheCaller) {
 }
 
 TEST_F(ManifestTest, NamesThatAreNoPlainFileNamesAreSkippedAndLogged) {
-    const char* unsafe[] = {"../evil", "..", ".", "/etc/passwd", "sub/file", "sub\\file", "C:evil", "", "a\tb"};
+    const char* unsafe[] = {"../evil",   "..",     ".", "/etc/passwd", "sub/file",
+                            "sub\\file", "C:evil", "",  "a\tb"};
     std::string text;
     for (const char* name : unsafe) text += std::string(name) + "=m=1\n";
     text += "fine.bundle=m=1\n";
@@ -80,12 +82,16 @@ TEST_F(ManifestTest, InstalledFileWinsOverPackagedAndByteOrderMarksAreDropped) {
     EXPECT_EQ(ABUpdaterBase::GetCurrentVersion(), "1.0.0.1");
     EXPECT_TRUE(Logged("Hotupdate ===####====2 Load file version.txt:1.0.0.1"));
 
-    Write("update/version.txt", "\xEF\xBB\xBF" "1.0.0.2");
+    Write("update/version.txt",
+          "\xEF\xBB\xBF"
+          "1.0.0.2");
     ClearLog();
     EXPECT_EQ(ABUpdaterBase::GetCurrentVersion(), "1.0.0.2");
     EXPECT_FALSE(Logged("Load file"));  // the packaged copy is not read at all
 
-    WritePackaged("md5List.txt", "\xEF\xBB\xBF" "a=aa=1\r\n");
+    WritePackaged("md5List.txt",
+                  "\xEF\xBB\xBF"
+                  "a=aa=1\r\n");
     EXPECT_EQ(ABUpdaterBase::GetFileInfoStream("md5List.txt", ""), "a=aa=1\r\n");
 }
 

@@ -15,7 +15,7 @@ namespace slg::testing {
 namespace {
 
 class PreABUpdaterTest : public HotUpdateFixture {
-protected:
+  protected:
     void SetUp() override {
         HotUpdateFixture::SetUp();
         lua_ = std::make_shared<platform::LuaState>();
@@ -69,20 +69,62 @@ TEST_F(PreABUpdaterTest, TheCheckTellsTheScriptsItsOutcome) {
     const std::string version = "StandaloneWindows/version.txt";
     const CheckCase cases[] = {
         {"no server at all", "", "-", std::nullopt, std::nullopt, {}, true, "VersionCheckCBK(false)", 0},
-        {"both servers without version file", "a", "b", std::nullopt, std::nullopt, {}, true,
-         "VersionCheckCBK(false)", 2},
+        {"both servers without version file",
+         "a",
+         "b",
+         std::nullopt,
+         std::nullopt,
+         {},
+         true,
+         "VersionCheckCBK(false)",
+         2},
         {"nothing newer", "a", "b", "1.0.0.1", std::nullopt, {}, true, "VersionCheckCBK(true)", 1},
         {"newer, nothing to fetch", "a", "b", "1.0.0.2", std::nullopt, {}, true, "VersionCheckCBK(true)", 2},
-        {"newer with bundles", "a", "b", "1.0.0.2", std::nullopt, {}, false, "OK:1.0.0.1|1.0.0.2|4.50KB|3", 2},
-        {"the backup serves", "a", "b", std::nullopt, "1.0.0.2", {"/a/" + version + ":status=500"}, false,
-         "OK:1.0.0.1|1.0.0.2|4.50KB|3", 3},
-        {"without a backup the primary is asked again", "a", "-", "1.0.0.2", std::nullopt,
-         {"/a/" + version + ":status=500,times=1"}, false, "OK:1.0.0.1|1.0.0.2|4.50KB|3", 3},
-        {"version failures give up", "a", "b", "1.0.0.2", "1.0.0.2", {"*:status=500"}, false,
-         "VersionCheckCBK(false)", 3},
-        {"manifest failures give up", "a", "b", "1.0.0.2", "1.0.0.2",
-         {"/a/StandaloneWindows/md5List.txt:status=500", "/b/StandaloneWindows/md5List.txt:status=500"}, false,
-         "VersionCheckCBK(false)", 3},
+        {"newer with bundles",
+         "a",
+         "b",
+         "1.0.0.2",
+         std::nullopt,
+         {},
+         false,
+         "OK:1.0.0.1|1.0.0.2|4.50KB|3",
+         2},
+        {"the backup serves",
+         "a",
+         "b",
+         std::nullopt,
+         "1.0.0.2",
+         {"/a/" + version + ":status=500"},
+         false,
+         "OK:1.0.0.1|1.0.0.2|4.50KB|3",
+         3},
+        {"without a backup the primary is asked again",
+         "a",
+         "-",
+         "1.0.0.2",
+         std::nullopt,
+         {"/a/" + version + ":status=500,times=1"},
+         false,
+         "OK:1.0.0.1|1.0.0.2|4.50KB|3",
+         3},
+        {"version failures give up",
+         "a",
+         "b",
+         "1.0.0.2",
+         "1.0.0.2",
+         {"*:status=500"},
+         false,
+         "VersionCheckCBK(false)",
+         3},
+        {"manifest failures give up",
+         "a",
+         "b",
+         "1.0.0.2",
+         "1.0.0.2",
+         {"/a/StandaloneWindows/md5List.txt:status=500", "/b/StandaloneWindows/md5List.txt:status=500"},
+         false,
+         "VersionCheckCBK(false)",
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +177,9 @@ TEST_F(PreABUpdaterTest, ABackgroundDownloadWaitsInTemp2AndTheNextStartTakesItOv
     EXPECT_TRUE(WasTracked(HOTDefine::TP_PL_SAVEMD5, "SUC"));
     // Everything waits in "/temp2/"; the installed version is untouched.
     EXPECT_EQ(Read("temp2/md5List.txt"), ManifestOf(offered));
-    EXPECT_EQ(Read("temp2/version.txt"), "\xEF\xBB\xBF" "1.0.0.2");
+    EXPECT_EQ(Read("temp2/version.txt"),
+              "\xEF\xBB\xBF"
+              "1.0.0.2");
     EXPECT_EQ(Read("temp2/downloadList.txt"), "1.0.0.2\r\n" + ManifestOf(offered));
     EXPECT_EQ(ABUpdaterBase::GetCurrentVersion(), "1.0.0.1");
 
@@ -149,7 +193,8 @@ TEST_F(PreABUpdaterTest, ABackgroundDownloadWaitsInTemp2AndTheNextStartTakesItOv
     ASSERT_TRUE(Pump(foreground, [&] { return applied > 0; }));
     EXPECT_TRUE(WasTracked("T9_UPT_CopyTempFinish", ""));
     ExpectInstalled("1.0.0.2", offered);
-    for (const auto& record : server_->Requests().Snapshot()) EXPECT_TRUE(record.path.ends_with(".txt")) << record.path;
+    for (const auto& record : server_->Requests().Snapshot())
+        EXPECT_TRUE(record.path.ends_with(".txt")) << record.path;
 }
 
 TEST_F(PreABUpdaterTest, ABackgroundDownloadThatFailsTellsTheScriptsNoDialog) {
@@ -229,8 +274,9 @@ TEST_F(PreABUpdaterTest, ScriptsReachBothUpdatersByClassName) {
 }
 
 TEST_F(PreABUpdaterTest, TheReportReachesTheScriptsVerbatimWhateverItHolds) {
-    const std::string texts[] = {"1.0|2.0|1.00KB|3", "it's", "back\\slash", "line\nbreak\r", std::string("nul\0x", 5),
-                                 "\xE4\xB8\xAD\xE6\x96\x87"};
+    const std::string texts[] = {
+        "1.0|2.0|1.00KB|3",        "it's", "back\\slash", "line\nbreak\r", std::string("nul\0x", 5),
+        "\xE4\xB8\xAD\xE6\x96\x87"};
     for (const auto& text : texts) {
         lua_->DoString("calls = {}");
         lua_->DoString("VersionCheckOKCBK('" + PreABUpdater::QuoteForLua(text) + "')");

@@ -63,7 +63,9 @@ ScriptedHttpServer::~ScriptedHttpServer() {
     ::close(listener_);
 }
 
-std::string ScriptedHttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+std::string ScriptedHttpServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
 
 std::vector<ScriptedHttpServer::Request> ScriptedHttpServer::Requests() const {
     std::lock_guard lock(mutex_);
@@ -104,7 +106,8 @@ void ScriptedHttpServer::Answer(int client) {
         if (end == std::string::npos || end == at) break;
         std::string line = head.substr(at, end - at);
         size_t colon = line.find(':');
-        if (colon != std::string::npos) request.headers[Lower(line.substr(0, colon))] = Trim(line.substr(colon + 1));
+        if (colon != std::string::npos)
+            request.headers[Lower(line.substr(0, colon))] = Trim(line.substr(colon + 1));
         at = end + 2;
     }
     {

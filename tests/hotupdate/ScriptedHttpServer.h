@@ -15,7 +15,7 @@
 namespace slg::testing {
 
 class ScriptedHttpServer {
-public:
+  public:
     struct Request {
         std::string method;
         std::string path;
@@ -39,7 +39,7 @@ public:
     std::string BaseUrl() const;
     std::vector<Request> Requests() const;
 
-private:
+  private:
     void Serve();
     void Answer(int client);
 

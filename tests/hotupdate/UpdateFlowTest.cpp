@@ -55,8 +55,9 @@ TEST_F(UpdateFlowTest, AnUpdateFetchesTheChangedBundlesAndAppliesThem) {
         {HOTDefine::TP_HOT_FINISHED, ""},
     };
     EXPECT_EQ(Tracked(), trail);
-    for (const char* text : {"Hotupdate 开始下载文件  0/2=b1", "Hotupdate 写入临时文件完成  new", "Hotupdate 处理下载完成",
-                             "Hotupdate 下载Md5文件完成  md5List.txt", "Hotupdate 下载清理完成", "复制临时文件到Update目录完成"}) {
+    for (const char* text : {"Hotupdate 开始下载文件  0/2=b1", "Hotupdate 写入临时文件完成  new",
+                             "Hotupdate 处理下载完成", "Hotupdate 下载Md5文件完成  md5List.txt",
+                             "Hotupdate 下载清理完成", "复制临时文件到Update目录完成"}) {
         EXPECT_TRUE(Logged(text)) << text;
     }
 }
@@ -119,7 +120,9 @@ TEST_F(UpdateFlowTest, TheFinalManifestIsAskedForUntilItArrivesAlternatingServer
     // Each failed try waits a pause before the next: without the clock moving, one request only.
     DownloadToEnd(updater, 0.5);
     ASSERT_FALSE(finished_);
-    EXPECT_EQ(CountTracked(HOTDefine::TP_SAVE_MD5LIST, "FAIL," + MirrorUrl("a") + "StandaloneWindows/md5List.txt,502"), 1u);
+    EXPECT_EQ(CountTracked(HOTDefine::TP_SAVE_MD5LIST,
+                           "FAIL," + MirrorUrl("a") + "StandaloneWindows/md5List.txt,502"),
+              1u);
     ASSERT_TRUE(Pump(updater, [this] {
         clock_->Advance(0.25);
         return finished_;
@@ -129,7 +132,9 @@ TEST_F(UpdateFlowTest, TheFinalManifestIsAskedForUntilItArrivesAlternatingServer
         if (path.ends_with("md5List.txt")) mirrors.push_back(path.substr(1, 1));
     }
     EXPECT_EQ(mirrors, (std::vector<std::string>{"a", "b", "a", "b", "a", "b"}));
-    EXPECT_EQ(CountTracked(HOTDefine::TP_SAVE_MD5LIST, "FAIL," + MirrorUrl("a") + "StandaloneWindows/md5List.txt,502"), 3u);
+    EXPECT_EQ(CountTracked(HOTDefine::TP_SAVE_MD5LIST,
+                           "FAIL," + MirrorUrl("a") + "StandaloneWindows/md5List.txt,502"),
+              3u);
     EXPECT_EQ(CountTracked(HOTDefine::TP_SAVE_MD5LIST, "SUC"), 1u);
     ExpectInstalled("1.0.0.2", bundles);
 }
@@ -163,9 +168,10 @@ TEST_F(UpdateFlowTest, AManifestPublishedDuringTheDownloadIsFetchedBeforeItIsIns
     ABUpdater updater;
     ASSERT_TRUE(RunToPrompt(updater));
     // Every bundle is staged; the server publishes before the final manifest is asked for.
-    const auto handler = platform::Log::Subscribe([&](const std::string& message, const std::string&, platform::LogType) {
-        if (message == "Hotupdate 处理下载完成") Publish("a", "1.0.0.2", published);
-    });
+    const auto handler =
+        platform::Log::Subscribe([&](const std::string& message, const std::string&, platform::LogType) {
+            if (message == "Hotupdate 处理下载完成") Publish("a", "1.0.0.2", published);
+        });
     const bool ended = DownloadToEnd(updater);
     platform::Log::Unsubscribe(handler);
     ASSERT_TRUE(ended);
@@ -182,8 +188,9 @@ TEST_F(UpdateFlowTest, AStagedBundleLostAfterItWasRecordedIsFetchedAgainBeforeTh
         const char* name;
         std::string lostAt;  // log text at which "/temp/b0" vanishes; empty: before the update starts
     };
-    for (const Case& c : {Case{"before the plan", ""}, Case{"after its pass", "Hotupdate 写入临时文件完成  b2"},
-                          Case{"before the version is staged", "Hotupdate 处理下载完成"}}) {
+    for (const Case& c :
+         {Case{"before the plan", ""}, Case{"after its pass", "Hotupdate 写入临时文件完成  b2"},
+          Case{"before the version is staged", "Hotupdate 处理下载完成"}}) {
         SCOPED_TRACE(c.name);
         ResetFolders();
         server_->Requests().Clear();
@@ -200,12 +207,13 @@ TEST_F(UpdateFlowTest, AStagedBundleLostAfterItWasRecordedIsFetchedAgainBeforeTh
             EXPECT_EQ(updater.toUpdateKeys, (std::vector<std::string>{"b0", "b1", "b2"}));
         }
         bool lost = false;
-        const auto handler = platform::Log::Subscribe([&](const std::string& message, const std::string&, platform::LogType) {
-            if (!lost && !c.lostAt.empty() && message == c.lostAt) {
-                lost = true;
-                std::filesystem::remove(persistent_ / "temp" / "b0");
-            }
-        });
+        const auto handler =
+            platform::Log::Subscribe([&](const std::string& message, const std::string&, platform::LogType) {
+                if (!lost && !c.lostAt.empty() && message == c.lostAt) {
+                    lost = true;
+                    std::filesystem::remove(persistent_ / "temp" / "b0");
+                }
+            });
         const bool ended = DownloadToEnd(updater);
         platform::Log::Unsubscribe(handler);
         ASSERT_TRUE(ended);
@@ -246,8 +254,10 @@ TEST_F(UpdateFlowTest, AManifestThatDoesNotParseIsRetriedAndThenGivesTheRetryWin
     updater.StartHotUpdate([](bool) {});
     ASSERT_TRUE(Pump(updater, [this] { return Logged("Show  HotUpdateRetry Window"); }));
     EXPECT_EQ(updater.strErrorUrl, "1002, 0");
-    EXPECT_EQ(CountTracked(HOTDefine::TP_CDN_MD5LIST_REQ, MirrorUrl("a") + "StandaloneWindows/md5List.txt"), 1u);
-    EXPECT_EQ(CountTracked(HOTDefine::TP_CDN_MD5LIST_REQ, MirrorUrl("b") + "StandaloneWindows/md5List.txt"), 1u);
+    EXPECT_EQ(CountTracked(HOTDefine::TP_CDN_MD5LIST_REQ, MirrorUrl("a") + "StandaloneWindows/md5List.txt"),
+              1u);
+    EXPECT_EQ(CountTracked(HOTDefine::TP_CDN_MD5LIST_REQ, MirrorUrl("b") + "StandaloneWindows/md5List.txt"),
+              1u);
     EXPECT_FALSE(WasTracked(HOTDefine::TP_CDN_MD5LIST_RESP, "SUC"));
 }
 
@@ -336,7 +346,8 @@ TEST_F(UpdateFlowTest, ABackgroundDownloadIsTakenOverOnlyForTheVersionBeingInsta
         for (int i = 0; i < c.listedBundles; ++i) {
             const std::string name = "p" + std::to_string(i);
             Write("temp2/" + name, "bytes of " + name);
-            list += name + "=" + Md5Of("bytes of " + name) + "=" + std::to_string(("bytes of " + name).size()) + "\r\n";
+            list += name + "=" + Md5Of("bytes of " + name) + "=" +
+                    std::to_string(("bytes of " + name).size()) + "\r\n";
         }
         Write("temp2/downloadList.txt", list);
         Write("temp2/md5List.txt", "pre manifest");
@@ -384,7 +395,8 @@ TEST_F(UpdateFlowTest, AFinishedBackgroundDownloadMakesTheForegroundUpdateFetchN
     EXPECT_TRUE(WasTracked(HOTDefine::TP_HOT_LIST_CHECK, "FALSE"));
     ExpectInstalled("1.0.0.2", bundles);
     EXPECT_EQ(Entries("temp2"), std::vector<std::string>{});
-    for (const auto& record : server_->Requests().Snapshot()) EXPECT_TRUE(record.path.ends_with(".txt")) << record.path;
+    for (const auto& record : server_->Requests().Snapshot())
+        EXPECT_TRUE(record.path.ends_with(".txt")) << record.path;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The built slg-player binary: runs a number of frames and exits 0; bad options and load failures
 // exit non-zero with a message.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,16 +62,19 @@ TEST(Player, RunsFramesAndReportsFailures) {
     for (const auto& c : cases) {
         Outcome outcome = RunPlayer(c.arguments, dir);
         EXPECT_EQ(outcome.status, c.status) << c.arguments << "\n" << outcome.output;
-        EXPECT_NE(outcome.output.find(c.fragment), std::string::npos) << c.arguments << "\n" << outcome.output;
+        EXPECT_NE(outcome.output.find(c.fragment), std::string::npos) << c.arguments << "\n"
+                                                                      << outcome.output;
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "data")) << "the data folder is made";
 }
 
 TEST(Player, WithoutPackagedOptionItPlaysThePackedDemoOfTheBuild) {
     slg::test::TempDir dir;
-    const Outcome outcome = RunPlayer("--frames 2 --fps 0 --data '" + (dir.path() / "data").string() + "'", dir);
+    const Outcome outcome =
+        RunPlayer("--frames 2 --fps 0 --data '" + (dir.path() / "data").string() + "'", dir);
     EXPECT_EQ(outcome.status, 0) << outcome.output;
-    EXPECT_NE(outcome.output.find("packaged " + std::string(SLG_TEST_BINARY_DIR) + "/demo/packaged"), std::string::npos)
+    EXPECT_NE(outcome.output.find("packaged " + std::string(SLG_TEST_BINARY_DIR) + "/demo/packaged"),
+              std::string::npos)
         << outcome.output;
 }
 
@@ -80,7 +83,9 @@ TEST(Player, ASecondPlayerOnTheSameDataFolderIsRefused) {
     const std::string data = (dir.path() / "data").string();
     const std::string binary = std::string(SLG_TEST_BINARY_DIR) + "/apps/player/slg-player";
     // The first player runs for a while in the background.
-    ASSERT_EQ(std::system(("'" + binary + "' --seconds 3 --fps 30 --data '" + data + "' > /dev/null 2>&1 &").c_str()), 0);
+    ASSERT_EQ(std::system(
+                  ("'" + binary + "' --seconds 3 --fps 30 --data '" + data + "' > /dev/null 2>&1 &").c_str()),
+              0);
     const std::string lockFile = data + "/.slg-player.lock";
     bool held = false;
     for (int i = 0; i < 200 && !held; ++i) {

@@ -9,33 +9,33 @@
 #include <set>
 
 #include "LoopbackServices.h"
-#include "hotupdate/ABUpdater.h"
-#include "hotupdate/dialogs/TipMaintain.h"
-#include "support/FileSizeLimit.h"
-#include "luahost/LuaBehaviour.h"
-#include "luahost/NoticeMsg.h"
-#include "platform/lua/LuaState.h"
-#include "platform/assets/AssetBundleManifest.h"
-#include "platform/sdk/NativeSdk.h"
 #include "assets/AB.h"
 #include "assets/AssetBundleHelper.h"
+#include "hotupdate/ABUpdater.h"
+#include "hotupdate/dialogs/TipMaintain.h"
+#include "luahost/LuaBehaviour.h"
+#include "luahost/NoticeMsg.h"
 #include "platform/assets/AssetBundle.h"
+#include "platform/assets/AssetBundleManifest.h"
+#include "platform/core/Singleton.h"
+#include "platform/lua/LuaState.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Screen.h"
 #include "platform/scene/SceneManager.h"
-#include "shell/HUD.h"
-#include "shell/PersistentLayer.h"
 #include "platform/scene/Transform.h"
+#include "platform/sdk/NativeSdk.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "shell/HUD.h"
+#include "shell/PersistentLayer.h"
 #include "shell/config/CSVHelper.h"
 #include "shell/config/LANG.h"
-#include "platform/core/Singleton.h"
 #include "startup/LD.h"
 #include "startup/Para.h"
 #include "startup/SDKData.h"
 #include "startup/StartupSettings.h"
+#include "support/FileSizeLimit.h"
 #include "support/StartupWorld.h"
 
 namespace slg {
@@ -60,14 +60,16 @@ struct Upload {
 };
 
 class StartSceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         StartupSettings settings = StartupSettings::Defaults();
         settings.production_primary = primary.BaseUrl();
         settings.production_backup = backup.BaseUrl();
         StartupSettings::Install(settings);
         world.SetPackagedVersion("1.0.0.1");
-        const auto dialog = [](const char* name) { return test::ToBytes(std::string(R"({"name":")") + name + "\"}"); };
+        const auto dialog = [](const char* name) {
+            return test::ToBytes(std::string(R"({"name":")") + name + "\"}");
+        };
         world.PackagedBundle("pf", {{"TipChkFail.prefab", dialog("TipChkFail")},
                                     {"TipMaintain.prefab", dialog("TipMaintain")},
                                     {"TipWholeUpdate.prefab", dialog("TipWholeUpdate")}});
@@ -90,7 +92,9 @@ protected:
     bool RunUntil(const std::function<bool()>& done) {
         return test::PumpUntil(done, std::chrono::seconds(10), [] { Engine::StepFrame(0.02); });
     }
-    void RunFor(milliseconds duration) { test::PumpFor(duration, [] { Engine::StepFrame(0.02); }); }
+    void RunFor(milliseconds duration) {
+        test::PumpFor(duration, [] { Engine::StepFrame(0.02); });
+    }
 
     static bool Exists(const char* name) { return SceneObject::Find(name) != nullptr; }
     bool LoggedIn() { return Exists("LoginMarker"); }
@@ -168,7 +172,9 @@ TEST_F(StartSceneTest, TheRequestIsAnEnvelopeOfTheStartupFormWithoutKeepAlive) {
     EXPECT_EQ(records[0].method, "POST");
     EXPECT_EQ(records[0].headers.Get("Connection"), "close");
     EXPECT_EQ(records[0].headers.Get("Cache-Control"), "no-cache");
-    EXPECT_EQ(records[0].decoded.rfind("&appv=100&binv=1&type=0&userid=10086&accountid=0&cslang=English&imsi2=", 0), 0u)
+    EXPECT_EQ(
+        records[0].decoded.rfind("&appv=100&binv=1&type=0&userid=10086&accountid=0&cslang=English&imsi2=", 0),
+        0u)
         << records[0].decoded;
 }
 
@@ -181,11 +187,13 @@ TEST_F(StartSceneTest, SuccessOnTheOtherEndpointMovesThePreferenceAndTheNextStar
     EXPECT_EQ(LD::GetItemInt("CHK_UPDATE_CNT"), 1);
     EXPECT_EQ(Checks(primary), 1u);
     EXPECT_EQ(Checks(backup), 1u);
-    EXPECT_EQ(UploadsOf("TP_ifcheckHotResp"), (std::vector<std::string>{"FAIL," + PrimaryUrl(), "SUC" + BackupUrl()}));
+    EXPECT_EQ(UploadsOf("TP_ifcheckHotResp"),
+              (std::vector<std::string>{"FAIL," + PrimaryUrl(), "SUC" + BackupUrl()}));
 
     // The next pass through the start scene asks the backup first.
-    test::WriteFile(world.PackagedPath() + "/Scenes/StartScene.scene",
-                    std::string(R"({"objects":[{"name":"StartScene","components":[{"type":"StartScene"}]}]})"));
+    test::WriteFile(
+        world.PackagedPath() + "/Scenes/StartScene.scene",
+        std::string(R"({"objects":[{"name":"StartScene","components":[{"type":"StartScene"}]}]})"));
     platform::SceneManager::LoadScene("StartScene");
     ASSERT_TRUE(RunUntil([&] { return Checks(backup) == 2u; }));
     RunFor(milliseconds(50));
@@ -246,10 +254,14 @@ TEST_F(StartSceneTest, UnusableAnswersCountAsFailedRequests) {
         std::function<void(test::LoopbackServices&)> breakIt;
     } cases[] = {
         {"not JSON", [](test::LoopbackServices& s) { s.Answers().SetStartupAnswer("<html>busy</html>"); }},
-        {"integer key", [](test::LoopbackServices& s) { s.Answers().SetStartupAnswer(R"({"UptTimeOut":"soon"})"); }},
-        {"remain as text", [](test::LoopbackServices& s) { s.Answers().SetStartupAnswer(R"({"maintain":{"remain":"60"}})"); }},
-        {"poptype as text", [](test::LoopbackServices& s) { s.Answers().SetStartupAnswer(R"({"poptype":"2"})"); }},
-        {"no envelope", [](test::LoopbackServices& s) { s.Faults().Add(std::string(kCheckPath) + ":corrupt=2"); }},
+        {"integer key",
+         [](test::LoopbackServices& s) { s.Answers().SetStartupAnswer(R"({"UptTimeOut":"soon"})"); }},
+        {"remain as text",
+         [](test::LoopbackServices& s) { s.Answers().SetStartupAnswer(R"({"maintain":{"remain":"60"}})"); }},
+        {"poptype as text",
+         [](test::LoopbackServices& s) { s.Answers().SetStartupAnswer(R"({"poptype":"2"})"); }},
+        {"no envelope",
+         [](test::LoopbackServices& s) { s.Faults().Add(std::string(kCheckPath) + ":corrupt=2"); }},
     };
     for (const auto& c : cases) {
         primary.Requests().Clear();
@@ -264,7 +276,8 @@ TEST_F(StartSceneTest, UnusableAnswersCountAsFailedRequests) {
         ASSERT_TRUE(RunUntil([&] { return LoggedIn(); })) << c.name;
         EXPECT_EQ(Checks(primary), 1u) << c.name;
         EXPECT_EQ(Checks(backup), 1u) << c.name;
-        EXPECT_EQ(world.CountContaining("StartScene: start-up answer of " + PrimaryUrl() + " refused: "), 1) << c.name;
+        EXPECT_EQ(world.CountContaining("StartScene: start-up answer of " + PrimaryUrl() + " refused: "), 1)
+            << c.name;
         EXPECT_EQ(UploadsOf("TP_ifcheckHotResp").back(), "SUC" + BackupUrl()) << c.name;
         // The answer counted as a success for the endpoint preference: it was refused afterwards.
         Engine::ResetForTests();
@@ -318,7 +331,8 @@ TEST_F(StartSceneTest, AnswerKeysReachTheRequestValuesAndTheUpdater) {
     EXPECT_EQ(ABUpdater::Instance().loginServList, "10.0.0.1:9001,game.example:7");
     EXPECT_EQ(ABUpdater::Instance().iPoptype, 2);
     // The hot update ran against the answer's server, found the installed version and handed over.
-    EXPECT_EQ(primary.Paths("/StandaloneWindows/"), (std::vector<std::string>{"/StandaloneWindows/version.txt"}));
+    EXPECT_EQ(primary.Paths("/StandaloneWindows/"),
+              (std::vector<std::string>{"/StandaloneWindows/version.txt"}));
     EXPECT_TRUE(world.Logged("没有获取到热更新信息， 登录游戏"));
     EXPECT_EQ(platform::Screen::width(), 1280);
     EXPECT_EQ(platform::Screen::height(), 720);
@@ -439,8 +453,9 @@ TEST_F(StartSceneTest, ASecondStartInOneProcessSkipsTheOncePerProcessSteps) {
     LD::SetItem("SDK_CPID", "google");  // the player logged in meanwhile
     LD::SetItem("SDK_Login", "True");
 
-    test::WriteFile(world.PackagedPath() + "/Scenes/StartScene.scene",
-                    std::string(R"({"objects":[{"name":"StartScene","components":[{"type":"StartScene"}]}]})"));
+    test::WriteFile(
+        world.PackagedPath() + "/Scenes/StartScene.scene",
+        std::string(R"({"objects":[{"name":"StartScene","components":[{"type":"StartScene"}]}]})"));
     platform::SceneManager::LoadScene("StartScene");
     ASSERT_TRUE(RunUntil([&] { return Checks(primary) == 2u && LoggedIn(); }));
     EXPECT_EQ(UploadsOf("TP_launch").size(), 1u);
@@ -497,7 +512,8 @@ TEST_F(StartSceneTest, AndroidChecksThePackagedResourcesFirst) {
             world.PackagedBundle("Android", {{platform::AssetBundleManifest::kEntryName,
                                               platform::AssetBundleManifest().Encode()}});
         }
-        if (c.downloadedPackage) test::WriteFile(world.PersistentPath() + "/update/obb.txt", std::string("1"));
+        if (c.downloadedPackage)
+            test::WriteFile(world.PersistentPath() + "/update/obb.txt", std::string("1"));
         SceneObject* panel = SceneObject::Create("ResFileCheck");
         panel->SetActive(false);
         StartScene* controller = Launch();
@@ -536,7 +552,8 @@ TEST_F(StartSceneTest, LanguageAndConstantsComeFromTheCsvBundle) {
         {platform::SystemLanguage::ChineseTraditional, "", "TCText", "載入中"},
         {platform::SystemLanguage::ChineseSimplified, "", "CNText", "加载中"},
         {platform::SystemLanguage::Japanese, "", "ENText", "Loading"},
-        {platform::SystemLanguage::ChineseSimplified, "ENText", "ENText", "Loading"},  // the player's choice stays
+        {platform::SystemLanguage::ChineseSimplified, "ENText", "ENText",
+         "Loading"},  // the player's choice stays
     };
     for (const auto& c : cases) {
         Engine::ResetForTests();
@@ -641,7 +658,7 @@ TEST_F(StartSceneTest, LoadingTipsAndTheLanguageCaption) {
         const char* storedKey;
     } cases[] = {
         {"80013500", "Tip one", "80013500"},
-        {"80013599", "Please wait ...", ""},  // a key the language table lacks
+        {"80013599", "Please wait ...", ""},           // a key the language table lacks
         {"80013599;80013500", "Tip one", "80013500"},  // two entries: never the first
     };
     for (const auto& c : cases) {
@@ -649,10 +666,13 @@ TEST_F(StartSceneTest, LoadingTipsAndTheLanguageCaption) {
         platform::Application::SetPersistentDataPath(world.PersistentPath());
         platform::Application::SetStreamingAssetsPath(world.PackagedPath());
         platform::PlayerPrefs::DeleteKey("LoadTip_Id");
-        const std::string language = "Id,CNText,TCText,ENText\nstring,string,string,string\n"
-                                     "80013487,加载中,載入中,Loading: \n80013500,提示一,提示一繁,Tip one\n";
-        const std::string constants = std::string("Id,ConstantFunction,ConstantEffect,ConstantIcon\n"
-                                                  "string,int,string,string\nLoadingTextNumber,0,") + c.tips + ",\n";
+        const std::string language =
+            "Id,CNText,TCText,ENText\nstring,string,string,string\n"
+            "80013487,加载中,載入中,Loading: \n80013500,提示一,提示一繁,Tip one\n";
+        const std::string constants = std::string(
+                                          "Id,ConstantFunction,ConstantEffect,ConstantIcon\n"
+                                          "string,int,string,string\nLoadingTextNumber,0,") +
+                                      c.tips + ",\n";
         world.PackagedBundle("csv", {{"LanguageConfig.csv", test::ToBytes(language)},
                                      {"ConstantConfig.csv", test::ToBytes(constants)}});
         // The rewritten bundle is read afresh.
@@ -671,8 +691,9 @@ TEST_F(StartSceneTest, LoadingTipsAndTheLanguageCaption) {
 }
 
 TEST_F(StartSceneTest, MaintenanceCountdownStartsAndARefreshRestartsIt) {
-    world.PackagedBundle("pf", {{"TipMaintain.prefab",
-                                 test::ToBytes(R"({"name":"TipMaintain","components":[{"type":"TipMaintain"}]})")}});
+    world.PackagedBundle(
+        "pf", {{"TipMaintain.prefab",
+                test::ToBytes(R"({"name":"TipMaintain","components":[{"type":"TipMaintain"}]})")}});
     primary.Answers().SetStartupAnswer(R"({"maintain":{"remain":120}})");
     LD::SetItem("CHK_UPDATE_CNT", 0);
     StartScene* controller = Launch();
@@ -709,8 +730,9 @@ TEST_F(StartSceneTest, ClientSettingsDecideTheLoadingPanelAndTheFrameRateCounter
         platform::AssetBundle::UnloadAllAssetBundles(true);
         SDKData::Instance().SDKCfg.reset();
         SDKData::Instance().isInit = false;
-        world.PackagedBundle("data", {{"SDKConfig.asset", test::ToBytes(std::string(R"({"type":"SDKConfig","fields":)") +
-                                                                        c.fields + "}")}});
+        world.PackagedBundle(
+            "data", {{"SDKConfig.asset",
+                      test::ToBytes(std::string(R"({"type":"SDKConfig","fields":)") + c.fields + "}")}});
         primary.Answers().SetStartupAnswer(R"({"maintain":{"remain":30}})");
         LD::SetItem("CHK_UPDATE_CNT", 0);
         SceneObject* panel = SceneObject::Create("Loading");

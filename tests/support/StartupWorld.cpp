@@ -9,25 +9,26 @@
 #include "luahost/LuaHelp.h"
 #include "luahost/LuaInitGlobal.h"
 #include "luahost/NoticeMsg.h"
-#include "platform/runtime/Engine.h"
-#include "platform/runtime/Screen.h"
-#include "startup/StartScene.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Singleton.h"
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/PlayerPrefs.h"
+#include "platform/runtime/Screen.h"
 #include "platform/sdk/NativeSdk.h"
 #include "shell/HUD.h"
 #include "startup/LD.h"
 #include "startup/Para.h"
 #include "startup/SDKData.h"
+#include "startup/StartScene.h"
 #include "startup/StartupSettings.h"
 
 namespace slg::test {
 
 using namespace slg::platform;
 
-StartupWorld::StartupWorld(RuntimePlatform platform) : clock_(std::make_shared<ManualClock>(1'700'000'000'000)) {
+StartupWorld::StartupWorld(RuntimePlatform platform)
+    : clock_(std::make_shared<ManualClock>(1'700'000'000'000)) {
     Engine::ResetForTests();
     Application::ResetForTests();
     PlayerPrefs::Close();
@@ -42,13 +43,16 @@ StartupWorld::StartupWorld(RuntimePlatform platform) : clock_(std::make_shared<M
     ResetProcessValues();
     // The hand-over to the game starts the scripts: a packaged main script that does nothing more
     // (packaged scripts live in "script_luac"; "script" comes only with a download).
-    PackagedBundle("script_luac", {{"LuaMain.lua",
-                               ToBytes("LuaMain = {} function LuaMain:new(o) return setmetatable(o or {}, {__index = self}) end "
-                                       "function LuaMain:LoadPB() end function LuaMain:LoadManager() end")}});
-    logHandler_ = Log::Subscribe([this](const std::string& message, const std::string& stackTrace, LogType type) {
-        std::lock_guard lock(linesMutex_);
-        lines_.push_back({message, stackTrace, type});
-    });
+    PackagedBundle(
+        "script_luac",
+        {{"LuaMain.lua",
+          ToBytes("LuaMain = {} function LuaMain:new(o) return setmetatable(o or {}, {__index = self}) end "
+                  "function LuaMain:LoadPB() end function LuaMain:LoadManager() end")}});
+    logHandler_ =
+        Log::Subscribe([this](const std::string& message, const std::string& stackTrace, LogType type) {
+            std::lock_guard lock(linesMutex_);
+            lines_.push_back({message, stackTrace, type});
+        });
 }
 
 StartupWorld::~StartupWorld() {
@@ -62,11 +66,17 @@ StartupWorld::~StartupWorld() {
     Application::ResetForTests();
 }
 
-std::string StartupWorld::PersistentPath() const { return (folder_.Path() / "persistent").string(); }
+std::string StartupWorld::PersistentPath() const {
+    return (folder_.Path() / "persistent").string();
+}
 
-std::string StartupWorld::PackagedPath() const { return (folder_.Path() / "packaged").string(); }
+std::string StartupWorld::PackagedPath() const {
+    return (folder_.Path() / "packaged").string();
+}
 
-void StartupWorld::SetPackagedVersion(const std::string& version) const { folder_.Write("packaged/version.txt", version); }
+void StartupWorld::SetPackagedVersion(const std::string& version) const {
+    folder_.Write("packaged/version.txt", version);
+}
 
 std::vector<LogLine> StartupWorld::Lines() const {
     std::lock_guard lock(linesMutex_);
@@ -93,7 +103,8 @@ int StartupWorld::CountContaining(const std::string& part) const {
     return count;
 }
 
-void StartupWorld::PackagedBundle(const std::string& name, const std::map<std::string, Bytes>& entries) const {
+void StartupWorld::PackagedBundle(const std::string& name,
+                                  const std::map<std::string, Bytes>& entries) const {
     WriteBundle(folder_.Path() / "packaged" / name, entries);
 }
 

@@ -3,10 +3,10 @@
 
 #include "hotupdate/ABUpdater.h"
 #include "luahost/NoticeMsg.h"
+#include "platform/base/Log.h"
 #include "platform/core/Singleton.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/base/Log.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "shell/config/CSVHelper.h"
@@ -92,7 +92,9 @@ void TipUpdateProgress::OnChangeTip() {
     if (TipListAll.size() > 1) ShowTip(i);
 }
 
-void TipUpdateProgress::OnBtnOK() { CloseDialog(); }
+void TipUpdateProgress::OnBtnOK() {
+    CloseDialog();
+}
 
 void RegisterTipUpdateProgress() {
     platform::Reflect::Class<TipUpdateProgress>("TipUpdateProgress")

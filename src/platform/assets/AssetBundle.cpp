@@ -56,7 +56,8 @@ AssetRef<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) {
 AssetRef<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> bytes, const std::string& bundleName) {
     AssetName::RequirePlain(bundleName, "bundle");
     if (Loaded().contains(bundleName)) {
-        Log::Error("The AssetBundle '" + bundleName + "' can't be loaded because another AssetBundle with the same name is already loaded.");
+        Log::Error("The AssetBundle '" + bundleName +
+                   "' can't be loaded because another AssetBundle with the same name is already loaded.");
         return {};
     }
     auto archive = BundleArchive::FromBytes(std::move(bytes), bundleName);
@@ -107,13 +108,15 @@ void AssetBundle::RegisterScenes() {
     for (const auto& entry : GetAllScenePaths()) {
         const std::string scene = AssetName::Stem(entry);
         if (!SceneManager::IsValidSceneName(scene)) {
-            Log::Warning("AssetBundle " + name() + ": scene " + entry + " has a name the scene manager refuses");
+            Log::Warning("AssetBundle " + name() + ": scene " + entry +
+                         " has a name the scene manager refuses");
             continue;
         }
         // The source looks the bundle up when the scene loads, so an unloaded bundle is never touched.
         SceneManager::RegisterSource(scene, [bundleName = name(), entry]() -> std::string {
             AssetRef<AssetBundle> bundle = FindLoaded(bundleName);
-            if (!bundle) throw SceneLoadError("the bundle " + bundleName + " of scene " + entry + " is not loaded");
+            if (!bundle)
+                throw SceneLoadError("the bundle " + bundleName + " of scene " + entry + " is not loaded");
             const std::vector<uint8_t> bytes = bundle->ReadEntryBytes(entry);
             size_t start = 0;
             if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) start = 3;
@@ -128,7 +131,9 @@ void AssetBundle::UnregisterScenes() {
     sceneNames_.clear();
 }
 
-bool AssetBundle::Contains(const std::string& assetName) const { return !MatchingEntries(assetName).empty(); }
+bool AssetBundle::Contains(const std::string& assetName) const {
+    return !MatchingEntries(assetName).empty();
+}
 
 std::vector<std::string> AssetBundle::MatchingEntries(const std::string& assetName) const {
     if (!archive_ || assetName.empty()) return {};
@@ -139,7 +144,8 @@ std::vector<std::string> AssetBundle::MatchingEntries(const std::string& assetNa
     // "a.png.txt"): answer in archive order without repeats.
     std::vector<std::string> entries;
     for (const auto& entry : archive_->EntryNames()) {
-        if (std::find(found->second.begin(), found->second.end(), entry) != found->second.end()) entries.push_back(entry);
+        if (std::find(found->second.begin(), found->second.end(), entry) != found->second.end())
+            entries.push_back(entry);
     }
     return entries;
 }
@@ -147,7 +153,8 @@ std::vector<std::string> AssetBundle::MatchingEntries(const std::string& assetNa
 AssetBundle::ObjectGroup AssetBundle::MatchingObjects(const std::string& assetName) {
     ObjectGroup objects;
     for (const auto& entry : MatchingEntries(assetName)) {
-        if (const ObjectGroup* group = TryLoadEntry(entry)) objects.insert(objects.end(), group->begin(), group->end());
+        if (const ObjectGroup* group = TryLoadEntry(entry))
+            objects.insert(objects.end(), group->begin(), group->end());
     }
     return objects;
 }
@@ -155,7 +162,8 @@ AssetBundle::ObjectGroup AssetBundle::MatchingObjects(const std::string& assetNa
 AssetBundle::ObjectGroup AssetBundle::AllObjects() {
     ObjectGroup objects;
     for (const auto& entry : GetAllAssetNames()) {
-        if (const ObjectGroup* group = TryLoadEntry(entry)) objects.insert(objects.end(), group->begin(), group->end());
+        if (const ObjectGroup* group = TryLoadEntry(entry))
+            objects.insert(objects.end(), group->begin(), group->end());
     }
     return objects;
 }
@@ -178,7 +186,8 @@ const AssetBundle::ObjectGroup& AssetBundle::LoadEntry(const std::string& entryN
     if (IsDestroyed() || !archive_) throw AssetError("bundle " + name() + " is unloaded");
     auto found = groups_.find(entryName);
     if (found != groups_.end()) return found->second;
-    if (decoding_.contains(entryName)) throw AssetError("bundle " + name() + ": " + entryName + " refers to itself");
+    if (decoding_.contains(entryName))
+        throw AssetError("bundle " + name() + ": " + entryName + " refers to itself");
     decoding_.insert(entryName);
     ObjectGroup group;
     try {
@@ -230,7 +239,8 @@ void RegisterAssetBundle() {
         .Base<Asset>()
         .Method("LoadAsset", [](AssetBundle& b, const std::string& name) { return b.LoadAsset(name); })
         .Method("LoadAllAssets", [](AssetBundle& b) { return b.LoadAllAssets<Asset>(); })
-        .Method("LoadAssetWithSubAssets", [](AssetBundle& b, const std::string& name) { return b.LoadAssetWithSubAssets<Asset>(name); })
+        .Method("LoadAssetWithSubAssets",
+                [](AssetBundle& b, const std::string& name) { return b.LoadAssetWithSubAssets<Asset>(name); })
         .Method("GetAllAssetNames", &AssetBundle::GetAllAssetNames)
         .Method("GetAllScenePaths", &AssetBundle::GetAllScenePaths)
         .Method("Contains", &AssetBundle::Contains)

@@ -44,7 +44,8 @@ std::shared_ptr<Texture2D> ResolveTexture(AssetBundle& bundle, const std::string
     AssetName::RequirePlain(other, "bundle reference");
     AssetName::RequirePlain(asset, "texture reference");
     AssetRef<AssetBundle> loaded = AssetBundle::FindLoaded(other);
-    if (!loaded) throw AssetError("texture " + reference + " needs bundle " + other + ", which is not loaded");
+    if (!loaded)
+        throw AssetError("texture " + reference + " needs bundle " + other + ", which is not loaded");
     return FindTexture(*loaded, asset);
 }
 
@@ -52,7 +53,8 @@ std::shared_ptr<Texture2D> ResolveTexture(AssetBundle& bundle, const std::string
 bool IsSlicedByAtlas(const AssetBundle& bundle, const std::string& entryName) {
     const std::string stem = AssetName::Stem(entryName);
     for (const auto& other : bundle.GetAllAssetNames()) {
-        if (AssetDecoder::KindOf(other) == Kind::SpriteSheet && AssetName::EqualsIgnoreCase(AssetName::Stem(other), stem)) {
+        if (AssetDecoder::KindOf(other) == Kind::SpriteSheet &&
+            AssetName::EqualsIgnoreCase(AssetName::Stem(other), stem)) {
             return true;
         }
     }
@@ -64,9 +66,9 @@ Group DecodeTexture(AssetBundle& bundle, const std::string& entryName, const std
     auto texture = Texture2D::Decode(name, bytes);
     Group group{texture};
     if (!IsSlicedByAtlas(bundle, entryName)) {
-        group.push_back(Sprite::Create(texture, Rect(0, 0, static_cast<float>(texture->width()),
-                                                     static_cast<float>(texture->height())),
-                                       Vector2(0.5f, 0.5f), 100.0f, name));
+        group.push_back(Sprite::Create(
+            texture, Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())),
+            Vector2(0.5f, 0.5f), 100.0f, name));
     }
     return group;
 }
@@ -92,12 +94,13 @@ Group DecodeMixer(const std::string& name, const std::vector<uint8_t>& bytes) {
 
 Kind AssetDecoder::KindOf(const std::string& entryName) {
     static const std::map<std::string, Kind> kinds = {
-        {".lua", Kind::Text},       {".txt", Kind::Text},         {".csv", Kind::Text},      {".bytes", Kind::Text},
-        {".json", Kind::Text},      {".prefab", Kind::Template},  {".scene", Kind::Scene},   {".png", Kind::Texture},
-        {".jpg", Kind::Texture},    {".jpeg", Kind::Texture},     {".atlas", Kind::SpriteSheet},
-        {".mat", Kind::Material},   {".mesh", Kind::Mesh},        {".ttf", Kind::Font},      {".otf", Kind::Font},
-        {".asset", Kind::Settings}, {".wav", Kind::Audio},        {".ogg", Kind::Audio},     {".mixer", Kind::Mixer},
-        {".skel", Kind::Skeleton},  {".manifest", Kind::Manifest},
+        {".lua", Kind::Text},       {".txt", Kind::Text},          {".csv", Kind::Text},
+        {".bytes", Kind::Text},     {".json", Kind::Text},         {".prefab", Kind::Template},
+        {".scene", Kind::Scene},    {".png", Kind::Texture},       {".jpg", Kind::Texture},
+        {".jpeg", Kind::Texture},   {".atlas", Kind::SpriteSheet}, {".mat", Kind::Material},
+        {".mesh", Kind::Mesh},      {".ttf", Kind::Font},          {".otf", Kind::Font},
+        {".asset", Kind::Settings}, {".wav", Kind::Audio},         {".ogg", Kind::Audio},
+        {".mixer", Kind::Mixer},    {".skel", Kind::Skeleton},     {".manifest", Kind::Manifest},
     };
     auto found = kinds.find(AssetName::Extension(entryName));
     return found == kinds.end() ? Kind::Unknown : found->second;
@@ -105,20 +108,34 @@ Kind AssetDecoder::KindOf(const std::string& entryName) {
 
 const char* AssetDecoder::KindName(Kind kind) {
     switch (kind) {
-        case Kind::Text: return "text";
-        case Kind::Template: return "template";
-        case Kind::Scene: return "scene";
-        case Kind::Texture: return "texture";
-        case Kind::SpriteSheet: return "sprite sheet";
-        case Kind::Material: return "material";
-        case Kind::Mesh: return "mesh";
-        case Kind::Font: return "font";
-        case Kind::Settings: return "settings";
-        case Kind::Audio: return "audio clip";
-        case Kind::Mixer: return "audio mixer";
-        case Kind::Skeleton: return "skeleton";
-        case Kind::Manifest: return "bundle manifest";
-        case Kind::Unknown: break;
+        case Kind::Text:
+            return "text";
+        case Kind::Template:
+            return "template";
+        case Kind::Scene:
+            return "scene";
+        case Kind::Texture:
+            return "texture";
+        case Kind::SpriteSheet:
+            return "sprite sheet";
+        case Kind::Material:
+            return "material";
+        case Kind::Mesh:
+            return "mesh";
+        case Kind::Font:
+            return "font";
+        case Kind::Settings:
+            return "settings";
+        case Kind::Audio:
+            return "audio clip";
+        case Kind::Mixer:
+            return "audio mixer";
+        case Kind::Skeleton:
+            return "skeleton";
+        case Kind::Manifest:
+            return "bundle manifest";
+        case Kind::Unknown:
+            break;
     }
     return "unknown";
 }
@@ -127,21 +144,36 @@ AssetBundle::ObjectGroup AssetDecoder::Decode(AssetBundle& bundle, const std::st
                                               std::vector<uint8_t> bytes) {
     const std::string name = AssetName::Stem(entryName);
     switch (KindOf(entryName)) {
-        case Kind::Text: return {std::make_shared<TextAsset>(name, std::move(bytes))};
-        case Kind::Template: return {TemplateAsset::Decode(name, bytes)};
-        case Kind::Scene: return {SceneAsset::Decode(name, bytes)};
-        case Kind::Texture: return DecodeTexture(bundle, entryName, name, bytes);
-        case Kind::SpriteSheet: return DecodeAtlas(bundle, name, bytes);
+        case Kind::Text:
+            return {std::make_shared<TextAsset>(name, std::move(bytes))};
+        case Kind::Template:
+            return {TemplateAsset::Decode(name, bytes)};
+        case Kind::Scene:
+            return {SceneAsset::Decode(name, bytes)};
+        case Kind::Texture:
+            return DecodeTexture(bundle, entryName, name, bytes);
+        case Kind::SpriteSheet:
+            return DecodeAtlas(bundle, name, bytes);
         case Kind::Material:
-            return {Material::Decode(name, bytes, [&](const std::string& reference) { return ResolveTexture(bundle, reference); })};
-        case Kind::Mesh: return {Mesh::Decode(name, bytes)};
-        case Kind::Font: return {Font::Decode(name, std::move(bytes))};
-        case Kind::Settings: return {ScriptableObject::Decode(name, bytes)};
-        case Kind::Audio: return {AudioClip::Decode(name, std::move(bytes))};
-        case Kind::Mixer: return DecodeMixer(name, bytes);
-        case Kind::Skeleton: return {SkeletonData::Decode(name, bytes)};
-        case Kind::Manifest: return {AssetBundleManifest::Decode(name, bytes)};
-        case Kind::Unknown: break;
+            return {Material::Decode(name, bytes, [&](const std::string& reference) {
+                return ResolveTexture(bundle, reference);
+            })};
+        case Kind::Mesh:
+            return {Mesh::Decode(name, bytes)};
+        case Kind::Font:
+            return {Font::Decode(name, std::move(bytes))};
+        case Kind::Settings:
+            return {ScriptableObject::Decode(name, bytes)};
+        case Kind::Audio:
+            return {AudioClip::Decode(name, std::move(bytes))};
+        case Kind::Mixer:
+            return DecodeMixer(name, bytes);
+        case Kind::Skeleton:
+            return {SkeletonData::Decode(name, bytes)};
+        case Kind::Manifest:
+            return {AssetBundleManifest::Decode(name, bytes)};
+        case Kind::Unknown:
+            break;
     }
     throw AssetError("bundle " + bundle.name() + ": entry " + entryName + " has no known asset type");
 }

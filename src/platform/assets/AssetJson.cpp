@@ -1,6 +1,6 @@
 // AssetJson: RapidJSON with labelled errors.
 #include "platform/assets/AssetJson.h"
-#include "platform/core/JsonNesting.h"
+#include "platform/base/JsonNesting.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>

@@ -7,7 +7,7 @@
 namespace slg::platform {
 
 class AssetName {
-public:
+  public:
     // A plain name is not empty, is not "." and holds no "..", no "/" or "\", no drive or stream
     // separator ":" and no control character. Names come from manifests, dependency lists, archives
     // and packer input, so this is the one gate that keeps them from naming a file elsewhere.

@@ -80,7 +80,8 @@ std::string TextEncoding::Utf8Lossy(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> TextEncoding::Convert(std::string_view bytes, std::string_view from, std::string_view to) {
+std::optional<std::string> TextEncoding::Convert(std::string_view bytes, std::string_view from,
+                                                 std::string_view to) {
     const std::string fromName = Lower(from);
     const std::string toName = Lower(to);
     iconv_t cd = iconv_open(toName.c_str(), fromName.c_str());

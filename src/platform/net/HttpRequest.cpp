@@ -5,9 +5,9 @@
 
 #include <stdexcept>
 
+#include "platform/base/MainThreadQueue.h"
 #include "platform/net/HttpNetworkThread.h"
 #include "platform/net/HttpTransfer.h"
-#include "platform/base/MainThreadQueue.h"
 
 namespace slg::platform {
 

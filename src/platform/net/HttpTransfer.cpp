@@ -5,8 +5,8 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "platform/net/HttpRequest.h"
 #include "platform/base/MainThreadQueue.h"
+#include "platform/net/HttpRequest.h"
 
 namespace slg::platform {
 

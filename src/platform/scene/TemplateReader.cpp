@@ -1,6 +1,6 @@
 // TemplateReader: JSON description -> detached object trees, with reference resolution.
 #include "platform/scene/TemplateReader.h"
-#include "platform/core/JsonNesting.h"
+#include "platform/base/JsonNesting.h"
 
 #include <fmt/format.h>
 #include <rapidjson/document.h>

@@ -1,6 +1,6 @@
 // NativeSdk: the recording stand-in of the Android and iOS native SDK layer.
 #include "platform/sdk/NativeSdk.h"
-#include "platform/core/JsonNesting.h"
+#include "platform/base/JsonNesting.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>

@@ -17,7 +17,9 @@ std::string_view TrimAsciiSpace(std::string_view text) {
     return text;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Drops one leading sign; tells whether it was '-'. from_chars takes '-' but not '+'.
 bool TakeSign(std::string_view& text) {
@@ -47,7 +49,8 @@ std::optional<double> TableNumber::TryParseDouble(std::string_view text) {
     // The first character decides between a decimal and the words from_chars would also accept.
     if (body.empty() || !(IsDigit(body.front()) || body.front() == '.')) return std::nullopt;
     double value = 0;
-    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
+    auto [end, ec] =
+        std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != body.data() + body.size()) return std::nullopt;
     return negative ? -value : value;
 }

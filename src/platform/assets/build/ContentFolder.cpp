@@ -31,12 +31,15 @@ std::string ReadText(const fs::path& path) {
     return text;
 }
 
-bool IsHidden(const fs::path& path) { return path.filename().string().rfind('.', 0) == 0; }
+bool IsHidden(const fs::path& path) {
+    return path.filename().string().rfind('.', 0) == 0;
+}
 }  // namespace
 
 bool ContentFolder::IsReservedBundleName(const std::string& name) {
-    static const std::set<std::string> reserved = {"android", "ios", "standalonewindows", "version.txt",
-                                                   "md5list.txt", "downloadlist.txt", "bundles.toml"};
+    static const std::set<std::string> reserved = {"android",     "ios",         "standalonewindows",
+                                                   "version.txt", "md5list.txt", "downloadlist.txt",
+                                                   "bundles.toml"};
     return reserved.contains(AssetName::ToLower(name));
 }
 
@@ -56,7 +59,8 @@ bool ContentFolder::IsValidVersion(const std::string& version) {
             s.erase(std::remove(s.begin(), s.end(), '_'), s.end());
             return s;
         }() : parts[i];
-        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        if (digits.empty() ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             return false;
         }
     }
@@ -65,7 +69,8 @@ bool ContentFolder::IsValidVersion(const std::string& version) {
 
 ContentFolder ContentFolder::Read(const fs::path& root) {
     std::error_code failure;
-    if (!fs::is_directory(root, failure)) throw AssetError("content folder " + root.string() + " does not exist");
+    if (!fs::is_directory(root, failure))
+        throw AssetError("content folder " + root.string() + " does not exist");
     ContentFolder content;
     content.root_ = root;
     content.ReadVersion();
@@ -92,7 +97,8 @@ void ContentFolder::ReadVersion() {
     if (!fs::is_regular_file(path, failure)) throw AssetError(path.string() + " is missing");
     version_ = Trim(ReadText(path));
     if (!IsValidVersion(version_)) {
-        throw AssetError(path.string() + ": \"" + version_ + "\" is not a version of four parts like 1.0.0.1");
+        throw AssetError(path.string() + ": \"" + version_ +
+                         "\" is not a version of four parts like 1.0.0.1");
     }
 }
 
@@ -101,10 +107,12 @@ void ContentFolder::ReadBundle(const fs::directory_entry& folder) {
     bundle.name = folder.path().filename().string();
     bundle.folder = folder.path();
     AssetName::RequirePlain(bundle.name, "bundle folder");
-    if (IsReservedBundleName(bundle.name)) throw AssetError("bundle folder \"" + bundle.name + "\" uses a reserved name");
+    if (IsReservedBundleName(bundle.name))
+        throw AssetError("bundle folder \"" + bundle.name + "\" uses a reserved name");
     for (const auto& [other, existing] : bundles_) {
         if (AssetName::EqualsIgnoreCase(other, bundle.name)) {
-            throw AssetError("bundle folders \"" + other + "\" and \"" + bundle.name + "\" differ only in case");
+            throw AssetError("bundle folders \"" + other + "\" and \"" + bundle.name +
+                             "\" differ only in case");
         }
     }
     std::set<std::string> seenLower;
@@ -117,8 +125,10 @@ void ContentFolder::ReadBundle(const fs::directory_entry& folder) {
         if (!item.is_regular_file()) throw AssetError(where + ": not a regular file");
         AssetName::RequirePlain(name, "file " + bundle.name + "/");
         const auto kind = AssetDecoder::KindOf(name);
-        if (kind == AssetDecoder::Kind::Unknown) throw AssetError(where + ": no asset type reads this file extension");
-        if (kind == AssetDecoder::Kind::Manifest) throw AssetError(where + ": manifests are made by the packer");
+        if (kind == AssetDecoder::Kind::Unknown)
+            throw AssetError(where + ": no asset type reads this file extension");
+        if (kind == AssetDecoder::Kind::Manifest)
+            throw AssetError(where + ": manifests are made by the packer");
         if (!seenLower.insert(AssetName::ToLower(name)).second) {
             throw AssetError(where + ": another file differs from it only in case");
         }
@@ -139,11 +149,13 @@ void ContentFolder::ReadDependencies() {
         throw AssetError(path.string() + ": " + std::string(error.description()));
     }
     for (const auto& [key, value] : table) {
-        if (key.str() != "dependencies") throw AssetError(path.string() + ": unknown table [" + std::string(key.str()) + "]");
+        if (key.str() != "dependencies")
+            throw AssetError(path.string() + ": unknown table [" + std::string(key.str()) + "]");
     }
     const toml::table* dependencies = table["dependencies"].as_table();
     if (dependencies == nullptr) {
-        if (table.contains("dependencies")) throw AssetError(path.string() + ": \"dependencies\" must be a table");
+        if (table.contains("dependencies"))
+            throw AssetError(path.string() + ": \"dependencies\" must be a table");
         return;
     }
     for (const auto& [key, value] : *dependencies) {
@@ -156,7 +168,8 @@ void ContentFolder::ReadDependencies() {
             const auto* text = item.as_string();
             if (text == nullptr) throw AssetError(path.string() + ": " + bundle + " must list bundle names");
             AssetName::RequirePlain(text->get(), path.string() + ": dependency of " + bundle);
-            if (std::find(names.begin(), names.end(), text->get()) == names.end()) names.push_back(text->get());
+            if (std::find(names.begin(), names.end(), text->get()) == names.end())
+                names.push_back(text->get());
         }
         dependencies_[bundle] = std::move(names);
     }

@@ -1,5 +1,5 @@
 // JsonNesting: the depth of arrays and objects, brackets inside strings left out.
-#include "platform/core/JsonNesting.h"
+#include "platform/base/JsonNesting.h"
 
 #include <gtest/gtest.h>
 

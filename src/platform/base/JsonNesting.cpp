@@ -1,5 +1,5 @@
 // JsonNesting: the flat depth scan.
-#include "platform/core/JsonNesting.h"
+#include "platform/base/JsonNesting.h"
 
 namespace slg::platform {
 
