@@ -12,9 +12,19 @@ set(SLG_DEMO_PACKAGED ${CMAKE_BINARY_DIR}/demo/packaged)
 set(SLG_DEMO_SERVER ${CMAKE_BINARY_DIR}/demo/server)
 set(SLG_DEMO_PACK_STAMP ${CMAKE_BINARY_DIR}/demo/pack.stamp)
 
+# The packaged resources also carry the scripts as bundle "script_luac": the Lua loader takes bundle
+# "script" only from a download, so without it a first start with no update offered could not start
+# the game. The scripts go in as Lua source: precompiled chunks would tie the packaged bundle to one Lua
+# build's bytecode format, and the Lua VM does not check binary chunks, so the loader is better fed text.
+set(SLG_DEMO_PACKAGED_CONTENT ${CMAKE_BINARY_DIR}/demo/packaged-content)
+
 add_custom_command(
   OUTPUT ${SLG_DEMO_PACK_STAMP}
-  COMMAND $<TARGET_FILE:slg-pack> --content ${CMAKE_CURRENT_SOURCE_DIR}/content --out ${SLG_DEMO_PACKAGED}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${SLG_DEMO_PACKAGED_CONTENT}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/content ${SLG_DEMO_PACKAGED_CONTENT}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/content/script
+          ${SLG_DEMO_PACKAGED_CONTENT}/script_luac
+  COMMAND $<TARGET_FILE:slg-pack> --content ${SLG_DEMO_PACKAGED_CONTENT} --out ${SLG_DEMO_PACKAGED}
           --platform desktop --layout packaged
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${SLG_DEMO_SERVED_CONTENT} ${SLG_DEMO_SERVER}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/content ${SLG_DEMO_SERVED_CONTENT}

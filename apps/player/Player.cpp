@@ -70,7 +70,7 @@ std::string Player::BuildFolder() {
 }
 
 std::string Player::DefaultPackagedFolder() {
-    return std::string(SLG_SOURCE_DIR) + "/demo/packaged";
+    return BuildFolder() + "/demo/packaged";
 }
 
 bool Player::Configure() {
@@ -102,6 +102,11 @@ bool Player::Configure() {
     std::filesystem::create_directories(data, ec);
     if (ec) {
         Fail(fmt::format("cannot create the data folder \"{}\": {}", data, ec.message()));
+        return false;
+    }
+    if (!dataLock_.Acquire(data)) {
+        Fail(fmt::format("the data folder \"{}\" is {}", data, dataLock_.error()));
+        dataFolderInUse_ = true;
         return false;
     }
     if (!std::filesystem::is_directory(packaged, ec)) {
@@ -139,7 +144,7 @@ bool Player::TakeSnapshot() {
 }
 
 int Player::Run() {
-    if (!Configure()) return kExitLoadFailure;
+    if (!Configure()) return dataFolderInUse_ ? kExitDataFolderInUse : kExitLoadFailure;
     ScheduleSnapshot();
     if (options_.luaFile) return RunLuaFile();
     try {

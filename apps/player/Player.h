@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "DataFolderLock.h"
 #include "PlayerOptions.h"
 
 namespace slg {
@@ -19,6 +20,8 @@ class Player {
     static constexpr int kExitBadOption = 2;
     // A --lua file that raised an error (or could not be read).
     static constexpr int kExitScriptError = 3;
+    // Another player runs on the same data folder.
+    static constexpr int kExitDataFolderInUse = 4;
 
     static constexpr const char* kStartScene = "StartScene";
 
@@ -30,6 +33,7 @@ class Player {
 
     // Where the player looks for settings.toml when none is given.
     static std::string DefaultSettingsFile();
+    // The packed demo of the build (its bundles and packaged scenes).
     static std::string DefaultPackagedFolder();
     // The build folder that holds the packed demo (demo/packaged, demo/server).
     static std::string BuildFolder();
@@ -53,6 +57,8 @@ class Player {
     bool snapshotTaken_ = false;
     bool snapshotFailed_ = false;
     int snapshotHook_ = 0;
+    DataFolderLock dataLock_;  // held until the process ends
+    bool dataFolderInUse_ = false;
 };
 
 }  // namespace slg

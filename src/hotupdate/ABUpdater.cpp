@@ -13,8 +13,10 @@
 #include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
 #include "startup/Para.h"
+#include "startup/StartupSettings.h"
 
 #include <exception>
+#include <system_error>
 
 namespace slg {
 
@@ -42,6 +44,10 @@ void ABUpdater::Init() {
     UpdateUrlIdx = 0;
     curTemp = std::string(UpdateFolders::Temp);
     actDownLoadInfo = nullptr;
+    // The callbacks of an earlier pass belong to dialogs that are gone: a pass that ends without a
+    // download (nothing to fetch) must send event 1000 instead of calling them.
+    onfinish = nullptr;
+    onprogressBack = nullptr;
     SwithUpdateUrl();
     createNeedsDir();
     strCurVersion = GetCurrentVersion();
@@ -107,7 +113,17 @@ void ABUpdater::StartRetry() {
     iIndex = 0;
     iRetryCount = 0;
     FailedFiles = 0;
-    LoadDownloadedList();
+    if (StagedFilesMover::HasStartedApply(curTemp)) {
+        // Everything was fetched and the final manifest stored; only moving it in failed.
+        CopyToUpdate();
+        return;
+    }
+    try {
+        LoadDownloadedList();
+    } catch (const std::system_error& error) {
+        LocalWriteFailed(error);
+        return;
+    }
     dealHotResInfo();
     GoDownLoad();
 }
@@ -117,7 +133,7 @@ void ABUpdater::DownLoadMd5AndSave(const std::string& strUrl, const std::string&
     subSize = 0;
     isDownloading = false;
     fileRequest_ = SendFileRequest(
-        strUrl,
+        strUrl, StartupSettings::Current().max_manifest_bytes,
         [this, strName](const std::string& url, HttpRequest* request, HttpResponse* response) {
             Log::Info("Hotupdate 下载Md5文件完成  " + strName);
             if (request != nullptr && response != nullptr && request->IsDone() &&
@@ -127,10 +143,13 @@ void ABUpdater::DownLoadMd5AndSave(const std::string& strUrl, const std::string&
                 return;
             }
             // Unbounded, alternating servers: the staged version is complete and only this file is missing.
+            // A pause between the tries keeps a failing server from being asked every frame.
             SwithUpdateUrl();
             LuaHelp::Upload(HOTDefine::TP_SAVE_MD5LIST,
                             "FAIL," + url + (response ? "," + std::to_string(response->StatusCode()) : ""));
-            DownLoadMd5AndSave(strServerUrl + std::string(UpdateFolders::Md5ListFile), strName);
+            RetryFileRequestLater([this, strName] {
+                DownLoadMd5AndSave(strServerUrl + std::string(UpdateFolders::Md5ListFile), strName);
+            });
         },
         [this](HttpRequest& request, int64_t downloaded, int64_t length) {
             OnDownloadProgressDelegate(request, downloaded, length);
@@ -138,12 +157,23 @@ void ABUpdater::DownLoadMd5AndSave(const std::string& strUrl, const std::string&
 }
 
 void ABUpdater::SaveFinalManifestAndApply(const std::string& strName, const std::string& body) {
-    DurableFile::Write(StagedPath(strName), body);
+    if (!ReadyToApply(body)) return;
+    try {
+        DurableFile::Write(StagedPath(strName), body);
+    } catch (const std::system_error& error) {
+        LocalWriteFailed(error);
+        return;
+    }
     LuaHelp::Upload(HOTDefine::TP_SAVE_MD5LIST, "SUC");
     Log::Info("Hotupdate 写入文件完成  " + strName);
     // From here the staging folder is a started apply (its version without a progress list): a crash
     // from now on is finished by the next start.
-    DurableFile::Remove(DownloadListPath());
+    try {
+        DurableFile::Remove(DownloadListPath());
+    } catch (const std::system_error& error) {
+        LocalWriteFailed(error);
+        return;
+    }
     Log::Info("Hotupdate 下载清理完成");
     CopyToUpdate();
 }

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <unordered_set>
@@ -102,7 +103,17 @@ void ABUpdaterBase::LoadMd5List(ManifestMap& map, std::string_view text) {
                          Printable(fields[0]));
             continue;
         }
-        map.Set(std::string(fields[0]), FileInfo{std::string(fields[1]), ParseManifestSize(fields[2])});
+        if (UpdateFolders::IsUpdaterFileName(fields[0])) {
+            Log::Warning("Hotupdate skipped manifest entry named like the updater's own file: " +
+                         Printable(fields[0]));
+            continue;
+        }
+        const int32_t size = ParseManifestSize(fields[2]);
+        if (size < 0) {
+            Log::Warning("Hotupdate skipped manifest entry with a negative size: " + Printable(line));
+            continue;
+        }
+        map.Set(std::string(fields[0]), FileInfo{std::string(fields[1]), size});
     }
 }
 
@@ -112,6 +123,8 @@ void ABUpdaterBase::LoadServerMd5List(const std::string& text) {
     // a bundle gone from the installed manifest would still count as installed.
     dicLocalList.Clear();
     dicServerList.Clear();
+    // A new manifest is a new plan: its first total is the progress bar's denominator.
+    PreTotalSize = 0;
     LoadMd5List(dicLocalList, GetFileInfo("md5List.txt", ""));
     LoadMd5List(dicServerList, text);
     LoadDownloadedList();
@@ -140,20 +153,44 @@ void ABUpdaterBase::AppendDownloadedList(const std::string& name) {
         return;
     }
     EnsureStagingFolder();
-    const std::string path = DownloadListPath();
-    // Rewritten whole rather than appended in place, so a crash never leaves a torn last line. Not
-    // waited onto the disk: the bundle itself was flushed before it is recorded, and a record lost to
-    // a power cut only makes the next start verify that staged bundle again (its range request gets
-    // 416), so one flush per bundle is enough.
-    std::string list = DurableFile::ReadAll(path).value_or("");
-    list += name + "=" + info->md5 + "=" + std::to_string(info->size) + "\r\n";
-    DurableFile::Replace(path, list);
+    // Appended, so recording a bundle costs one line however long the list is. A crash mid-line leaves
+    // a torn tail that reading drops. Not waited onto the disk: the bundle itself was flushed before it
+    // is recorded, and a record lost to a power cut only makes the next start verify that staged bundle
+    // again (its range request gets 416), so one flush per bundle is enough.
+    DurableFile::Append(DownloadListPath(),
+                        name + "=" + info->md5 + "=" + std::to_string(info->size) + "\r\n");
+}
+
+std::string ABUpdaterBase::ReadCompleteProgressList(const std::string& path) const {
+    std::string text = DurableFile::ReadText(path).value_or("");
+    const size_t end = text.rfind("\r\n");
+    const size_t complete = end == std::string::npos ? 0 : end + 2;
+    if (complete == text.size()) return text;
+    Log::Warning("Hotupdate dropping the torn last line of the progress list: " +
+                 Printable(text.substr(complete)));
+    text.resize(complete);
+    // Later appends must start on a line of their own.
+    DurableFile::Replace(path, text);
+    return text;
+}
+
+void ABUpdaterBase::KeepListedBundlesStillStaged() {
+    ManifestMap listed;
+    std::swap(listed, dicDownLoadedList);
+    for (const auto& [name, info] : listed) {
+        if (DurableFile::Length(StagedPath(name)) == std::optional<long long>(info.size)) {
+            dicDownLoadedList.Set(name, info);
+        } else {
+            Log::Warning("Hotupdate progress list names " + Printable(name) +
+                         " but it is not staged whole; fetching it again");
+        }
+    }
 }
 
 void ABUpdaterBase::LoadDownloadedList() {
     const std::string path = DownloadListPath();
     if (!DurableFile::IsFile(path)) CreateDownloadedList();
-    std::string text = DurableFile::ReadText(path).value_or("");
+    std::string text = ReadCompleteProgressList(path);
     auto pieces = SplitListLines(text);
     Log::Info("Hotupdate LoadDownloadedList  " + text + " // " + std::to_string(pieces.size()));
     if (!pieces.empty()) {
@@ -162,9 +199,10 @@ void ABUpdaterBase::LoadDownloadedList() {
         // An empty list is replaced by a fresh one (the write replaces it atomically).
         CreateDownloadedList();
     }
-    text = DurableFile::ReadText(path).value_or("");
+    text = ReadCompleteProgressList(path);
     dicDownLoadedList.Clear();
     LoadMd5List(dicDownLoadedList, text);
+    KeepListedBundlesStillStaged();
 }
 
 bool ABUpdaterBase::ListedVersionDiffers(const std::string& listedVersion) const {
@@ -187,7 +225,8 @@ bool ABUpdaterBase::ListedVersionDiffers(const std::string& listedVersion) const
 void ABUpdaterBase::RefreshDownloadList() {
     const std::string path = DownloadListPath();
     dicDownLoadedList.Clear();
-    LoadMd5List(dicDownLoadedList, DurableFile::ReadText(path).value_or(""));
+    LoadMd5List(dicDownLoadedList,
+                DurableFile::IsFile(path) ? ReadCompleteProgressList(path) : std::string());
     // The fresh list replaces the old one in one atomic step, so there is no instant without a list.
     CreateDownloadedList();
     for (const auto& [name, listed] : dicDownLoadedList) {

@@ -53,6 +53,9 @@ class ABUpdaterBase {
     int64_t subSize = 0;                       // bytes already staged of a partly downloaded bundle
     int64_t PreTotalSize = 0;                  // first totalSize computed: the progress denominator
 
+    // The pause before a version or manifest file is asked for again after a failed final fetch.
+    static constexpr int64_t kFileRetryPauseMillis = 1000;
+
     // When set, the server manifest's arrival computes the plan and calls this instead of the
     // normal decision step (the background updater reports the plan to the scripts this way).
     std::function<void()> actDownLoadInfo;
@@ -82,8 +85,9 @@ class ABUpdaterBase {
     // --- manifests ---
 
     // Parses "name=md5=size" lines (LF or CR LF) into map. Empty lines and lines without exactly three
-    // fields are ignored; a name that is not a plain file name is skipped and logged. A size that is
-    // not a 32-bit decimal throws std::invalid_argument (std::out_of_range beyond 32 bits).
+    // fields are ignored; a name that is not a plain file name, a name of the updater's own files and a
+    // negative size are skipped and logged. A size that is not a 32-bit decimal throws
+    // std::invalid_argument (std::out_of_range beyond 32 bits).
     static void LoadMd5List(ManifestMap& map, std::string_view text);
     // Takes in the server manifest: loads the installed and the offered manifest and the progress
     // list; with actDownLoadInfo set, computes the plan and calls it, otherwise goes on to CheckDownLoad.
@@ -184,6 +188,9 @@ class ABUpdaterBase {
     void CheckAndApplyPreDownload();
     void CopyToTemp();
     void LogFull(int64_t time);
+    // Stops everything this updater has running: the bundle download, a version or manifest request
+    // in flight and a pending retry of one.
+    void StopAllRequests();
 
     // The local wall clock in ms (the same clock as DC.GetLocalTime).
     static int64_t LocalTimeMillis();
@@ -202,8 +209,19 @@ class ABUpdaterBase {
     // A GET with keep-alive and caching off, for version and manifest files: total time-out
     // UptDownTimeOut, connect time-out UptConTimeOut, the client's own retry on. A URL the client
     // refuses completes as a failure without a response, on a later drain of the main-thread queue.
-    std::shared_ptr<platform::HttpRequest> SendFileRequest(const std::string& url, FileAnswer onDone,
-                                                           ProgressReport onProgress = {});
+    // The answer's body is held in memory up to maxBytes (a longer one fails the request).
+    std::shared_ptr<platform::HttpRequest> SendFileRequest(const std::string& url, int64_t maxBytes,
+                                                           FileAnswer onDone, ProgressReport onProgress = {});
+    // Runs a file request again after kFileRetryPauseMillis, from the per-frame check.
+    void RetryFileRequestLater(std::function<void()> retry);
+    // A file of the update folders could not be written (a full or failing disk): error 1005 and the
+    // failure path, instead of an error escaping into the frame.
+    void LocalWriteFailed(const std::exception& error);
+    // The final manifest fetched at the end, before anything is applied. True when it lists what the
+    // plan's manifest listed and every bundle of it is installed or staged whole. Otherwise the
+    // download goes on with what differs or is missing (or fails with 1004 once the passes are used up)
+    // and the answer is false.
+    bool ReadyToApply(const std::string& finalManifest);
     // False (logged) when a manifest text does not parse.
     static bool IsReadableManifest(const std::string& text);
     // Wraps a completion so it does nothing once this updater is gone.
@@ -226,6 +244,20 @@ class ABUpdaterBase {
     static std::string Printable(std::string_view text);
 
   private:
+    // Names of the server manifest that are neither installed with that digest nor staged whole.
+    std::vector<std::string> MissingFromStagedSet() const;
+    // Another pass for what the staged set lacks; 1004 when the passes are used up.
+    void FetchWhatIsMissing();
+    // The staged file is never let grow past the manifest size of its bundle.
+    bool FitsManifestSize(const std::string& fragment) const;
+    void RunDueFileRetry();
+    static bool SameManifest(const ManifestMap& a, const ManifestMap& b);
+    // The progress list's text up to its last complete line: a crash while appending leaves a torn
+    // tail, which is dropped (and cut from the file).
+    std::string ReadCompleteProgressList(const std::string& path) const;
+    // The progress list's entries whose bundle is still staged whole; a lost staged file is fetched again.
+    void KeepListedBundlesStillStaged();
+
     void VersionAnswered(const std::string& url, platform::HttpRequest* request,
                          platform::HttpResponse* response);
     void RetryGetNewVersion(const std::string& url, platform::HttpResponse* response);
@@ -252,6 +284,8 @@ class ABUpdaterBase {
     std::string bundleName_;                        // the bundle of the current request
     std::string bundleUrl_;                         // and its URL
     std::shared_ptr<int> alive_;                    // completions hold it weakly
+    std::function<void()> pendingFileRetry_;        // a file request to ask again, due at fileRetryDue_
+    int64_t fileRetryDue_ = 0;
 
     void EnsureStagingFolder() const;
     bool ListedVersionDiffers(const std::string& listedVersion) const;

@@ -19,6 +19,7 @@
 #include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
 #include "startup/Para.h"
+#include "startup/StartupSettings.h"
 
 #include <fmt/format.h>
 
@@ -26,6 +27,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <system_error>
 
 namespace slg {
@@ -104,8 +106,8 @@ void ABUpdaterBase::UseServerBase(const std::string& baseUrl) {
     strMd5Url = strServerUrl + std::string(UpdateFolders::Md5ListFile);
 }
 
-std::shared_ptr<HttpRequest> ABUpdaterBase::SendFileRequest(const std::string& url, FileAnswer answer,
-                                                            ProgressReport onProgress) {
+std::shared_ptr<HttpRequest> ABUpdaterBase::SendFileRequest(const std::string& url, int64_t maxBytes,
+                                                            FileAnswer answer, ProgressReport onProgress) {
     // One file request counts at a time: the answer of one that a newer request replaced (a start
     // scene run again while the old one was on its way) is dropped instead of steering this update.
     const uint64_t generation = ++fileGeneration_;
@@ -130,6 +132,7 @@ std::shared_ptr<HttpRequest> ABUpdaterBase::SendFileRequest(const std::string& u
     request->SetKeepAlive(true);
     request->SetDisableCache(true);
     request->SetAutoRetry(true);
+    request->SetMaxBodySize(maxBytes);
     request->SetTimeout(Seconds(Para::UptDownTimeOut));
     request->SetConnectTimeout(Seconds(Para::UptConTimeOut));
     request->SetOnFinished(WhileAlive<HttpRequest&, HttpResponse*>(
@@ -150,10 +153,11 @@ std::shared_ptr<HttpRequest> ABUpdaterBase::SendFileRequest(const std::string& u
 void ABUpdaterBase::GetNewVersion(VersionCallback callBack) {
     ++iGetVersionRetry;
     versionCallBack = std::move(callBack);
-    fileRequest_ = SendFileRequest(
-        strVersionUrl, [this](const std::string& url, HttpRequest* request, HttpResponse* response) {
-            VersionAnswered(url, request, response);
-        });
+    fileRequest_ =
+        SendFileRequest(strVersionUrl, StartupSettings::Current().max_version_bytes,
+                        [this](const std::string& url, HttpRequest* request, HttpResponse* response) {
+                            VersionAnswered(url, request, response);
+                        });
 }
 
 void ABUpdaterBase::OnHttpGetVerCallBack(HttpRequest& request, HttpResponse* response) {
@@ -205,10 +209,11 @@ void ABUpdaterBase::RetryGetNewVersion(const std::string& url, HttpResponse* res
 
 void ABUpdaterBase::DownloadMd5() {
     Track(HOTDefine::TP_CDN_MD5LIST_REQ, strMd5Url);
-    fileRequest_ = SendFileRequest(
-        strMd5Url, [this](const std::string& url, HttpRequest* request, HttpResponse* response) {
-            Md5ListAnswered(url, request, response);
-        });
+    fileRequest_ =
+        SendFileRequest(strMd5Url, StartupSettings::Current().max_manifest_bytes,
+                        [this](const std::string& url, HttpRequest* request, HttpResponse* response) {
+                            Md5ListAnswered(url, request, response);
+                        });
 }
 
 bool ABUpdaterBase::IsReadableManifest(const std::string& text) {
@@ -227,7 +232,12 @@ void ABUpdaterBase::Md5ListAnswered(const std::string& url, HttpRequest* request
     // the retry dialog instead of an error that would leave the player on the loading screen.
     if (Succeeded(request, response) && IsReadableManifest(response->Body())) {
         Track(HOTDefine::TP_CDN_MD5LIST_RESP, "SUC");
-        LoadServerMd5List(response->Body());
+        try {
+            LoadServerMd5List(response->Body());
+        } catch (const std::system_error& error) {
+            LocalWriteFailed(error);
+            return;
+        }
         NoticeMsg::Emit2(NoticeMsg::kManifestReceived);
         return;
     }
@@ -308,6 +318,11 @@ void ABUpdaterBase::DownLoadAB(const std::string& strUrl, const std::string& str
     }
     // Resumption: the staged bytes stay and the rest is asked for.
     if (bundleFile_->RequestedFrom() > 0) http->SetRange(bundleFile_->RequestedFrom());
+    // No answer may bring more than the whole bundle (an endless body would fill the disk); the staged
+    // file itself is held to the manifest size fragment by fragment.
+    if (const FileInfo* offered = dicServerList.Find(strName)) {
+        http->SetMaxBodySize(std::max<int64_t>(offered->size, 1));
+    }
     UpdateProgress();
     const int fragmentSize = Para::UptFragSize > 0 ? Para::UptFragSize : kDefaultFragmentSize;
     http->SetUseStreaming(true);
@@ -326,6 +341,12 @@ void ABUpdaterBase::DownLoadAB(const std::string& strUrl, const std::string& str
     httpCheckTime = LocalTimeMillis();
     downFileSize = 0;
     http->Send();
+}
+
+bool ABUpdaterBase::FitsManifestSize(const std::string& fragment) const {
+    const FileInfo* offered = dicServerList.Find(bundleName_);
+    return offered != nullptr &&
+           bundleFile_->Length() + static_cast<int64_t>(fragment.size()) <= offered->size;
 }
 
 bool ABUpdaterBase::IsCurrentBundleRequest(const HttpRequest& request) const {
@@ -393,6 +414,14 @@ void ABUpdaterBase::OnBundleFragments(HttpRequest& request, HttpResponse& respon
     StagedBundleFile* file = bundleFile_.get();
     for (const std::string& fragment : fragments) {
         if (!isDownloading || bundleFile_.get() != file) break;
+        if (!FitsManifestSize(fragment)) {
+            Log::Error("Hotupdate answer for " + Printable(bundleName_) +
+                       " passes its manifest size; aborted");
+            fragments.clear();
+            ReleaseBundleRequest(true);
+            BundleRequestFailed(request.Url(), "Error", &response);
+            return;
+        }
         try {
             file->Write(fragment);
         } catch (const std::system_error& error) {
@@ -451,7 +480,12 @@ void ABUpdaterBase::BundleRequestFailed(const std::string& url, const std::strin
 
 void ABUpdaterBase::checkResAfterDownload(const std::string& strPath, const std::string& strName) {
     if (CheckMd5(strPath, strName)) {
-        AppendDownloadedList(strName);
+        try {
+            AppendDownloadedList(strName);
+        } catch (const std::system_error& error) {
+            LocalWriteFailed(error);
+            return;
+        }
         Log::Info("Hotupdate 写入临时文件完成  " + strName);
         if (!isFirstFile) {
             isFirstFile = true;
@@ -502,7 +536,12 @@ void ABUpdaterBase::UpdateDownLoad() {
     if (http && !http->IsDone()) return;
     httpCheckTime = 0;
     if (iIndex >= static_cast<int>(toUpdateKeys.size())) {
-        LoadDownloadedList();
+        try {
+            LoadDownloadedList();
+        } catch (const std::system_error& error) {
+            LocalWriteFailed(error);
+            return;
+        }
         dealHotResInfo();
         if (toUpdateKeys.empty()) {
             UpdateFinish();
@@ -522,6 +561,7 @@ void ABUpdaterBase::UpdateDownLoad() {
 }
 
 void ABUpdaterBase::UpdateInfo() {
+    RunDueFileRetry();
     if (!isDownloading) return;
     if (goNext) UpdateDownLoad();
     timeNow = LocalTimeMillis();
@@ -565,17 +605,129 @@ void ABUpdaterBase::LogFull(int64_t time) {
 void ABUpdaterBase::UpdateFinish() {
     Log::Info("Hotupdate 处理下载完成");
     Track(HOTDefine::TP_CDN_AB, "FINISH");
-    EnsureStagingFolder();
-    DurableFile::WriteText(StagedPath(UpdateFolders::VersionFile), strNewVersion, true);
+    // The version is recorded only for a staged set that is whole: a lost staged file would otherwise
+    // become an installed version with a bundle missing, for good.
+    if (!MissingFromStagedSet().empty()) {
+        FetchWhatIsMissing();
+        return;
+    }
+    try {
+        EnsureStagingFolder();
+        DurableFile::WriteText(StagedPath(UpdateFolders::VersionFile), strNewVersion, true);
+    } catch (const std::system_error& error) {
+        LocalWriteFailed(error);
+        return;
+    }
     DownLoadMd5AndSave(strServerUrl + std::string(UpdateFolders::Md5ListFile),
                        std::string(UpdateFolders::Md5ListFile));
+}
+
+std::vector<std::string> ABUpdaterBase::MissingFromStagedSet() const {
+    std::vector<std::string> missing;
+    for (const auto& [name, offered] : dicServerList) {
+        const FileInfo* installed = dicLocalList.Find(name);
+        if (installed != nullptr && installed->md5 == offered.md5) continue;
+        if (dicDownLoadedList.Contains(name) &&
+            DurableFile::Length(StagedPath(name)) == std::optional<long long>(offered.size)) {
+            continue;
+        }
+        Log::Warning("Hotupdate " + Printable(name) + " is neither installed nor staged whole");
+        missing.push_back(name);
+    }
+    return missing;
+}
+
+void ABUpdaterBase::FetchWhatIsMissing() {
+    try {
+        LoadDownloadedList();
+    } catch (const std::system_error& error) {
+        LocalWriteFailed(error);
+        return;
+    }
+    dealHotResInfo();
+    iIndex = 0;
+    ++iRetryCount;
+    if (iRetryCount > Para::UptRetryCount) {
+        strErrorUrl = "1004, " + std::to_string(UpdateUrlIdx);
+        Track(HOTDefine::TP_CDN_AB, "FAIL_RETRY");
+        UpdateFailed();
+        return;
+    }
+    GoDownLoad();
+}
+
+bool ABUpdaterBase::SameManifest(const ManifestMap& a, const ManifestMap& b) {
+    if (a.size() != b.size()) return false;
+    for (const auto& [name, info] : a) {
+        const FileInfo* other = b.Find(name);
+        if (other == nullptr || !(*other == info)) return false;
+    }
+    return true;
+}
+
+bool ABUpdaterBase::ReadyToApply(const std::string& finalManifest) {
+    ManifestMap published;
+    LoadMd5List(published, finalManifest);
+    if (!SameManifest(published, dicServerList)) {
+        // The server published while this download ran: installing this manifest would name bundles
+        // that were never fetched. What differs is fetched first, the rest stays.
+        Log::Warning("Hotupdate the final manifest differs from the planned one; fetching what changed");
+        dicServerList = std::move(published);
+        try {
+            RefreshDownloadList();
+        } catch (const std::system_error& error) {
+            LocalWriteFailed(error);
+            return false;
+        }
+        FetchWhatIsMissing();
+        return false;
+    }
+    if (!MissingFromStagedSet().empty()) {
+        FetchWhatIsMissing();
+        return false;
+    }
+    return true;
+}
+
+void ABUpdaterBase::LocalWriteFailed(const std::exception& error) {
+    Log::Error(std::string("Hotupdate cannot write the update files: ") + error.what());
+    strErrorUrl = "1005, " + std::to_string(UpdateUrlIdx);
+    Track(HOTDefine::TP_CDN_AB, "FAIL_WRITE");
+    UpdateFailed();
+}
+
+void ABUpdaterBase::RetryFileRequestLater(std::function<void()> retry) {
+    pendingFileRetry_ = std::move(retry);
+    fileRetryDue_ = LocalTimeMillis() + kFileRetryPauseMillis;
+}
+
+void ABUpdaterBase::RunDueFileRetry() {
+    if (!pendingFileRetry_ || LocalTimeMillis() < fileRetryDue_) return;
+    auto retry = std::move(pendingFileRetry_);
+    pendingFileRetry_ = nullptr;
+    retry();
+}
+
+void ABUpdaterBase::StopAllRequests() {
+    StopDownload();
+    pendingFileRetry_ = nullptr;
+    ++fileGeneration_;
+    if (fileRequest_ && !fileRequest_->IsDone()) fileRequest_->Abort();
+    fileRequest_.reset();
 }
 
 void ABUpdaterBase::DownLoadMd5AndSave(const std::string&, const std::string&) {}
 
 void ABUpdaterBase::CopyToUpdate() {
     Log::Info("复制临时文件到Update目录");
-    StagedFilesMover::MoveIntoUpdate(curTemp);
+    try {
+        StagedFilesMover::MoveIntoUpdate(curTemp);
+    } catch (const std::system_error& error) {
+        // The files not moved stay staged as a started apply: the failure dialog's retry (or the next
+        // start) moves them in.
+        LocalWriteFailed(error);
+        return;
+    }
     Log::Info("复制临时文件到Update目录完成");
     Track(HOTDefine::TP_HOT_FINISHED, "");
     if (auto finish = onfinish) {

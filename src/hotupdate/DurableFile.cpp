@@ -78,6 +78,13 @@ void DurableFile::Replace(const std::string& path, std::string_view bytes) {
     ReplaceWith(path, bytes, false);
 }
 
+void DurableFile::Append(const std::string& path, std::string_view bytes) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    if (fd.get() < 0) ThrowErrno("cannot open", path);
+    WriteFully(fd.get(), bytes, path);
+    if (!fd.CloseChecked()) ThrowErrno("cannot close", path);
+}
+
 void DurableFile::ReplaceWith(const std::string& path, std::string_view bytes, bool flush) {
     const std::string temporary = TemporaryBeside(path);
     {

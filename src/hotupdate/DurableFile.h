@@ -30,6 +30,9 @@ class DurableFile {
     // process) without waiting for the disk: for files whose loss on a power cut costs only work done
     // again, never a wrong result. Throws std::system_error.
     static void Replace(const std::string& path, std::string_view bytes);
+    // Appends the bytes at the end of the file (created when missing) without waiting for the disk. A
+    // crash can leave only a torn tail, which readers of such a file must drop. Throws std::system_error.
+    static void Append(const std::string& path, std::string_view bytes);
     // Text as UTF-8, with or without a byte-order mark in front.
     static void WriteText(const std::string& path, std::string_view text, bool withBom);
 

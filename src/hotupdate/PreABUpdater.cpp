@@ -13,8 +13,10 @@
 #include "platform/net/HttpResponse.h"
 #include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
+#include "startup/StartupSettings.h"
 
 #include <exception>
+#include <system_error>
 
 namespace slg {
 
@@ -29,9 +31,23 @@ PreABUpdater& PreABUpdater::Instance() {
 
 PreABUpdater::PreABUpdater() {
     curTemp = std::string(UpdateFolders::Temp2);
+    clearHook_ = LuaInitGlobal::AddClearHook([this] { DropScriptCallbacks(); });
+}
+
+PreABUpdater::~PreABUpdater() {
+    LuaInitGlobal::RemoveClearHook(clearHook_);
+}
+
+void PreABUpdater::DropScriptCallbacks() {
+    onprogressBack = nullptr;
+    onfinish = nullptr;
+    actDownLoadFailed = nullptr;
 }
 
 void PreABUpdater::Init() {
+    // The foreground update is about to take "/temp2/" over: a background download still appending
+    // to it, or its final manifest still on the way, would write into the folder being emptied.
+    StopAllRequests();
     UpdateUrlIdx = 0;
     curTemp = std::string(UpdateFolders::Temp2);
     actDownLoadInfo = nullptr;
@@ -144,9 +160,14 @@ void PreABUpdater::StartPreDownload() {
     timeStart = LocalTimeMillis();
     isFirstFile = false;
     TakeScriptCallbacks();
-    DurableFile::CreateFolder(StagingFolderPath());
-    DurableFile::WriteText(StagedPath(UpdateFolders::VersionFile), strNewVersion, true);
-    checkToUpdateList();
+    try {
+        DurableFile::CreateFolder(StagingFolderPath());
+        DurableFile::WriteText(StagedPath(UpdateFolders::VersionFile), strNewVersion, true);
+        checkToUpdateList();
+    } catch (const std::system_error& error) {
+        LocalWriteFailed(error);
+        return;
+    }
     GoDownLoad();
 }
 
@@ -177,7 +198,7 @@ void PreABUpdater::DownLoadMd5AndSave(const std::string& strUrl, const std::stri
     subSize = 0;
     isDownloading = false;
     fileRequest_ = SendFileRequest(
-        strUrl,
+        strUrl, StartupSettings::Current().max_manifest_bytes,
         [this, strName](const std::string& url, HttpRequest* request, HttpResponse* response) {
             Log::Info("Hotupdate 下载Md5文件完成  " + strName);
             if (request != nullptr && response != nullptr &&
@@ -189,7 +210,10 @@ void PreABUpdater::DownLoadMd5AndSave(const std::string& strUrl, const std::stri
             SwithUpdateUrl();
             LuaHelp::Upload(HOTDefine::TP_PL_SAVEMD5,
                             "FAIL," + url + (response ? "," + std::to_string(response->StatusCode()) : ""));
-            DownLoadMd5AndSave(strServerUrl + std::string(UpdateFolders::Md5ListFile), strName);
+            // Paused between tries: this runs during play, and a failing server is not asked every frame.
+            RetryFileRequestLater([this, strName] {
+                DownLoadMd5AndSave(strServerUrl + std::string(UpdateFolders::Md5ListFile), strName);
+            });
         },
         [this](HttpRequest& request, int64_t downloaded, int64_t length) {
             OnDownloadProgressDelegate(request, downloaded, length);
@@ -239,8 +263,14 @@ void PreABUpdater::TakeScriptCallbacks() {
 }
 
 void PreABUpdater::SaveFinalManifest(const std::string& strName, const std::string& body) {
-    DurableFile::Write(StagedPath(strName), body);
-    AppendDownloadedList(strName);
+    if (!ReadyToApply(body)) return;
+    try {
+        DurableFile::Write(StagedPath(strName), body);
+        AppendDownloadedList(strName);
+    } catch (const std::system_error& error) {
+        LocalWriteFailed(error);
+        return;
+    }
     Log::Info("Hotupdate 写入文件完成  " + strName);
     LuaHelp::Upload(HOTDefine::TP_PL_SAVEMD5, "SUC");
     LuaHelp::Upload(HOTDefine::TP_PL_FINISHED, "");

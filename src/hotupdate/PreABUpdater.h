@@ -16,6 +16,7 @@ class PreABUpdater : public ABUpdaterBase {
     static PreABUpdater& Instance();
 
     PreABUpdater();
+    ~PreABUpdater() override;
 
     bool isPreDownLoad = true;  // for the scripts
 
@@ -55,7 +56,11 @@ class PreABUpdater : public ABUpdaterBase {
     void RunScriptChunk(const std::string& chunk);
     // onprogressBack, onfinish and actDownLoadFailed become the Lua environment's script functions.
     void TakeScriptCallbacks();
+    // The callbacks made from script functions, dropped when the Lua environment clears its references.
+    void DropScriptCallbacks();
     void SaveFinalManifest(const std::string& strName, const std::string& body);
+
+    int clearHook_ = 0;
 };
 
 }  // namespace slg

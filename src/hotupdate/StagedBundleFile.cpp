@@ -85,6 +85,7 @@ void StagedBundleFile::Write(std::string_view fragment) {
         }
         data += written;
         left -= static_cast<size_t>(written);
+        written_ += written;
     }
 }
 

@@ -40,6 +40,9 @@ class StagedBundleFile {
     bool IsPlaced() const { return placement_.has_value(); }
     int64_t DiscardedBytes() const { return discarded_; }
 
+    // The bytes the staged file holds now: what was staged (none after a restart) and what was written.
+    int64_t Length() const { return (placement_ == Placement::Restart ? 0 : stagedLength_) + written_; }
+
     // Appends a fragment after Place said Append or Restart. Throws std::system_error.
     void Write(std::string_view fragment);
     // Flushes the bytes written so far to disk and closes the file; a later Write reopens it.
@@ -56,6 +59,7 @@ class StagedBundleFile {
     int64_t stagedLength_ = 0;
     std::optional<Placement> placement_;
     int64_t discarded_ = 0;
+    int64_t written_ = 0;
     FileDescriptor fd_;
 };
 

@@ -56,6 +56,11 @@ bool UpdateFolders::IsPlainFileName(std::string_view name) {
     });
 }
 
+bool UpdateFolders::IsUpdaterFileName(std::string_view name) {
+    return name == VersionFile || name == Md5ListFile || name == DownloadListFile || name == ObbMarkerFile ||
+           name.starts_with(DurableFile::kTempPrefix);
+}
+
 std::string UpdateFolders::FolderPath(std::string_view folder) {
     if (!IsKnownFolder(folder)) {
         throw std::invalid_argument("not an update folder: \"" + std::string(folder) + "\"");

@@ -17,6 +17,7 @@ class UpdateFolders {
     static constexpr std::string_view VersionFile = "version.txt";
     static constexpr std::string_view Md5ListFile = "md5List.txt";
     static constexpr std::string_view DownloadListFile = "downloadList.txt";
+    static constexpr std::string_view ObbMarkerFile = "obb.txt";
 
     // True for "/update/", "/temp/" and "/temp2/" only.
     static bool IsKnownFolder(std::string_view folder);
@@ -27,6 +28,10 @@ class UpdateFolders {
     // non-empty, not "." or "..", and has no path separator, drive colon or control character, so it
     // can only ever name a file directly inside one of the folders.
     static bool IsPlainFileName(std::string_view name);
+    // True for the names of the updater's own files (version, manifest, progress list, the resource
+    // package marker) and of its write temporaries: a manifest entry of such a name would overwrite
+    // or delete them, so no bundle may carry one.
+    static bool IsUpdaterFileName(std::string_view name);
 
     // The absolute folder path, e.g. "<persistent>/temp/". Throws std::invalid_argument for anything
     // but the three known folders.

@@ -63,14 +63,7 @@ const std::vector<std::pair<std::string, LuaFunction*>>& LuaInitGlobal::BoundGlo
     return Bindings();
 }
 
-std::vector<std::function<void()>>& LuaInitGlobal::ClearNativeRefHooks() {
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
-}
-
-void LuaInitGlobal::AddClearNativeRefHook(std::function<void()> hook) {
-    ClearNativeRefHooks().push_back(std::move(hook));
-}
+void LuaInitGlobal::AddClearNativeRefHook(std::function<void()> hook) { AddClearHook(std::move(hook)); }
 
 void LuaInitGlobal::ReadBoundGlobals() {
     auto state = LuaBehaviour::luaEnv();
@@ -113,7 +106,24 @@ void LuaInitGlobal::ClearNativeRef() {
     platform::DOTween::KillAll(false);
     platform::DOTween::ClearCachedTweens();
     for (auto& [global, field] : Bindings()) field->reset();
-    for (const auto& hook : ClearNativeRefHooks()) hook();
+    // A hook may remove itself or another: run over a copy.
+    auto hooks = ClearHooks();
+    for (auto& [id, hook] : hooks) hook();
+}
+
+std::vector<std::pair<int, std::function<void()>>>& LuaInitGlobal::ClearHooks() {
+    static std::vector<std::pair<int, std::function<void()>>> hooks;
+    return hooks;
+}
+
+int LuaInitGlobal::AddClearHook(std::function<void()> hook) {
+    static int lastId = 0;
+    ClearHooks().emplace_back(++lastId, std::move(hook));
+    return lastId;
+}
+
+void LuaInitGlobal::RemoveClearHook(int id) {
+    std::erase_if(ClearHooks(), [id](const auto& entry) { return entry.first == id; });
 }
 
 platform::Coroutine LuaInitGlobal::DisposeLua() {

@@ -52,8 +52,12 @@ class LuaInitGlobal : public platform::MonoBehaviour {
     // A routine over frames: clears the native references, waits for the end of the frame, unloads
     // every bundle, disposes the state (refused while native code holds script functions).
     static platform::Coroutine DisposeLua();
-    // Sets every native field that holds a bound script function to none.
+    // Sets every native field that holds a bound script function to none, and runs the clear hooks.
     static void ClearNativeRef();
+    // Native objects that keep script functions outside the bound fields (in callbacks made from them)
+    // drop them in a hook, so a disposal of the state is not refused because of them. The id removes it.
+    static int AddClearHook(std::function<void()> hook);
+    static void RemoveClearHook(int id);
     static bool JudgeScene();
 
     // Loads the atlas for a tag ("Hero_Icons" from bundle "hero") and passes it (or none) on.
@@ -78,6 +82,7 @@ class LuaInitGlobal : public platform::MonoBehaviour {
     // widgets' refresh callbacks) or state made for the scripts (queued path answers) registers a hook
     // here; ClearNativeRef runs the hooks, in registration order, after it has set
     // the bound fields to none.
+    // The same as AddClearHook, for hooks that stay for the whole process.
     static void AddClearNativeRefHook(std::function<void()> hook);
 
   protected:
@@ -86,7 +91,7 @@ class LuaInitGlobal : public platform::MonoBehaviour {
 
   private:
     static std::vector<std::pair<std::string, platform::LuaFunction*>>& Bindings();
-    static std::vector<std::function<void()>>& ClearNativeRefHooks();
+    static std::vector<std::pair<int, std::function<void()>>>& ClearHooks();
     static void ReportRefusedDisposal(const std::string& reason);
     int atlasHandler_ = 0;
 };

@@ -64,6 +64,9 @@ DC::~DC() {
 
 void DC::ConnectWebsocket(const std::optional<std::string>& url, bool isReconnect) {
     platform::Log::Info("ConnectWebsocket url=" + url.value_or(""));
+    // A URL that cannot be connected to is refused before the working socket is closed.
+    std::shared_ptr<platform::WebSocket> socket;
+    if (url && !url->empty()) socket = platform::WebSocket::Create(*url);
     if (webSocket) {
         platform::Log::Info("ConnectWebsocket close old webSocket");
         auto old = std::move(webSocket);
@@ -74,9 +77,8 @@ void DC::ConnectWebsocket(const std::optional<std::string>& url, bool isReconnec
     }
     strSocketAddres = url.value_or("");
     _isReconnect = isReconnect;
-    if (!url || url->empty()) return;
+    if (!socket) return;
     _reconnectCount = _isReconnect ? 1 : 0;
-    auto socket = platform::WebSocket::Create(*url);
     AttachHandlers(*socket);
     webSocket = socket;
     socket->Open();
@@ -107,6 +109,16 @@ void DC::CloseConnect() {
         }
         Retire(std::move(socket));
     }
+}
+
+void DC::ConnectionLost(const std::string& reason) {
+    if (!webSocket) return;
+    platform::Log::Info("WebSocket lost: " + reason);
+    // Taken down like a socket that closed: its own close event, when it comes, is only logged.
+    CloseConnect();
+    _isReconnect = false;
+    if (!isLogin) Notify(events.socketError, std::string("WebSocket OnClosed!"));
+    Notify(events.reconnectFailed);
 }
 
 bool DC::CheckConnection() {
@@ -152,7 +164,8 @@ void DC::OnBinary(platform::WebSocket& socket, const std::string& frame) {
     const auto type = GameFrame::ReadType(frame);
     if (!type) return;
     if (*type == GameFrame::kHeartbeatAnswerType) {
-        Notify(events.pong);
+        // Only a whole frame (type, payload, checksum) answers the heartbeat.
+        if (GameFrame::ReadPayload(frame)) Notify(events.pong);
         return;
     }
     const auto payload = GameFrame::ReadPayload(frame);
@@ -161,7 +174,13 @@ void DC::OnBinary(platform::WebSocket& socket, const std::string& frame) {
 }
 
 void DC::OnText(platform::WebSocket& /*socket*/, const std::string& text) {
-    platform::Log::Info("text message received: " + text);
+    // The server decides the length of a text frame; the log line does not follow it.
+    if (text.size() <= kLoggedTextLength) {
+        platform::Log::Info("text message received: " + text);
+        return;
+    }
+    platform::Log::Info("text message received: " + text.substr(0, kLoggedTextLength) + "... (" +
+                        std::to_string(text.size()) + " bytes)");
 }
 
 void DC::OnClosed(platform::WebSocket& socket, std::uint16_t code, const std::string& message) {
@@ -173,6 +192,8 @@ void DC::OnClosed(platform::WebSocket& socket, std::uint16_t code, const std::st
     }
     auto ending = std::move(webSocket);  // keeps the socket alive until its handler has returned
     webSocket.reset();
+    // A reconnect attempt ends here too: the next send on the dead connection may prompt again.
+    _isReconnect = false;
     platform::Log::Info("WebSocket closed!: " + message + " code:" + std::to_string(code));
     if (!isLogin) Notify(events.socketError, std::string("WebSocket OnClosed!"));
     Notify(events.reconnectFailed);
@@ -188,6 +209,7 @@ void DC::OnError(platform::WebSocket& socket, const std::string& message) {
     }
     auto ending = std::move(webSocket);
     webSocket.reset();
+    _isReconnect = false;
     platform::Log::Info("WebSocket error!: " + text);
     if (!isLogin) Notify(events.socketError, std::string("WebSocket OnError!"));
     Notify(events.reconnectFailed);

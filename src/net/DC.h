@@ -31,7 +31,8 @@ class DC {
   public:
     using HttpCallback = std::function<void(std::string body)>;
 
-    static constexpr std::int32_t kMapInfoCommand = 901;  // CMD_MapInfo: too chatty to log
+    static constexpr std::int32_t kMapInfoCommand = 901;   // CMD_MapInfo: too chatty to log
+    static constexpr std::size_t kLoggedTextLength = 256;  // a received text frame's log line is cut here
 
     static DC& Instance();
 
@@ -53,11 +54,15 @@ class DC {
     std::int32_t _reconnectCount = 0;  // 1 while a reconnect attempt is pending
 
     // Closes any current socket and opens a new one to `url`; a missing (none or empty) URL opens
-    // nothing. Throws std::invalid_argument for a URL that is not ws:// or wss://.
+    // nothing. Throws std::invalid_argument for a URL that is not ws:// or wss://, before the current
+    // socket is touched.
     void ConnectWebsocket(const std::optional<std::string>& url, bool isReconnect);
     void ReConnection();
     void ReConnectionNew(const std::optional<std::string>& strUrl);
     void CloseConnect();
+    // The server stopped answering on an open socket: closed and reported to the scripts as a closed
+    // socket (ReconnectFailed, and OnSocketError before login). Nothing happens without a socket.
+    void ConnectionLost(const std::string& reason);
     // True when a socket exists and is open; otherwise, after login and outside a reconnect, raises
     // the HUD's reconnect dialog.
     bool CheckConnection();

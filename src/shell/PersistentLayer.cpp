@@ -30,6 +30,7 @@
 #include "platform/ui/Text.h"
 #include "shell/HUD.h"
 #include "worldmap/AsynAStar.h"
+#include "startup/StartupSettings.h"
 
 namespace slg {
 
@@ -161,6 +162,7 @@ void PersistentLayer::CheckBackKey() {
 void PersistentLayer::ResetPing() {
     goPing = true;
     Interval = kPingInterval;
+    missedHeartbeats = 0;
 }
 
 void PersistentLayer::UpdatePing() {
@@ -177,10 +179,23 @@ void PersistentLayer::UpdatePing() {
     if (!goPing && Interval < 0.0f && !HUD::isShowLoading) {
         platform::Log::Info("心跳包没有响应");
         goPing = true;
+        // A server that keeps an open socket but answers nothing is as gone as a closed one.
+        if (++missedHeartbeats >= StartupSettings::Current().heartbeat_misses) {
+            missedHeartbeats = 0;
+            DC::Instance().ConnectionLost(std::to_string(StartupSettings::Current().heartbeat_misses) +
+                                          " heartbeats unanswered");
+        }
     }
 }
 
 void PersistentLayer::Pong() {
+    // An answer counts only while a heartbeat waits for one: otherwise there is no round trip to
+    // measure (and a stray frame would report one from 1970).
+    if (goPing) {
+        platform::Log::Info("heartbeat answer without a heartbeat waiting; ignored");
+        return;
+    }
+    missedHeartbeats = 0;
     if (HUD::isShowLoading) HUD::Instance().CloseLoading();
     HUD::Instance().OnPongTime(DC::GetLocalTime() - pingTime);
     goPing = true;

@@ -35,9 +35,10 @@ class PersistentLayer : public platform::MonoBehaviour {
     std::vector<int> maskList{0, 9, 12, 13, 20};  // physics layers touch rays hit from the start
     std::int32_t mask = 0;                        // built from maskList when the layer starts
     bool BApplicationQuit = false;
-    bool bShowLog = false;      // the frame-rate counter runs while set
-    std::int64_t pingTime = 0;  // local ms when the last heartbeat went out
-    bool goPing = true;         // free to send the next heartbeat
+    bool bShowLog = false;              // the frame-rate counter runs while set
+    std::int64_t pingTime = 0;          // local ms when the last heartbeat went out
+    bool goPing = true;                 // free to send the next heartbeat
+    std::int64_t missedHeartbeats = 0;  // heartbeats unanswered in a row
     float Interval = kPingInterval;
     bool isTouch = false;
     platform::Ref<LuaBehaviour> selectedObj;  // the script-bound object the current press began on

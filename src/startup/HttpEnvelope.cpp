@@ -1,6 +1,7 @@
 // HttpEnvelope: dt formatting, key derivation and the JSON envelope on the shared codec.
 #include "startup/HttpEnvelope.h"
 #include "platform/base/TextUtil.h"
+#include "platform/base/JsonNesting.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -89,7 +90,8 @@ std::string HttpEnvelope::Encode(std::string_view message, std::string_view dt, 
 
 std::string HttpEnvelope::Parse(std::string_view envelope, std::string_view salt) {
     rapidjson::Document document;
-    document.Parse(envelope.data(), envelope.size());
+    if (!platform::JsonNesting::Within(envelope)) throw std::invalid_argument("envelope nests too deeply");
+    document.Parse<rapidjson::kParseIterativeFlag>(envelope.data(), envelope.size());
     if (document.HasParseError() || !document.IsObject()) {
         throw std::invalid_argument("envelope is not a JSON object");
     }

@@ -1,6 +1,7 @@
 // Para: endpoint choice, the start-up request text, the system parameters and the envelope.
 #include "startup/Para.h"
 #include "platform/base/TextUtil.h"
+#include "platform/base/JsonNesting.h"
 #include "platform/codec/Aes128Ecb.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
@@ -55,7 +56,8 @@ PlatformInserts InsertsFor(RuntimePlatform platform) {
 // The "data" text of the bridge's getAppParam answer; empty when the answer has none.
 std::string AppParamData(const std::string& answer) {
     rapidjson::Document document;
-    document.Parse(answer.data(), answer.size());
+    if (!platform::JsonNesting::Within(answer)) return {};
+    document.Parse<rapidjson::kParseIterativeFlag>(answer.data(), answer.size());
     if (document.HasParseError() || !document.IsObject()) return {};
     return JsonMember::String(document, "data").value_or(std::string());
 }

@@ -1,5 +1,6 @@
 // SDKHelp: inbound SDK messages to the iOS bridge or the scripts.
 #include "startup/SDKHelp.h"
+#include "platform/base/JsonNesting.h"
 
 #include <rapidjson/document.h>
 
@@ -14,7 +15,8 @@ namespace slg {
 
 bool SDKHelp::IsIosBridgeCommand(const std::string& para) {
     rapidjson::Document message;
-    message.Parse(para.data(), para.size());
+    if (!platform::JsonNesting::Within(para)) return false;
+    message.Parse<rapidjson::kParseIterativeFlag>(para.data(), para.size());
     if (message.HasParseError()) return false;
     const auto cmd = JsonMember::String(message, "cmd");
     return cmd == "onSdkCallCsLogin" || cmd == "onSdkCallCsUpload";

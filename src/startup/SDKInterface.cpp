@@ -1,5 +1,6 @@
 // SDKInterface: the native SDK call on each platform and the desktop stand-in.
 #include "startup/SDKInterface.h"
+#include "platform/base/JsonNesting.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -23,7 +24,8 @@ namespace {
 
 // The "cmd" member of a command text; throws std::invalid_argument for text that is no JSON object.
 std::string CommandOf(const std::string& param, rapidjson::Document& document) {
-    document.Parse(param.data(), param.size());
+    if (!platform::JsonNesting::Within(param)) throw std::invalid_argument("command nests too deeply");
+    document.Parse<rapidjson::kParseIterativeFlag>(param.data(), param.size());
     if (document.HasParseError() || !document.IsObject())
         throw std::invalid_argument("command is no JSON object");
     return JsonMember::String(document, "cmd").value_or(std::string());

@@ -77,6 +77,10 @@ void StartScene::Start() {
                    NoticeMsg::SignalListener::Bind(this, &StartScene::OnLoadingChange));
     NoticeMsg::On2(NoticeMsg::kUpdatePromptAccepted,
                    NoticeMsg::SignalListener::Bind(this, &StartScene::OnLoadUIHide));
+    // Once per controller: StartLoad runs again from the maintenance dialog, and a second subscription
+    // would finish an applied update twice.
+    NoticeMsg::On2(NoticeMsg::kHotUpdateApplied,
+                   NoticeMsg::SignalListener::Bind(this, &StartScene::OnHotUpdateFinish));
     Invoke("GoStart", 0.02f);
 }
 
@@ -117,6 +121,18 @@ void StartScene::GoStart() {
         LuaHelp::Upload(HOTDefine::TP_OBB_CHECK, "FALSE");
         return;
     }
+    try {
+        PrepareAndAskForTheAnswer();
+    } catch (const std::exception& error) {
+        // A full or failing disk (the preferences, the update folders): the retry window with its code
+        // instead of a loading screen that never moves.
+        Log::Error(std::string("Start-up cannot write its files: ") + error.what());
+        ABUpdater::Instance().SetErrorUrl("1005, " + std::to_string(urlIdx));
+        ABUpdater::Instance().showHotUpdateRetry();
+    }
+}
+
+void StartScene::PrepareAndAskForTheAnswer() {
     ABUpdater::Instance().DelectOldVersion();
     platform::Singleton<AssetBundleHelper>::Instance().Init();
     SDKData::Instance().Init();

@@ -108,6 +108,9 @@ class StartScene : public platform::MonoBehaviour {
     void OnDestroy() override;
 
   private:
+    // GoStart after its first steps: the start-up cleaning, the services, the endpoint preference and
+    // the start-up request.
+    void PrepareAndAskForTheAnswer();
     void ApplyAnswer(const StartupAnswer& answer);
     void parseHotUpdateParams(const StartupAnswer& answer);
     void parseLoginSerParams(const StartupAnswer& answer);

@@ -22,6 +22,7 @@
 #include "startup/Para.h"
 #include "startup/StartScene.h"
 #include "startup/StartupAnswer.h"
+#include "startup/StartupSettings.h"
 
 namespace slg {
 
@@ -43,6 +44,8 @@ void StartScene::GetURLInfo() {
     request->SetDisableCache(true);
     request->SetAutoRetry(false);
     request->SetTimeout(std::chrono::seconds(nWebOutTime));
+    // An answer longer than any real one is a failed request, not a memory exhaustion.
+    request->SetMaxBodySize(StartupSettings::Current().max_answer_bytes);
     // The scene may be left (and this controller destroyed) before the answer arrives.
     const platform::Ref<StartScene> self(this);
     request->SetOnFinished([self](HttpRequest& finished, HttpResponse* response) {
@@ -181,8 +184,6 @@ void StartScene::StartLoad() {
     ABUpdater::Instance().Init();
     PreABUpdater::Instance().Init();
     if (platform::Text* label = txtVersion.get()) label->SetText(ABUpdater::Instance().strCurVersion);
-    NoticeMsg::On2(NoticeMsg::kHotUpdateApplied,
-                   NoticeMsg::SignalListener::Bind(this, &StartScene::OnHotUpdateFinish));
     if (Para::UpdateUrl.empty()) {
         if (ShowMaintainTip()) return;
         EnterLogin();

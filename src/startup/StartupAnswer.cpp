@@ -1,5 +1,6 @@
 // StartupAnswer: reading the answer's keys as texts, integers and flags.
 #include "startup/StartupAnswer.h"
+#include "platform/base/JsonNesting.h"
 
 #include <rapidjson/document.h>
 
@@ -121,7 +122,8 @@ std::string StartupAnswer::LoginServList() const {
 
 StartupAnswer StartupAnswer::Parse(std::string_view json) {
     rapidjson::Document document;
-    document.Parse(json.data(), json.size());
+    if (!platform::JsonNesting::Within(json)) throw StartupAnswerError("the answer nests too deeply");
+    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (document.HasParseError()) throw StartupAnswerError("the answer is not valid JSON");
     if (!document.IsObject()) throw StartupAnswerError("the answer is not a JSON object");
     const rapidjson::Value& root = document;

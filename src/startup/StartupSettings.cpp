@@ -67,6 +67,16 @@ void ReadText(const platform::Settings& settings, std::string_view key, std::str
     }
 }
 
+// A positive whole number of the [startup] table.
+void ReadPositive(const platform::Settings& settings, std::string_view key, int64_t& target) {
+    const std::string dotted = "startup." + std::string(key);
+    try {
+        target = settings.GetInt(dotted, target);
+    } catch (const platform::SettingsError&) {
+        Require(false, key);
+    }
+}
+
 }  // namespace
 
 StartupSettings StartupSettings::Defaults() {
@@ -101,6 +111,12 @@ StartupSettings StartupSettings::FromSettings(const platform::Settings& settings
           std::pair{"package_fingerprint", &s.package_fingerprint}, std::pair{"dummy_udid", &s.dummy_udid},
           std::pair{"crmd", &s.crmd}, std::pair{"customer_service", &s.customer_service}}) {
         ReadText(settings, key, *target);
+    }
+    for (auto [key, target] : {std::pair{"max_version_bytes", &s.max_version_bytes},
+                               std::pair{"max_manifest_bytes", &s.max_manifest_bytes},
+                               std::pair{"max_answer_bytes", &s.max_answer_bytes},
+                               std::pair{"heartbeat_misses", &s.heartbeat_misses}}) {
+        ReadPositive(settings, key, *target);
     }
     s.Validate();
     return s;
@@ -139,6 +155,10 @@ void StartupSettings::Validate() const {
             "dummy_udid");
     Require(IsLowerHex(crmd, 31), "crmd");
     Require(IsBaseUrl(customer_service), "customer_service");
+    Require(max_version_bytes > 0, "max_version_bytes");
+    Require(max_manifest_bytes > 0, "max_manifest_bytes");
+    Require(max_answer_bytes > 0, "max_answer_bytes");
+    Require(heartbeat_misses > 0, "heartbeat_misses");
 }
 
 }  // namespace slg

@@ -2,6 +2,7 @@
 // The defaults match the local services on 127.0.0.1, so a fresh checkout runs without a settings file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,14 @@ struct StartupSettings {
     std::string crmd;                 // 31 lower-case hex digits ("crmd")
     // Base URL of the customer-service page.
     std::string customer_service;
+    // The most bytes held in memory for one answer; a longer answer counts as a failed fetch, so a
+    // lying or endless server cannot exhaust the memory. The resource server's "version.txt" and
+    // "md5List.txt" and the start-up check answer.
+    int64_t max_version_bytes = 4096;
+    int64_t max_manifest_bytes = 32 << 20;
+    int64_t max_answer_bytes = 1 << 20;
+    // Heartbeats left unanswered in a row after which the game connection counts as lost.
+    int64_t heartbeat_misses = 3;
 
     static StartupSettings Defaults();
 

@@ -65,6 +65,18 @@ TEST_F(ManifestTest, NamesThatAreNoPlainFileNamesAreSkippedAndLogged) {
     EXPECT_TRUE(Logged("not a plain file name: a?b"));  // control characters never reach the log
 }
 
+TEST_F(ManifestTest, EntriesNamedLikeTheUpdatersOwnFilesOrWithNegativeSizesAreSkippedAndLogged) {
+    for (const char* line : {"downloadList.txt=aa=1", "version.txt=aa=1", "md5List.txt=aa=1", "obb.txt=aa=1",
+                             ".slgtmp-b0=aa=1", "b0=aa=-5"}) {
+        SCOPED_TRACE(line);
+        ClearLog();
+        ManifestMap map;
+        ABUpdaterBase::LoadMd5List(map, std::string(line) + "\r\nkept=bb=2\r\n");
+        EXPECT_EQ(map.Keys(), std::vector<std::string>{"kept"});
+        EXPECT_TRUE(Logged("Hotupdate skipped manifest entry"));
+    }
+}
+
 TEST_F(ManifestTest, InstalledFileWinsOverPackagedAndByteOrderMarksAreDropped) {
     WritePackaged("version.txt", "1.0.0.1");
     EXPECT_EQ(ABUpdaterBase::GetCurrentVersion(), "1.0.0.1");

@@ -214,6 +214,45 @@ TEST_F(PreABUpdaterTest, ABackgroundDownloadThatFailsTellsTheScriptsNoDialog) {
     EXPECT_FALSE(background.isDownloading);
 }
 
+TEST_F(PreABUpdaterTest, InitStopsABackgroundDownloadBeforeTheForegroundTakesTemp2Over) {
+    const auto offered = MakeBundles("b", 2, 3000, 2);
+    Install("1.0.0.1", {});
+    Publish("a", "1.0.0.2", offered);
+    // The first bundle hangs part-way, as a download still being appended to.
+    Faults().Add("/a/StandaloneWindows/b0:stall=1000");
+    Para::UptFragSize = 500;
+    PreABUpdater background;
+    background.Init();
+    background.PreloadCheckVersion(MirrorUrl("a"));
+    ASSERT_TRUE(Pump(background, [this] { return Told(); }));
+    background.StartPreDownload();
+    ASSERT_TRUE(Pump(background, [this] { return Read("temp2/b0").value_or("").size() == 1000; }));
+
+    background.Init();
+    EXPECT_FALSE(background.isDownloading);
+    // Nothing of it runs on: its stall watch does not ask again, and no fragment reaches a folder.
+    clock_->Advance(Para::UptFragTimeout + 1.0);
+    Settle(background);
+    EXPECT_EQ(RequestsFor(ServedPath("a", "b0")).size(), 1u);
+    EXPECT_EQ(RequestsFor(ServedPath("a", "b1")).size(), 0u);
+}
+
+TEST_F(PreABUpdaterTest, ClearingTheNativeReferencesLetsTheStateBeDisposedAfterABackgroundDownload) {
+    const auto offered = MakeBundles("b", 2, 1000, 2);
+    Install("1.0.0.1", {});
+    Publish("a", "1.0.0.2", offered);
+    PreABUpdater background;
+    background.Init();
+    background.PreloadCheckVersion(MirrorUrl("a"));
+    ASSERT_TRUE(Pump(background, [this] { return Told(); }));
+    background.StartPreDownload();
+    ASSERT_TRUE(Pump(background, [this] { return Calls().ends_with(";finished"); }));
+
+    LuaInitGlobal::ClearNativeRef();
+    EXPECT_NO_THROW(lua_->Dispose());
+    EXPECT_FALSE(background.onfinish);
+}
+
 TEST_F(PreABUpdaterTest, ScriptsReachBothUpdatersByClassName) {
     Install("1.0.0.7", {});
     ABUpdater::Instance().Init();

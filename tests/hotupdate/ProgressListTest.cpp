@@ -3,6 +3,8 @@
 
 #include "hotupdate/ABUpdaterBase.h"
 
+#include <sys/stat.h>
+
 namespace slg::testing {
 namespace {
 
@@ -48,6 +50,8 @@ TEST_F(ProgressListTest, LoadingAListOfTheOfferedVersionKeepsItsEntries) {
     updater.strNewVersion = "1.0.0.9";
     // The same version number, spelled differently, is the same version.
     Write("temp/downloadList.txt", "1.0.00.09\r\na=aa=1\r\nb=bb=2\r\n");
+    Write("temp/a", "a");
+    Write("temp/b", "bb");
     updater.dicDownLoadedList.Set("stale", {"ss", 3});
     updater.LoadDownloadedList();
     EXPECT_EQ(updater.dicDownLoadedList.Keys(), (std::vector<std::string>{"a", "b"}));
@@ -61,7 +65,7 @@ TEST_F(ProgressListTest, AListOfAnotherVersionKeepsOnlyBundlesWithTheServersDige
     ABUpdaterBase::LoadMd5List(updater.dicServerList, "same=s1=10\nchanged=new=20\nmissing=m1=30\n");
     Write("temp/downloadList.txt",
           "1.0.0.8\r\nsame=s1=10\r\nchanged=old=20\r\ngone=g1=5\r\nmissing=m1=30\r\n");
-    Write("temp/same", "s");
+    Write("temp/same", std::string(10, 's'));
     Write("temp/changed", "c");
     Write("temp/gone", "g");
     // "missing" is listed with the right digest but its file has vanished from the folder.
@@ -84,6 +88,29 @@ TEST_F(ProgressListTest, AFirstLineThatIsNoVersionIsRebuiltInsteadOfFailing) {
     updater.LoadDownloadedList();
     EXPECT_EQ(Read("temp/downloadList.txt"), "1.0.0.9\r\na.b.c.d=aa=1\r\n");
     EXPECT_EQ(updater.dicDownLoadedList.Keys(), std::vector<std::string>{"a.b.c.d"});
+}
+
+TEST_F(ProgressListTest, ATornLastLineIsDroppedAndRecordingAppendsInPlace) {
+    ABUpdaterBase updater;
+    updater.strNewVersion = "1.0.0.9";
+    ABUpdaterBase::LoadMd5List(updater.dicServerList, "a=aa=1\nb=bb=12\nc=cc=1\n");
+    // A crash while "b=bb=12" was being appended left "b=bb=1", which would read as a whole entry.
+    Write("temp/downloadList.txt", "1.0.0.9\r\na=aa=1\r\nb=bb=1");
+    Write("temp/a", "a");
+    Write("temp/b", "b");
+    updater.LoadDownloadedList();
+    EXPECT_EQ(updater.dicDownLoadedList.Keys(), std::vector<std::string>{"a"});
+    EXPECT_EQ(Read("temp/downloadList.txt"), "1.0.0.9\r\na=aa=1\r\n");
+
+    // Recording writes one line at the end of the same file instead of writing the list anew.
+    const auto path = persistent_ / "temp" / "downloadList.txt";
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    updater.AppendDownloadedList("c");
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Read("temp/downloadList.txt"), "1.0.0.9\r\na=aa=1\r\nc=cc=1\r\n");
 }
 
 TEST_F(ProgressListTest, AStagingFolderOtherThanTheTwoIsRefused) {

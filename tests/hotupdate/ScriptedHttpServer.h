@@ -25,6 +25,8 @@ class ScriptedHttpServer {
         int status = 200;
         std::vector<std::pair<std::string, std::string>> headers;
         std::string body;
+        // No Content-Length: the body runs until the connection closes, as a streaming server sends it.
+        bool withoutLength = false;
     };
     using Handler = std::function<Reply(const Request&)>;
 

@@ -5,8 +5,10 @@
 
 #include "ScriptedHttpServer.h"
 
+#include <filesystem>
 #include <fstream>
 #include "luahost/NoticeMsg.h"
+#include "platform/base/Log.h"
 #include "startup/HOTDefine.h"
 #include "startup/Para.h"
 
@@ -115,8 +117,16 @@ TEST_F(UpdateFlowTest, TheFinalManifestIsAskedForUntilItArrivesAlternatingServer
     Faults().Add(ServedPath("a", "md5List.txt") + ":status=502,times=3");
     Faults().Add(ServedPath("b", "md5List.txt") + ":status=502,times=2");
     server_->Requests().Clear();
-    ASSERT_TRUE(DownloadToEnd(updater));
-    ASSERT_TRUE(finished_);
+    // Each failed try waits a pause before the next: without the clock moving, one request only.
+    DownloadToEnd(updater, 0.5);
+    ASSERT_FALSE(finished_);
+    EXPECT_EQ(CountTracked(HOTDefine::TP_SAVE_MD5LIST,
+                           "FAIL," + MirrorUrl("a") + "StandaloneWindows/md5List.txt,502"),
+              1u);
+    ASSERT_TRUE(Pump(updater, [this] {
+        clock_->Advance(0.25);
+        return finished_;
+    }));
     std::vector<std::string> mirrors;
     for (const auto& path : RequestedPaths()) {
         if (path.ends_with("md5List.txt")) mirrors.push_back(path.substr(1, 1));
@@ -127,6 +137,109 @@ TEST_F(UpdateFlowTest, TheFinalManifestIsAskedForUntilItArrivesAlternatingServer
               3u);
     EXPECT_EQ(CountTracked(HOTDefine::TP_SAVE_MD5LIST, "SUC"), 1u);
     ExpectInstalled("1.0.0.2", bundles);
+}
+
+TEST_F(UpdateFlowTest, ALaterPassWithNothingToFetchSendsEvent1000InsteadOfTheEarlierCallback) {
+    const auto bundles = MakeBundles("b", 2, 600);
+    Install("1.0.0.1", {});
+    Publish("a", "1.0.0.2", bundles);
+    ABUpdater updater;
+    ASSERT_TRUE(RunToPrompt(updater));
+    ASSERT_TRUE(DownloadToEnd(updater));
+    ASSERT_TRUE(finished_);
+
+    // The start scene runs again; the server offers a newer version whose bundles are all installed.
+    finished_ = false;
+    Publish("a", "1.0.0.3", bundles);
+    int applied = 0;
+    NoticeMsg::On2(NoticeMsg::kHotUpdateApplied, NoticeMsg::SignalListener::Of([&] { ++applied; }));
+    ASSERT_TRUE(RunToPrompt(updater));
+    ASSERT_TRUE(Pump(updater, [&] { return applied > 0; }));
+    EXPECT_FALSE(finished_);  // the first pass's dialog is gone
+    EXPECT_EQ(ABUpdaterBase::GetCurrentVersion(), "1.0.0.3");
+}
+
+TEST_F(UpdateFlowTest, AManifestPublishedDuringTheDownloadIsFetchedBeforeItIsInstalled) {
+    const auto planned = MakeBundles("b", 3, 700, 1);
+    auto published = planned;
+    published[1] = {"b1", std::string(900, 'p')};
+    Install("1.0.0.1", {});
+    Publish("a", "1.0.0.2", planned);
+    ABUpdater updater;
+    ASSERT_TRUE(RunToPrompt(updater));
+    // Every bundle is staged; the server publishes before the final manifest is asked for.
+    const auto handler =
+        platform::Log::Subscribe([&](const std::string& message, const std::string&, platform::LogType) {
+            if (message == "Hotupdate 处理下载完成") Publish("a", "1.0.0.2", published);
+        });
+    const bool ended = DownloadToEnd(updater);
+    platform::Log::Unsubscribe(handler);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(finished_);
+    EXPECT_TRUE(Logged("Hotupdate the final manifest differs from the planned one; fetching what changed"));
+    EXPECT_EQ(RequestsFor(ServedPath("a", "b0")).size(), 1u);
+    EXPECT_EQ(RequestsFor(ServedPath("a", "b1")).size(), 2u);
+    ExpectInstalled("1.0.0.2", published);
+}
+
+TEST_F(UpdateFlowTest, AStagedBundleLostAfterItWasRecordedIsFetchedAgainBeforeTheVersionIsRecorded) {
+    const auto bundles = MakeBundles("b", 3, 500);
+    struct Case {
+        const char* name;
+        std::string lostAt;  // log text at which "/temp/b0" vanishes; empty: before the update starts
+    };
+    for (const Case& c :
+         {Case{"before the plan", ""}, Case{"after its pass", "Hotupdate 写入临时文件完成  b2"},
+          Case{"before the version is staged", "Hotupdate 处理下载完成"}}) {
+        SCOPED_TRACE(c.name);
+        ResetFolders();
+        server_->Requests().Clear();
+        finished_ = failed_ = false;
+        Install("1.0.0.1", {});
+        Publish("a", "1.0.0.2", bundles);
+        if (c.lostAt.empty()) {
+            // Recorded in the progress list, but the staged file is gone.
+            Write("temp/downloadList.txt", "1.0.0.2\r\nb0=" + Md5Of(bundles[0].bytes) + "=500\r\n");
+        }
+        ABUpdater updater;
+        ASSERT_TRUE(RunToPrompt(updater));
+        if (c.lostAt.empty()) {
+            EXPECT_EQ(updater.toUpdateKeys, (std::vector<std::string>{"b0", "b1", "b2"}));
+        }
+        bool lost = false;
+        const auto handler =
+            platform::Log::Subscribe([&](const std::string& message, const std::string&, platform::LogType) {
+                if (!lost && !c.lostAt.empty() && message == c.lostAt) {
+                    lost = true;
+                    std::filesystem::remove(persistent_ / "temp" / "b0");
+                }
+            });
+        const bool ended = DownloadToEnd(updater);
+        platform::Log::Unsubscribe(handler);
+        ASSERT_TRUE(ended);
+        ASSERT_TRUE(finished_);
+        EXPECT_EQ(RequestsFor(ServedPath("a", "b0")).size(), c.lostAt.empty() ? 1u : 2u);
+        ExpectInstalled("1.0.0.2", bundles);
+    }
+}
+
+TEST_F(UpdateFlowTest, TheSecondPlanOfAProcessMeasuresItsProgressAgainstItsOwnTotal) {
+    Install("1.0.0.1", {});
+    Publish("a", "1.0.0.2", MakeBundles("b", 3, 1000, 1));
+    ABUpdater updater;
+    ASSERT_TRUE(RunToPrompt(updater));
+    ASSERT_TRUE(DownloadToEnd(updater));
+    ASSERT_TRUE(finished_);
+    EXPECT_EQ(updater.PreTotalSize, 3000);
+
+    std::filesystem::remove_all(serverRoot_ / "a");
+    Publish("a", "1.0.0.3", MakeBundles("c", 1, 4000, 3));
+    ASSERT_TRUE(RunToPrompt(updater));
+    EXPECT_EQ(updater.PreTotalSize, 4000);
+    percents_.clear();
+    ASSERT_TRUE(DownloadToEnd(updater));
+    ASSERT_TRUE(finished_);
+    EXPECT_EQ(percents_.back(), "100%");
 }
 
 TEST_F(UpdateFlowTest, AManifestThatDoesNotParseIsRetriedAndThenGivesTheRetryWindow) {

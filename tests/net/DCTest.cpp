@@ -302,6 +302,72 @@ TEST_F(DCTest, ADeadSocketAfterLoginAsksForAReconnectUnlessOneIsPending) {
     EXPECT_TRUE(DC::Instance().CheckConnection());
 }
 
+TEST_F(DCTest, AServerThatStopsAnsweringHeartbeatsIsTakenForLostAfterTheSetNumber) {
+    test::HudRecorder hud;
+    DC::SetLoginSatus(true);
+    ConnectAndWaitOpen();
+    services_.Game().SetAnswer(GameFrame::kHeartbeatCommand, {});  // the socket stays open, silent
+    auto* layer = PersistentLayer::Instance();
+    std::size_t sent = 0;
+    // The layer's once-a-second step, for a minute at most.
+    for (int second = 0; second < 60 && DC::Instance().webSocket; ++second) {
+        layer->UpdatePing();
+        PumpFor(5ms);
+        sent = LinesWith("心跳包没有响应").size();
+    }
+    EXPECT_FALSE(DC::Instance().webSocket);
+    EXPECT_EQ(sent, 3u);
+    EXPECT_EQ(hud.CallsOf("ReconnectFailed").size(), 1u);
+    EXPECT_FALSE(LinesWith("WebSocket lost: 3 heartbeats unanswered").empty());
+    EXPECT_FALSE(DC::Instance()._isReconnect);
+}
+
+TEST_F(DCTest, APongCountsOnlyWhileAHeartbeatWaitsAndOnlyInAWholeFrame) {
+    test::HudRecorder hud;
+    ConnectAndWaitOpen();
+    auto* layer = PersistentLayer::Instance();
+    struct Case {
+        const char* name;
+        bool heartbeatWaiting;
+        std::string frame;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"no heartbeat out", false, Bytes({0x00, 0x22, 0, 0, 0, 1}), false},
+        {"a two-byte frame", true, Bytes({0x00, 0x22}), false},
+        {"a whole pong", true, Bytes({0x00, 0x22, 0, 0, 0, 1}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hud.Clear();
+        layer->goPing = !c.heartbeatWaiting;
+        layer->pingTime = DC::GetLocalTime();
+        services_.Game().PushRawFrame(c.frame);
+        PumpFor(150ms);
+        EXPECT_EQ(hud.CallsOf("OnPongTime").size(), c.counts ? 1u : 0u);
+        EXPECT_EQ(layer->goPing, c.counts || !c.heartbeatWaiting);
+    }
+}
+
+TEST_F(DCTest, AFailedReconnectLetsTheNextSendPromptAgain) {
+    test::HudRecorder hud;
+    DC::SetLoginSatus(true);
+    DC::Instance().ReConnectionNew("ws://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/ws");
+    ASSERT_TRUE(PumpUntil([&] { return !LinesWith("WebSocket error!: ").empty(); }));
+    hud.Clear();
+    EXPECT_FALSE(DC::Instance().CheckConnection());
+    EXPECT_EQ(hud.Calls(), std::vector<std::string>{"ShowReconnect(1,'Socket disconnect')"});
+}
+
+TEST_F(DCTest, AUrlThatIsNoWebSocketUrlLeavesTheWorkingSocketOpen) {
+    ConnectAndWaitOpen();
+    auto open = DC::Instance().webSocket;
+    EXPECT_THROW(DC::Instance().ConnectWebsocket("http://127.0.0.1/ws", false), std::invalid_argument);
+    EXPECT_EQ(DC::Instance().webSocket, open);
+    EXPECT_TRUE(DC::Instance().CheckConnection());
+    EXPECT_EQ(DC::Instance().strSocketAddres, services_.WebSocketUrl());
+}
+
 TEST_F(DCTest, LocalTimeFollowsTheWallClockWithItsUtcOffset) {
     clock_->SetUtcMillis(1'700'000'000'123);
     clock_->SetUtcOffsetMillis(8 * 3600 * 1000);

@@ -19,12 +19,12 @@ struct Outcome {
     std::string output;
 };
 
-Outcome RunDemo(const slg::test::TempDir& dir, const std::string& name) {
+Outcome RunDemo(const slg::test::TempDir& dir, const std::string& name, const std::string& extra = "") {
     const std::string binary = std::string(SLG_TEST_BINARY_DIR) + "/apps/player/slg-player";
     const std::string log = (dir.path() / (name + ".txt")).string();
     // Long enough for the first heartbeat (six seconds after the socket opens) to be answered.
     const std::string command = "'" + binary + "' --demo --fps 60 --seconds 12 --data '" +
-                                (dir.path() / "data").string() + "' > '" + log + "' 2>&1";
+                                (dir.path() / "data").string() + "' " + extra + " > '" + log + "' 2>&1";
     const int raw = std::system(command.c_str());
     std::ifstream in(log);
     std::stringstream text;
@@ -94,6 +94,21 @@ TEST(DemoRun, WithTheServedVersionInstalledItGoesStraightToTheGame) {
     EXPECT_EQ(run.output.find("[demo] downloading ["), std::string::npos);
     EXPECT_NE(run.output.find("scripts 1.0.0.2"), std::string::npos) << "the installed scripts run";
     EXPECT_NE(run.output.find("[x] pong"), std::string::npos) << "the summary shows the pong";
+}
+
+TEST(DemoRun, APackagedVersionAsNewAsTheServedOneStartsTheGameFromThePackagedScripts) {
+    // A fresh install of an application whose packaged resources are current: nothing to update, and
+    // the scripts can only come from the packaged resources.
+    slg::test::TempDir dir;
+    const std::filesystem::path packaged = dir.path() / "packaged";
+    std::filesystem::copy(std::string(SLG_TEST_BINARY_DIR) + "/demo/packaged", packaged,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(packaged / "version.txt", std::ios::trunc) << "1.0.0.2";
+    const Outcome run = RunDemo(dir, "current", "--packaged '" + packaged.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ExpectInOrder(run.output, With({kStartupAnswer, "没有获取到热更新信息， 登录游戏"}, kGameMilestones));
+    EXPECT_EQ(run.output.find("Hotupdate 开始下载文件"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("scripts 1.0.0.1"), std::string::npos) << "the packaged scripts run";
 }
 
 }  // namespace

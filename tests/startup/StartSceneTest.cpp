@@ -35,6 +35,7 @@
 #include "startup/Para.h"
 #include "startup/SDKData.h"
 #include "startup/StartupSettings.h"
+#include "support/FileSizeLimit.h"
 #include "support/StartupWorld.h"
 
 namespace slg {
@@ -355,6 +356,33 @@ TEST_F(StartSceneTest, AnswerWithoutUrlButWithMaintenanceShowsTheMaintenanceDial
     // Up already: asked again, the dialog is not shown twice.
     EXPECT_TRUE(controller->ShowMaintainTip());
     EXPECT_EQ(world.CountContaining("服务器维护中"), 1);
+}
+
+TEST_F(StartSceneTest, TheMaintenanceGoButtonRunningStartLoadAgainKeepsOneFinishListener) {
+    primary.Answers().SetStartupAnswer(
+        R"({"url":"","maintain":{"remain":120,"jump_url":"http://notice.example/","billboard":)"
+        R"({"CNText":"维护中","ENText":"Back soon"}}})");
+    LD::SetItem("CHK_UPDATE_CNT", 0);
+    StartScene* controller = Launch();
+    ASSERT_TRUE(RunUntil([&] { return Exists("TipMaintain(Clone)"); }));
+    EXPECT_EQ(NoticeMsg::SignalListenerCount(NoticeMsg::kHotUpdateApplied), 1u);
+    controller->StartLoad();
+    controller->StartLoad();
+    EXPECT_EQ(NoticeMsg::SignalListenerCount(NoticeMsg::kHotUpdateApplied), 1u);
+}
+
+TEST_F(StartSceneTest, AFullDiskAtStartShowsTheRetryWindowWithItsCode) {
+    world.PackagedBundle("pf", {{"HotUpdateRetry.prefab", test::ToBytes(R"({"name":"HotUpdateRetry"})")}});
+    ABUpdater::Instance().strErrorUrl.clear();
+    {
+        testing::FileSizeLimit full(0);
+        Launch();
+        ASSERT_TRUE(RunUntil([&] { return Exists("HotUpdateRetry(Clone)"); }));
+    }
+    EXPECT_EQ(ABUpdater::Instance().strErrorUrl.substr(0, 6), "1005, ");
+    EXPECT_GT(world.CountContaining("Start-up cannot write its files: "), 0);
+    EXPECT_EQ(Checks(primary) + Checks(backup), 0u);
+    ABUpdater::Instance().strErrorUrl.clear();
 }
 
 TEST_F(StartSceneTest, WholePackageUpdateStopsBeforeMaintenanceAndPoptype) {

@@ -1,5 +1,6 @@
 // AssetJson: RapidJSON with labelled errors.
 #include "platform/assets/AssetJson.h"
+#include "platform/base/JsonNesting.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
@@ -13,7 +14,9 @@ rapidjson::Document AssetJson::ParseObject(const std::vector<uint8_t>& bytes, co
     size_t start = 0;
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) start = 3;
     rapidjson::Document document;
-    document.Parse(reinterpret_cast<const char*>(bytes.data()) + start, bytes.size() - start);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()) + start, bytes.size() - start);
+    if (!JsonNesting::Within(text)) throw AssetError(label + ": nests too deeply");
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (document.HasParseError()) {
         throw AssetError(label + ": not valid JSON (" +
                          rapidjson::GetParseError_En(document.GetParseError()) + " at offset " +

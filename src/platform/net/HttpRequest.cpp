@@ -127,6 +127,12 @@ void HttpRequest::SetAutoRetry(bool retry) {
     autoRetry_ = retry;
 }
 
+void HttpRequest::SetMaxBodySize(std::int64_t bytes) {
+    RequireNotSent();
+    if (bytes < 0) throw std::invalid_argument("body size limit must not be negative");
+    maxBodySize_ = bytes;
+}
+
 void HttpRequest::SetCaFile(std::string path) {
     RequireNotSent();
     caFile_ = std::move(path);

@@ -75,6 +75,9 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
     void SetStreamFragmentSize(std::size_t fragmentSize);
     // One automatic retry of a GET or HEAD whose connection failed before any answer. Default on.
     void SetAutoRetry(bool retry);
+    // The most body bytes the request takes; 0 (the default) sets no limit. An answer whose
+    // Content-Length says more is refused, one that sends more is cut off: either ends in state Error.
+    void SetMaxBodySize(std::int64_t bytes);
     // Certificate authorities for https (PEM file); empty uses the system store. Peer and host name
     // verification are always on.
     void SetCaFile(std::string path);
@@ -111,6 +114,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
     bool KeepAlive() const { return keepAlive_; }
     bool DisableCache() const { return disableCache_; }
     bool AutoRetry() const { return autoRetry_; }
+    std::int64_t MaxBodySize() const { return maxBodySize_; }
     std::chrono::milliseconds Timeout() const;
     std::chrono::milliseconds ConnectTimeout() const { return connectTimeout_; }
     const std::string& CaFile() const;
@@ -134,6 +138,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
     bool disableCache_ = false;
     bool streaming_ = false;
     bool autoRetry_ = true;
+    std::int64_t maxBodySize_ = 0;
     std::size_t fragmentSize_ = kDefaultFragmentSize;
     std::string caFile_;
 

@@ -55,6 +55,7 @@ void HttpTransfer::Configure(const HttpRequest& request) {
     maxPendingBytes_ = std::max(kPendingBytesCap, 4 * fragmentSize_);
     idempotent_ = request.Method() != HttpMethod::Post;
     retryAllowed_ = request.AutoRetry() && idempotent_;
+    maxBodyBytes_ = request.MaxBodySize();
 
     curl_easy_setopt(easy_, CURLOPT_URL, request.Url().c_str());
     curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
@@ -73,6 +74,9 @@ void HttpTransfer::Configure(const HttpRequest& request) {
     curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(request.Timeout().count()));
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.ConnectTimeout().count()));
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+    // An announced length above the limit is refused before any of the body is taken.
+    if (maxBodyBytes_ > 0)
+        curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
 
     switch (request.Method()) {
         case HttpMethod::Get:
@@ -196,6 +200,12 @@ std::size_t HttpTransfer::OnBody(const char* data, std::size_t size) {
         }
     }
     PublishHeadOnce();
+    if (maxBodyBytes_ > 0 && bodyBytes_ + static_cast<std::int64_t>(size) > maxBodyBytes_) {
+        // More than the caller can use (an endless or lying answer): taking nothing ends the transfer.
+        bodyTooLarge_ = true;
+        return 0;
+    }
+    bodyBytes_ += static_cast<std::int64_t>(size);
     if (!streaming_) {
         body_.append(data, size);
     } else {
@@ -251,6 +261,7 @@ void HttpTransfer::ResetForRetry() {
     responseHeaders_.Clear();
     body_.clear();
     currentFragment_.clear();
+    bodyBytes_ = 0;
     errorBuffer_[0] = '\0';
 }
 
@@ -264,7 +275,9 @@ void HttpTransfer::Complete(CURLcode code) {
     } else {
         outcome.state = HttpRequestState::Error;
     }
-    if (code != CURLE_OK) {
+    if (bodyTooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
+        outcome.error = "the body exceeds " + std::to_string(maxBodyBytes_) + " bytes";
+    } else if (code != CURLE_OK) {
         outcome.error =
             errorBuffer_[0] != '\0' ? std::string(errorBuffer_) : std::string(curl_easy_strerror(code));
     }

@@ -85,6 +85,7 @@ class HttpTransfer {
     bool retryAllowed_ = false;
     std::size_t fragmentSize_ = 0;
     std::size_t maxPendingBytes_ = 0;
+    std::int64_t maxBodyBytes_ = 0;  // 0: no limit
 
     // network thread
     bool connected_ = false;
@@ -94,6 +95,8 @@ class HttpTransfer {
     HttpHeaders responseHeaders_;
     std::string body_;
     std::string currentFragment_;
+    std::int64_t bodyBytes_ = 0;  // of the current attempt
+    bool bodyTooLarge_ = false;
     std::atomic<int> attempts_{0};
 
     // shared with the main thread

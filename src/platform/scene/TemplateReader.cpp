@@ -1,5 +1,6 @@
 // TemplateReader: JSON description -> detached object trees, with reference resolution.
 #include "platform/scene/TemplateReader.h"
+#include "platform/base/JsonNesting.h"
 
 #include <fmt/format.h>
 #include <rapidjson/document.h>
@@ -257,7 +258,11 @@ class Builder {
 
 rapidjson::Document Parse(std::string_view json, std::string_view source) {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseFullPrecisionFlag>(json.data(), json.size());
+    if (!JsonNesting::Within(json))
+        throw TemplateError(fmt::format("{}: nests deeper than {} levels", source, JsonNesting::kMaxDepth));
+    // Normal precision: template numbers become floats, and RapidJSON 1.1's full-precision path runs
+    // into undefined behaviour (a count of leading zeros of 0) on input such as "0e200".
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (doc.HasParseError())
         throw TemplateError(fmt::format("{}: invalid JSON at offset {}: {}", source, doc.GetErrorOffset(),
                                         rapidjson::GetParseError_En(doc.GetParseError())));

@@ -1,5 +1,6 @@
 // NativeSdk: the recording stand-in of the Android and iOS native SDK layer.
 #include "platform/sdk/NativeSdk.h"
+#include "platform/base/JsonNesting.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -54,7 +55,8 @@ std::string NativeSdk::CallStatic(std::string_view className, std::string_view m
     if (className != kBridgeClass) throw NativeCallError("no Java class " + std::string(className));
     if (methodName != kBridgeMethod) throw NativeCallError("no static method " + std::string(methodName));
     rapidjson::Document command;
-    command.Parse(param.data(), param.size());
+    if (!JsonNesting::Within(param)) throw NativeCallError("command nests too deeply");
+    command.Parse<rapidjson::kParseIterativeFlag>(param.data(), param.size());
     if (command.HasParseError() || !command.IsObject()) throw NativeCallError("command is no JSON object");
     const rapidjson::Value& root = command;
     const auto cmd = root.FindMember("cmd");
