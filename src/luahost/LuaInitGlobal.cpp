@@ -63,7 +63,9 @@ const std::vector<std::pair<std::string, LuaFunction*>>& LuaInitGlobal::BoundGlo
     return Bindings();
 }
 
-void LuaInitGlobal::AddClearNativeRefHook(std::function<void()> hook) { AddClearHook(std::move(hook)); }
+void LuaInitGlobal::AddClearNativeRefHook(std::function<void()> hook) {
+    AddClearHook(std::move(hook));
+}
 
 void LuaInitGlobal::ReadBoundGlobals() {
     auto state = LuaBehaviour::luaEnv();

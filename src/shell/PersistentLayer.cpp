@@ -29,8 +29,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "shell/HUD.h"
-#include "worldmap/AsynAStar.h"
 #include "startup/StartupSettings.h"
+#include "worldmap/AsynAStar.h"
 
 namespace slg {
 

@@ -1,7 +1,7 @@
 // HttpEnvelope: dt formatting, key derivation and the JSON envelope on the shared codec.
 #include "startup/HttpEnvelope.h"
-#include "platform/base/TextUtil.h"
 #include "platform/base/JsonNesting.h"
+#include "platform/base/TextUtil.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>

@@ -1,7 +1,7 @@
 // Para: endpoint choice, the start-up request text, the system parameters and the envelope.
 #include "startup/Para.h"
-#include "platform/base/TextUtil.h"
 #include "platform/base/JsonNesting.h"
+#include "platform/base/TextUtil.h"
 #include "platform/codec/Aes128Ecb.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
