@@ -12,6 +12,7 @@
 #include "platform/ui/TextLayoutCache.h"
 #include "platform/ui/events/GraphicRaycaster.h"
 #include "support/AssetFiles.h"
+#include "support/UiBuilders.h"
 
 namespace slg::test {
 
@@ -63,21 +64,12 @@ void TextWidgetFixture::Packaged(const std::string& bundle, const Entries& entri
 }
 
 platform::Canvas* TextWidgetFixture::MakeCanvas(const std::string& name) {
-    auto* object = platform::SceneObject::Create(name);
-    object->AddComponent<platform::RectTransform>();
-    auto* canvas = object->AddComponent<platform::Canvas>();
-    object->AddComponent<platform::GraphicRaycaster>();
-    return canvas;
+    return MakeUiCanvas(name);
 }
 
 platform::RectTransform* TextWidgetFixture::MakeRect(const std::string& name, platform::Transform* parent,
                                                      platform::Vector2 size, platform::Vector2 position) {
-    auto* object = platform::SceneObject::Create(name);
-    auto* rect = object->AddComponent<platform::RectTransform>();
-    rect->SetParent(parent, false);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
+    return MakeUiRect(name, parent, size, position);
 }
 
 }  // namespace slg::test

@@ -8,6 +8,7 @@
 #include "platform/ui/events/EventSystem.h"
 #include "platform/ui/events/GraphicRaycaster.h"
 #include "platform/ui/events/StandaloneInputModule.h"
+#include "support/UiBuilders.h"
 
 namespace slg::test {
 
@@ -35,12 +36,7 @@ void WidgetFixture::TearDown() {
 
 RectTransform* WidgetFixture::MakeRect(const std::string& name, Transform* parent, Vector2 size,
                                        Vector2 position) {
-    auto* object = SceneObject::Create(name);
-    auto* rect = object->AddComponent<RectTransform>();
-    rect->SetParent(parent, false);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
+    return MakeUiRect(name, parent, size, position);
 }
 
 RectTransform* WidgetFixture::MakeView(const std::string& name, Vector2 size, bool vertical) {

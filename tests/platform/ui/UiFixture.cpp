@@ -6,6 +6,7 @@
 #include "platform/runtime/Screen.h"
 #include "platform/ui/events/GraphicRaycaster.h"
 #include "platform/ui/events/StandaloneInputModule.h"
+#include "support/UiBuilders.h"
 
 namespace slg::test {
 
@@ -21,22 +22,12 @@ void UiFixture::TearDown() {
 }
 
 platform::Canvas* UiFixture::MakeCanvas(const std::string& name, int sortingOrder, bool raycaster) {
-    auto* object = platform::SceneObject::Create(name);
-    object->AddComponent<platform::RectTransform>();
-    auto* canvas = object->AddComponent<platform::Canvas>();
-    canvas->SetSortingOrder(sortingOrder);
-    if (raycaster) object->AddComponent<platform::GraphicRaycaster>();
-    return canvas;
+    return MakeUiCanvas(name, sortingOrder, raycaster);
 }
 
 platform::RectTransform* UiFixture::MakeRect(const std::string& name, platform::Transform* parent,
                                              platform::Vector2 size, platform::Vector2 position) {
-    auto* object = platform::SceneObject::Create(name);
-    auto* rect = object->AddComponent<platform::RectTransform>();
-    rect->SetParent(parent, false);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
+    return MakeUiRect(name, parent, size, position);
 }
 
 platform::EventSystem* UiFixture::MakeEventSystem() {
