@@ -88,6 +88,7 @@ bool Player::Configure() {
         StartScene::EnsureRegistered();
         if (options_.demo) {
             demo_ = std::make_unique<DemoRun>(BuildFolder());
+            demo_->SetWorldSeed(options_.seed);
             demo_->Start();
         }
     } catch (const std::exception& e) {
@@ -200,6 +201,7 @@ int Player::Loop(long& frames) {
             return kExitLoadFailure;
         }
         ++frames;
+        if (demo_) demo_->OnFrameTime(Clock::Current().RealSeconds() - frameStart);
         if (demo_) demo_->OnFrame();
         if (!running || stopRequested) break;
         if (options_.frames > 0 && frames >= options_.frames) break;

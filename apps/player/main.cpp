@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     app.add_flag(
         "--demo", options.demo,
         "start the local services in-process on 127.0.0.1 with the demo resource tree and play against them");
+    app.add_option("--seed", options.seed, "seed of the demo's generated world (with --demo)")
+        ->capture_default_str();
     std::string luaFile;
     auto* luaOption = app.add_option(
         "--lua", luaFile, "run this Lua file in a fully set up Lua state and exit with its status");

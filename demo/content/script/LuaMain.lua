@@ -26,5 +26,11 @@ function LuaMain:LoadManager()
     require "HUDManager"
     require "NetManager"
     require "StartupSteps"
+    require "Base64"
+    require "WorldMap"
+    require "WorldFog"
+    require "WorldMarch"
+    require "RankList"
+    require "WorldDemo"
     print("[demo] LoadManager: scripts " .. DemoVersion)
 end

@@ -15,4 +15,6 @@ function InitLua()
     end
     PersistentLayer.Instance:EndInitLua()
     print("[demo] EndInitLua after " .. #steps .. " steps, scripts " .. DemoVersion)
+    Net.initDone = true
+    WorldDemo.TryEnter()
 end
