@@ -41,7 +41,6 @@ function steps.wait_map()
     if not map or not fog then return end
     local cx, cz = map.PlayerPos.X / 10, map.PlayerPos.Y / 10
     world.city = {x = cx, z = cz}
-    local started = os.clock()
     local loaded = WorldMap.Load(cx, cz)
     print(string.format("[demo] world loaded: kingdom 1 round (%.0f, %.0f), %d chunks, %d trees at level %d",
                         cx, cz, loaded.chunks, loaded.trees, loaded.level))
@@ -50,14 +49,13 @@ function steps.wait_map()
     WorldFog.Create(cx, cz)
     local blocks, squares = WorldFog.ApplyBlocks(fog)
     local lands, cells = WorldFog.ApplyLands(fog, cx, cz)
-    print(string.format("[demo] fog blocks applied: %d blocks, %d squares; %d lands, %d territory cells; %d map units (%.0f ms)",
-                        blocks, squares, lands, cells, placed, (os.clock() - started) * 1000))
+    print(string.format("[demo] fog blocks applied: %d blocks, %d squares; %d lands, %d territory cells; %d map units",
+                        blocks, squares, lands, cells, placed))
     picture("world")
     WorldMarch.BuildMaze(cx, cz, units, WorldMap.water)
     local goals = monsters(units)
     while #goals > targets do table.remove(goals) end
     world.armies = #goals
-    world.pathsAsked = os.clock()
     WorldMarch.FindPaths(world.city, goals)
     WorldDemo.stage = "paths"
 end
