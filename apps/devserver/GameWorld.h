@@ -12,7 +12,8 @@
 //   CMD_RankInfo (150)   Message {rank id}: a CMDResult with RankInfo (twenty rows and MyRank)
 //
 // Fog and territory in CommonMsg, Base64 because CommonMsg holds texts: "fogLine" (800), "fogSide"
-// (40), "fogBlocks" (block numbers joined by ";"), "fog.<n>" (block n, LZ4); "lands" (land ids joined
+// (40), "fogBlocks" (block numbers joined by ";"), "fog.<n>" (block n, LZ4: "0" fog, "1" explored,
+// WorldFog.h); "lands" (land ids joined
 // by ";"), "land.<id>" (the land's 640000-byte bitmap in reverse cell order, LZ4), "landStatus.<id>",
 // "landName.<id>".
 //

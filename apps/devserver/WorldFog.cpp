@@ -28,7 +28,12 @@ int CellOf(float mapUnits) {
 
 }  // namespace
 
-WorldFog::WorldFog() : cells_(static_cast<std::size_t>(kSide) * kSide, '1') {}
+namespace {
+constexpr char kFogged = '0';
+constexpr char kExplored = '1';
+}  // namespace
+
+WorldFog::WorldFog() : cells_(static_cast<std::size_t>(kSide) * kSide, kFogged) {}
 
 template <typename Inside>
 std::set<int> WorldFog::LiftWhere(float minX, float minY, float maxX, float maxY, Inside&& inside) {
@@ -36,11 +41,11 @@ std::set<int> WorldFog::LiftWhere(float minX, float minY, float maxX, float maxY
     for (int y = CellOf(minY); y <= CellOf(maxY); ++y) {
         for (int x = CellOf(minX); x <= CellOf(maxX); ++x) {
             char& cell = cells_[static_cast<std::size_t>(x + y * kSide)];
-            if (cell == '0') continue;
+            if (cell == kExplored) continue;
             const float centreX = (static_cast<float>(x) + 0.5f) * kCellSize;
             const float centreY = (static_cast<float>(y) + 0.5f) * kCellSize;
             if (!inside(centreX, centreY)) continue;
-            cell = '0';
+            cell = kExplored;
             changed.insert(x / kBlockSide + (y / kBlockSide) * kBlocksPerRow);
         }
     }
@@ -82,7 +87,7 @@ std::set<int> WorldFog::BlocksAround(float x, float y, int ring) {
 std::string WorldFog::BlockBytes(int block) const {
     const int x0 = (block % kBlocksPerRow) * kBlockSide;
     const int y0 = (block / kBlocksPerRow) * kBlockSide;
-    std::string bytes(static_cast<std::size_t>(kBlockSide) * kBlockSide, '1');
+    std::string bytes(static_cast<std::size_t>(kBlockSide) * kBlockSide, kFogged);
     for (int cy = 0; cy < kBlockSide; ++cy) {
         for (int cx = 0; cx < kBlockSide; ++cx) {
             bytes[static_cast<std::size_t>(cx + cy * kBlockSide)] =
@@ -97,7 +102,7 @@ std::string WorldFog::EncodeBlock(int block) const {
 }
 
 bool WorldFog::Fogged(int cellX, int cellY) const {
-    return cells_[static_cast<std::size_t>(cellX + cellY * kSide)] == '1';
+    return cells_[static_cast<std::size_t>(cellX + cellY * kSide)] == kFogged;
 }
 
 }  // namespace slg::devserver

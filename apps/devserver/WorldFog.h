@@ -1,7 +1,7 @@
 // WorldFog: one player's fog of war as the game server keeps it: 800 by 800 cells of 3 map units, the
-// byte "1" for a fogged cell and "0" for a lifted one, cut into square blocks of 40 cells numbered row
-// by row (20 a row). A block goes to the client as an LZ4 block of its 1600 bytes, the cell at block
-// column cx and row cy at position cx + cy * 40.
+// byte "0" for a fogged cell and "1" for an explored one (the client's cell states 0 and 1), cut into square
+// blocks of 40 cells numbered row by row (20 a row). A block goes to the client as an LZ4 block of its 1600
+// bytes, the cell at block column cx and row cy at position cx + cy * 40.
 #pragma once
 
 #include <cstdint>

@@ -17,6 +17,8 @@ namespace {
 constexpr std::uint64_t kConnection = 7;
 constexpr int kSide = WorldFog::kSide;
 constexpr int kBlockSide = WorldFog::kBlockSide;
+constexpr char kFog = '0';
+constexpr char kExplored = '1';
 
 std::int32_t TypeOf(const std::string& frame) {
     return *GameFrame::ReadType(frame);
@@ -38,7 +40,7 @@ std::map<std::string, std::string> CommonOf(const std::string& frame) {
                   : std::map<std::string, std::string>{};
 }
 
-// Fog blocks of a CommonMsg as a client rebuilds them: cell key -> '0' or '1'.
+// Fog blocks of a CommonMsg as a client rebuilds them: cell key -> '0' (fog) or '1' (explored).
 std::map<int, char> FogCells(const std::map<std::string, std::string>& common) {
     std::map<int, char> cells;
     std::string blocks = common.at("fogBlocks");
@@ -117,9 +119,9 @@ TEST_F(GameWorldTest, LoginSendsTheEchoTheMapAndTheFogAndLandsRoundTheCity) {
     EXPECT_EQ(cells.size(), 9u * kBlockSide * kBlockSide) << "the 3 by 3 blocks round the city";
     const float cityX = map.playerpos().x() / 10;
     const float cityY = map.playerpos().y() / 10;
-    EXPECT_EQ(cells.at(KeyAt(cityX, cityY)), '0');
-    EXPECT_EQ(cells.at(KeyAt(cityX + GameWorld::kCityClearRadius - 3, cityY)), '0');
-    EXPECT_EQ(cells.at(KeyAt(cityX + GameWorld::kCityClearRadius + 6, cityY)), '1');
+    EXPECT_EQ(cells.at(KeyAt(cityX, cityY)), kExplored);
+    EXPECT_EQ(cells.at(KeyAt(cityX + GameWorld::kCityClearRadius - 3, cityY)), kExplored);
+    EXPECT_EQ(cells.at(KeyAt(cityX + GameWorld::kCityClearRadius + 6, cityY)), kFog);
 
     // Two lands, each a 640000-cell bitmap in reverse key order; the city lies in the first.
     const std::string lands = fog.at("lands");
@@ -176,9 +178,11 @@ TEST_F(GameWorldTest, ArmyOrdersAreCheckedAndAGoodOneLiftsTheFogAlongItsWay) {
     const auto cells = FogCells(lifted);
     const float cityX = kingdom.cityX / 10;
     const float cityY = kingdom.cityY / 10;
-    EXPECT_EQ(cells.at(KeyAt(cityX + 90, cityY + 30)), '0') << "the way's end, outside the city's clearing";
-    EXPECT_EQ(cells.at(KeyAt(cityX + 70, cityY + 23)), '0') << "a point on the way";
-    EXPECT_EQ(cells.at(KeyAt(cityX + 70, cityY + 23 + GameWorld::kMarchClearRadius + 6)), '1') << "beside it";
+    EXPECT_EQ(cells.at(KeyAt(cityX + 90, cityY + 30)), kExplored)
+        << "the way's end, outside the city's clearing";
+    EXPECT_EQ(cells.at(KeyAt(cityX + 70, cityY + 23)), kExplored) << "a point on the way";
+    EXPECT_EQ(cells.at(KeyAt(cityX + 70, cityY + 23 + GameWorld::kMarchClearRadius + 6)), kFog)
+        << "beside it";
 
     // The army now stands at the end of its way: an order from home is refused, one from there taken.
     EXPECT_EQ(MapResultOf(Ask(Command(951, {"2", WayFromCity(10, 0)}))[0]).status(),
@@ -190,7 +194,7 @@ TEST_F(GameWorldTest, ArmyOrdersAreCheckedAndAGoodOneLiftsTheFogAlongItsWay) {
     // The map sent again knows every block lifted since.
     const auto again = Ask(Command(901));
     ASSERT_EQ(again.size(), 2u);
-    EXPECT_EQ(FogCells(CommonOf(again[1])).at(KeyAt(cityX + 90, cityY + 30)), '0');
+    EXPECT_EQ(FogCells(CommonOf(again[1])).at(KeyAt(cityX + 90, cityY + 30)), kExplored);
 }
 
 TEST_F(GameWorldTest, TheRankingHasTwentyRowsInOrderWithThePlayerAtMyRank) {

@@ -48,7 +48,7 @@ function steps.wait_map()
     local placed = WorldMap.PlaceUnits(units, map.PlayerPos.Id)
     WorldFog.Create(cx, cz)
     local blocks, squares = WorldFog.ApplyBlocks(fog)
-    local lands, cells = WorldFog.ApplyLands(fog, cx, cz)
+    local lands, cells = WorldFog.ApplyLands(fog)
     print(string.format("[demo] fog blocks applied: %d blocks, %d squares; %d lands, %d territory cells; %d map units",
                         blocks, squares, lands, cells, placed))
     picture("world")

@@ -45,10 +45,10 @@ local function routeLeg(from, to)
     o:AddComponent("MeshFilter").sharedMesh = stripeMesh
     local renderer = o:AddComponent("MeshRenderer")
     renderer.sharedMaterial = material
-    renderer.sortingOrder = 1           -- over the fog
+    renderer.sortingOrder = 1           -- over the fog and the territory
     local line = o:AddComponent("MapLine")
     o:SetActive(true)
-    line:SetLine(Vector3(from.x, 6, from.z), Vector3(to.x, 6, to.z))
+    line:SetLine(Vector3(from.x, 7, from.z), Vector3(to.x, 7, to.z))
     return line
 end
 
