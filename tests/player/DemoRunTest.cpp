@@ -210,8 +210,14 @@ TEST(DemoRun, WithTheServedVersionInstalledItGoesStraightToTheGame) {
     for (const auto& entry : std::filesystem::directory_iterator(served)) {
         std::filesystem::copy_file(entry.path(), dir.path() / "data" / "update" / entry.path().filename());
     }
-    const Outcome run = RunDemo(dir, "installed");
+    // One picture at a chosen moment: the world map, three seconds in.
+    const auto moment = dir.path() / "moment.png";
+    const Outcome run = RunDemo(dir, "installed", "--snapshot '" + moment.string() + "' --snapshot-at 3");
     ASSERT_EQ(run.status, 0) << run.output;
+    const Picture picture(moment);
+    ASSERT_TRUE(picture.loaded()) << run.output;
+    EXPECT_GT(picture.Brightness(380, 150, 420, 190), picture.Brightness(0, 0, 60, 60) * 2.0)
+        << "the city's clearing in the fog";
     ExpectInOrder(run.output, With({kStartupAnswer, "没有获取到热更新信息， 登录游戏"}, kGameMilestones));
     EXPECT_EQ(run.output.find("Hotupdate 开始下载文件"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("[demo] downloading ["), std::string::npos);

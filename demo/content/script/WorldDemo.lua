@@ -80,7 +80,8 @@ function steps.march()
         local lift = Net.world.lifts[number]
         if lift then WorldFog.ApplyBlocks(lift) end
     end
-    if world.orders > 0 and (world.arrived or 0) == world.orders then
+    -- Every order ends in an arrival or a refusal; with no path at all the list comes at once.
+    if (world.arrived or 0) + (Net.world.refused or 0) >= world.orders then
         print(string.format("[demo] marches arrived: %d armies, fog lifted along their ways", world.arrived))
         picture("arrived")
         DC.WS(150, {"1"})
@@ -113,6 +114,7 @@ end
 function WorldDemo.OnMapResult(result)
     if result.Status ~= 0 then
         print("[demo] map command " .. tostring(result.Cmd) .. " refused, status " .. result.Status)
+        if result.Cmd == "CMD_MapArmyGo" then Net.world.refused = (Net.world.refused or 0) + 1 end
     elseif result.Cmd == "CMD_MapInfo" then
         Net.world.map = result
     elseif result.Cmd == "CMD_MapArmyGo" then
