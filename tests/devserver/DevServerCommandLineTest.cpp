@@ -45,11 +45,11 @@ TEST(DevServerCommandLine, ReadsEveryOption) {
     const auto answer = scratch.Write("answer.json", R"({"url":""})");
     const auto login = scratch.Write("login.json", R"({"code":"1"})");
     const auto script = scratch.Write("script.json", R"({"answers":{"100":{"status":1}}})");
-    const auto parsed = ParseArgs(
-        {"--root", (scratch.Path() / "root").string(), "--port", "0", "--settings", settings.string(),
-         "--startup-answer", answer.string(), "--platform-answer", "/g/sdkv2/gguseri.jsp=" + login.string(),
-         "--fault", "/a:stall=5", "--fault", "#2:hangup", "--game-script", script.string(), "--quiet",
-         "--world-seed", "42"});
+    const auto parsed =
+        ParseArgs({"--root", (scratch.Path() / "root").string(), "--port", "0", "--settings",
+                   settings.string(), "--startup-answer", answer.string(), "--platform-answer",
+                   "/g/sdkv2/gguseri.jsp=" + login.string(), "--fault", "/a:stall=5", "--fault", "#2:hangup",
+                   "--game-script", script.string(), "--quiet", "--world-seed", "42"});
     ASSERT_TRUE(parsed.config) << parsed.err;
     EXPECT_EQ(parsed.config->port, 0);
     EXPECT_EQ(parsed.config->keySalt, "ffffffffffffffffffffffffffffffff");
