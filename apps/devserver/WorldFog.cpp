@@ -61,8 +61,11 @@ std::set<int> WorldFog::LiftDisc(float x, float y, float radius) {
 std::set<int> WorldFog::LiftAlong(const std::vector<std::pair<float, float>>& way, float radius) {
     std::set<int> changed;
     for (std::size_t i = 0; i + 1 < way.size(); ++i) {
-        const auto [ax, ay] = way[i];
-        const auto [bx, by] = way[i + 1];
+        // Plain copies: a lambda cannot capture structured bindings everywhere (Clang 14).
+        const float ax = way[i].first;
+        const float ay = way[i].second;
+        const float bx = way[i + 1].first;
+        const float by = way[i + 1].second;
         auto leg = LiftWhere(std::min(ax, bx) - radius, std::min(ay, by) - radius, std::max(ax, bx) + radius,
                              std::max(ay, by) + radius, [&](float cx, float cy) {
                                  return SegmentDistanceSquared(cx, cy, ax, ay, bx, by) <= radius * radius;
