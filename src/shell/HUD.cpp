@@ -3,6 +3,7 @@
 
 #include "assets/AB.h"
 #include "luahost/LuaBehaviour.h"
+#include "platform/assets/AssetRefTraits.h"
 #include "platform/core/Singleton.h"
 #include "platform/lua/LuaState.h"
 #include "platform/lua/LuaValues.h"

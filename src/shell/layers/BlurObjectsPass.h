@@ -39,12 +39,12 @@ class BlurObjectsPass : public platform::ScriptableRenderPass {
     virtual bool Armed() const;
     void Execute(platform::ScriptableRenderContext& context, platform::RenderingData& renderingData) override;
 
+    // The commands of one capture of a camera image of that size into the active texture.
+    void Record(platform::CommandBuffer& cmd, const platform::RenderTextureDescriptor& camera);
+
   protected:
     // Takes this render out of the armed state.
     virtual void Consume();
-
-  private:
-    void Record(platform::CommandBuffer& cmd, const platform::RenderTextureDescriptor& camera);
 };
 
 // Makes the pass's state readable by scripts.

@@ -15,12 +15,14 @@ using platform::SceneObject;
 
 void WindowCanvasLayer::AddNewCanvasChild(SceneObject* go) {
     if (go == nullptr) return;
+    // Parented first: a canvas added to an object at the scene root would be a root canvas for that
+    // moment and have its rectangle laid over the whole screen, which the window then keeps.
+    go->transform()->SetParent(transform(), false);
     Canvas* canvas = go->GetComponent<Canvas>();
     if (canvas == nullptr) canvas = go->AddComponent<Canvas>();
     StartCoroutine(SortOnItsOwnNextFrame(platform::Ref<Canvas>(canvas)));
     if (go->GetComponent<platform::GraphicRaycaster>() == nullptr)
         go->AddComponent<platform::GraphicRaycaster>();
-    go->transform()->SetParent(transform(), false);
 }
 
 platform::Coroutine WindowCanvasLayer::SortOnItsOwnNextFrame(platform::Ref<Canvas> canvas) {

@@ -18,9 +18,9 @@ class WindowCanvasLayer : public platform::MonoBehaviour {
     // Draw order of the first child canvas.
     int baseOrder = 20;
 
-    // Makes `go` a window canvas of this layer: a canvas and a graphic ray caster when it has none,
-    // parented without keeping its world position; one frame later (when its canvas still exists) it
-    // sorts on its own in the sorting layer "UI" and the draw orders are reassigned.
+    // Makes `go` a window canvas of this layer: parented without keeping its world position, with a
+    // canvas and a graphic ray caster when it has none; one frame later (when its canvas still exists)
+    // it sorts on its own in the sorting layer "UI" and the draw orders are reassigned.
     void AddNewCanvasChild(platform::SceneObject* go);
     // Reassigns the child canvases' draw orders; a child without a canvas keeps its place in the count.
     void UpdateMask();
