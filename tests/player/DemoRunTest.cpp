@@ -157,17 +157,22 @@ void ExpectWorldPictures(const std::filesystem::path& data, const std::string& o
     EXPECT_GT(marches.Count(0, 0, 800, 600, stripe), 200);
     EXPECT_EQ(world.Count(0, 0, 800, 600, stripe), 0);
 
-    // The ranking's first row: a light row (or its dark text) where the map was before.
+    // The ranking's first row (the window under the top layer, scaled to the 600-pixel height): a
+    // light row, or its dark text, where the map was before.
     const auto rowOrInk = [](slg::platform::Color32 c, int, int) {
         return Near(c, 219, 224, 235, 10) || Near(c, 255, 217, 89, 10) || c.r + c.g + c.b < 120;
     };
-    const int row = list.Count(340, 122, 760, 154, rowOrInk);
-    EXPECT_GT(row, 420 * 32 * 8 / 10) << "the first row";
-    EXPECT_GT(list.Count(340, 122, 760, 154,
-                         [](slg::platform::Color32 c, int, int) { return c.r + c.g + c.b < 120; }),
-              100)
-        << "the first row's text";
-    EXPECT_LT(arrived.Count(340, 122, 760, 154, rowOrInk), row / 2) << "no row before the list";
+    const auto ink = [](slg::platform::Color32 c, int, int) { return c.r + c.g + c.b < 120; };
+    const int row = list.Count(350, 152, 700, 178, rowOrInk);
+    EXPECT_GT(row, 350 * 26 * 8 / 10) << "the first row";
+    EXPECT_GT(list.Count(350, 152, 700, 178, ink), 100) << "the first row's text";
+    EXPECT_LT(arrived.Count(350, 152, 700, 178, rowOrInk), row / 2) << "no row before the list";
+    // The red point badge at the title's end shows its count in white on red.
+    const auto red = [](slg::platform::Color32 c, int, int) { return Near(c, 230, 26, 26, 12); };
+    const auto white = [](slg::platform::Color32 c, int, int) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    EXPECT_GT(list.Count(704, 60, 732, 87, red), 300) << "the badge";
+    EXPECT_GT(list.Count(704, 60, 732, 87, white), 10) << "the badge's count";
+    EXPECT_LT(arrived.Count(704, 60, 732, 87, red), 50);
 }
 
 TEST(DemoRun, UpdatesLogsInAndHeartbeatsThenFindsTheUpdateApplied) {
@@ -179,6 +184,7 @@ TEST(DemoRun, UpdatesLogsInAndHeartbeatsThenFindsTheUpdateApplied) {
     EXPECT_NE(first.output.find("scripts 1.0.0.2"), std::string::npos) << "the updated scripts run";
     ExpectInOrder(first.output, With({"[demo] logged in"}, kWorldMilestones));
     EXPECT_NE(first.output.find("[x] list shown"), std::string::npos);
+    EXPECT_NE(first.output.find("(top layer), 6 ahead on the red point"), std::string::npos);
     EXPECT_NE(SummaryLine(first.output, "world frames: ").find("p99"), std::string::npos) << first.output;
     EXPECT_NE(SummaryLine(first.output, "idle in the world: ").find("% CPU"), std::string::npos);
     ExpectWorldPictures(dir.path() / "data", first.output);

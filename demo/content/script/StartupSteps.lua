@@ -3,6 +3,10 @@ local steps = {
     function() print("[demo] InitLua: texts ready (" .. LEnum("Tip", "Welcome") .. ")") end,
     function() print("[demo] InitLua: codecs ready") end,
     function() print("[demo] InitLua: managers ready") end,
+    function()
+        RedPointMgr.InitRedPointMgr(RankList.redPoints)
+        print("[demo] InitLua: red points ready")
+    end,
 }
 local done = 0
 

@@ -92,8 +92,9 @@ end
 function steps.list()
     local rank = Net.world.rank
     if not rank then return end
-    local _, rows = RankList.Show(rank, Net.player)
-    print(string.format("[demo] list shown: ranking of %d rows, you are #%d", rows, rank.MyRank))
+    local _, rows, onTop = RankList.Show(rank, Net.player)
+    print(string.format("[demo] list shown: ranking of %d rows, you are #%d%s, %d ahead on the red point", rows,
+                        rank.MyRank, onTop and " (top layer)" or "", RedPointMgr.GetRedPointData(256)))
     world.behaviour:SetInvoke("list-picture", 0.3)
     WorldDemo.stage = "done"
 end
