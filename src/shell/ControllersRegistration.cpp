@@ -9,9 +9,12 @@
 #include "net/ConnectionRegistration.h"
 #include "net/DC.h"
 #include "platform/core/Singleton.h"
+#include "shell/AudioPoolManager.h"
+#include "shell/AudioPoolRegistration.h"
 #include "shell/HUD.h"
 #include "shell/PersistentLayer.h"
 #include "startup/SDKInterface.h"
+#include "ui/WidgetSound.h"
 #include "worldmap/WorldmapRegistration.h"
 
 namespace slg {
@@ -61,6 +64,11 @@ void InstallHooks() {
     ABUpdaterBase::localResCheck = [] {
         return platform::Singleton<AssetBundleHelper>::Instance().CheckLocalRes();
     };
+    WidgetSound::SetPlayer([](const std::string& name, bool loop) {
+        AudioPoolManager* pool = AudioPoolManager::Instance();
+        if (pool) pool->PlayEffect(name, loop);
+        return pool != nullptr;
+    });
 }
 
 }  // namespace
@@ -72,6 +80,7 @@ void RegisterControllers() {
     RegisterLuaHost();
     RegisterConnection();
     RegisterWorldmap();
+    RegisterAudioPool();
     InstallHooks();
     RegisterABUpdater();
     RegisterPreABUpdater();

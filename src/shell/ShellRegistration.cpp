@@ -6,6 +6,7 @@
 #include "mapunits/MapunitsRegistration.h"
 #include "net/ConnectionRegistration.h"
 #include "platform/EngineRegistration.h"
+#include "shell/AudioPoolRegistration.h"
 #include "shell/ControllersRegistration.h"
 #include "startup/StartupServicesRegistration.h"
 #include "startup/VocabularyRegistration.h"
@@ -24,6 +25,7 @@ void RegisterShell() {
     RegisterWorldmap();
     RegisterUiWidgets();
     RegisterMapunits();
+    RegisterAudioPool();
     RegisterControllers();
 }
 
