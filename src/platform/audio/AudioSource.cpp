@@ -97,20 +97,22 @@ bool AudioSource::WrapOrEnd() {
 void AudioSource::MixInto(float* mix, int64_t frames, double step, const PcmBuffer& pcm, float gain) {
     const int64_t available = pcm.frames();
     const auto length = static_cast<double>(ClipFrames());
+    const int channels = pcm.channels;
+    const int right = std::min(1, channels - 1);  // a mono clip feeds both sides
+    const float* data = pcm.samples.data();
     for (int64_t i = 0; i < frames; ++i) {
         if (position_ >= length && !WrapOrEnd()) return;
-        // Linear interpolation between neighbouring frames; a mono clip feeds both sides.
         const auto at = static_cast<int64_t>(position_);
-        const auto fraction = static_cast<float>(position_ - static_cast<double>(at));
-        for (int side = 0; side < 2; ++side) {
-            const int channel = std::min(side, pcm.channels - 1);
-            const auto sample = [&](int64_t frame) {
-                if (frame >= available) frame = loop && available > 0 ? frame % available : available;
-                return frame < available ? pcm.samples[static_cast<size_t>(frame * pcm.channels + channel)]
-                                         : 0.0f;
-            };
-            const float value = sample(at) + (sample(at + 1) - sample(at)) * fraction;
-            mix[i * 2 + side] += value * gain;
+        if (at < available) {
+            // Linear interpolation towards the next frame (the first again when looping).
+            int64_t next = at + 1;
+            if (next >= available) next = loop ? 0 : at;
+            const auto fraction = static_cast<float>(position_ - static_cast<double>(at));
+            const float* a = data + at * channels;
+            const float* b = data + next * channels;
+            const float left = (a[0] + (b[0] - a[0]) * fraction) * gain;
+            mix[i * 2] += left;
+            mix[i * 2 + 1] += right == 0 ? left : (a[right] + (b[right] - a[right]) * fraction) * gain;
         }
         position_ += step;
     }
