@@ -26,6 +26,7 @@ function LuaMain:LoadManager()
     require "HUDManager"
     require "NetManager"
     require "StartupSteps"
+    require "Music"
     require "Base64"
     require "WorldMap"
     require "WorldFog"
