@@ -13,37 +13,43 @@ namespace slg::platform {
 
 namespace {
 
-using Sum = std::array<float, 4>;
-
-// One line of `count` pixels, `stride` apart, from `in` into `out` (clamped at both ends).
-void BlurLine(const Color32* in, Color32* out, int count, int stride, const std::vector<float>& weights,
-              int radius) {
-    for (int i = 0; i < count; ++i) {
-        Sum sum{0, 0, 0, 0};
-        for (int k = -radius; k <= radius; ++k) {
-            const int at = std::clamp(i + k, 0, count - 1);
-            const Color32& c = in[static_cast<ptrdiff_t>(at) * stride];
-            const float w = weights[static_cast<size_t>(k + radius)];
-            sum[0] += w * static_cast<float>(c.r);
-            sum[1] += w * static_cast<float>(c.g);
-            sum[2] += w * static_cast<float>(c.b);
-            sum[3] += w * static_cast<float>(c.a);
-        }
-        auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
-        out[static_cast<ptrdiff_t>(i) * stride] =
-            Color32(byte(sum[0]), byte(sum[1]), byte(sum[2]), byte(sum[3]));
-    }
+// Tent weights r + 1 - |k| for k = -r..r; they sum to (r + 1)^2, so a line of bytes sums in 32 bits.
+std::vector<int> TentWeights(int radius) {
+    std::vector<int> weights;
+    for (int k = -radius; k <= radius; ++k) weights.push_back(radius + 1 - std::abs(k));
+    return weights;
 }
 
-std::vector<float> TentWeights(int radius) {
-    std::vector<float> weights;
-    float total = 0.0f;
-    for (int k = -radius; k <= radius; ++k) {
-        weights.push_back(static_cast<float>(radius + 1 - std::abs(k)));
-        total += weights.back();
+// One line of `count` pixels, `stride` apart, from `in` into `out`; beyond both ends the edge pixel
+// repeats. Only the first and last `radius` pixels need the clamp.
+void BlurLine(const Color32* in, Color32* out, int count, int stride, const std::vector<int>& weights,
+              int radius) {
+    const int total = (radius + 1) * (radius + 1);
+    auto emit = [&](int i, const std::array<int, 4>& sum) {
+        auto byte = [total](int v) { return static_cast<uint8_t>((v + total / 2) / total); };
+        out[static_cast<ptrdiff_t>(i) * stride] =
+            Color32(byte(sum[0]), byte(sum[1]), byte(sum[2]), byte(sum[3]));
+    };
+    auto add = [](std::array<int, 4>& sum, const Color32& c, int w) {
+        sum[0] += w * c.r;
+        sum[1] += w * c.g;
+        sum[2] += w * c.b;
+        sum[3] += w * c.a;
+    };
+    for (int i = 0; i < count; ++i) {
+        std::array<int, 4> sum{0, 0, 0, 0};
+        if (i >= radius && i + radius < count) {
+            const Color32* at = in + static_cast<ptrdiff_t>(i - radius) * stride;
+            for (int k = 0; k <= 2 * radius; ++k, at += stride)
+                add(sum, *at, weights[static_cast<size_t>(k)]);
+        } else {
+            for (int k = -radius; k <= radius; ++k) {
+                const int from = std::clamp(i + k, 0, count - 1);
+                add(sum, in[static_cast<ptrdiff_t>(from) * stride], weights[static_cast<size_t>(k + radius)]);
+            }
+        }
+        emit(i, sum);
     }
-    for (float& w : weights) w /= total;
-    return weights;
 }
 
 }  // namespace
@@ -59,7 +65,7 @@ void SeparableBlur::Apply(RenderTexture& texture, int radius) {
     const int h = texture.height();
     std::vector<Color32>& pixels = texture.pixels();
     std::vector<Color32> rows(pixels.size());
-    const std::vector<float> weights = TentWeights(radius);
+    const std::vector<int> weights = TentWeights(radius);
     for (int y = 0; y < h; ++y) {
         const ptrdiff_t start = static_cast<ptrdiff_t>(y) * w;
         BlurLine(pixels.data() + start, rows.data() + start, w, 1, weights, radius);
