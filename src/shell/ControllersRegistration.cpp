@@ -13,6 +13,7 @@
 #include "shell/AudioPoolRegistration.h"
 #include "shell/HUD.h"
 #include "shell/PersistentLayer.h"
+#include "shell/layers/CanvasLayersRegistration.h"
 #include "startup/SDKInterface.h"
 #include "ui/WidgetSound.h"
 #include "worldmap/WorldmapRegistration.h"
@@ -80,6 +81,7 @@ void RegisterControllers() {
     RegisterLuaHost();
     RegisterConnection();
     RegisterWorldmap();
+    RegisterCanvasLayers();
     RegisterAudioPool();
     InstallHooks();
     RegisterABUpdater();

@@ -8,6 +8,7 @@
 #include "platform/EngineRegistration.h"
 #include "shell/AudioPoolRegistration.h"
 #include "shell/ControllersRegistration.h"
+#include "shell/layers/CanvasLayersRegistration.h"
 #include "startup/StartupServicesRegistration.h"
 #include "startup/VocabularyRegistration.h"
 #include "ui/UiRegistration.h"
@@ -25,6 +26,7 @@ void RegisterShell() {
     RegisterWorldmap();
     RegisterUiWidgets();
     RegisterMapunits();
+    RegisterCanvasLayers();
     RegisterAudioPool();
     RegisterControllers();
 }
