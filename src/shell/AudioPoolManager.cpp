@@ -30,7 +30,11 @@ AudioPoolManager* AudioPoolManager::Instance() {
     const auto pool = AB::GetAssetSceneObject("pf", "AudioPoolManager");
     if (!pool) return nullptr;
     platform::SceneObject* object = pool->Instantiate();
-    return object ? object->GetComponent<AudioPoolManager>() : nullptr;  // registered on waking
+    if (!object) return nullptr;
+    if (auto* manager = object->GetComponent<AudioPoolManager>()) return manager;  // registered on waking
+    // A template without the pool: no copy may linger, or every later call would leave another.
+    platform::Object::DestroyImmediate(object);
+    return nullptr;
 }
 
 void AudioPoolManager::ReloadWhenExists() {

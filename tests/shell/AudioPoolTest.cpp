@@ -140,6 +140,15 @@ TEST_F(AudioPoolTest, ThePoolComesFromItsTemplateWithTheMixerLoaded) {
     EXPECT_EQ(AudioPoolManager::Existing(), nullptr);
 }
 
+TEST_F(AudioPoolTest, ATemplateWithoutThePoolGivesNoneAndLeavesNothingBehind) {
+    Packaged("pf", {{"AudioPoolManager.prefab", test::ToBytes(R"({"name": "AudioPoolManager",
+        "components": [{"type": "AudioSource"}]})")}});
+    EXPECT_EQ(AudioPoolManager::Instance(), nullptr);
+    EXPECT_EQ(AudioPoolManager::Instance(), nullptr);
+    EXPECT_EQ(platform::SceneObject::Find("AudioPoolManager(Clone)"), nullptr);
+    EXPECT_EQ(platform::SceneObject::Find("AudioPoolManager"), nullptr);
+}
+
 TEST_F(AudioPoolTest, VolumesMapToDecibelsOnTheStoredScale) {
     struct Case {
         float value;

@@ -80,6 +80,8 @@ void AudioOutput::Step(double seconds) {
 }
 
 void AudioOutput::StartCapture(int sampleRate) {
+    // The timeline runs from the capture's start, before any source exists.
+    EnsureStepping();
     auto& state = State();
     state.capturing = true;
     state.rate = sampleRate > 0 ? sampleRate : kDefaultRate;
