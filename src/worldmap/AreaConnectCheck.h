@@ -34,14 +34,18 @@ class AreaConnectCheck {
 
     Graph AdjMap;
     platform::Vector2 nearestClosedPassPos{0, 0};
-    // The kingdom's passes in table order (the area connection table as loaded).
-    std::vector<AreaPass> C_MapAreaConnect;
     // Where area shapes are looked up: the physics layer "AreaConnect" unless replaced.
     std::shared_ptr<AreaLookup> areaLookup;
 
-    // Rebuilds AdjMap from C_MapAreaConnect (a second kingdom replaces the first's graph).
+    // Rebuilds AdjMap from the loaded kingdom's area connection table, CSVLodMap::C_MapAreaConnect
+    // (a second kingdom replaces the first's graph). The road check and the closed passes read the
+    // same table as it is at each call.
     void InitAreaConnectCheck();
-    void SetAreaPasses(std::vector<AreaPass> passes);
+    // The passes of that table in table order.
+    static std::vector<AreaPass> AreaPasses();
+    // Replaces the table's rows by these passes (tools and tests without table files); the graph
+    // follows at the next InitAreaConnectCheck.
+    static void SetAreaPasses(const std::vector<AreaPass>& passes);
     int32_t GetAreaId(const platform::Vector3& pos);
     int32_t GetAreaIdVec2(const platform::Vector2& pos);
     std::vector<Route> GetAllPathBetweenAreas(int32_t startArea, int32_t endArea) const;
