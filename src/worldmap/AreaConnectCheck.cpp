@@ -182,6 +182,10 @@ void AreaConnectCheck::AddEdge(Graph& graph, int32_t a, int32_t b) {
     if (std::find(fromB.begin(), fromB.end(), a) == fromB.end()) fromB.push_back(a);
 }
 
+const CSVLodMap::IntMap<MapAreaConnectConfig>& AreaConnectCheck::PassTable() {
+    return CSVLodMap::Instance().C_MapAreaConnect;
+}
+
 std::vector<AreaPass> AreaConnectCheck::AreaPasses() {
     std::vector<AreaPass> passes;
     const auto& table = CSVLodMap::Instance().C_MapAreaConnect;
@@ -327,9 +331,10 @@ int32_t AreaConnectCheck::LongestRouteLength(int32_t startArea, int32_t endArea)
 
 std::vector<platform::Vector2> AreaConnectCheck::PassesBetween(int32_t a, int32_t b) const {
     std::vector<platform::Vector2> passes;
-    for (const auto& pass : AreaPasses()) {
-        if ((pass.Area1 == a && pass.Area2 == b) || (pass.Area1 == b && pass.Area2 == a)) {
-            passes.emplace_back(pass.PosX, pass.PosY);
+    for (const auto& [idx, pass] : PassTable()) {
+        if (!pass) continue;
+        if ((pass->Area1 == a && pass->Area2 == b) || (pass->Area1 == b && pass->Area2 == a)) {
+            passes.emplace_back(pass->PosX, pass->PosY);
         }
     }
     return passes;
@@ -363,11 +368,12 @@ bool AreaConnectCheck::IsRoadExist(const platform::Vector3& startPos, const plat
     const int32_t b = AreaOfHits(endHits);
     if (a == b) return true;
     Graph open;
-    for (const auto& pass : AreaPasses()) {
+    for (const auto& [idx, pass] : PassTable()) {
+        if (!pass) continue;
         const bool isOpen =
             std::any_of(arrPassPos.begin(), arrPassPos.end(),
-                        [&](const platform::Vector2& p) { return Near(p.x, p.y, pass.PosX, pass.PosY); });
-        if (isOpen) AddEdge(open, pass.Area1, pass.Area2);
+                        [&](const platform::Vector2& p) { return Near(p.x, p.y, pass->PosX, pass->PosY); });
+        if (isOpen) AddEdge(open, pass->Area1, pass->Area2);
     }
     if (open.contains(a) && HasRoute(open, a, b)) return true;
     const auto closed = GetClosedPassPos(a, b, arrPassPos);

@@ -19,6 +19,8 @@
 #include "platform/core/Vector3.h"
 #include "worldmap/AreaLookup.h"
 #include "worldmap/AreaPass.h"
+#include "worldmap/CSVLodMap.h"
+#include "worldmap/MapAreaConnectConfig.h"
 
 namespace slg {
 
@@ -64,6 +66,7 @@ class AreaConnectCheck {
     int32_t LongestRouteLength(int32_t startArea, int32_t endArea);
 
   private:
+    static const CSVLodMap::IntMap<MapAreaConnectConfig>& PassTable();
     static void AddEdge(Graph& graph, int32_t a, int32_t b);
     static int32_t AreaIdOfName(const std::string& name);
     static int32_t SearchLongestRoute(const Graph& graph, int32_t from, int32_t to);
