@@ -139,6 +139,7 @@ local function landBitmap(x0, y0, x1, y1)  -- cells x0..x1-1, y0..y1-1 (fog cell
 end
 LZ4Tool.ProcessAllianceData(7, 1, landBitmap(320, 420, 380, 480))  -- map x 960..1140, z 1260..1440
 LZ4Tool.ProcessAllianceData(9, 1, landBitmap(380, 420, 440, 460))  -- map x 1140..1320, z 1260..1380
+assert(WorldShaders.Has("Map/AllianceArea"), "territory cells need their shader program")
 local territoryRoot = SceneObject.Create("Territory")
 territoryRoot.transform.position = Vector3(1200, 25, 1200)  -- over the fog
 local territory = territoryRoot:AddComponent("AreaMeshController")

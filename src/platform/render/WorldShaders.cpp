@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/assets/Material.h"
+#include "platform/reflect/Reflect.h"
 
 namespace slg::platform {
 
@@ -23,6 +24,15 @@ WorldFragment WorldShaders::For(const Material& material) {
     const auto found = Programs().find(material.shader());
     if (found == Programs().end() || !found->second) return {};
     return found->second(material);
+}
+
+bool WorldShaders::Has(const std::string& shader) {
+    const auto found = Programs().find(shader);
+    return found != Programs().end() && static_cast<bool>(found->second);
+}
+
+void RegisterWorldShaders() {
+    Reflect::Class<WorldShaders>("WorldShaders").StaticMethod("Has", &WorldShaders::Has);
 }
 
 }  // namespace slg::platform

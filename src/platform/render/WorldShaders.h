@@ -28,6 +28,10 @@ class WorldShaders {
     static void Add(const std::string& shader, Program program);
     // The pixel program for a material: none when its shader has no program.
     static WorldFragment For(const Material& material);
+    // Whether a shader name has a program (scripts can ask: WorldShaders.Has("Map/AllianceArea")).
+    static bool Has(const std::string& shader);
 };
+
+void RegisterWorldShaders();
 
 }  // namespace slg::platform
