@@ -18,6 +18,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/WorldRenderer.h"
+#include "platform/render/WorldShaders.h"
 
 namespace slg::platform {
 
@@ -43,6 +44,7 @@ void RegisterRender() {
     RegisterMaterialPropertyBlock();
     RegisterDebug();
     RegisterWorldRenderer();
+    RegisterWorldShaders();
 }
 
 }  // namespace slg::platform
