@@ -9,10 +9,13 @@
 #include "net/ConnectionRegistration.h"
 #include "net/DC.h"
 #include "platform/core/Singleton.h"
+#include "shell/AudioPoolManager.h"
+#include "shell/AudioPoolRegistration.h"
 #include "shell/HUD.h"
 #include "shell/PersistentLayer.h"
 #include "shell/layers/CanvasLayersRegistration.h"
 #include "startup/SDKInterface.h"
+#include "ui/WidgetSound.h"
 #include "worldmap/WorldmapRegistration.h"
 
 namespace slg {
@@ -62,6 +65,11 @@ void InstallHooks() {
     ABUpdaterBase::localResCheck = [] {
         return platform::Singleton<AssetBundleHelper>::Instance().CheckLocalRes();
     };
+    WidgetSound::SetPlayer([](const std::string& name, bool loop) {
+        AudioPoolManager* pool = AudioPoolManager::Instance();
+        if (pool) pool->PlayEffect(name, loop);
+        return pool != nullptr;
+    });
 }
 
 }  // namespace
@@ -74,6 +82,7 @@ void RegisterControllers() {
     RegisterConnection();
     RegisterWorldmap();
     RegisterCanvasLayers();
+    RegisterAudioPool();
     InstallHooks();
     RegisterABUpdater();
     RegisterPreABUpdater();
