@@ -11,6 +11,7 @@
 #include "platform/core/Singleton.h"
 #include "shell/HUD.h"
 #include "shell/PersistentLayer.h"
+#include "startup/IosHelper.h"
 #include "startup/SDKInterface.h"
 #include "worldmap/WorldmapRegistration.h"
 
@@ -34,9 +35,17 @@ void RegisterHUD();
 void RegisterPersistentLayer();
 void RegisterCleanScene();
 void RegisterSDKHelp();
+void RegisterIosHelper();
+void RegisterResCheck();
+void RegisterWorldInit();
 void RegisterStartScene();
 
 namespace {
+
+// iOS tracking points leave through the iOS bridge's own uploads.
+void InstallIosBridgeHooks() {
+    SDKInterface::iosUpload = [](const std::string& point) { IosHelper::Upload(point); };
+}
 
 // The calls the tiers below make upward: the SDK's messages, the Lua environment's milestones, the game
 // connection's events and the updater's packaged-resources check reach the screens through these.
@@ -61,6 +70,7 @@ void InstallHooks() {
     ABUpdaterBase::localResCheck = [] {
         return platform::Singleton<AssetBundleHelper>::Instance().CheckLocalRes();
     };
+    InstallIosBridgeHooks();
 }
 
 }  // namespace
@@ -91,6 +101,9 @@ void RegisterControllers() {
     RegisterPersistentLayer();
     RegisterCleanScene();
     RegisterSDKHelp();
+    RegisterIosHelper();
+    RegisterResCheck();
+    RegisterWorldInit();
     RegisterStartScene();
 }
 
