@@ -8,6 +8,8 @@
 #include "platform/scene/SceneObject.h"
 #include "shell/HUD.h"
 #include "startup/SDKHelp.h"
+#include "startup/StartupSettings.h"
+#include "support/LocalServices.h"
 #include "support/StartupWorld.h"
 
 namespace slg {
@@ -60,11 +62,17 @@ TEST_F(SdkMessagesTest, InboundMessagesGoToTheScriptsExceptTheIosBridgeCommandsO
     EXPECT_TRUE(world.Logged("=================SDKHelp SDKCall " + other));
 
     platform::Application::SetPlatform(platform::RuntimePlatform::IPhonePlayer);
+    // The iOS bridge's requests go where nothing listens; only its waiting indicator reaches the scripts.
+    StartupSettings settings = StartupSettings::Defaults();
+    settings.platform_primary = settings.platform_backup =
+        "http://127.0.0.1:" + std::to_string(test::ClosedPort());
+    StartupSettings::Install(settings);
     sdk->SDKCall(login);
     sdk->SDKCall(upload);
     sdk->SDKCall(other);
     sdk->SDKCall("not json");
-    EXPECT_EQ(Received(), (std::vector<std::string>{login, other, other, "not json"}));
+    const std::string showWait = R"({"cmd":"onSdkCallShowWait","t1":"1","t2":"30"})";
+    EXPECT_EQ(Received(), (std::vector<std::string>{login, other, showWait, other, "not json"}));
 }
 
 TEST_F(SdkMessagesTest, WithoutTheScriptCallbackNothingIsCalled) {
