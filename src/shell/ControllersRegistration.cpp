@@ -38,6 +38,7 @@ void RegisterSDKHelp();
 void RegisterIosHelper();
 void RegisterResCheck();
 void RegisterWorldInit();
+void RegisterIntroduce();
 void RegisterStartScene();
 
 namespace {
@@ -104,6 +105,7 @@ void RegisterControllers() {
     RegisterIosHelper();
     RegisterResCheck();
     RegisterWorldInit();
+    RegisterIntroduce();
     RegisterStartScene();
 }
 

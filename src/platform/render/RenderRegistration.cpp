@@ -15,6 +15,7 @@
 #include "platform/render/Shader.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/VideoPlayer.h"
 #include "platform/render/WorldRenderer.h"
 
 namespace slg::platform {
@@ -39,6 +40,7 @@ void RegisterRender() {
     RegisterMaterialPropertyBlock();
     RegisterDebug();
     RegisterWorldRenderer();
+    RegisterVideoPlayer();
 }
 
 }  // namespace slg::platform
