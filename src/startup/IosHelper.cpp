@@ -51,11 +51,11 @@ std::optional<rapidjson::Document> ParseObject(const std::string& text) {
 void SetMember(rapidjson::Document& document, const char* name, const std::string& value) {
     rapidjson::Value text(value.c_str(), static_cast<rapidjson::SizeType>(value.size()),
                           document.GetAllocator());
-    for (auto member = document.MemberBegin(); member != document.MemberEnd(); ++member) {
-        if (std::string_view(member->name.GetString(), member->name.GetStringLength()) == name) {
-            member->value = std::move(text);
-            return;
-        }
+    // The lookup is the const one (the library's mutable iterators compare ambiguously under C++20);
+    // the member belongs to the mutable document, so writing through it is sound.
+    if (const rapidjson::Value* found = JsonMember::Find(document, name)) {
+        *const_cast<rapidjson::Value*>(found) = std::move(text);
+        return;
     }
     document.AddMember(rapidjson::Value(name, document.GetAllocator()), std::move(text),
                        document.GetAllocator());
