@@ -128,7 +128,7 @@ std::string DemoRun::ServerFolder() const {
     return buildDir_ + "/demo/server";
 }
 
-void DemoRun::Start() {
+void DemoRun::Start(const std::string& packagedFolder) {
     namespace fs = std::filesystem;
     if (!fs::is_directory(ServerFolder()) || !fs::is_directory(PackagedFolder())) {
         throw std::runtime_error("the demo content is not packed under " + buildDir_ + "/demo (build first)");
@@ -137,7 +137,8 @@ void DemoRun::Start() {
         throw std::runtime_error("the demo server tree has no " + ABUpdaterBase::PlatformFolder() +
                                  " folder under " + ServerFolder() + " (build first)");
     }
-    packagedVersion_ = ReadTrimmed(fs::path(PackagedFolder()) / "version.txt");
+    const fs::path packagedVersion = fs::path(packagedFolder) / "version.txt";
+    packagedVersion_ = fs::is_regular_file(packagedVersion) ? ReadTrimmed(packagedVersion) : "none";
     servedVersion_ = ReadTrimmed(fs::path(ServerFolder()) / ABUpdaterBase::PlatformFolder() / "version.txt");
 
     devserver::DevServerConfig config;

@@ -31,9 +31,10 @@ class DemoRun {
     std::string PackagedFolder() const;
     std::string ServerFolder() const;
 
-    // Starts the services and installs start-up settings that name them. Throws std::runtime_error
-    // when the demo has not been packed or the services cannot start.
-    void Start();
+    // Starts the services and installs start-up settings that name them; `packagedFolder` is the
+    // packaged resources the player plays (its version goes into the summary). Throws
+    // std::runtime_error when the demo has not been packed or the services cannot start.
+    void Start(const std::string& packagedFolder);
     // Once per frame: the download progress bar.
     void OnFrame();
     void Stop();

@@ -89,7 +89,7 @@ bool Player::Configure() {
         if (options_.demo) {
             demo_ = std::make_unique<DemoRun>(BuildFolder());
             demo_->SetExpectation(options_.demoExpect);
-            demo_->Start();
+            demo_->Start(options_.packagedFolder.value_or(demo_->PackagedFolder()));
             if (!options_.secondsGiven) options_.seconds = kDemoSeconds;
         }
     } catch (const std::exception& e) {

@@ -178,6 +178,33 @@ TEST(DemoRun, AndroidWithoutPackagedResourcesDownloadsTheWholeSetThenPlays) {
                                   "Init Lua end ==============", " WebSocket Open! ", "[demo] logged in"});
 }
 
+// Android running on a package downloaded earlier (1.0.0.1, no packaged resources): the applied hot
+// update releases the bundles in place and starts the scripts on the new ones, without the scene
+// cleaner.
+TEST(DemoRun, AndroidOnADownloadedPackageAppliesTheUpdateInPlace) {
+    slg::test::TempDir dir;
+    const std::filesystem::path packaged = std::string(SLG_TEST_BINARY_DIR) + "/demo/packaged-android";
+    const std::filesystem::path bare = dir.path() / "bare";
+    std::filesystem::create_directories(dir.path() / "data" / "update");
+    std::filesystem::create_directories(bare);
+    std::filesystem::copy(packaged / "Scenes", bare / "Scenes", std::filesystem::copy_options::recursive);
+    for (const auto& entry : std::filesystem::directory_iterator(packaged)) {
+        if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(),
+                                       dir.path() / "data" / "update" / entry.path().filename());
+    }
+    std::ofstream(dir.path() / "data" / "update" / "obb.txt", std::ios::binary) << "1.0.0.1\r\n";
+    const Outcome run =
+        RunDemo(dir, "downloaded", "--platform android --packaged '" + bare.string() + "'", "5");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ExpectInOrder(run.output, {"streamingAsset miss, go to download resource", kStartupAnswer,
+                               "复制临时文件到Update目录完成", "Hotupdate AB清理完成",
+                               "Init Lua end ==============", "[demo] logged in"});
+    EXPECT_EQ(run.output.find("跳转场景到 => "), std::string::npos) << "no scene cleaner";
+    EXPECT_EQ(run.output.find("TP_obb_check"), std::string::npos);
+    EXPECT_NE(run.output.find("scripts 1.0.0.2"), std::string::npos) << "the updated scripts run";
+}
+
 TEST(DemoRun, ARunThatEndsShortOfItsMilestonesFailsNamingTheFirstOneMissed) {
     struct Case {
         const char* options;
