@@ -5,6 +5,8 @@
 #include "luahost/LuaBehaviour.h"
 #include "luahost/LuaHelp.h"
 #include "platform/lua/LuaState.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "shell/HUD.h"
 #include "startup/SDKHelp.h"
@@ -73,6 +75,23 @@ TEST_F(SdkMessagesTest, InboundMessagesGoToTheScriptsExceptTheIosBridgeCommandsO
     sdk->SDKCall("not json");
     const std::string showWait = R"({"cmd":"onSdkCallShowWait","t1":"1","t2":"30"})";
     EXPECT_EQ(Received(), (std::vector<std::string>{login, other, showWait, other, "not json"}));
+}
+
+TEST_F(SdkMessagesTest, TheFirstSdkObjectOutlivesSceneLoadsAndLaterCopiesRemoveThemselves) {
+    platform::SceneManager::RegisterSource("Next", [] { return std::string(R"({"objects":[]})"); });
+    platform::SceneObject* first = platform::SceneObject::Create(SDKHelp::kObjectName);
+    first->AddComponent<SDKHelp>();
+    EXPECT_EQ(first->scene(), &platform::SceneManager::PersistentScene());
+    platform::SceneObject* copy = platform::SceneObject::Create(SDKHelp::kObjectName);
+    copy->AddComponent<SDKHelp>();
+    platform::SceneManager::LoadScene("Next");
+    platform::Engine::StepFrame(0.02);
+    platform::SceneObject* found = platform::SceneObject::Find(SDKHelp::kObjectName);
+    EXPECT_EQ(found, first);
+    ASSERT_NE(found, nullptr);
+    found->GetComponent<SDKHelp>()->SDKCall("{}");
+    EXPECT_EQ(Received(), std::vector<std::string>{"{}"});
+    platform::SceneManager::UnregisterSource("Next");
 }
 
 TEST_F(SdkMessagesTest, WithoutTheScriptCallbackNothingIsCalled) {
