@@ -11,6 +11,7 @@
 #include "platform/core/Singleton.h"
 #include "shell/HUD.h"
 #include "shell/PersistentLayer.h"
+#include "shell/layers/CanvasLayersRegistration.h"
 #include "startup/IosHelper.h"
 #include "startup/SDKInterface.h"
 #include "worldmap/WorldmapRegistration.h"
@@ -83,6 +84,7 @@ void RegisterControllers() {
     RegisterLuaHost();
     RegisterConnection();
     RegisterWorldmap();
+    RegisterCanvasLayers();
     InstallHooks();
     RegisterABUpdater();
     RegisterPreABUpdater();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "platform/assets/Texture2D.h"
@@ -99,6 +100,28 @@ TEST(PlayerSnapshot, TheGeneratedKingdomAtLevelsZeroAndThree) {
     EXPECT_GT(count(*far, tree), 20000);
     EXPECT_GT(count(*far, water), 5000);  // the river band
     EXPECT_EQ(count(*far, black), 0);
+}
+
+TEST(PlayerSnapshot, ADialogUnderTheTopLayerOverItsBlurredBackdrop) {
+    slg::test::TempDir dir;
+    const std::string packaged = std::string(SLG_TEST_BINARY_DIR) + "/demo/packaged";
+    const std::string script = std::string(SLG_TEST_SOURCE_DIR) + "/demo/snapshots/layers.lua";
+    const auto shot = dir.path() / "layers.png";
+    const Outcome out =
+        RunPlayer("--packaged '" + packaged + "' --lua '" + script + "' '" + shot.string() + "'", dir);
+    ASSERT_EQ(out.status, 0) << out.output;
+    EXPECT_NE(out.output.find("blur layer order 39, dialog parent TopLayer(Clone)"), std::string::npos);
+    const auto image = ReadPng(shot);
+    ASSERT_EQ(image->width(), 640);
+    // Above the dialog the backdrop's hard-edged stripes (two colours on a dark ground) have become
+    // gradients: along a row the red channel takes many values, not three.
+    std::set<int> reds;
+    for (int x = 0; x < 160; ++x) reds.insert(image->GetPixel32(x, 340).r);
+    EXPECT_GT(reds.size(), 20u);
+    // The dialog's dark panel covers the middle, drawn over the blur.
+    const slg::platform::Color32 middle = image->GetPixel32(320, 150);
+    EXPECT_LT(middle.r, 40);
+    EXPECT_LT(middle.g, 40);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-// The introduction scene: with its video's object active the component takes a texture, the video
-// plays into it and the raw image shows it; the texture goes back to the pool with the component.
+// The introduction scene: with its video's object active the component takes a texture of the blur
+// layer's pool, the video plays into it and the raw image shows it; the texture goes back to the pool
+// with the component.
 #include "startup/Introduce.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "shell/layers/BlurLayer.h"
 #include "support/StartupWorld.h"
 
 namespace slg {
@@ -35,48 +37,41 @@ Scene MakeScene(bool videoActive) {
     return {introduce, player, image};
 }
 
-TEST(Introduce, TheVideoPlaysIntoAPooledTextureThatTheImageShows) {
+TEST(Introduce, TheVideoPlaysIntoATextureOfTheBlurPoolThatTheImageShows) {
     test::StartupWorld world;
-    RenderTexture::ResetTemporaries();
+    BlurLayer::ResetForTests();
+    BlurLayer::InitRTPool();
+    ASSERT_TRUE(BlurLayer::RTPool);
+    const std::size_t pooled = BlurLayer::RTPool->size();
     const Scene scene = MakeScene(true);
     platform::Engine::StepFrame(0.05);
     EXPECT_TRUE(world.Logged("sssssssssTrue"));
     ASSERT_TRUE(scene.introduce->rt);
+    EXPECT_EQ(BlurLayer::RTPool->size(), pooled - 1) << "taken from the pool";
     EXPECT_EQ(scene.video->targetTexture.get(), scene.introduce->rt.get());
     EXPECT_EQ(scene.image->texture().get(), scene.introduce->rt.get());
     platform::Engine::StepFrame(0.05);
     EXPECT_EQ(scene.introduce->rt->GetPixel(10, 10).a, 255) << "the video drew into it";
 
-    EXPECT_EQ(RenderTexture::releasedTemporaryCount(), 0);
+    const RenderTexture* texture = scene.introduce->rt.get();
     platform::Object::DestroyImmediate(scene.introduce->gameObject());
-    EXPECT_EQ(RenderTexture::releasedTemporaryCount(), 1) << "handed back to the pool";
+    ASSERT_EQ(BlurLayer::RTPool->size(), pooled) << "handed back to the pool";
+    EXPECT_EQ(BlurLayer::RTPool->back().get(), texture);
+    BlurLayer::ResetForTests();
 }
 
 TEST(Introduce, WithTheVideoInactiveNoTextureIsTaken) {
     test::StartupWorld world;
-    RenderTexture::ResetTemporaries();
+    BlurLayer::ResetForTests();
+    BlurLayer::InitRTPool();
+    const std::size_t pooled = BlurLayer::RTPool->size();
     const Scene scene = MakeScene(false);
     platform::Engine::StepFrame(0.05);
     EXPECT_TRUE(world.Logged("sssssssssFalse"));
     EXPECT_FALSE(scene.introduce->rt);
-    EXPECT_EQ(RenderTexture::temporaryCount(), 0);
-}
-
-TEST(Introduce, AnInstalledPoolIsUsedBothWays) {
-    test::StartupWorld world;
-    const platform::AssetRef<RenderTexture> pooled{RenderTexture::Make(16, 16)};
-    int returned = 0;
-    Introduce::takeTexture = [&] { return pooled; };
-    Introduce::returnTexture = [&](const platform::AssetRef<RenderTexture>& texture) {
-        returned += texture.get() == pooled.get();
-    };
-    const Scene scene = MakeScene(true);
-    platform::Engine::StepFrame(0.05);
-    EXPECT_EQ(scene.introduce->rt.get(), pooled.get());
     platform::Object::DestroyImmediate(scene.introduce->gameObject());
-    EXPECT_EQ(returned, 1);
-    Introduce::takeTexture = nullptr;
-    Introduce::returnTexture = nullptr;
+    EXPECT_EQ(BlurLayer::RTPool->size(), pooled);
+    BlurLayer::ResetForTests();
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SeparableBlur.h"
 #include "platform/render/Shader.h"
+#include "platform/render/ShaderPrograms.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/VideoPlayer.h"
@@ -33,6 +35,8 @@ void RegisterRender() {
     RenderTexture::Reflection::Register();
     Renderer::Reflection::Register();
     Shader::Reflection::Register();
+    RegisterShaderPrograms();
+    RegisterSeparableBlur();
     SpriteRenderer::Reflection::Register();
     RegisterKeyframe();
     RegisterAnimationCurve();
