@@ -19,6 +19,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/render/VideoPlayer.h"
 #include "platform/render/WorldRenderer.h"
+#include "platform/render/WorldShaders.h"
 
 namespace slg::platform {
 
@@ -44,6 +45,7 @@ void RegisterRender() {
     RegisterMaterialPropertyBlock();
     RegisterDebug();
     RegisterWorldRenderer();
+    RegisterWorldShaders();
     RegisterVideoPlayer();
 }
 
