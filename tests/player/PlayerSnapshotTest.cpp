@@ -107,6 +107,28 @@ TEST(PlayerSnapshot, TheGeneratedKingdomAtLevelsZeroAndThree) {
     EXPECT_EQ(count(*far, black), 0);
 }
 
+TEST(PlayerSnapshot, ADialogUnderTheTopLayerOverItsBlurredBackdrop) {
+    slg::test::TempDir dir;
+    const std::string packaged = std::string(SLG_TEST_BINARY_DIR) + "/demo/packaged";
+    const std::string script = std::string(SLG_TEST_SOURCE_DIR) + "/demo/snapshots/layers.lua";
+    const auto shot = dir.path() / "layers.png";
+    const Outcome out =
+        RunPlayer("--packaged '" + packaged + "' --lua '" + script + "' '" + shot.string() + "'", dir);
+    ASSERT_EQ(out.status, 0) << out.output;
+    EXPECT_NE(out.output.find("blur layer order 39, dialog parent TopLayer(Clone)"), std::string::npos);
+    const auto image = ReadPng(shot);
+    ASSERT_EQ(image->width(), 640);
+    // Above the dialog the backdrop's hard-edged stripes (two colours on a dark ground) have become
+    // gradients: along a row the red channel takes many values, not three.
+    std::set<int> reds;
+    for (int x = 0; x < 160; ++x) reds.insert(image->GetPixel32(x, 340).r);
+    EXPECT_GT(reds.size(), 20u);
+    // The dialog's dark panel covers the middle, drawn over the blur.
+    const slg::platform::Color32 middle = image->GetPixel32(320, 150);
+    EXPECT_LT(middle.r, 40);
+    EXPECT_LT(middle.g, 40);
+}
+
 // The fog picture of MapPicture.lua: a camera straight down on map x 800..1600, z 930..1530, one
 // pixel per map unit, +z up (texture rows count from the bottom: row = z - 930). Fog cells explored: a disc
 // of 50 cells round cell (400, 400); lands 7 (red) over map x 960..1140, z 1260..1440 and 9 (blue) over x
@@ -189,28 +211,6 @@ TEST(PlayerSnapshot, FogAndAllianceTerritoryOverTheMap) {
     // No territory past the lands: fog as elsewhere.
     EXPECT_TRUE(Fogged(picture.At(1330, 1300)));
     EXPECT_TRUE(Fogged(picture.At(1050, 1450)));
-}
-
-TEST(PlayerSnapshot, ADialogUnderTheTopLayerOverItsBlurredBackdrop) {
-    slg::test::TempDir dir;
-    const std::string packaged = std::string(SLG_TEST_BINARY_DIR) + "/demo/packaged";
-    const std::string script = std::string(SLG_TEST_SOURCE_DIR) + "/demo/snapshots/layers.lua";
-    const auto shot = dir.path() / "layers.png";
-    const Outcome out =
-        RunPlayer("--packaged '" + packaged + "' --lua '" + script + "' '" + shot.string() + "'", dir);
-    ASSERT_EQ(out.status, 0) << out.output;
-    EXPECT_NE(out.output.find("blur layer order 39, dialog parent TopLayer(Clone)"), std::string::npos);
-    const auto image = ReadPng(shot);
-    ASSERT_EQ(image->width(), 640);
-    // Above the dialog the backdrop's hard-edged stripes (two colours on a dark ground) have become
-    // gradients: along a row the red channel takes many values, not three.
-    std::set<int> reds;
-    for (int x = 0; x < 160; ++x) reds.insert(image->GetPixel32(x, 340).r);
-    EXPECT_GT(reds.size(), 20u);
-    // The dialog's dark panel covers the middle, drawn over the blur.
-    const slg::platform::Color32 middle = image->GetPixel32(320, 150);
-    EXPECT_LT(middle.r, 40);
-    EXPECT_LT(middle.g, 40);
 }
 
 }  // namespace
