@@ -404,6 +404,19 @@ TEST(DemoRun, ARunThatEndsShortOfItsMilestonesFailsNamingTheFirstOneMissed) {
         }
         EXPECT_NE(run.output.find("[ ] logged in"), std::string::npos) << "the summary still shows";
     }
+    // Expecting the world session: three seconds end it before the marches can have arrived (they
+    // take three seconds after the paths), so the run fails naming a world milestone.
+    slg::test::TempDir dir;
+    const Outcome run = RunDemo(dir, "short-world", "--seconds 3 --expect world");
+    EXPECT_EQ(run.status, 5) << run.output;
+    const std::size_t at = run.output.find("slg-player: the demo ended before reaching \"");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const std::string missed = run.output.substr(at, run.output.find('\n', at) - at);
+    bool named = false;
+    for (const char* world :
+         {"world loaded", "fog blocks applied", "paths found", "marches arrived", "list shown"})
+        named = named || missed.find(std::string("\"") + world + "\"") != std::string::npos;
+    EXPECT_TRUE(named) << missed;
 }
 
 }  // namespace
