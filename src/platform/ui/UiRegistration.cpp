@@ -23,6 +23,7 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Shadow.h"
+#include "platform/ui/SkeletonGraphic.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Text.h"
@@ -64,6 +65,7 @@ void RegisterUi() {
     Mask::Reflection::Register();
     MaskableGraphic::Reflection::Register();
     RegisterNonDrawingGraphic();
+    RegisterSkeletonGraphic();
     RawImage::Reflection::Register();
     RectMask2D::Reflection::Register();
     RectTransformUtility::Reflection::Register();
