@@ -35,6 +35,7 @@ void RegisterPersistentLayer();
 void RegisterCleanScene();
 void RegisterSDKHelp();
 void RegisterStartScene();
+void RegisterOutLog();
 
 namespace {
 
@@ -92,6 +93,7 @@ void RegisterControllers() {
     RegisterCleanScene();
     RegisterSDKHelp();
     RegisterStartScene();
+    RegisterOutLog();
 }
 
 }  // namespace slg
