@@ -98,12 +98,15 @@ void AnimationState::EndCurrent(Track& track) {
     if (!track.current) return;
     // The entry is detached first, so a listener that sets a new animation does not end it twice.
     std::unique_ptr<TrackEntry> ended = std::move(track.current);
-    Raise(end_, *ended);
+    TrackEntry& entry = *ended;
+    retired_.push_back(std::move(ended));
+    Raise(end_, entry);
 }
 
 void AnimationState::Update(float delta) {
     // Index loop: a listener may add tracks.
     for (std::size_t i = 0; i < tracks_.size(); ++i) StepTrack(tracks_[i], delta);
+    retired_.clear();
 }
 
 void AnimationState::StepTrack(Track& track, float delta) {

@@ -6,6 +6,7 @@
 // Stepped by its owner once per frame with the frame's delta time. Main thread only.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,7 +91,12 @@ class AnimationState {
     void Raise(const std::vector<Registered<Listener>>& listeners, TrackEntry& entry);
 
     AssetRef<SkeletonData> data_;
-    std::vector<Track> tracks_;
+    // A deque: a listener may add tracks while another track is being stepped, and growing at the
+    // end keeps references to the others valid.
+    std::deque<Track> tracks_;
+    // Entries that ended, kept until the current step is over: a listener may end the very entry the
+    // others are still being told about.
+    std::vector<std::unique_ptr<TrackEntry>> retired_;
     std::vector<Registered<Listener>> start_;
     std::vector<Registered<Listener>> complete_;
     std::vector<Registered<Listener>> end_;
