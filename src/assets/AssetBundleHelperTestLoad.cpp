@@ -6,6 +6,7 @@
 
 #include "assets/AssetBundleHelper.h"
 #include "platform/assets/AssetBundleManifest.h"
+#include "platform/assets/AssetError.h"
 #include "platform/base/Log.h"
 #include "platform/net/HttpRequest.h"
 
@@ -23,6 +24,19 @@ struct Fetch {
     std::vector<uint8_t> bytes;
     std::string error;
 };
+
+// Outside the routine: the bundle's errors are caught in a plain function.
+platform::AssetRef<platform::AssetBundle> OpenBundle(std::vector<uint8_t> bytes, std::string& problem) {
+    try {
+        auto bundle =
+            platform::AssetBundle::LoadFromMemory(std::move(bytes), AssetBundleHelper::kTestBundleName);
+        if (!bundle) problem = "cannot be opened";
+        return bundle;
+    } catch (const platform::AssetError& error) {
+        problem = std::string("not a bundle: ") + error.what();
+        return {};
+    }
+}
 
 std::vector<uint8_t> ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -49,7 +63,7 @@ platform::Coroutine AssetBundleHelper::LoadAsset() {
                 fetch->done = true;
             });
         request->Send();
-        co_await platform::WaitUntil{[fetch] { return fetch->done; }};
+        while (!fetch->done) co_await platform::WaitForNextFrame{};
     } else {
         fetch->bytes = ReadWhole(location);
         if (fetch->bytes.empty()) fetch->error = "cannot read the file";
@@ -59,9 +73,10 @@ platform::Coroutine AssetBundleHelper::LoadAsset() {
         Log::Warning("LoadAsset: " + location + ": " + fetch->error);
         co_return;
     }
-    auto bundle = platform::AssetBundle::LoadFromMemory(std::move(fetch->bytes), kTestBundleName);
+    std::string problem;
+    auto bundle = OpenBundle(std::move(fetch->bytes), problem);
     if (!bundle) {
-        Log::Warning("LoadAsset: " + location + " is not a bundle");
+        Log::Warning("LoadAsset: " + location + ": " + problem);
         co_return;
     }
     auto manifest = bundle->LoadAsset<platform::AssetBundleManifest>("AssetBundleManifest");

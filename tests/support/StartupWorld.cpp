@@ -18,6 +18,7 @@
 #include "platform/sdk/NativeSdk.h"
 #include "shell/HUD.h"
 #include "startup/LD.h"
+#include "startup/OutLog.h"
 #include "startup/Para.h"
 #include "startup/SDKData.h"
 #include "startup/StartScene.h"
@@ -124,6 +125,7 @@ void StartupWorld::ResetProcessValues() {
     LuaHelp::ResetForTests();
     HUD::ResetForTests();
     LD::ResetForTests();
+    OutLog::ResetForTests();
 }
 
 }  // namespace slg::test
