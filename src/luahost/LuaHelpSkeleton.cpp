@@ -48,7 +48,11 @@ void LuaHelp::ClearAllSkelAnimCallBack() {
 }
 
 void RegisterLuaHelpSkeleton() {
+    // The handler is native (it calls the script's function); scripts see which graphic each record
+    // belongs to.
+    platform::Reflect::Class<LuaHelp::skelAnimData>("skelAnimData").Field("sg", &LuaHelp::skelAnimData::sg);
     platform::Reflect::Class<LuaHelp>("LuaHelp")
+        .StaticField("_listSkelAnim", &LuaHelp::_listSkelAnim)
         .StaticMethod("SkelAnimAddCallBack", &LuaHelp::SkelAnimAddCallBack)
         .StaticMethod("SkelAnimRemoveCallBack", &LuaHelp::SkelAnimRemoveCallBack)
         .StaticMethod("ClearAllSkelAnimCallBack", &LuaHelp::ClearAllSkelAnimCallBack);

@@ -344,6 +344,34 @@ TEST_F(LuaHelpScriptTest, ObjectTestsAndDiagnostics) {
     EXPECT_EQ(Eval("LuaHelp.GetNodeInfo(watch)"), "Stopwatch 1250 ms (running)");
 }
 
+// The bridge's members and the shared values, as scripts reach them (their behaviour per platform is
+// covered beside the bridge).
+TEST_F(LuaHelpScriptTest, BridgeMembersAndSharedValues) {
+    ExpectRows({
+        {kCentre, "LuaHelp.GetPlatform()", "win"},
+        {kCentre, "LuaHelp.UrlEncode('abc')", "616067"},
+        {kCentre, "LuaHelp.MD5EnCode('abc')", "900150983cd24fb0d6963f7d28e17f72"},
+        {kCentre, "#LuaHelp.RandString(12) .. ' ' .. tostring(LuaHelp.RandString(40):find('^[0-9a-z]+$') ~= nil)",
+         "12 true"},
+        {kCentre, "LuaHelp.CallSDKEx('{\"cmd\":\"getAppParam\"}')", "{}"},
+        {kCentre, "LuaHelp.CallSDK(LuaHelp.appClsName, LuaHelp.appMethodName, '[]')", "{}"},
+        {kCentre, "LuaHelp.appClsName .. '.' .. LuaHelp.appMethodName", "com.game.app.FuncFromNative.nativeCall"},
+        {kCentre, "LuaHelp.sChangeScene", "StartScene"},
+        {kCentre, "(function() LuaHelp.sChangeScene = 'LoginScene' return LuaHelp.sChangeScene end)()",
+         "LoginScene"},
+        {kCentre, "(function() LuaHelp.loadingTime = 1700000000123 return LuaHelp.loadingTime end)()",
+         "1.7e+12"},
+        {kCentre, "#LuaHelp._listSkelAnim", "0"},
+        {kCentre, "LuaHelp.Upload('TP_launch', '') or LuaHelp.ShowWebView('https://a.example', '1') or 'sent'",
+         "sent"},
+        {kCentre, "LuaHelp():TestHotFix() or 'done'", "done"},
+        {kCentre, "type(LuaHelp.GetSysLang())", "string"},
+    });
+    EXPECT_EQ(LuaHelp::sChangeScene, "LoginScene");
+    EXPECT_EQ(LuaHelp::loadingTime, 1700000000123);
+    EXPECT_TRUE(log_->Contains("TestHotFix"));
+}
+
 TEST_F(LuaHelpScriptTest, StringsFittedWithTheBuiltInFont) {
     const int size = 20;
     const auto width = [size](const char* text) { return LuaHelp::MeasureWidth(text, size); };

@@ -72,6 +72,7 @@ TEST_F(LuaHelpSkeletonTest, CallbacksRunAtEachCompletionAndGoOneAtATime) {
         hero.AnimationState:SetAnimation(0, 'attack', false)
     )");
     EXPECT_EQ(LuaHelp::_listSkelAnim.size(), 2u);
+    EXPECT_TRUE(State()->DoString("return LuaHelp._listSkelAnim[2].sg == hero").at(0).AsBool());
     Step(0.25);
     Step(0.25);
     Step(0.25);
