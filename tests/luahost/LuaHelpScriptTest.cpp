@@ -351,18 +351,21 @@ TEST_F(LuaHelpScriptTest, BridgeMembersAndSharedValues) {
         {kCentre, "LuaHelp.GetPlatform()", "win"},
         {kCentre, "LuaHelp.UrlEncode('abc')", "616067"},
         {kCentre, "LuaHelp.MD5EnCode('abc')", "900150983cd24fb0d6963f7d28e17f72"},
-        {kCentre, "#LuaHelp.RandString(12) .. ' ' .. tostring(LuaHelp.RandString(40):find('^[0-9a-z]+$') ~= nil)",
+        {kCentre,
+         "#LuaHelp.RandString(12) .. ' ' .. tostring(LuaHelp.RandString(40):find('^[0-9a-z]+$') ~= nil)",
          "12 true"},
         {kCentre, "LuaHelp.CallSDKEx('{\"cmd\":\"getAppParam\"}')", "{}"},
         {kCentre, "LuaHelp.CallSDK(LuaHelp.appClsName, LuaHelp.appMethodName, '[]')", "{}"},
-        {kCentre, "LuaHelp.appClsName .. '.' .. LuaHelp.appMethodName", "com.game.app.FuncFromNative.nativeCall"},
+        {kCentre, "LuaHelp.appClsName .. '.' .. LuaHelp.appMethodName",
+         "com.game.app.FuncFromNative.nativeCall"},
         {kCentre, "LuaHelp.sChangeScene", "StartScene"},
         {kCentre, "(function() LuaHelp.sChangeScene = 'LoginScene' return LuaHelp.sChangeScene end)()",
          "LoginScene"},
         {kCentre, "(function() LuaHelp.loadingTime = 1700000000123 return LuaHelp.loadingTime end)()",
          "1.7e+12"},
         {kCentre, "#LuaHelp._listSkelAnim", "0"},
-        {kCentre, "LuaHelp.Upload('TP_launch', '') or LuaHelp.ShowWebView('https://a.example', '1') or 'sent'",
+        {kCentre,
+         "LuaHelp.Upload('TP_launch', '') or LuaHelp.ShowWebView('https://a.example', '1') or 'sent'",
          "sent"},
         {kCentre, "LuaHelp():TestHotFix() or 'done'", "done"},
         {kCentre, "type(LuaHelp.GetSysLang())", "string"},
@@ -373,8 +376,8 @@ TEST_F(LuaHelpScriptTest, BridgeMembersAndSharedValues) {
 }
 
 TEST_F(LuaHelpScriptTest, StringsFittedWithTheBuiltInFont) {
-    const int size = 20;
-    const auto width = [size](const char* text) { return LuaHelp::MeasureWidth(text, size); };
+    constexpr int kSize = 20;
+    const auto width = [](const char* text) { return LuaHelp::MeasureWidth(text, kSize); };
     ASSERT_GT(width("a"), 0) << "the built-in font measures nothing";
     state_->SetGlobal("wAbc", platform::Value(width("abc")));
     state_->SetGlobal("wEe", platform::Value(width("éé")));
