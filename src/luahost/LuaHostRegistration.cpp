@@ -24,6 +24,9 @@ void RegisterLuaHelpObjects();
 void RegisterLuaInitGlobal();
 void RegisterLuaUpdateBehaviour();
 void RegisterNoticeMsg();
+void RegisterRedPointCtrl();
+void RegisterRedPointMgr();
+void RegisterRedPoint();
 void RegisterAssetScriptBindings();
 
 void RegisterLuaHost() {
@@ -50,6 +53,9 @@ void RegisterLuaHost() {
     RegisterLuaInitGlobal();
     RegisterLuaUpdateBehaviour();
     RegisterNoticeMsg();
+    RegisterRedPointCtrl();
+    RegisterRedPointMgr();
+    RegisterRedPoint();
     RegisterAssetScriptBindings();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/Singleton.h"
 #include "shell/HUD.h"
 #include "shell/PersistentLayer.h"
+#include "shell/layers/CanvasLayersRegistration.h"
 #include "startup/SDKInterface.h"
 #include "worldmap/WorldmapRegistration.h"
 
@@ -73,6 +74,7 @@ void RegisterControllers() {
     RegisterLuaHost();
     RegisterConnection();
     RegisterWorldmap();
+    RegisterCanvasLayers();
     InstallHooks();
     RegisterABUpdater();
     RegisterPreABUpdater();

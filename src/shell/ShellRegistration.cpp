@@ -7,6 +7,7 @@
 #include "net/ConnectionRegistration.h"
 #include "platform/EngineRegistration.h"
 #include "shell/ControllersRegistration.h"
+#include "shell/layers/CanvasLayersRegistration.h"
 #include "startup/StartupServicesRegistration.h"
 #include "startup/VocabularyRegistration.h"
 #include "ui/UiRegistration.h"
@@ -24,6 +25,7 @@ void RegisterShell() {
     RegisterWorldmap();
     RegisterUiWidgets();
     RegisterMapunits();
+    RegisterCanvasLayers();
     RegisterControllers();
 }
 

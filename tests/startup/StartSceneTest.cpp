@@ -31,6 +31,8 @@
 #include "shell/PersistentLayer.h"
 #include "shell/config/CSVHelper.h"
 #include "shell/config/LANG.h"
+#include "shell/layers/BlurLayer.h"
+#include "shell/layers/TopLayer.h"
 #include "startup/LD.h"
 #include "startup/Para.h"
 #include "startup/SDKData.h"
@@ -299,6 +301,28 @@ TEST_F(StartSceneTest, UnusableAnswersCountAsFailedRequests) {
     EXPECT_EQ(Checks(backup), 1u);
     EXPECT_EQ(ABUpdater::Instance().strErrorUrl, "1000, 0");
     EXPECT_EQ(LD::GetItemInt("CHK_UPDATE_CNT"), 1);
+}
+
+TEST_F(StartSceneTest, DialogsOpenUnderTheTopLayerAndTheStartFillsTheBlurPool) {
+    BlurLayer::ResetForTests();
+    world.PackagedBundle(
+        "pf", {{"TopLayer.prefab", test::ToBytes(R"({"name":"TopLayer","components":[{"type":"Canvas"},)"
+                                                 R"({"type":"TopLayer","fields":{"baseOrder":20}}]})")},
+               {"TipChkFail.prefab", test::ToBytes(R"({"name":"TipChkFail"})")}});
+    primary.Faults().Add(std::string(kCheckPath) + ":status=500");
+    backup.Faults().Add(std::string(kCheckPath) + ":status=500");
+    LD::SetItem("CHK_UPDATE_CNT", 0);
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return Exists("TipChkFail(Clone)"); }));
+    ASSERT_TRUE(BlurLayer::RTPool);
+    EXPECT_EQ(BlurLayer::RTPool->size(), static_cast<size_t>(BlurLayer::kPoolSize));
+    TopLayer* top = TopLayer::Instance();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->gameObject()->name(), "TopLayer(Clone)");
+    EXPECT_EQ(SceneObject::Find("TipChkFail(Clone)")->transform()->parent(), top->transform());
+    // The layer is made once: a second dialog joins the same one.
+    EXPECT_EQ(HUD::Instance().GetTopLayer(), top);
+    BlurLayer::ResetForTests();
 }
 
 TEST_F(StartSceneTest, AnswerKeysReachTheRequestValuesAndTheUpdater) {
