@@ -22,6 +22,7 @@
 #include "platform/render/AnimationState.h"
 
 namespace slg::platform {
+class AudioSource;
 class CanvasGroup;
 class Image;
 class Object;
@@ -154,7 +155,7 @@ class LuaHelp {
     // ---- object tests and diagnostics
     // Whether an engine object reference is missing or its object destroyed.
     static bool JudgeIsNull(platform::Object* o);
-    static bool AudioSourceIsNull(platform::Object* audio);
+    static bool AudioSourceIsNull(platform::AudioSource* audio);
     // The stopwatch's text form.
     static std::string GetNodeInfo(const platform::Stopwatch& o);
     static void TestSDK();

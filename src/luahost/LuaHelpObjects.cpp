@@ -1,6 +1,7 @@
 // LuaHelp's object tests and diagnostics: whether a reference the scripts hold still has its object,
 // a stopwatch's text, and the profiling and SDK test hooks.
 #include "luahost/LuaHelp.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/core/Object.h"
 #include "platform/reflect/Reflect.h"
@@ -14,7 +15,7 @@ bool LuaHelp::JudgeIsNull(platform::Object* o) {
     return o == nullptr;
 }
 
-bool LuaHelp::AudioSourceIsNull(platform::Object* audio) {
+bool LuaHelp::AudioSourceIsNull(platform::AudioSource* audio) {
     return JudgeIsNull(audio);
 }
 

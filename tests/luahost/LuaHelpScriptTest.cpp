@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "luahost/LuaHelp.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/lua/LuaState.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -94,6 +95,7 @@ class LuaHelpScriptTest : public test::EngineFixture {
         Publish("group", group_);
         Publish("chunk", chunk_);
         Publish("plain", plain_);
+        Publish("audio", audio_);
     }
     void TearDown() override {
         state_.reset();
@@ -158,6 +160,7 @@ class LuaHelpScriptTest : public test::EngineFixture {
         mesh_ = SceneObject::Create("Name")->AddComponent<platform::TextMesh>();
         sprite_ = SceneObject::Create("Unit")->AddComponent<platform::SpriteRenderer>();
         plain_ = SceneObject::Create("Plain");
+        audio_ = SceneObject::Create("Music")->AddComponent<platform::AudioSource>();
     }
     // A chunk with an active child (and grandchild) and an inactive child.
     void BuildChunk() {
@@ -178,6 +181,7 @@ class LuaHelpScriptTest : public test::EngineFixture {
     platform::SpriteRenderer* sprite_ = nullptr;
     SceneObject* chunk_ = nullptr;
     SceneObject* plain_ = nullptr;
+    platform::AudioSource* audio_ = nullptr;
 };
 
 constexpr Vector2 kCentre{400, 300};
@@ -330,14 +334,16 @@ TEST_F(LuaHelpScriptTest, ObjectTestsAndDiagnostics) {
         {kCentre, "LuaHelp.JudgeIsNull(plain)", "false"},
         {kCentre, "LuaHelp.JudgeIsNull(img)", "false"},
         {kCentre, "LuaHelp.AudioSourceIsNull(nil)", "true"},
-        {kCentre, "LuaHelp.AudioSourceIsNull(spr)", "false"},
+        {kCentre, "LuaHelp.AudioSourceIsNull(audio)", "false"},
         {kCentre, "LuaHelp.GetNodeInfo(Stopwatch())", "Stopwatch 0 ms (stopped)"},
         {kCentre, "LuaHelp.profilerStart('map') or LuaHelp.profilerEnd() or 'done'", "done"},
         {kCentre, "LuaHelp.TestSDK() or 'done'", "done"},
     });
     EXPECT_TRUE(log_->Contains("=================TestSDK ShowLog new "));
     platform::Object::DestroyImmediate(plain_);
+    platform::Object::DestroyImmediate(audio_->gameObject());
     EXPECT_EQ(Eval("LuaHelp.JudgeIsNull(plain)"), "true");
+    EXPECT_EQ(Eval("LuaHelp.AudioSourceIsNull(audio)"), "true");
 
     state_->DoString("watch = Stopwatch.StartNew()");
     clock_->Advance(1.25);
