@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
 #include <thread>
 
 #include "devserver/GameWireCodec.h"
