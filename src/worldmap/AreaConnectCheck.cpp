@@ -368,7 +368,8 @@ bool AreaConnectCheck::IsRoadExist(const platform::Vector3& startPos, const plat
     const int32_t b = AreaOfHits(endHits);
     if (a == b) return true;
     Graph open;
-    for (const auto& [idx, pass] : PassTable()) {
+    for (const auto& entry : PassTable()) {
+        const auto& pass = entry.second;
         if (!pass) continue;
         const bool isOpen =
             std::any_of(arrPassPos.begin(), arrPassPos.end(),
