@@ -63,6 +63,26 @@ const ClassInfo& OwnerOf(const LuaMemberSlot& slot) {
     return slot.field ? *slot.field->owner : *slot.property->owner;
 }
 
+int PushScalar(lua_State* L, ScalarKind kind, const Scalar& value) {
+    switch (kind) {
+        case ScalarKind::Integer:
+            lua_pushinteger(L, static_cast<lua_Integer>(value.integer));
+            return 1;
+        case ScalarKind::Number:
+            lua_pushnumber(L, static_cast<lua_Number>(value.number));
+            return 1;
+        case ScalarKind::Boolean:
+            lua_pushboolean(L, value.boolean);
+            return 1;
+        case ScalarKind::Text:
+            lua_pushlstring(L, value.text, value.textSize);
+            return 1;
+        case ScalarKind::None:
+            break;
+    }
+    return 0;
+}
+
 // Pushes the member's value; throws on failure (callers run it guarded).
 void ReadMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSlot& slot) {
     LuaBox* box = LuaClassBinder::IndexedBox(L, binding);
@@ -70,6 +90,12 @@ void ReadMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSlo
         throw std::runtime_error(
             fmt::format("{} needs a {} instance", Qualified(binding, slot.name), binding.name()));
     void* self = LuaClassBinder::InstancePointer(box, OwnerOf(slot), slot.name);
+    if (slot.field && slot.field->getScalar) {
+        Scalar value;
+        slot.field->getScalar(self, value);
+        PushScalar(L, slot.field->scalarKind, value);
+        return;
+    }
     if (slot.field) {
         LuaValues::Push(L, slot.field->get(self));
         return;
@@ -341,26 +367,6 @@ bool ReadScalars(lua_State* L, int first, const std::vector<ScalarKind>& kinds, 
         }
     }
     return true;
-}
-
-int PushScalar(lua_State* L, ScalarKind kind, const Scalar& value) {
-    switch (kind) {
-        case ScalarKind::Integer:
-            lua_pushinteger(L, static_cast<lua_Integer>(value.integer));
-            return 1;
-        case ScalarKind::Number:
-            lua_pushnumber(L, static_cast<lua_Number>(value.number));
-            return 1;
-        case ScalarKind::Boolean:
-            lua_pushboolean(L, value.boolean);
-            return 1;
-        case ScalarKind::Text:
-            lua_pushlstring(L, value.text, value.textSize);
-            return 1;
-        case ScalarKind::None:
-            break;
-    }
-    return 0;
 }
 
 // The call without Values. Answers -1, having done nothing, when the arguments do not suit it.

@@ -29,6 +29,9 @@ struct FieldInfo {
     const ClassInfo* owner = nullptr;
     std::function<Value(void* self)> get;
     std::function<void(void* self, const Value& value)> set;
+    // The same read without a Value, present for fields of integer, floating point or bool type.
+    std::function<void(void* self, Scalar& out)> getScalar;
+    ScalarKind scalarKind = ScalarKind::None;
     // Copied by Instantiate and written by templates.
     bool serialized = true;
 };
