@@ -154,11 +154,12 @@ BENCHMARK(FogPaintLua_reference)->Name("FogPaintLua/reference")->Unit(benchmark:
 
 // Argument 0: no fog anywhere (every sector swept, every ray to the border). Argument 1: fog only on
 // the border ring, so every ray marches ~400 cells and then checks its block and the areas.
+// Argument 2: as 1, with one fog cell set before each search (the search's own tables are rebuilt).
 template <typename Search>
 void PrepareSearchGrid(Search& search, int variant) {
     search.Init(800);
     search.SetFogInfoBySize(0, 0, 800, 1);
-    if (variant == 1) {
+    if (variant >= 1) {
         search.SetFogInfoBySize(0, 0, 800, 0);
         search.SetFogInfoBySize(1, 1, 798, 1);
     }
@@ -185,18 +186,24 @@ void FogSearchWorstCase(benchmark::State& state) {
     PrepareSearchGrid(fast, static_cast<int>(state.range(0)));
     PrepareSearchGrid(literal, static_cast<int>(state.range(0)));
     if (RunSearch(fast) != RunSearch(literal)) state.SkipWithError("the searches chose different cells");
-    for (auto _ : state) benchmark::DoNotOptimize(RunSearch(search));
+    const bool changeFirst = state.range(0) == 2;
+    for (auto _ : state) {
+        if (changeFirst) search.SetFogInfoBySize(1, 1, 1, 1);
+        benchmark::DoNotOptimize(RunSearch(search));
+    }
 }
 
 BENCHMARK_TEMPLATE(FogSearchWorstCase, slg::FogSearch)
     ->Name("FogSearch/ours")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(FogSearchWorstCase, slg::test::LiteralFogSearch)
     ->Name("FogSearch/reference")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond);
 
 void AreaRoadCheck6x6(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include "DemoRun.h"
 #include "luahost/LuaScriptRunner.h"
 #include "net/DC.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/base/Application.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
@@ -143,9 +144,27 @@ bool Player::TakeSnapshot() {
     return !snapshotFailed_;
 }
 
+void Player::StartAudioCapture() const {
+    if (options_.audioOutFile) AudioOutput::StartCapture();
+}
+
+bool Player::WriteAudioCapture() const {
+    if (!options_.audioOutFile) return true;
+    try {
+        AudioOutput::WriteCapture(*options_.audioOutFile);
+        Log::InfoF("audio written to {}: {:.2f} s", *options_.audioOutFile,
+                   static_cast<double>(AudioOutput::capturedFrames()) / AudioOutput::sampleRate());
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return false;
+    }
+    return true;
+}
+
 int Player::Run() {
     if (!Configure()) return dataFolderInUse_ ? kExitDataFolderInUse : kExitLoadFailure;
     ScheduleSnapshot();
+    StartAudioCapture();
     if (options_.luaFile) return RunLuaFile();
     try {
         SceneManager::LoadScene(kStartScene);
@@ -159,6 +178,7 @@ int Player::Run() {
     long frames = 0;
     int status = Loop(frames);
     if (!TakeSnapshot() && status == kExitOk) status = kExitLoadFailure;
+    if (!WriteAudioCapture() && status == kExitOk) status = kExitLoadFailure;
     Engine::Shutdown();
     FinishClosingConnection();
     if (demo_) {
@@ -181,7 +201,7 @@ void Player::FinishClosingConnection() {
 
 int Player::RunLuaFile() {
     int status = LuaScriptRunner::RunFile(*options_.luaFile, options_.luaArgs, std::cerr);
-    const bool pictured = TakeSnapshot();
+    const bool pictured = TakeSnapshot() && WriteAudioCapture();
     Engine::Shutdown();
     FinishClosingConnection();
     if (status != LuaScriptRunner::kExitOk) return kExitScriptError;

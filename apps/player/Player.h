@@ -48,6 +48,10 @@ class Player {
     void ScheduleSnapshot();
     // Takes the snapshot now unless it was taken already; false (reported) when it cannot be written.
     bool TakeSnapshot();
+    // The offline mix: started before the first frame when asked for, written when the run ends; false
+    // (reported) when the file cannot be written.
+    void StartAudioCapture() const;
+    bool WriteAudioCapture() const;
     void FinishClosingConnection();
     int RunLuaFile();
     void Pace(double frameStart) const;

@@ -27,6 +27,8 @@ struct PlayerOptions {
     // the run, or at --snapshot-at SECONDS of game time when given.
     std::optional<std::string> snapshotFile;
     std::optional<double> snapshotAt;
+    // --audio-out FILE.wav: the offline mix of everything that played during the run, written at its end.
+    std::optional<std::string> audioOutFile;
 };
 
 }  // namespace slg

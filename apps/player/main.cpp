@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
         app.add_option("--snapshot-at", snapshotAt,
                        "take the --snapshot picture at this many seconds of game time instead")
             ->check(CLI::NonNegativeNumber);
+    std::string audioOut;
+    auto* audioOutOption = app.add_option(
+        "--audio-out", audioOut, "write what played during the run (music and effects, mixed) as a WAV file");
     try {
         app.parse(argc, argv);
         if (*snapshotAtOption && !*snapshotOption)
@@ -65,5 +68,6 @@ int main(int argc, char** argv) {
     if (*luaOption) options.luaFile = luaFile;
     if (*snapshotOption) options.snapshotFile = snapshot;
     if (*snapshotAtOption) options.snapshotAt = snapshotAt;
+    if (*audioOutOption) options.audioOutFile = audioOut;
     return slg::Player(std::move(options)).Run();
 }

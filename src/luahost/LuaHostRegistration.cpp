@@ -17,6 +17,9 @@ void RegisterLuaHelpSdk();
 void RegisterLuaInitGlobal();
 void RegisterLuaUpdateBehaviour();
 void RegisterNoticeMsg();
+void RegisterRedPointCtrl();
+void RegisterRedPointMgr();
+void RegisterRedPoint();
 void RegisterAssetScriptBindings();
 
 void RegisterLuaHost() {
@@ -36,6 +39,9 @@ void RegisterLuaHost() {
     RegisterLuaInitGlobal();
     RegisterLuaUpdateBehaviour();
     RegisterNoticeMsg();
+    RegisterRedPointCtrl();
+    RegisterRedPointMgr();
+    RegisterRedPoint();
     RegisterAssetScriptBindings();
 }
 

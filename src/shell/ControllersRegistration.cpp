@@ -9,9 +9,13 @@
 #include "net/ConnectionRegistration.h"
 #include "net/DC.h"
 #include "platform/core/Singleton.h"
+#include "shell/AudioPoolManager.h"
+#include "shell/AudioPoolRegistration.h"
 #include "shell/HUD.h"
 #include "shell/PersistentLayer.h"
+#include "shell/layers/CanvasLayersRegistration.h"
 #include "startup/SDKInterface.h"
+#include "ui/WidgetSound.h"
 #include "worldmap/WorldmapRegistration.h"
 
 namespace slg {
@@ -61,6 +65,11 @@ void InstallHooks() {
     ABUpdaterBase::localResCheck = [] {
         return platform::Singleton<AssetBundleHelper>::Instance().CheckLocalRes();
     };
+    WidgetSound::SetPlayer([](const std::string& name, bool loop) {
+        AudioPoolManager* pool = AudioPoolManager::Instance();
+        if (pool) pool->PlayEffect(name, loop);
+        return pool != nullptr;
+    });
 }
 
 }  // namespace
@@ -72,6 +81,8 @@ void RegisterControllers() {
     RegisterLuaHost();
     RegisterConnection();
     RegisterWorldmap();
+    RegisterCanvasLayers();
+    RegisterAudioPool();
     InstallHooks();
     RegisterABUpdater();
     RegisterPreABUpdater();

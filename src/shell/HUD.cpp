@@ -1,7 +1,9 @@
 // HUD: the single instance, layer copies, the overlay flags and the calls into the scripts' g_HUD.
 #include "shell/HUD.h"
 
+#include "assets/AB.h"
 #include "luahost/LuaBehaviour.h"
+#include "platform/assets/AssetRefTraits.h"
 #include "platform/core/Singleton.h"
 #include "platform/lua/LuaState.h"
 #include "platform/lua/LuaValues.h"
@@ -9,8 +11,14 @@
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Template.h"
+#include "platform/scene/Transform.h"
+#include "shell/layers/TopLayer.h"
 
 namespace slg {
+
+namespace {
+constexpr const char* kTopLayerTemplate = "TopLayer";
+}  // namespace
 
 HUD& HUD::Instance() {
     return platform::Singleton<HUD>::Instance();
@@ -20,6 +28,23 @@ platform::SceneObject* HUD::ShowLayer(const platform::AssetRef<platform::Templat
     if (!layer) return nullptr;
     const auto loaded = platform::Template::Load(layer->json(), layer->name());
     return loaded->Instantiate();
+}
+
+TopLayer* HUD::GetTopLayer() {
+    if (TopLayer* layer = TopLayer::Instance()) return layer;
+    platform::SceneObject* copy = ShowLayer(AB::GetAsset<platform::TemplateAsset>("pf", kTopLayerTemplate));
+    if (copy == nullptr) return nullptr;
+    TopLayer* layer = copy->GetComponent<TopLayer>();
+    if (layer == nullptr) layer = copy->AddComponent<TopLayer>();
+    TopLayer::SetInstance(layer);
+    return layer;
+}
+
+platform::SceneObject* HUD::ShowOnTopLayer(const platform::AssetRef<platform::TemplateAsset>& layer) {
+    platform::SceneObject* copy = ShowLayer(layer);
+    if (copy == nullptr) return nullptr;
+    if (TopLayer* top = GetTopLayer()) copy->transform()->SetParent(top->transform(), false);
+    return copy;
 }
 
 void HUD::ShowTip(const std::string& strMsg) {
@@ -94,9 +119,11 @@ void RegisterHUD() {
         .StaticMethod("OnSocketError", [self](Text msg) { self().OnSocketError(msg); })
         .StaticMethod("OnPongTime", [self](std::int64_t time) { self().OnPongTime(time); })
         .StaticMethod("SetLogState", [self] { self().SetLogState(); })
-        .StaticMethod("ShowLayer", [self](const platform::AssetRef<platform::TemplateAsset>& layer) {
-            return self().ShowLayer(layer);
-        });
+        .StaticMethod("ShowLayer",
+                      [self](const platform::AssetRef<platform::TemplateAsset>& layer) {
+                          return self().ShowLayer(layer);
+                      })
+        .StaticMethod("GetTopLayer", [self] { return self().GetTopLayer(); });
 }
 
 }  // namespace slg

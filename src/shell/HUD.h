@@ -19,6 +19,8 @@ class SceneObject;
 
 namespace slg {
 
+class TopLayer;
+
 class HUD {
   public:
     static HUD& Instance();
@@ -55,6 +57,12 @@ class HUD {
 
     // A live copy of the template (at the root of the active scene); none when there is no template.
     platform::SceneObject* ShowLayer(const platform::AssetRef<platform::TemplateAsset>& layer);
+    // The top window layer: the registered one, else a copy of the template "TopLayer" of bundle "pf",
+    // whose TopLayer component is registered. None when neither exists.
+    TopLayer* GetTopLayer();
+    // A copy of the template put under the top layer with its local coordinates kept (at the scene root
+    // when there is no top layer).
+    platform::SceneObject* ShowOnTopLayer(const platform::AssetRef<platform::TemplateAsset>& layer);
 
   private:
     // g_HUD:method(args...); skipped when no Lua state or no g_HUD exists.

@@ -12,6 +12,7 @@
 #include "luahost/LuaBehaviour.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/LuaInitGlobal.h"
+#include "luahost/RedPointMgr.h"
 #include "mapunits/UpdateAtkEftHelper.h"
 #include "mapunits/UpdateHelper.h"
 #include "mapunits/UpdateTeamPosHelper.h"
@@ -70,7 +71,8 @@ void PersistentLayer::Awake() {
     InvokeRepeating("ShowMemory", 1.0f, 10.0f);
     for (const int layer : maskList) SetMaskLayer(layer);
     afterUpdateHook_ = platform::Engine::AddAfterUpdateHook([] {
-        // Changed red-point badges are refreshed here once the tree exists.
+        // Changed red-point badges are refreshed once a frame, after every update could change counts.
+        RedPointMgr::UpdateAllRedPoint();
     });
 }
 

@@ -6,7 +6,9 @@
 #include "mapunits/MapunitsRegistration.h"
 #include "net/ConnectionRegistration.h"
 #include "platform/EngineRegistration.h"
+#include "shell/AudioPoolRegistration.h"
 #include "shell/ControllersRegistration.h"
+#include "shell/layers/CanvasLayersRegistration.h"
 #include "startup/StartupServicesRegistration.h"
 #include "startup/VocabularyRegistration.h"
 #include "ui/UiRegistration.h"
@@ -24,6 +26,8 @@ void RegisterShell() {
     RegisterWorldmap();
     RegisterUiWidgets();
     RegisterMapunits();
+    RegisterCanvasLayers();
+    RegisterAudioPool();
     RegisterControllers();
 }
 

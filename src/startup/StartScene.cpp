@@ -26,6 +26,7 @@
 #include "shell/PersistentLayer.h"
 #include "shell/config/CSVHelper.h"
 #include "shell/config/LANG.h"
+#include "shell/layers/BlurLayer.h"
 #include "startup/HOTDefine.h"
 #include "startup/LD.h"
 #include "startup/SDKData.h"
@@ -82,6 +83,7 @@ void StartScene::Start() {
     NoticeMsg::On2(NoticeMsg::kHotUpdateApplied,
                    NoticeMsg::SignalListener::Bind(this, &StartScene::OnHotUpdateFinish));
     Invoke("GoStart", 0.02f);
+    BlurLayer::InitRTPool();
 }
 
 void StartScene::OnDestroy() {
@@ -265,7 +267,7 @@ void StartScene::OnLoadUIHide() {
 // ---------------------------------------------------------------- dialogs and debug buttons
 
 SceneObject* StartScene::ShowDialog(const std::string& name) {
-    return HUD::Instance().ShowLayer(AB::GetAsset<platform::TemplateAsset>("pf", name));
+    return HUD::Instance().ShowOnTopLayer(AB::GetAsset<platform::TemplateAsset>("pf", name));
 }
 
 void StartScene::onBtnUpdate() {

@@ -9,6 +9,8 @@
 
 #include "platform/core/Singleton.h"
 #include "platform/reflect/Reflect.h"
+#include "worldmap/CSVLodMap.h"
+#include "worldmap/MapAreaConnectConfig.h"
 #include "worldmap/PhysicsAreaLookup.h"
 
 namespace slg {
@@ -180,15 +182,39 @@ void AreaConnectCheck::AddEdge(Graph& graph, int32_t a, int32_t b) {
     if (std::find(fromB.begin(), fromB.end(), a) == fromB.end()) fromB.push_back(a);
 }
 
-void AreaConnectCheck::SetAreaPasses(std::vector<AreaPass> passes) {
-    C_MapAreaConnect = std::move(passes);
+const CSVLodMap::IntMap<MapAreaConnectConfig>& AreaConnectCheck::PassTable() {
+    return CSVLodMap::Instance().C_MapAreaConnect;
+}
+
+std::vector<AreaPass> AreaConnectCheck::AreaPasses() {
+    std::vector<AreaPass> passes;
+    const auto& table = CSVLodMap::Instance().C_MapAreaConnect;
+    passes.reserve(table.size());
+    for (const auto& [idx, row] : table) {
+        if (row) passes.push_back({row->Idx, row->Area1, row->Area2, row->PosX, row->PosY});
+    }
+    return passes;
+}
+
+void AreaConnectCheck::SetAreaPasses(const std::vector<AreaPass>& passes) {
+    CSVLodMap::IntMap<MapAreaConnectConfig> table;
+    for (const auto& pass : passes) {
+        auto row = std::make_shared<MapAreaConnectConfig>();
+        row->Idx = pass.Idx;
+        row->Area1 = pass.Area1;
+        row->Area2 = pass.Area2;
+        row->PosX = pass.PosX;
+        row->PosY = pass.PosY;
+        table.Set(pass.Idx, std::move(row));
+    }
+    CSVLodMap::Instance().C_MapAreaConnect = std::move(table);
 }
 
 void AreaConnectCheck::InitAreaConnectCheck() {
     // Rebuilt rather than added to: passes of a kingdom loaded earlier must not join this one's areas.
     AdjMap.clear();
     longestRoutes_.clear();
-    for (const auto& pass : C_MapAreaConnect) AddEdge(AdjMap, pass.Area1, pass.Area2);
+    for (const auto& pass : AreaPasses()) AddEdge(AdjMap, pass.Area1, pass.Area2);
 }
 
 int32_t AreaConnectCheck::AreaIdOfName(const std::string& name) {
@@ -305,9 +331,10 @@ int32_t AreaConnectCheck::LongestRouteLength(int32_t startArea, int32_t endArea)
 
 std::vector<platform::Vector2> AreaConnectCheck::PassesBetween(int32_t a, int32_t b) const {
     std::vector<platform::Vector2> passes;
-    for (const auto& pass : C_MapAreaConnect) {
-        if ((pass.Area1 == a && pass.Area2 == b) || (pass.Area1 == b && pass.Area2 == a)) {
-            passes.emplace_back(pass.PosX, pass.PosY);
+    for (const auto& [idx, pass] : PassTable()) {
+        if (!pass) continue;
+        if ((pass->Area1 == a && pass->Area2 == b) || (pass->Area1 == b && pass->Area2 == a)) {
+            passes.emplace_back(pass->PosX, pass->PosY);
         }
     }
     return passes;
@@ -341,11 +368,12 @@ bool AreaConnectCheck::IsRoadExist(const platform::Vector3& startPos, const plat
     const int32_t b = AreaOfHits(endHits);
     if (a == b) return true;
     Graph open;
-    for (const auto& pass : C_MapAreaConnect) {
+    for (const auto& [idx, pass] : PassTable()) {
+        if (!pass) continue;
         const bool isOpen =
             std::any_of(arrPassPos.begin(), arrPassPos.end(),
-                        [&](const platform::Vector2& p) { return Near(p.x, p.y, pass.PosX, pass.PosY); });
-        if (isOpen) AddEdge(open, pass.Area1, pass.Area2);
+                        [&](const platform::Vector2& p) { return Near(p.x, p.y, pass->PosX, pass->PosY); });
+        if (isOpen) AddEdge(open, pass->Area1, pass->Area2);
     }
     if (open.contains(a) && HasRoute(open, a, b)) return true;
     const auto closed = GetClosedPassPos(a, b, arrPassPos);
@@ -379,8 +407,8 @@ void RegisterAreaConnectCheck() {
     Reflect::Class<AreaConnectCheck>("AreaConnectCheck")
         .StaticProperty("nearestClosedPassPos", [self] { return self().nearestClosedPassPos; })
         .StaticProperty(
-            "C_MapAreaConnect", [self] { return self().C_MapAreaConnect; },
-            [self](const std::vector<AreaPass>& passes) { self().SetAreaPasses(passes); })
+            "C_MapAreaConnect", [] { return AreaConnectCheck::AreaPasses(); },
+            [](const std::vector<AreaPass>& passes) { AreaConnectCheck::SetAreaPasses(passes); })
         .StaticMethod("InitAreaConnectCheck", [self] { self().InitAreaConnectCheck(); })
         .StaticMethod("GetAreaId", [self](const Vector3& pos) { return self().GetAreaId(pos); })
         .StaticMethod("GetAreaIdVec2", [self](const Vector2& pos) { return self().GetAreaIdVec2(pos); })

@@ -19,6 +19,8 @@
 #include "platform/core/Vector3.h"
 #include "worldmap/AreaLookup.h"
 #include "worldmap/AreaPass.h"
+#include "worldmap/CSVLodMap.h"
+#include "worldmap/MapAreaConnectConfig.h"
 
 namespace slg {
 
@@ -34,14 +36,18 @@ class AreaConnectCheck {
 
     Graph AdjMap;
     platform::Vector2 nearestClosedPassPos{0, 0};
-    // The kingdom's passes in table order (the area connection table as loaded).
-    std::vector<AreaPass> C_MapAreaConnect;
     // Where area shapes are looked up: the physics layer "AreaConnect" unless replaced.
     std::shared_ptr<AreaLookup> areaLookup;
 
-    // Rebuilds AdjMap from C_MapAreaConnect (a second kingdom replaces the first's graph).
+    // Rebuilds AdjMap from the loaded kingdom's area connection table, CSVLodMap::C_MapAreaConnect
+    // (a second kingdom replaces the first's graph). The road check and the closed passes read the
+    // same table as it is at each call.
     void InitAreaConnectCheck();
-    void SetAreaPasses(std::vector<AreaPass> passes);
+    // The passes of that table in table order.
+    static std::vector<AreaPass> AreaPasses();
+    // Replaces the table's rows by these passes (tools and tests without table files); the graph
+    // follows at the next InitAreaConnectCheck.
+    static void SetAreaPasses(const std::vector<AreaPass>& passes);
     int32_t GetAreaId(const platform::Vector3& pos);
     int32_t GetAreaIdVec2(const platform::Vector2& pos);
     std::vector<Route> GetAllPathBetweenAreas(int32_t startArea, int32_t endArea) const;
@@ -60,6 +66,7 @@ class AreaConnectCheck {
     int32_t LongestRouteLength(int32_t startArea, int32_t endArea);
 
   private:
+    static const CSVLodMap::IntMap<MapAreaConnectConfig>& PassTable();
     static void AddEdge(Graph& graph, int32_t a, int32_t b);
     static int32_t AreaIdOfName(const std::string& name);
     static int32_t SearchLongestRoute(const Graph& graph, int32_t from, int32_t to);

@@ -3,6 +3,7 @@
 #include "worldmap/AreaMeshController.h"
 
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -15,6 +16,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/Transform.h"
+#include "worldmap/LZ4Tool.h"
+#include "worldmap/MapQuadMesh.h"
 
 namespace slg {
 
@@ -54,14 +57,8 @@ void AreaMeshController::MakeCell(platform::SceneObject& root, const platform::M
     if (renderer == nullptr) renderer = cell->AddComponent<platform::MeshRenderer>();
 
     const float s = static_cast<float>(cellSize);
-    const float x0 = static_cast<float>(u) * s, x1 = static_cast<float>(u + 1) * s;
-    const float z0 = static_cast<float>(w) * s, z1 = static_cast<float>(w + 1) * s;
-    auto mesh = std::make_shared<platform::Mesh>(name);
-    mesh->SetVertices({{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z0}, {x1, 0, z1}});
-    mesh->SetTriangles({0, 1, 2, 3, 2, 1});
-    mesh->SetUVs({{0, 0}, {0, 1}, {1, 0}, {1, 1}});
-    mesh->RecalculateNormals();
-    mesh->RecalculateBounds();
+    auto mesh = MakeMapQuadMesh(name, static_cast<float>(u) * s, static_cast<float>(w) * s,
+                                static_cast<float>(u + 1) * s, static_cast<float>(w + 1) * s);
     filter->SetSharedMesh(platform::AssetRef<platform::Mesh>(std::move(mesh)));
 
     platform::AssetRef<platform::Material> own(material.Clone(name));
@@ -113,6 +110,44 @@ void AreaMeshController::UpdateMaterial() {
     }
 }
 
+void AreaMeshController::SetAllianceColor(int32_t landId, const platform::Color& c) {
+    allianceColors_[landId] = c;
+}
+
+int32_t AreaMeshController::ColorCellsByAlliance() {
+    const LZ4Tool& tool = LZ4Tool::Instance();
+    const float half = static_cast<float>(perSize) * 0.5f;
+    int32_t coloured = 0;
+    for (auto& [name, colour] : colors) {
+        int64_t x = 0, z = 0;
+        const auto cell = Cells.find(name);
+        if (!ParseCellName(name, x, z) || cell == Cells.end() || !cell->second) continue;
+        // The owner of the fog cell under the cell's centre stands for the whole cell.
+        const platform::Vector3 centre = cell->second->transform()->TransformPoint(
+            {static_cast<float>(x) + half, 0.0f, static_cast<float>(z) + half});
+        const auto owner = OwnerAt(tool, centre.x, centre.z);
+        const auto chosen = owner ? allianceColors_.find(*owner) : allianceColors_.end();
+        const platform::Color next =
+            chosen == allianceColors_.end() ? platform::Color(0, 0, 0, 0) : chosen->second;
+        if (next.a != 0) ++coloured;
+        colour = next;
+        const auto material = mats.find(name);
+        if (material != mats.end() && material->second) material->second->SetColor("_AllianceColor", next);
+    }
+    UpdateMaterial();
+    return coloured;
+}
+
+std::optional<int32_t> AreaMeshController::OwnerAt(const LZ4Tool& tool, float mapX, float mapZ) {
+    const float cellX = std::floor(mapX / kMapUnitsPerFogCell);
+    const float cellZ = std::floor(mapZ / kMapUnitsPerFogCell);
+    const auto side = static_cast<float>(tool.scale);
+    if (cellX < 0 || cellZ < 0 || cellX >= side || cellZ >= side) return std::nullopt;
+    const int32_t key = static_cast<int32_t>(cellX) + static_cast<int32_t>(cellZ) * tool.scale;
+    if (!tool.HasAllianceArea(key)) return std::nullopt;
+    return tool.GetAllianceArea(key).Id;
+}
+
 void RegisterAreaMeshController() {
     using platform::Reflect;
     Reflect::Class<AreaMeshController>("AreaMeshController")
@@ -125,7 +160,9 @@ void RegisterAreaMeshController() {
         .Method("SetCellColor", &AreaMeshController::SetCellColor)
         .Method("UpdateMaterial", &AreaMeshController::UpdateMaterial)
         .Method("GetMaterials", &AreaMeshController::GetMaterials)
-        .Method("GetObjCells", &AreaMeshController::GetObjCells);
+        .Method("GetObjCells", &AreaMeshController::GetObjCells)
+        .Method("SetAllianceColor", &AreaMeshController::SetAllianceColor)
+        .Method("ColorCellsByAlliance", &AreaMeshController::ColorCellsByAlliance);
 }
 
 }  // namespace slg

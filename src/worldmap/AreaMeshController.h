@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/assets/AssetRef.h"
@@ -14,6 +15,8 @@
 #include "platform/scene/SceneObject.h"
 
 namespace slg {
+
+class LZ4Tool;
 
 class AreaMeshController : public platform::MonoBehaviour {
   public:
@@ -28,7 +31,20 @@ class AreaMeshController : public platform::MonoBehaviour {
     const std::map<std::string, platform::AssetRef<platform::Material>>& GetMaterials() const { return mats; }
     const std::map<std::string, platform::Ref<platform::SceneObject>>& GetObjCells() const { return Cells; }
 
+    // Territory from the alliance table (LZ4Tool.MapAllianceArea): a land's colour, then every cell
+    // takes the colour of the land owning the fog cell under its centre ((0, 0, 0, 0) for no land or
+    // a land without a colour) and the borders are worked out again (UpdateMaterial). Gives the number
+    // of cells coloured.
+    void SetAllianceColor(int32_t landId, const platform::Color& c);
+    int32_t ColorCellsByAlliance();
+
+    // Map units per fog cell of the alliance table.
+    static constexpr float kMapUnitsPerFogCell = 3.0f;
+
   private:
+    std::map<int32_t, platform::Color> allianceColors_;
+
+    static std::optional<int32_t> OwnerAt(const LZ4Tool& tool, float mapX, float mapZ);
     void MakeCell(platform::SceneObject& root, const platform::Material& material, int32_t u, int32_t w,
                   int32_t cellSize);
 };

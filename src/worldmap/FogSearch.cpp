@@ -54,11 +54,13 @@ void FogSearch::Init(int32_t size) {
     fogBits_.assign((cells + 63) / 64, ~uint64_t{0});
     excludePos_.assign(cells, 0);
     excludedKeys_.clear();
+    tilesDirty_ = true;
 }
 
 void FogSearch::SetFogInfoBySize(int32_t x, int32_t y, int32_t size, int32_t fogState) {
     if (size <= 0 || !JudgeInCheckSize(x, y)) return;
     int32_t* states = const_cast<int32_t*>(States());
+    tilesDirty_ = true;
     const int32_t endX = std::min(FogSize, x + std::min(size, FogSize));
     const int32_t endY = std::min(FogSize, y + std::min(size, FogSize));
     for (int32_t row = y; row < endY; ++row) {
@@ -70,6 +72,58 @@ void FogSearch::SetFogInfoBySize(int32_t x, int32_t y, int32_t size, int32_t fog
             fogBits_[key >> 6] = fogState == 0 ? fogBits_[key >> 6] | bit : fogBits_[key >> 6] & ~bit;
         }
     }
+}
+
+bool FogSearch::TileHasFog(int32_t tileColumn, int32_t tileRow) const {
+    const int32_t x0 = tileColumn * kTileSide;
+    const int32_t width = std::min(kTileSide, FogSize - x0);
+    const uint64_t rowMask = (uint64_t{1} << width) - 1;
+    for (int32_t row = tileRow * kTileSide; row < std::min(FogSize, (tileRow + 1) * kTileSide); ++row) {
+        const size_t key = static_cast<size_t>(row) * static_cast<size_t>(FogSize) + static_cast<size_t>(x0);
+        const size_t word = key >> 6, bit = key & 63;
+        uint64_t bits = fogBits_[word] >> bit;
+        if (bit + static_cast<size_t>(width) > 64 && word + 1 < fogBits_.size())
+            bits |= fogBits_[word + 1] << (64 - bit);
+        if (bits & rowMask) return true;
+    }
+    return false;
+}
+
+void FogSearch::RebuildTiles() const {
+    tilesPerRow_ = (FogSize + kTileSide - 1) / kTileSide;
+    const size_t tiles = static_cast<size_t>(tilesPerRow_) * static_cast<size_t>(tilesPerRow_);
+    constexpr uint16_t kFar = 0xffff;
+    tileDistance_.assign(tiles, kFar);
+    for (int32_t tr = 0; tr < tilesPerRow_; ++tr) {
+        for (int32_t tc = 0; tc < tilesPerRow_; ++tc) {
+            if (TileHasFog(tc, tr)) tileDistance_[static_cast<size_t>(tc + tr * tilesPerRow_)] = 0;
+        }
+    }
+    // Chebyshev distance transform: a forward and a backward pass over the eight neighbours.
+    const auto relax = [&](int32_t tc, int32_t tr, int32_t dc, int32_t dr) {
+        const int32_t nc = tc + dc, nr = tr + dr;
+        if (nc < 0 || nr < 0 || nc >= tilesPerRow_ || nr >= tilesPerRow_) return;
+        uint16_t& own = tileDistance_[static_cast<size_t>(tc + tr * tilesPerRow_)];
+        const uint16_t other = tileDistance_[static_cast<size_t>(nc + nr * tilesPerRow_)];
+        if (other != kFar && other + 1 < own) own = static_cast<uint16_t>(other + 1);
+    };
+    for (int32_t tr = 0; tr < tilesPerRow_; ++tr) {
+        for (int32_t tc = 0; tc < tilesPerRow_; ++tc) {
+            relax(tc, tr, -1, 0);
+            relax(tc, tr, -1, -1);
+            relax(tc, tr, 0, -1);
+            relax(tc, tr, 1, -1);
+        }
+    }
+    for (int32_t tr = tilesPerRow_ - 1; tr >= 0; --tr) {
+        for (int32_t tc = tilesPerRow_ - 1; tc >= 0; --tc) {
+            relax(tc, tr, 1, 0);
+            relax(tc, tr, 1, 1);
+            relax(tc, tr, 0, 1);
+            relax(tc, tr, -1, 1);
+        }
+    }
+    tilesDirty_ = false;
 }
 
 const int32_t* FogSearch::States() const {
@@ -119,21 +173,28 @@ FogSearch::Vector2 FogSearch::RayToFindFog(const Vector2& start, float angle) co
             static_cast<size_t>(row) * static_cast<size_t>(FogSize) + static_cast<size_t>(column);
         return ((fog[key >> 6] >> (key & 63)) & 1) != 0;
     };
+    if (ready && tilesDirty_) RebuildTiles();
+    // A march that stands on a cell with a fog-free radius m goes on m steps at once. Each step moves
+    // one cell along the march and at most one across it (up to one more for rounding when the slope
+    // is within rounding of 1), so the cells of the m - 1 steps skipped lie within m of this one.
+    const auto advance = [&](int32_t column, int32_t row) { return std::max(1, FogFreeRadius(column, row)); };
     if (whole && std::fmod(a, 180.0f) == 0) {
         // 180 (and -180) march toward -x, 0 toward +x.
         const int32_t step = a != 0 ? -1 : 1;
-        for (int32_t c = x0; static_cast<float>(c) < limitX; c += step) {
+        for (int32_t c = x0; static_cast<float>(c) < limitX;) {
             if (!JudgeInCheckSize(c, y0)) return none;
             if (fogAt(c, y0)) return {static_cast<float>(c), start.y};
+            c += step * advance(c, y0);
         }
         return none;
     }
     if (whole && std::fmod(a, 90.0f) == 0) {
         // 270 and -90 both point toward -y; 90 and -270 toward +y.
         const int32_t step = (a == 270.0f || a == -90.0f) ? -1 : 1;
-        for (int32_t r = y0; static_cast<float>(r) < limitY; r += step) {
+        for (int32_t r = y0; static_cast<float>(r) < limitY;) {
             if (!JudgeInCheckSize(x0, r)) return none;
             if (fogAt(x0, r)) return {start.x, static_cast<float>(r)};
+            r += step * advance(x0, r);
         }
         return none;
     }
@@ -141,18 +202,20 @@ FogSearch::Vector2 FogSearch::RayToFindFog(const Vector2& start, float angle) co
     const float intercept = start.y - start.x * t;
     if (std::fabs(t) <= 1) {
         const int32_t step = (a < 90 || a > 270) ? 1 : -1;
-        for (int32_t c = x0; static_cast<float>(c) < limitX; c += step) {
+        for (int32_t c = x0; static_cast<float>(c) < limitX;) {
             const int32_t row = static_cast<int32_t>(intercept + t * static_cast<float>(c));
             if (!JudgeInCheckSize(c, row)) return none;
             if (fogAt(c, row)) return {static_cast<float>(c), static_cast<float>(row)};
+            c += step * advance(c, row);
         }
         return none;
     }
     const int32_t step = (a > 0 && a < 180) ? 1 : -1;
-    for (int32_t r = y0; static_cast<float>(r) < limitY; r += step) {
+    for (int32_t r = y0; static_cast<float>(r) < limitY;) {
         const int32_t column = static_cast<int32_t>((static_cast<float>(r) - intercept) / t);
         if (!JudgeInCheckSize(column, r)) return none;
         if (fogAt(column, r)) return {static_cast<float>(column), static_cast<float>(r)};
+        r += step * advance(column, r);
     }
     return none;
 }

@@ -7,6 +7,7 @@
 // casts a different number of rays.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -52,13 +53,36 @@ class FogSearch {
     bool IsExcluded(int32_t key) const;
 
   private:
+    // Fog-free tiles let a ray jump over explored ground: the grid is cut into kTileSide-cell tiles,
+    // and each tile knows how many tiles away (Chebyshev) the nearest tile holding fog is. Rebuilt
+    // on the first ray after the fog changed.
+    static constexpr int32_t kTileShift = 3;
+    static constexpr int32_t kTileSide = 1 << kTileShift;
+    void RebuildTiles() const;
+    bool TileHasFog(int32_t tileColumn, int32_t tileRow) const;
+    // How many cells round (column, row) are surely free of fog (every cell within that Chebyshev
+    // distance); 0 when its tile holds fog.
+    int32_t FogFreeRadius(int32_t column, int32_t row) const {
+        const int32_t tc = column >> kTileShift, tr = row >> kTileShift;
+        const int32_t distance = tileDistance_[static_cast<size_t>(tc + tr * tilesPerRow_)];
+        if (distance == 0) return 0;
+        // The tiles less than `distance` tiles away hold no fog: a square of cells round the tile.
+        const int32_t reach = distance - 1;
+        const int32_t low = -reach * kTileSide, high = (reach + 1) * kTileSide - 1;
+        const int32_t inColumn = column - tc * kTileSide, inRow = row - tr * kTileSide;
+        return std::min({inColumn - low, high - inColumn, inRow - low, high - inRow});
+    }
+
     // The fog state array as the grid needs it; throws when the grid was never set up.
     const int32_t* States() const;
     void RecordCandidate(const Vector2& rayEndPos, int32_t areaLen, float angle, float dis);
     float StartAngle(const Vector2& cityFogPos, const std::string& excludePos, float excludeAngle);
 
-    std::vector<int32_t> fogStates_;     // per cell key: 0 fog, else explored
-    std::vector<uint64_t> fogBits_;      // per cell key: 1 while the cell is fog
+    std::vector<int32_t> fogStates_;              // per cell key: 0 fog, else explored
+    std::vector<uint64_t> fogBits_;               // per cell key: 1 while the cell is fog
+    mutable std::vector<uint16_t> tileDistance_;  // per tile: tiles to the nearest tile with fog
+    mutable int32_t tilesPerRow_ = 0;
+    mutable bool tilesDirty_ = true;
     std::vector<uint8_t> excludePos_;    // per cell key: excluded by the caller
     std::vector<int32_t> excludedKeys_;  // the keys set in excludePos_, for clearing
     // Per search block: the block's result, valid when its stamp is the current search's.

@@ -108,10 +108,89 @@ void LZ4Tool::ProcessFogData(int32_t lineNum, std::string_view srcByte, int32_t 
 
 void LZ4Tool::RecordBlockChanges(const std::string& cells, int32_t lineNum, int32_t idxLine, int32_t x0,
                                  int32_t y0) {
+    if (uniformBaseline_) {
+        RecordUniformBlockChanges(cells, lineNum, idxLine, x0, y0, *uniformBaseline_);
+    } else {
+        RecordBlockChangesAgainstCells(cells, lineNum, idxLine, x0, y0);
+    }
+    if (!allFogInfosPresent_) {
+        const size_t side = static_cast<size_t>(lineNum), line = static_cast<size_t>(idxLine);
+        for (size_t cy = 0; cy < line; ++cy) {
+            std::memset(
+                fogInfoPresent_.data() + (static_cast<size_t>(y0) + cy) * side + static_cast<size_t>(x0), 1,
+                line);
+        }
+    }
+}
+
+namespace {
+// Eight cells at a time: 0x01 in each byte that is "1", 0x00 elsewhere (exact, no carries between
+// bytes).
+uint64_t StateOneBytes(uint64_t bytes) {
+    constexpr uint64_t kOnes = 0x3131313131313131ull;
+    constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+    const uint64_t diff = bytes ^ kOnes;  // zero bytes where the cell is "1"
+    const uint64_t nonZero = ((diff & kLow7) + kLow7) | diff;
+    return (~nonZero >> 7) & 0x0101010101010101ull;
+}
+}  // namespace
+
+void LZ4Tool::RecordUniformBlockChanges(const std::string& cells, int32_t lineNum, int32_t idxLine,
+                                        int32_t x0, int32_t y0, int32_t baseline) {
     const size_t side = static_cast<size_t>(lineNum);
     const size_t line = static_cast<size_t>(idxLine);
-    // Pass 1, row by row (the grid's memory order): new states into the change table and a
-    // block-local change mask. Selects instead of branches, since fog is random at cell level.
+    const char* bytes = cells.data();
+    // A cell changed when its new state (0 or 1) differs from the baseline: a baseline of 0 or 1
+    // flips with the state, any other baseline differs from every state.
+    const bool baselineIsState = baseline == 0 || baseline == 1;
+    const uint64_t flip = baseline == 1 ? 0x0101010101010101ull : 0;
+    const uint64_t always = baselineIsState ? 0 : 0x0101010101010101ull;
+    // Pass 1, row by row (the grid's memory order), eight cells per step: the new states of the
+    // changed cells into the change table.
+    for (size_t cy = 0; cy < line; ++cy) {
+        int8_t* temp = changeTemp_.data() + (static_cast<size_t>(y0) + cy) * side + static_cast<size_t>(x0);
+        const char* row = bytes + cy * line;
+        size_t cx = 0;
+        for (; cx + 8 <= line; cx += 8) {
+            uint64_t word, old;
+            std::memcpy(&word, row + cx, 8);
+            std::memcpy(&old, temp + cx, 8);
+            const uint64_t state = StateOneBytes(word);
+            const uint64_t changed = (state ^ flip) | always;
+            const uint64_t mask = changed * 0xff;
+            const uint64_t next = (old & ~mask) | (state & mask);
+            std::memcpy(temp + cx, &next, 8);
+        }
+        for (; cx < line; ++cx) {
+            const int32_t state = row[cx] == kStateOneByte;
+            if (state != baseline) temp[cx] = static_cast<int8_t>(state);
+        }
+    }
+    // Pass 2, column by column and row by row within a column (the order the merge depends on),
+    // straight from the decoded bytes (the block is small enough to stay in the first-level cache):
+    // every key is written and kept when its cell changed.
+    const size_t first = changeIdxs_.size();
+    changeIdxs_.resize(first + line * line);
+    int32_t* out = changeIdxs_.data() + first;
+    size_t kept = 0;
+    const auto flipState = static_cast<uint8_t>(baseline == 1);
+    const auto alwaysChanged = static_cast<uint8_t>(!baselineIsState);
+    for (size_t cx = 0; cx < line; ++cx) {
+        auto key = static_cast<int32_t>(static_cast<size_t>(x0) + cx + static_cast<size_t>(y0) * side);
+        const char* byte = bytes + cx;
+        for (size_t cy = 0; cy < line; ++cy, key += lineNum, byte += line) {
+            out[kept] = key;
+            kept += static_cast<uint8_t>((*byte == kStateOneByte) ^ flipState) | alwaysChanged;
+        }
+    }
+    changeIdxs_.resize(first + kept);
+}
+
+void LZ4Tool::RecordBlockChangesAgainstCells(const std::string& cells, int32_t lineNum, int32_t idxLine,
+                                             int32_t x0, int32_t y0) {
+    const size_t side = static_cast<size_t>(lineNum);
+    const size_t line = static_cast<size_t>(idxLine);
+    // Pass 1, row by row: new states into the change table and a block-local change mask.
     blockChanged_.resize(line * line);
     const char* bytes = cells.data();
     for (size_t cy = 0; cy < line; ++cy) {
@@ -119,27 +198,15 @@ void LZ4Tool::RecordBlockChanges(const std::string& cells, int32_t lineNum, int3
         int8_t* temp = changeTemp_.data() + rowKey;
         const char* byte = bytes + cy * line;
         uint8_t* changedRow = blockChanged_.data() + cy * line;
-        if (uniformBaseline_) {
-            const int32_t baseline = *uniformBaseline_;
-            for (size_t cx = 0; cx < line; ++cx) {
-                const int32_t state = byte[cx] == kStateOneByte;
-                const bool changed = state != baseline;
-                temp[cx] = changed ? static_cast<int8_t>(state) : temp[cx];
-                changedRow[cx] = changed;
-            }
-        } else {
-            const int32_t* baseline = fogInfos_.data() + rowKey;
-            for (size_t cx = 0; cx < line; ++cx) {
-                const int32_t state = byte[cx] == kStateOneByte;
-                const bool changed = state != baseline[cx];
-                temp[cx] = changed ? static_cast<int8_t>(state) : temp[cx];
-                changedRow[cx] = changed;
-            }
+        const int32_t* baseline = fogInfos_.data() + rowKey;
+        for (size_t cx = 0; cx < line; ++cx) {
+            const int32_t state = byte[cx] == kStateOneByte;
+            const bool changed = state != baseline[cx];
+            temp[cx] = changed ? static_cast<int8_t>(state) : temp[cx];
+            changedRow[cx] = changed;
         }
-        if (!allFogInfosPresent_) std::memset(fogInfoPresent_.data() + rowKey, 1, line);
     }
-    // Pass 2, column by column and row by row within a column (the order the merge depends on),
-    // over the small mask only. Every key is written and kept when its cell changed.
+    // Pass 2, column by column over the small mask.
     const size_t first = changeIdxs_.size();
     changeIdxs_.resize(first + line * line);
     int32_t* out = changeIdxs_.data() + first;
@@ -186,9 +253,10 @@ void LZ4Tool::MergeMapFogChange() {
     }
     const size_t side = static_cast<size_t>(scale);
     int8_t* temp = changeTemp_.data();
-    const size_t first = changeInfos_.size();
-    changeInfos_.resize(first + changeIdxs_.size());
-    FogChangeInfonfo* out = changeInfos_.data() + first;
+    // Squares are written to a scratch list whether or not their cell still counts and kept only
+    // when it does (no branch per cell); the list keeps its size between refreshes.
+    if (squares_.size() < changeIdxs_.size()) squares_.resize(changeIdxs_.size());
+    FogChangeInfonfo* out = squares_.data();
     size_t kept = 0;
     // Row = key * ceil(2^40 / side) >> 40, exact for keys below 2^24 and sides up to 4096; it saves a
     // hardware division per changed cell.
@@ -198,14 +266,22 @@ void LZ4Tool::MergeMapFogChange() {
         const int8_t state = temp[at];
         const int32_t y = static_cast<int32_t>((static_cast<uint64_t>(key) * reciprocal) >> 40);
         const int32_t x = key - y * scale;
-        // Most squares of real fog are single cells: the 2x2 test is done without branches and the
-        // single square is written whether or not the cell still counts, kept only when it does.
-        const bool room = x + 1 < scale && y + 1 < scale;
-        const size_t right = room ? at + 1 : at;
-        const size_t below = room ? at + side : at;
-        const bool grows =
-            room && state >= 0 && temp[right] == state && temp[below] == state && temp[below + 1] == state;
-        if (grows) {
+        const bool counts = state >= 0;
+        // Squares of one or two cells a side are settled without branches (bitwise, not short-cut,
+        // tests); a cell off the grid's edge is read as the corner itself and its result discarded.
+        const size_t room2 = static_cast<size_t>((x + 1 < scale) & (y + 1 < scale));
+        const size_t right = at + room2;
+        const size_t below = at + room2 * side;
+        const size_t diagonal = below + room2;
+        const bool grows = static_cast<bool>(room2 & counts & (temp[right] == state) &
+                                             (temp[below] == state) & (temp[diagonal] == state));
+        const size_t room3 = static_cast<size_t>((x + 2 < scale) & (y + 2 < scale));
+        const size_t r2 = at + 2 * room3;
+        const size_t b2 = at + 2 * side * room3;
+        const bool grows3 = static_cast<bool>(
+            grows & room3 & (temp[r2] == state) & (temp[r2 + room3 * side] == state) &
+            (temp[r2 + room3 * 2 * side] == state) & (temp[b2] == state) & (temp[b2 + room3] == state));
+        if (grows3) {
             const int32_t size = GrowSquare(x, y, state);
             out[kept++] = {key, state, size};
             for (int32_t row = y; row < y + size; ++row) {
@@ -214,12 +290,18 @@ void LZ4Tool::MergeMapFogChange() {
             }
             continue;
         }
-        const bool counts = state >= 0;
-        out[kept] = {key, state, 1};
-        kept += counts;
-        temp[at] = counts ? kMerged : state;
+        out[kept] = {key, state, 1 + static_cast<int32_t>(grows)};
+        kept += static_cast<size_t>(counts);
+        // kMerged over the other three cells of a 2x2 square, their own values otherwise.
+        const auto keepMask = static_cast<int8_t>(static_cast<int8_t>(grows) - 1);  // 0 or all ones
+        const auto cover = static_cast<int8_t>(kMerged & ~keepMask);
+        temp[right] = static_cast<int8_t>((temp[right] & keepMask) | cover);
+        temp[below] = static_cast<int8_t>((temp[below] & keepMask) | cover);
+        temp[diagonal] = static_cast<int8_t>((temp[diagonal] & keepMask) | cover);
+        const auto countsMask = static_cast<int8_t>(-static_cast<int8_t>(counts));
+        temp[at] = static_cast<int8_t>((kMerged & countsMask) | (state & ~countsMask));
     }
-    changeInfos_.resize(first + kept);
+    changeInfos_.insert(changeInfos_.end(), out, out + kept);
 }
 
 void LZ4Tool::ProcessAllianceData(int32_t Id, int32_t status, std::string_view srcByte) {

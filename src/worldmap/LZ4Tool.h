@@ -64,6 +64,11 @@ class LZ4Tool {
     int32_t GrowSquare(int32_t x, int32_t y, int8_t state) const;
     void RecordBlockChanges(const std::string& cells, int32_t lineNum, int32_t idxLine, int32_t x0,
                             int32_t y0);
+    // Every cell's baseline is `baseline` (after a reset): changes found eight cells at a time.
+    void RecordUniformBlockChanges(const std::string& cells, int32_t lineNum, int32_t idxLine, int32_t x0,
+                                   int32_t y0, int32_t baseline);
+    void RecordBlockChangesAgainstCells(const std::string& cells, int32_t lineNum, int32_t idxLine,
+                                        int32_t x0, int32_t y0);
 
     std::vector<int32_t> fogInfos_;           // baseline state per cell
     std::vector<uint8_t> fogInfoPresent_;     // whether a cell has a baseline entry
@@ -73,6 +78,7 @@ class LZ4Tool {
     std::vector<int32_t> changeIdxs_;
     std::vector<uint8_t> blockChanged_;  // scratch: which cells of the block being read changed
     std::vector<FogChangeInfonfo> changeInfos_;
+    std::vector<FogChangeInfonfo> squares_;  // scratch of the merge
     std::vector<LandInfo> allianceArea_;
     std::vector<uint8_t> alliancePresent_;
 };

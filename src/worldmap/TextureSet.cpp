@@ -7,8 +7,13 @@
 
 #include "assets/AB.h"
 #include "platform/assets/AssetRefTraits.h"
+#include "platform/assets/Material.h"
 #include "platform/reflect/Reflect.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Transform.h"
 #include "worldmap/LZ4Tool.h"
+#include "worldmap/MapQuadMesh.h"
 
 namespace slg {
 
@@ -220,6 +225,27 @@ int32_t TextureSet::SetTextureColorByFogChanges(const Color& c0, const Color& c1
     return static_cast<int32_t>(squares.size());
 }
 
+platform::SceneObject* TextureSet::CreateMapPlane(const std::string& textureName, float x, float z,
+                                                  float size, float height) {
+    const Target& target = Require(textureName, "CreateMapPlane");
+    if (!(size > 0.0f)) throw std::invalid_argument("TextureSet.CreateMapPlane: size is not positive");
+    const std::string name = textureName + "Plane";
+    platform::SceneObject* plane = platform::SceneObject::Create(name);
+    plane->transform()->SetParent(transform(), false);
+    plane->AddComponent<platform::MeshFilter>()->SetSharedMesh(
+        platform::AssetRef<platform::Mesh>(MakeMapQuadMesh(name, x, z, x + size, z + size, height)));
+    auto material = std::make_shared<platform::Material>(name, kPlaneShader);
+    material->SetFloat("_Queue", kTransparentQueue);
+    material->SetTexture(platform::Material::kMainTex, destTextures[textureName]);
+    const auto w = static_cast<float>(target.width), h = static_cast<float>(target.height);
+    const auto e = static_cast<float>(target.edge);
+    material->SetMainTextureOffset({e / w, e / h});
+    material->SetMainTextureScale({(w - 2.0f * e) / w, (h - 2.0f * e) / h});
+    plane->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(
+        platform::AssetRef<platform::Material>(std::move(material)));
+    return plane;
+}
+
 void RegisterTextureSet() {
     using platform::Reflect;
     using Text = const std::string&;
@@ -242,7 +268,8 @@ void RegisterTextureSet() {
                 [](TextureSet& s, Text idxs, C c, Text name) { s.SetTextureColor(idxs, c, name); })
         .Method("Apply", &TextureSet::Apply)
         .Method("SetTextureColorByFogChanges", &TextureSet::SetTextureColorByFogChanges)
-        .Method("EdgeSizeOf", &TextureSet::EdgeSizeOf);
+        .Method("EdgeSizeOf", &TextureSet::EdgeSizeOf)
+        .Method("CreateMapPlane", &TextureSet::CreateMapPlane);
 }
 
 }  // namespace slg

@@ -16,6 +16,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Color32.h"
 #include "platform/runtime/MonoBehaviour.h"
+#include "platform/scene/SceneObject.h"
 
 namespace slg {
 
@@ -50,6 +51,15 @@ class TextureSet : public platform::MonoBehaviour {
     // Returns the number of squares painted; like the per-square call, no upload.
     int32_t SetTextureColorByFogChanges(const Color& c0, const Color& c1, const std::string& textureName);
 
+    // Shows a texture over the map: a child object "<textureName>Plane" of this one with a flat square
+    // (MapQuadMesh) from (x, z) to (x + size, z + size) at `height`, local to this object, whose
+    // material ("Map/FogPlane", drawn transparent over the ground) samples the texture's inner area
+    // only, so inner cell (i, j) of an n by n inner area covers the square's cell (i, j) of side
+    // size / n. What the plane shows is what was last uploaded (Apply). Throws std::invalid_argument
+    // for an unregistered name or a size that is not positive.
+    platform::SceneObject* CreateMapPlane(const std::string& textureName, float x, float z, float size,
+                                          float height);
+
     // The margin width a texture was made with (throws std::invalid_argument for an unknown name).
     int32_t EdgeSizeOf(const std::string& textureName) const;
 
@@ -60,6 +70,9 @@ class TextureSet : public platform::MonoBehaviour {
         int32_t height;
         int32_t edge;
     };
+
+    static constexpr const char* kPlaneShader = "Map/FogPlane";
+    static constexpr float kTransparentQueue = 3000.0f;
 
     Texture Register(const std::string& textureName, std::shared_ptr<platform::Texture2D> texture,
                      int32_t edge);

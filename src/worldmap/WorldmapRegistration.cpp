@@ -27,6 +27,7 @@ void RegisterFogAnimation();
 void RegisterAreaConnectCheck();
 void RegisterAreaMeshController();
 void RegisterFogSearch();
+void RegisterAllianceAreaShader();
 
 void RegisterWorldmap() {
     static bool registered = false;
@@ -45,6 +46,7 @@ void RegisterWorldmap() {
     RegisterAreaConnectCheck();
     RegisterAreaMeshController();
     RegisterFogSearch();
+    RegisterAllianceAreaShader();
     RegisterTreeCfg();
     RegisterMapPrefabConfig();
     RegisterMapAllConfig();

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClipDecoder.h"
+#include "support/AssetFiles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -109,6 +112,45 @@ TEST(DemoRun, APackagedVersionAsNewAsTheServedOneStartsTheGameFromThePackagedScr
     ExpectInOrder(run.output, With({kStartupAnswer, "没有获取到热更新信息， 登录游戏"}, kGameMilestones));
     EXPECT_EQ(run.output.find("Hotupdate 开始下载文件"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("scripts 1.0.0.1"), std::string::npos) << "the packaged scripts run";
+}
+
+// Root mean square of interleaved samples in dB relative to full scale.
+double LevelDb(const std::vector<float>& samples) {
+    double sum = 0.0;
+    for (float s : samples) sum += static_cast<double>(s) * s;
+    return 10.0 * std::log10(sum / static_cast<double>(samples.size()));
+}
+
+TEST(DemoRun, AudioOutWritesTheTitleMusicAsItPlayedThroughTheRun) {
+    slg::test::TempDir dir;
+    const auto wav = dir.path() / "music.wav";
+    const Outcome run = RunDemo(dir, "audio", "--seconds 9 --audio-out '" + wav.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("audio written to " + wav.string()), std::string::npos) << run.output;
+    // The six-second track restarts at the login scene and, when it ends, the scripts' LuaBGMCallback
+    // starts it once more.
+    EXPECT_NE(run.output.find("[demo] music ended, playing it again"), std::string::npos) << run.output;
+    const auto mix = slg::platform::AudioClipDecoder::Decode(slg::test::ReadFile(wav), "music.wav");
+    EXPECT_EQ(mix.channels, 2);
+    EXPECT_EQ(mix.frequency, 44100);
+    const double seconds = static_cast<double>(mix.frames()) / mix.frequency;
+    EXPECT_GT(seconds, 8.5);
+    EXPECT_LT(seconds, 10.0);
+    // The stored volume 50 puts the music group at -0.53 dB: the mix sounds at the clip's own level,
+    // less that, with at most a few frames of silence where the track was restarted.
+    const auto clip = slg::platform::AudioClipDecoder::Decode(
+        slg::test::ReadFile(std::string(SLG_TEST_BINARY_DIR) +
+                            "/demo/generated-audio/bgm_peace_day/bgm_peace_day.ogg"),
+        "bgm_peace_day.ogg");
+    EXPECT_NEAR(LevelDb(mix.samples), LevelDb(clip.samples) - 0.53, 1.0);
+    int silentTenths = 0;
+    const size_t tenth = static_cast<size_t>(mix.frequency / 10) * 2;
+    for (size_t at = 0; at + tenth <= mix.samples.size(); at += tenth) {
+        const std::vector<float> part(mix.samples.begin() + static_cast<std::ptrdiff_t>(at),
+                                      mix.samples.begin() + static_cast<std::ptrdiff_t>(at + tenth));
+        if (LevelDb(part) < -60.0) ++silentTenths;
+    }
+    EXPECT_LE(silentTenths, 3);
 }
 
 }  // namespace

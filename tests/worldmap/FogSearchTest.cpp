@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
+#include <tuple>
 
 #include "AreaGrids.h"
 #include "LiteralFogSearch.h"
@@ -84,6 +86,40 @@ TEST_F(FogSearchTest, ChoosesTheSameCellAsTheLiteralSearch) {
             EXPECT_EQ(fast.searchAngleInfos.at(key).bExploreEnd, info.bExploreEnd) << key;
             EXPECT_EQ(fast.searchAngleInfos.at(key).areaMinLen, info.areaMinLen) << key;
         }
+    }
+}
+
+// Rays jump over explored ground: on grids of scattered fog cells (single cells, so a jump that
+// skips one shows), every ray from several cities finds the cell the literal march finds, at whole
+// angles, at slopes within rounding of 1, and at sides that do not fill the last tile.
+TEST_F(FogSearchTest, RaysOverScatteredFogFindTheLiteralCell) {
+    for (const auto& [size, fogCells, seed] : {std::tuple{203, 60, 7u}, {160, 15, 8u}, {96, 300, 9u}}) {
+        FogSearch fast;
+        test::LiteralFogSearch literal;
+        fast.Init(size);
+        literal.Init(size);
+        fast.SetFogInfoBySize(0, 0, size, 1);
+        literal.SetFogInfoBySize(0, 0, size, 1);
+        std::mt19937 random(seed);
+        for (int i = 0; i < fogCells; ++i) {
+            const int x = static_cast<int>(random() % size), y = static_cast<int>(random() % size);
+            fast.SetFogInfoBySize(x, y, 1, 0);
+            literal.SetFogInfoBySize(x, y, 1, 0);
+        }
+        const Vector2 cities[] = {
+            {size / 2.0f, size / 2.0f}, {3.5f, 7}, {size - 1.0f, 0}, {17.25f, size - 2.5f}};
+        int hits = 0;
+        for (const Vector2& city : cities) {
+            for (float angle = -90; angle < 270; angle += 0.37f) {
+                for (const float a : {angle, std::round(angle), 45.0f + angle * 1e-6f}) {
+                    const Vector2 want = literal.RayToFindFog(city, a);
+                    ASSERT_EQ(fast.RayToFindFog(city, a), want)
+                        << size << " " << city.x << "," << city.y << " " << a;
+                    hits += want.x >= 0 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(hits, 100) << size;  // the grids are sparse, not empty
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldmapFixture.h"
+#include "worldmap/AreaConnectCheck.h"
 
 namespace slg {
 namespace {
@@ -119,6 +120,15 @@ TEST_F(LodLoaderTest, TheGeneratedKingdomLoadsFromItsBundle) {
     EXPECT_EQ(Map().C_MapChunckConfig.size(), 6u);
     EXPECT_EQ(Map().C_MapPrefabConfig.size(), 4u);
     EXPECT_EQ(Map().C_MapAreaConnect.size(), 30u);
+    // The area graph is built from the kingdom's passes (areas 1 to 31 in a chain), and the road
+    // check reads their positions from the same table.
+    AreaConnectCheck check;
+    check.InitAreaConnectCheck();
+    EXPECT_EQ(check.AdjMap.size(), 31u);
+    EXPECT_EQ(check.AdjMap.at(1), (std::vector<int32_t>{2}));
+    EXPECT_EQ(check.AdjMap.at(15), (std::vector<int32_t>{14, 16}));
+    const auto& pass = Map().C_MapAreaConnect.at(1);
+    EXPECT_EQ(check.GetClosedPassPos(1, 3, {}), (std::vector<platform::Vector2>{{pass->PosX, pass->PosY}}));
     EXPECT_EQ(Map().Dic_MapLodHighConfig.size(), 3u);
     EXPECT_EQ(Map().Dic_MapLodHighConfig.at(1).size(), 1600u);
     EXPECT_EQ(Map().Dic_MapLodHighConfig.at(3).size(), 100u);

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/codec/Lz4Block.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "support/EngineFixture.h"
 #include "worldmap/LZ4Tool.h"
 
@@ -121,6 +124,17 @@ TEST_F(TextureSetTest, TheBatchPaintsWhatPerSquareCallsPaint) {
               set_->destTextures["Single"]->GetRawTextureData());
     EXPECT_EQ(Pixel("Batch", 12, 12), Color32(kRed));  // cell (10, 10) is '1'
     tool = LZ4Tool();
+}
+
+TEST_F(TextureSetTest, AMapPlaneNeedsARegisteredTextureAndAPositiveSide) {
+    set_->CreatTexture2D(6, 6, 4, false, "Fog", 1);
+    EXPECT_THROW(set_->CreateMapPlane("Other", 0, 0, 24, 1), std::invalid_argument);
+    for (const float side : {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN()})
+        EXPECT_THROW(set_->CreateMapPlane("Fog", 0, 0, side, 1), std::invalid_argument) << side;
+    EXPECT_EQ(set_->transform()->childCount(), 0);
+    platform::SceneObject* plane = set_->CreateMapPlane("Fog", 0, 0, 24, 1);
+    EXPECT_EQ(plane->name(), "FogPlane");
+    EXPECT_EQ(plane->transform()->parent(), set_->transform());
 }
 
 }  // namespace

@@ -77,6 +77,24 @@ def tree_template(name, group):
     return root
 
 
+def write_json(path, value):
+    with open(path, "w", encoding="utf-8", newline="\n") as out:
+        json.dump(value, out, indent=1, sort_keys=True)
+        out.write("\n")
+
+
+def territory_content(out, pf):
+    """The alliance territory cell of the zoomed-out map: its template and its material, drawn over the
+    ground (queue 3000) in the alliance colour with border bands where the colour changes."""
+    write_json(os.path.join(pf, "pfLowAlcAreaCell.prefab"),
+               {"name": "pfLowAlcAreaCell", "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"}]})
+    alliance = os.path.join(out, "mat_mapalliance")
+    os.makedirs(alliance, exist_ok=True)
+    write_json(os.path.join(alliance, "MatLowAlcArea.mat"),
+               {"shader": "Map/AllianceArea", "floats": {"_Queue": 3000, "_SideWidth": 0.12, "_SideAlpha": 1},
+                "colors": {"_AllianceColor": [0, 0, 0, 0]}, "vectors": {"_IsSides": [0, 0, 0, 0]}})
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", required=True)
@@ -111,9 +129,8 @@ def main():
     table(os.path.join(csv, "MapMoveCityObstacleNumConfig.csv"), ["Idx", "Num"], ["int", "int"],
           [[c, c % 4 + 1] for c in CHUNK_TYPES])
     for template_id, name, is_tree, pool in TREE_TEMPLATES:
-        with open(os.path.join(pf, name + ".prefab"), "w", encoding="utf-8", newline="\n") as out:
-            json.dump(tree_template(name, name == "Tree_Group"), out, indent=1, sort_keys=True)
-            out.write("\n")
+        write_json(os.path.join(pf, name + ".prefab"), tree_template(name, name == "Tree_Group"))
+    territory_content(args.out, pf)
 
 
 if __name__ == "__main__":

@@ -17,7 +17,7 @@ namespace slg {
 using platform::SceneObject;
 
 platform::SceneObject* UpdateDialogBase::Open(const std::string& name) {
-    return HUD::Instance().ShowLayer(AB::GetAsset<platform::TemplateAsset>("pf", name));
+    return HUD::Instance().ShowOnTopLayer(AB::GetAsset<platform::TemplateAsset>("pf", name));
 }
 
 void UpdateDialogBase::OnBtnHelp() {

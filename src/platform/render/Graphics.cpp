@@ -9,6 +9,7 @@
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Display.h"
 #include "platform/render/ScriptableRenderContext.h"
+#include "platform/render/ShaderPrograms.h"
 
 namespace slg::platform {
 
@@ -57,19 +58,28 @@ RenderTexture& Target(RenderTexture* destination, AssetRef<RenderTexture>& scree
     return *screen;
 }
 
-}  // namespace
-
-void Graphics::Blit(const RenderTexture& source, RenderTexture* destination, const Material*) {
-    AssetRef<RenderTexture> screen;
-    RenderTexture& dst = Target(destination, screen);
-    if (&dst == &source) return;
-    Resample([&](int x, int y) { return source.GetPixel(x, y); }, source.width(), source.height(), dst);
+// The material's shader program, when it has one, filters what the copy left in the destination.
+void RunProgram(RenderTexture& destination, const Material* material) {
+    if (!material) return;
+    if (const ShaderPrograms::Program* program = ShaderPrograms::Find(material->shader()))
+        (*program)(destination, *material);
 }
 
-void Graphics::Blit(const Texture2D& source, RenderTexture* destination, const Material*) {
+}  // namespace
+
+void Graphics::Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) {
+    AssetRef<RenderTexture> screen;
+    RenderTexture& dst = Target(destination, screen);
+    if (&dst != &source)
+        Resample([&](int x, int y) { return source.GetPixel(x, y); }, source.width(), source.height(), dst);
+    RunProgram(dst, material);
+}
+
+void Graphics::Blit(const Texture2D& source, RenderTexture* destination, const Material* material) {
     AssetRef<RenderTexture> screen;
     RenderTexture& dst = Target(destination, screen);
     Resample([&](int x, int y) { return source.GetPixel32(x, y); }, source.width(), source.height(), dst);
+    RunProgram(dst, material);
 }
 
 void Graphics::Blit(const AssetRef<RenderTexture>& source, const AssetRef<RenderTexture>& destination,

@@ -1,6 +1,7 @@
 // Graphics: CPU blits between textures and reading screen pixels. Blits copy the source into the
 // destination, averaging the covered source pixels when shrinking and sampling bilinearly when
-// growing; a material's shader is not evaluated (there is no GPU), so it changes nothing.
+// growing; then the CPU program of the material's shader (ShaderPrograms) filters the result. A
+// material whose shader has no program changes nothing.
 #pragma once
 
 #include "platform/assets/AssetRef.h"

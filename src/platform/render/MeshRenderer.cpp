@@ -4,6 +4,7 @@
 #include "platform/reflect/Reflect.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/WorldRaster.h"
+#include "platform/render/WorldShaders.h"
 #include "platform/scene/Transform.h"
 
 namespace slg::platform {
@@ -34,12 +35,15 @@ void MeshRenderer::DrawWorld(WorldRaster& raster) {
     for (int sub = 0; sub < mesh.subMeshCount(); ++sub) {
         WorldTexture texture;
         AssetRef<Texture2D> keep;
+        WorldFragment fragment;
         if (!materials.empty()) {
             const auto& material = materials[std::min(static_cast<size_t>(sub), materials.size() - 1)];
             if (material) {
                 keep = propertyBlock().HasTexture("_MainTex") ? propertyBlock().GetTexture("_MainTex")
                                                               : material->mainTexture();
                 texture = {keep.get(), material->mainTextureOffset(), material->mainTextureScale()};
+                fragment = WorldShaders::For(*material);
+                if (fragment) texture.fragment = &fragment;
             }
         }
         const auto& triangles = mesh.GetTriangles(sub);

@@ -11,13 +11,16 @@
 namespace slg::platform {
 
 namespace {
-// Keeps every render class registered whenever this one is linked in.
-}  // namespace
 
-namespace {
+struct Drawer {
+    int id = 0;
+    RenderPassEvent event = RenderPassEvent::BeforeRenderingTransparents;
+    RenderPipeline::CameraDrawer draw;
+};
 
 struct PipelineState {
     std::vector<std::shared_ptr<ScriptableRendererFeature>> features;
+    std::vector<Drawer> drawers;
     std::vector<std::pair<int, RenderPipeline::CameraCallback>> begin;
     std::vector<std::pair<int, RenderPipeline::CameraCallback>> end;
     int nextId = 1;
@@ -33,6 +36,25 @@ PipelineState& State() {
 void Notify(const std::vector<std::pair<int, RenderPipeline::CameraCallback>>& callbacks, Camera& camera) {
     const auto copy = callbacks;
     for (const auto& [id, callback] : copy) callback(camera);
+}
+
+// The passes in event order with the drawers between them: a drawer runs once every pass of its event
+// or an earlier one has run.
+void RunPassesAndDrawers(const std::vector<ScriptableRenderPass*>& passes, ScriptableRenderContext& context,
+                         RenderingData& data, bool requested) {
+    std::vector<Drawer> drawers = State().drawers;
+    std::stable_sort(drawers.begin(), drawers.end(), [](const Drawer& a, const Drawer& b) {
+        return static_cast<int>(a.event) < static_cast<int>(b.event);
+    });
+    Camera& camera = *data.cameraData.camera;
+    size_t next = 0;
+    for (ScriptableRenderPass* pass : passes) {
+        while (next < drawers.size() &&
+               static_cast<int>(drawers[next].event) < static_cast<int>(pass->renderPassEvent))
+            drawers[next++].draw(camera, requested);
+        pass->Execute(context, data);
+    }
+    while (next < drawers.size()) drawers[next++].draw(camera, requested);
 }
 
 void ClearTarget(Camera& camera) {
@@ -81,8 +103,6 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     } reset;
     Notify(s.begin, camera);
     if (!alive) return;
-    ClearTarget(camera);
-    if (WorldRenderer::drawEveryFrame()) WorldRenderer::Draw(camera);
 
     RenderingData data;
     data.cameraData.camera = &camera;
@@ -97,12 +117,17 @@ void RenderPipeline::RenderCamera(Camera& camera) {
                      [](const ScriptableRenderPass* a, const ScriptableRenderPass* b) {
                          return static_cast<int>(a->renderPassEvent) < static_cast<int>(b->renderPassEvent);
                      });
+    const bool requested = std::any_of(passes.begin(), passes.end(),
+                                       [](const ScriptableRenderPass* p) { return p->readsCameraColor(); });
+
+    ClearTarget(camera);
+    if (WorldRenderer::drawEveryFrame() || requested) WorldRenderer::Draw(camera);
     {
         ScriptableRenderContext context(&camera);
         CommandBuffer setup("Camera Setup");
         for (ScriptableRenderPass* pass : passes) pass->OnCameraSetup(setup, data);
         context.ExecuteCommandBuffer(setup);
-        for (ScriptableRenderPass* pass : passes) pass->Execute(context, data);
+        RunPassesAndDrawers(passes, context, data, requested);
         CommandBuffer cleanup("Camera Cleanup");
         for (ScriptableRenderPass* pass : passes) pass->OnCameraCleanup(cleanup);
         context.ExecuteCommandBuffer(cleanup);
@@ -139,7 +164,14 @@ int RenderPipeline::AddEndCameraRendering(CameraCallback callback) {
     return id;
 }
 
+int RenderPipeline::AddCameraDrawer(RenderPassEvent event, CameraDrawer drawer) {
+    const int id = State().nextId++;
+    State().drawers.push_back({id, event, std::move(drawer)});
+    return id;
+}
+
 void RenderPipeline::RemoveCameraCallback(int id) {
+    std::erase_if(State().drawers, [id](const Drawer& d) { return d.id == id; });
     std::erase_if(State().begin, [id](const auto& e) { return e.first == id; });
     std::erase_if(State().end, [id](const auto& e) { return e.first == id; });
 }

@@ -1,12 +1,14 @@
-// RenderPipeline: renders cameras. A camera render clears the camera's target as its clear flags say,
-// lets every active renderer feature enqueue passes, and runs them in event order in one render
-// context. Begin and end callbacks frame each camera render.
+// RenderPipeline: renders cameras. A camera render lets every active renderer feature enqueue passes,
+// clears the camera's target as its clear flags say, draws the world picture when drawing is on, and
+// runs the passes in event order in one render context, with the camera drawers (the camera's
+// canvases) between them at their own event. Begin and end callbacks frame each camera render.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/render/ScriptableRenderPass.h"
 #include "platform/render/ScriptableRendererFeature.h"
 
 namespace slg::platform {
@@ -28,9 +30,16 @@ class RenderPipeline {
     // Camera renders done since start-up.
     static int renderCount();
 
+    // Something that draws into the camera's target at a point of the render: it runs after the passes
+    // of its event and earlier ones, before the later passes. `requested` is true when a pass of this
+    // render reads the camera colour, so the drawer must draw even when it does not every frame.
+    using CameraDrawer = std::function<void(Camera&, bool requested)>;
+    static int AddCameraDrawer(RenderPassEvent event, CameraDrawer drawer);
+
     using CameraCallback = std::function<void(Camera&)>;
     static int AddBeginCameraRendering(CameraCallback callback);
     static int AddEndCameraRendering(CameraCallback callback);
+    // Removes a begin or end callback or a drawer.
     static void RemoveCameraCallback(int id);
 };
 

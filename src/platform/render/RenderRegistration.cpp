@@ -12,10 +12,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SeparableBlur.h"
 #include "platform/render/Shader.h"
+#include "platform/render/ShaderPrograms.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/WorldRenderer.h"
+#include "platform/render/WorldShaders.h"
 
 namespace slg::platform {
 
@@ -32,6 +35,8 @@ void RegisterRender() {
     RenderTexture::Reflection::Register();
     Renderer::Reflection::Register();
     Shader::Reflection::Register();
+    RegisterShaderPrograms();
+    RegisterSeparableBlur();
     SpriteRenderer::Reflection::Register();
     RegisterKeyframe();
     RegisterAnimationCurve();
@@ -39,6 +44,7 @@ void RegisterRender() {
     RegisterMaterialPropertyBlock();
     RegisterDebug();
     RegisterWorldRenderer();
+    RegisterWorldShaders();
 }
 
 }  // namespace slg::platform

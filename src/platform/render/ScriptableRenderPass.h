@@ -26,17 +26,27 @@ enum class RenderPassEvent {
     AfterRendering = 1000,
 };
 
+// What a pass reads of the camera render. A pass that reads the colour gets a drawn picture: the
+// render draws the world and the camera's canvases for it even when nothing draws every frame.
+enum class ScriptableRenderPassInput { None = 0, Color = 1 };
+
 class ScriptableRenderPass {
   public:
     virtual ~ScriptableRenderPass() = default;
 
     RenderPassEvent renderPassEvent = RenderPassEvent::AfterRenderingOpaques;
 
+    void ConfigureInput(ScriptableRenderPassInput input) { input_ = input; }
+    bool readsCameraColor() const { return input_ == ScriptableRenderPassInput::Color; }
+
     // Before Execute, with the render's data.
     virtual void OnCameraSetup(CommandBuffer& /*cmd*/, const RenderingData& /*renderingData*/) {}
     virtual void Execute(ScriptableRenderContext& context, RenderingData& renderingData) = 0;
     // After the camera render.
     virtual void OnCameraCleanup(CommandBuffer& /*cmd*/) {}
+
+  private:
+    ScriptableRenderPassInput input_ = ScriptableRenderPassInput::None;
 };
 
 }  // namespace slg::platform

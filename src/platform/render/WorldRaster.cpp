@@ -24,7 +24,10 @@ Color SampleRepeat(const WorldTexture& texture, Vector2 uv) {
     const float fv = v - std::floor(v);
     const int x = std::min(t.width() - 1, static_cast<int>(fu * static_cast<float>(t.width())));
     const int y = std::min(t.height() - 1, static_cast<int>(fv * static_cast<float>(t.height())));
-    return Color(t.GetPixel32(x, y));
+    const std::vector<uint8_t>& pixels = t.appliedPixels();
+    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(t.width()) + static_cast<size_t>(x)) * 4;
+    if (at + 3 >= pixels.size()) return Color(0, 0, 0, 0);
+    return Color(Color32(pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]));
 }
 
 template <typename P>
@@ -136,9 +139,10 @@ void WorldRaster::Fill(const ScreenPoint (&s)[3], const WorldVertex* const (&v)[
             const float nearness = orthographic_ ? -(b0 * s[0].z + b1 * s[1].z + b2 * s[2].z) : sum;
             const float k0 = q0 / sum, k1 = q1 / sum, k2 = q2 / sum;
             Color color = v[0]->color * k0 + v[1]->color * k1 + v[2]->color * k2;
-            if (texture.texture) {
+            if (texture.texture || texture.fragment) {
                 const Vector2 uv = v[0]->uv * k0 + v[1]->uv * k1 + v[2]->uv * k2;
-                color = color * SampleRepeat(texture, uv);
+                if (texture.texture) color = color * SampleRepeat(texture, uv);
+                if (texture.fragment) color = (*texture.fragment)(color, uv);
             }
             Plot(x, y, nearness, color, depthWrite);
         }

@@ -11,6 +11,7 @@
 #include "platform/core/Rect.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
+#include "platform/render/WorldShaders.h"
 
 namespace slg::platform {
 
@@ -25,11 +26,14 @@ struct WorldVertex {
     Vector2 uv;
 };
 
-// How a triangle is textured: none draws the vertex colours alone. Coordinates wrap (repeat).
+// How a triangle is textured: none draws the vertex colours alone. Coordinates wrap (repeat). The
+// texture is sampled as last applied (Texture2D::Apply), as a GPU would see it. A fragment program,
+// when given, turns each pixel's colour and texture coordinate into the colour drawn.
 struct WorldTexture {
     const Texture2D* texture = nullptr;
     Vector2 offset{0, 0};
     Vector2 scale{1, 1};
+    const WorldFragment* fragment = nullptr;
 };
 
 class WorldRaster {

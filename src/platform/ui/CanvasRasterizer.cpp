@@ -25,7 +25,7 @@ namespace {
 struct RasterState {
     bool everyFrame = false;
     int afterRender = 0;
-    int endCamera = 0;
+    int cameraDrawer = 0;
 };
 
 RasterState& State() {
@@ -124,13 +124,18 @@ void DrawGroups(const std::vector<Canvas*>& groups, RenderTexture& target, const
 
 void EnsureHooks() {
     auto& s = State();
-    if (s.afterRender != 0) return;
-    s.afterRender = RenderLoop::AddAfterRender([] {
-        if (State().everyFrame) CanvasRasterizer::DrawOverlays(*Display::colorBuffer());
-    });
-    s.endCamera = RenderPipeline::AddEndCameraRendering([](Camera& camera) {
-        if (State().everyFrame) CanvasRasterizer::DrawCameraCanvases(camera);
-    });
+    if (s.afterRender == 0)
+        s.afterRender = RenderLoop::AddAfterRender([] {
+            if (State().everyFrame) CanvasRasterizer::DrawOverlays(*Display::colorBuffer());
+        });
+    // Camera canvases draw with the transparent objects, so a pass after them (a captured backdrop)
+    // sees the UI of that camera, and one for which the render draws its picture sees it every time.
+    if (s.cameraDrawer == 0)
+        s.cameraDrawer = RenderPipeline::AddCameraDrawer(RenderPassEvent::BeforeRenderingTransparents,
+                                                         [](Camera& camera, bool requested) {
+                                                             if (State().everyFrame || requested)
+                                                                 CanvasRasterizer::DrawCameraCanvases(camera);
+                                                         });
 }
 
 }  // namespace
@@ -138,6 +143,10 @@ void EnsureHooks() {
 void CanvasRasterizer::SetDrawEveryFrame(bool draw) {
     State().everyFrame = draw;
     if (draw) EnsureHooks();
+}
+
+void CanvasRasterizer::InstallCameraDrawer() {
+    EnsureHooks();
 }
 
 bool CanvasRasterizer::drawEveryFrame() {

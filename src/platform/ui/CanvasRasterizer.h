@@ -27,6 +27,9 @@ class CanvasRasterizer {
     // Draws after every frame's camera renders while on.
     static void SetDrawEveryFrame(bool draw);
     static bool drawEveryFrame();
+    // Joins the render pipeline, so camera renders whose passes read the camera colour draw the
+    // camera's canvases even while nothing draws every frame (the UI's registration calls it).
+    static void InstallCameraDrawer();
 
     // Every enabled overlay canvas onto `screen`, in drawing order.
     static void DrawOverlays(RenderTexture& screen);

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasRasterizer.h"
 #include "platform/ui/CanvasRenderer.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Dropdown.h"
@@ -52,6 +53,7 @@ void RegisterUi() {
     RegisterRender();
     RegisterPhysics();
     RegisterSnapshot();
+    CanvasRasterizer::InstallCameraDrawer();
     Button::Reflection::Register();
     Canvas::Reflection::Register();
     CanvasGroup::Reflection::Register();
