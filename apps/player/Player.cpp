@@ -89,7 +89,9 @@ bool Player::Configure() {
         StartScene::EnsureRegistered();
         if (options_.demo) {
             demo_ = std::make_unique<DemoRun>(BuildFolder());
-            demo_->Start();
+            demo_->SetExpectation(options_.demoExpect);
+            demo_->Start(options_.packagedFolder.value_or(demo_->PackagedFolder()));
+            if (!options_.secondsGiven) options_.seconds = kDemoSeconds;
         }
     } catch (const std::exception& e) {
         Fail(e.what());
@@ -181,11 +183,17 @@ int Player::Run() {
     if (!WriteAudioCapture() && status == kExitOk) status = kExitLoadFailure;
     Engine::Shutdown();
     FinishClosingConnection();
-    if (demo_) {
-        demo_->PrintSummary(std::cout, Clock::Current().RealSeconds() - start, frames);
-        demo_->Stop();
-    }
+    if (demo_) status = FinishDemo(status, Clock::Current().RealSeconds() - start, frames);
     return status == kExitOk ? Application::ExitCode() : status;
+}
+
+int Player::FinishDemo(int status, double seconds, long frames) {
+    demo_->PrintSummary(std::cout, seconds, frames);
+    demo_->Stop();
+    const std::optional<std::string> missed = demo_->FirstMissedMilestone();
+    if (!missed || status != kExitOk) return status;
+    Fail(fmt::format("the demo ended before reaching \"{}\"", *missed));
+    return kExitDemoShort;
 }
 
 void Player::FinishClosingConnection() {

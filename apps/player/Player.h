@@ -22,6 +22,10 @@ class Player {
     static constexpr int kExitScriptError = 3;
     // Another player runs on the same data folder.
     static constexpr int kExitDataFolderInUse = 4;
+    // A demo run that ended before a milestone it expects.
+    static constexpr int kExitDemoShort = 5;
+    // How long a demo run plays without --seconds: time to update, log in and see heartbeats.
+    static constexpr double kDemoSeconds = 20.0;
 
     static constexpr const char* kStartScene = "StartScene";
 
@@ -53,6 +57,8 @@ class Player {
     void StartAudioCapture() const;
     bool WriteAudioCapture() const;
     void FinishClosingConnection();
+    // The demo's summary, and kExitDemoShort (naming the milestone) when the run fell short.
+    int FinishDemo(int status, double seconds, long frames);
     int RunLuaFile();
     void Pace(double frameStart) const;
 

@@ -62,7 +62,7 @@ void LuaHelp::Upload(const std::string& tag, const std::string& msg) {
                 CallSDKEx(point);
                 break;
             case RuntimePlatform::IPhonePlayer:
-                platform::NativeSdk::IosUpload(point);
+                SDKInterface::IosUpload(point);
                 break;
             case RuntimePlatform::Desktop:
                 // No SDK takes tracking points here; the log keeps them so a desktop run shows the

@@ -14,6 +14,7 @@
 #include "shell/HUD.h"
 #include "shell/PersistentLayer.h"
 #include "shell/layers/CanvasLayersRegistration.h"
+#include "startup/IosHelper.h"
 #include "startup/SDKInterface.h"
 #include "ui/WidgetSound.h"
 #include "worldmap/WorldmapRegistration.h"
@@ -38,9 +39,18 @@ void RegisterHUD();
 void RegisterPersistentLayer();
 void RegisterCleanScene();
 void RegisterSDKHelp();
+void RegisterIosHelper();
+void RegisterResCheck();
+void RegisterWorldInit();
+void RegisterIntroduce();
 void RegisterStartScene();
 
 namespace {
+
+// iOS tracking points leave through the iOS bridge's own uploads.
+void InstallIosBridgeHooks() {
+    SDKInterface::iosUpload = [](const std::string& point) { IosHelper::Upload(point); };
+}
 
 // The calls the tiers below make upward: the SDK's messages, the Lua environment's milestones, the game
 // connection's events and the updater's packaged-resources check reach the screens through these.
@@ -70,6 +80,7 @@ void InstallHooks() {
         if (pool) pool->PlayEffect(name, loop);
         return pool != nullptr;
     });
+    InstallIosBridgeHooks();
 }
 
 }  // namespace
@@ -102,6 +113,10 @@ void RegisterControllers() {
     RegisterPersistentLayer();
     RegisterCleanScene();
     RegisterSDKHelp();
+    RegisterIosHelper();
+    RegisterResCheck();
+    RegisterWorldInit();
+    RegisterIntroduce();
     RegisterStartScene();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/runtime/Screen.h"
 #include "platform/sdk/NativeSdk.h"
 #include "shell/HUD.h"
+#include "startup/IosHelper.h"
 #include "startup/LD.h"
 #include "startup/Para.h"
 #include "startup/SDKData.h"
@@ -122,6 +123,7 @@ void StartupWorld::ResetProcessValues() {
     Para::ResetForTests();
     SDKData::ResetForTests();
     LuaHelp::ResetForTests();
+    IosHelper::ResetForTests();
     HUD::ResetForTests();
     LD::ResetForTests();
 }

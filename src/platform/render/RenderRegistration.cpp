@@ -17,6 +17,7 @@
 #include "platform/render/ShaderPrograms.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/VideoPlayer.h"
 #include "platform/render/WorldRenderer.h"
 #include "platform/render/WorldShaders.h"
 
@@ -45,6 +46,7 @@ void RegisterRender() {
     RegisterDebug();
     RegisterWorldRenderer();
     RegisterWorldShaders();
+    RegisterVideoPlayer();
 }
 
 }  // namespace slg::platform
