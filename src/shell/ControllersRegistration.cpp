@@ -44,6 +44,7 @@ void RegisterResCheck();
 void RegisterWorldInit();
 void RegisterIntroduce();
 void RegisterStartScene();
+void RegisterOutLog();
 
 namespace {
 
@@ -118,6 +119,7 @@ void RegisterControllers() {
     RegisterWorldInit();
     RegisterIntroduce();
     RegisterStartScene();
+    RegisterOutLog();
 }
 
 }  // namespace slg

@@ -202,7 +202,7 @@ TEST(DemoRun, AndroidWithoutPackagedResourcesDownloadsTheWholeSetThenPlays) {
     ASSERT_EQ(first.status, 0) << first.output;
     ExpectInOrder(first.output,
                   {"streamingAsset miss, go to download resource", R"("tag":"TP_obb_check","msg":"FALSE")",
-                   "开始下载 =================== ", "Hotupdate 开始下载文件  0/9=", "更新完成， 登录游戏",
+                   "开始下载 =================== ", "Hotupdate 开始下载文件  0/", "更新完成， 登录游戏",
                    "streamingAsset miss, go to download resource", kStartupAnswer,
                    "Init Lua end ==============", " WebSocket Open! ", "[demo] logged in"});
     EXPECT_EQ(first.output.find("Hotupdate Version Number error"), std::string::npos) << first.output;

@@ -19,6 +19,7 @@
 #include "shell/HUD.h"
 #include "startup/IosHelper.h"
 #include "startup/LD.h"
+#include "startup/OutLog.h"
 #include "startup/Para.h"
 #include "startup/SDKData.h"
 #include "startup/StartScene.h"
@@ -126,6 +127,7 @@ void StartupWorld::ResetProcessValues() {
     IosHelper::ResetForTests();
     HUD::ResetForTests();
     LD::ResetForTests();
+    OutLog::ResetForTests();
 }
 
 }  // namespace slg::test

@@ -3,6 +3,7 @@
 
 #include "platform/assets/AssetsRegistration.h"
 #include "platform/render/AnimationCurve.h"
+#include "platform/render/AnimationState.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Debug.h"
 #include "platform/render/Graphics.h"
@@ -41,6 +42,7 @@ void RegisterRender() {
     SpriteRenderer::Reflection::Register();
     RegisterKeyframe();
     RegisterAnimationCurve();
+    RegisterAnimationState();
     RegisterTextMesh();
     RegisterMaterialPropertyBlock();
     RegisterDebug();
