@@ -1,5 +1,5 @@
 // Benchmark: a bound method call and a bound field read from Lua, through the registry-fed binding,
-// against a hand-written lua_CFunction doing the same work on the same object.
+// against the usual hand binding of the same object.
 #include "RatioReporter.h"
 
 #include "platform/base/Log.h"
@@ -32,38 +32,73 @@ const slg::bench::BenchClassRegistration registerBenchCounter([] {
         .Method("Add", &BenchCounter::Add);
 });
 
-// --- the plain reference: a userdata holding the pointer, a metatable of raw C functions ---------
-const char* const kRawMeta = "BenchRawCounter";
-
-BenchCounter* RawSelf(lua_State* L) {
-    return *static_cast<BenchCounter**>(luaL_checkudata(L, 1, kRawMeta));
-}
+// --- the plain reference: the usual hand binding --------------------------------------------------
+// Methods: the metatable's __index is the method table itself, so a method look-up is one table read
+// in the VM, and each method checks its self with luaL_checkudata. Fields: a C __index that checks
+// the userdata and compares the name, the usual hand-written getter.
+const char* const kRawMethodsMeta = "BenchRawCounter";
+const char* const kRawFieldsMeta = "BenchRawCounterFields";
 
 int RawAdd(lua_State* L) {
-    BenchCounter* self = RawSelf(L);
+    BenchCounter* self = *static_cast<BenchCounter**>(luaL_checkudata(L, 1, kRawMethodsMeta));
     auto a = static_cast<int>(luaL_checkinteger(L, 2));
     auto b = static_cast<int>(luaL_checkinteger(L, 3));
     lua_pushinteger(L, self->Add(a, b));
     return 1;
 }
 
-int RawIndex(lua_State* L) {
-    BenchCounter* self = RawSelf(L);
+int RawFieldIndex(lua_State* L) {
+    BenchCounter* self = *static_cast<BenchCounter**>(luaL_checkudata(L, 1, kRawFieldsMeta));
     const char* key = luaL_checkstring(L, 2);
     if (std::strcmp(key, "value") == 0) {
         lua_pushinteger(L, self->value);
-    } else if (std::strcmp(key, "Add") == 0) {
-        lua_pushcfunction(L, RawAdd);
     } else {
         lua_pushnil(L);
     }
     return 1;
 }
 
-void PushRawCounter(lua_State* L, BenchCounter* counter) {
+// For the record, not a reference: the same hand binding with a C __index finding the method in
+// the method table. A binding that serves fields from the same metatable pays this metamethod call
+// on every method look-up, whatever the method does.
+const char* const kRawCIndexMeta = "BenchRawCounterCIndex";
+
+int RawCIndex(lua_State* L) {
+    lua_pushvalue(L, 2);
+    lua_rawget(L, lua_upvalueindex(1));
+    return 1;
+}
+
+int RawAddThroughCIndex(lua_State* L) {
+    BenchCounter* self = *static_cast<BenchCounter**>(luaL_checkudata(L, 1, kRawCIndexMeta));
+    auto a = static_cast<int>(luaL_checkinteger(L, 2));
+    auto b = static_cast<int>(luaL_checkinteger(L, 3));
+    lua_pushinteger(L, self->Add(a, b));
+    return 1;
+}
+
+void PushRawCIndexCounter(lua_State* L, BenchCounter* counter) {
     *static_cast<BenchCounter**>(lua_newuserdatauv(L, sizeof(BenchCounter*), 0)) = counter;
-    if (luaL_newmetatable(L, kRawMeta)) {
-        lua_pushcfunction(L, RawIndex);
+    if (luaL_newmetatable(L, kRawCIndexMeta)) {
+        lua_createtable(L, 0, 1);
+        lua_pushcfunction(L, RawAddThroughCIndex);
+        lua_setfield(L, -2, "Add");
+        lua_pushcclosure(L, RawCIndex, 1);
+        lua_setfield(L, -2, "__index");
+    }
+    lua_setmetatable(L, -2);
+}
+
+void PushRawCounter(lua_State* L, BenchCounter* counter, const char* meta) {
+    *static_cast<BenchCounter**>(lua_newuserdatauv(L, sizeof(BenchCounter*), 0)) = counter;
+    if (luaL_newmetatable(L, meta)) {
+        if (meta == kRawMethodsMeta) {
+            lua_createtable(L, 0, 1);
+            lua_pushcfunction(L, RawAdd);
+            lua_setfield(L, -2, "Add");
+        } else {
+            lua_pushcfunction(L, RawFieldIndex);
+        }
         lua_setfield(L, -2, "__index");
     }
     lua_setmetatable(L, -2);
@@ -76,12 +111,18 @@ class BindingBench {
         object_ = SceneObject::Create("bench");
         counter_ = object_->AddComponent<BenchCounter>();
         state_.SetGlobal("bound", Value(static_cast<Object*>(counter_)));
-        PushRawCounter(state_.L(), counter_);
+        PushRawCounter(state_.L(), counter_, kRawMethodsMeta);
         lua_setglobal(state_.L(), "raw");
+        PushRawCounter(state_.L(), counter_, kRawFieldsMeta);
+        lua_setglobal(state_.L(), "rawFields");
+        PushRawCIndexCounter(state_.L(), counter_);
+        lua_setglobal(state_.L(), "rawCIndex");
+        Load("callRawCIndex",
+             "local c = rawCIndex; local s = 0; for i = 1, N do s = s + c:Add(i, 1) end; return s");
         Load("callBound", "local c = bound; local s = 0; for i = 1, N do s = s + c:Add(i, 1) end; return s");
         Load("callRaw", "local c = raw; local s = 0; for i = 1, N do s = s + c:Add(i, 1) end; return s");
         Load("readBound", "local c = bound; local s = 0; for i = 1, N do s = s + c.value end; return s");
-        Load("readRaw", "local c = raw; local s = 0; for i = 1, N do s = s + c.value end; return s");
+        Load("readRaw", "local c = rawFields; local s = 0; for i = 1, N do s = s + c.value end; return s");
     }
 
     lua_Integer Run(const char* name) {
@@ -129,10 +170,15 @@ void BM_FieldReadReference(benchmark::State& state) {
     Measure(state, "readRaw");
 }
 
+void BM_MethodCallHandCIndex(benchmark::State& state) {
+    Measure(state, "callRawCIndex");
+}
+
 BENCHMARK(BM_MethodCall);
 BENCHMARK(BM_MethodCallReference);
 BENCHMARK(BM_FieldRead);
 BENCHMARK(BM_FieldReadReference);
+BENCHMARK(BM_MethodCallHandCIndex);
 
 }  // namespace
 }  // namespace slg::platform
@@ -141,7 +187,9 @@ int main(int argc, char** argv) {
     slg::bench::RegisterBenchClasses();
     // Both variants must compute the same sums, or the comparison means nothing.
     auto& bench = slg::platform::Bench();
-    if (bench.Run("callBound") != bench.Run("callRaw") || bench.Run("readBound") != bench.Run("readRaw")) {
+    if (bench.Run("callBound") != bench.Run("callRaw") ||
+        bench.Run("callBound") != bench.Run("callRawCIndex") ||
+        bench.Run("readBound") != bench.Run("readRaw")) {
         std::fprintf(stderr, "the bound and the raw variants disagree\n");
         return 1;
     }

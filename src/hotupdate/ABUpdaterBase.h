@@ -170,8 +170,11 @@ class ABUpdaterBase {
     void CheckDownLoad();
     void GoDownLoad();
     void DownLoadAB(const std::string& strUrl, const std::string& strName);
-    void checkResAfterDownload(const std::string& strPath, const std::string& strName);
-    bool CheckMd5(const std::string& strPath, const std::string& strName);
+    // `streamedMd5` is the digest kept while the bundle was written; without one the file is read.
+    void checkResAfterDownload(const std::string& strPath, const std::string& strName,
+                               const std::optional<std::string>& streamedMd5 = std::nullopt);
+    bool CheckMd5(const std::string& strPath, const std::string& strName,
+                  const std::optional<std::string>& streamedMd5 = std::nullopt);
     // 32 lower-case hex digits of the file's MD5; empty text when there is no such file.
     static std::string GetFileHash(const std::string& filePath);
     void UpdateDownLoad();

@@ -459,8 +459,9 @@ void ABUpdaterBase::OnBundleFinished(HttpRequest& request, HttpResponse* respons
         const std::string path = bundleFile_->Path();
         const std::string name = bundleName_;
         bundleFile_->SyncAndClose();
+        const std::optional<std::string> streamedMd5 = bundleFile_->HexDigest();
         ReleaseBundleRequest(false);
-        checkResAfterDownload(path, name);
+        checkResAfterDownload(path, name, streamedMd5);
         return;
     }
     BundleRequestFailed(request.Url(), request.StateName(), response);
@@ -478,8 +479,9 @@ void ABUpdaterBase::BundleRequestFailed(const std::string& url, const std::strin
 
 // ---------------------------------------------------------------- verification
 
-void ABUpdaterBase::checkResAfterDownload(const std::string& strPath, const std::string& strName) {
-    if (CheckMd5(strPath, strName)) {
+void ABUpdaterBase::checkResAfterDownload(const std::string& strPath, const std::string& strName,
+                                          const std::optional<std::string>& streamedMd5) {
+    if (CheckMd5(strPath, strName, streamedMd5)) {
         try {
             AppendDownloadedList(strName);
         } catch (const std::system_error& error) {
@@ -501,9 +503,11 @@ void ABUpdaterBase::checkResAfterDownload(const std::string& strPath, const std:
     ++iIndex;
 }
 
-bool ABUpdaterBase::CheckMd5(const std::string& strPath, const std::string& strName) {
+bool ABUpdaterBase::CheckMd5(const std::string& strPath, const std::string& strName,
+                             const std::optional<std::string>& streamedMd5) {
     const FileInfo* offered = dicServerList.Find(strName);
-    if (offered != nullptr && GetFileHash(strPath) == offered->md5) return true;
+    if (offered != nullptr && (streamedMd5 ? *streamedMd5 : GetFileHash(strPath)) == offered->md5)
+        return true;
     if (auto length = DurableFile::Length(strPath)) {
         try {
             // Fetched again from byte 0: its bytes count as still to download.

@@ -8,9 +8,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <stdexcept>
 #include <system_error>
 
 namespace slg {
@@ -59,10 +61,12 @@ StagedBundleFile::Placement StagedBundleFile::Place(const platform::HttpResponse
         // The server ignored the range and sends the whole file: appending would duplicate its head.
         placement_ = Placement::Restart;
         discarded_ = stagedLength_;
+        prefixHashed_ = true;  // the dropped bytes are not part of the bundle
         Open(true);
     } else {
         placement_ = Placement::Append;
     }
+    if (placement_ == Placement::Append) HashStagedPrefix();
     return *placement_;
 }
 
@@ -73,7 +77,43 @@ void StagedBundleFile::Open(bool truncate) {
     if (!fd_.IsOpen()) ThrowErrno("cannot open", path_);
 }
 
+void StagedBundleFile::HashStagedPrefix() {
+    if (prefixHashed_) return;
+    prefixHashed_ = true;
+    if (stagedLength_ == 0) return;
+    FileDescriptor staged(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!staged.IsOpen()) {
+        digestUsable_ = false;
+        return;
+    }
+    constexpr size_t kPieceSize = 64 * 1024;
+    std::string piece(kPieceSize, '\0');
+    int64_t left = stagedLength_;
+    while (left > 0) {
+        const size_t want = static_cast<size_t>(std::min<int64_t>(left, kPieceSize));
+        const ssize_t got = ::read(staged.get(), piece.data(), want);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            digestUsable_ = false;  // shorter than noted, or unreadable
+            return;
+        }
+        digest_.Update(std::string_view(piece.data(), static_cast<size_t>(got)));
+        left -= got;
+    }
+}
+
+std::optional<std::string> StagedBundleFile::HexDigest() {
+    if (!hexDigest_) {
+        if (placement_ != Placement::Restart) HashStagedPrefix();
+        hexDigest_ = platform::Md5::ToHex(digest_.Finish());
+    }
+    if (!digestUsable_ || DurableFile::Length(path_).value_or(-1) != Length()) return std::nullopt;
+    return hexDigest_;
+}
+
 void StagedBundleFile::Write(std::string_view fragment) {
+    if (hexDigest_) throw std::logic_error("StagedBundleFile: a write after the digest was taken");
+    HashStagedPrefix();
     if (!fd_.IsOpen()) Open(false);
     const char* data = fragment.data();
     size_t left = fragment.size();
@@ -83,6 +123,8 @@ void StagedBundleFile::Write(std::string_view fragment) {
             if (errno == EINTR) continue;
             ThrowErrno("cannot write", path_);
         }
+        // Only bytes the file took count, so the digest never describes bytes that are not there.
+        digest_.Update(std::string_view(data, static_cast<size_t>(written)));
         data += written;
         left -= static_cast<size_t>(written);
         written_ += written;

@@ -1,8 +1,10 @@
 // StagedBundleFile: the staged file of one bundle request: where the answer's bytes go (appended to a
-// partial download or over it from byte 0) and the writing itself, fragment by fragment.
+// partial download or over it from byte 0), the writing itself, fragment by fragment, and the MD5 of
+// the staged file kept as the bytes go out, so verifying a bundle never reads it back.
 #pragma once
 
 #include "hotupdate/FileDescriptor.h"
+#include "platform/codec/Md5.h"
 
 #include <cstdint>
 #include <optional>
@@ -49,11 +51,19 @@ class StagedBundleFile {
     void SyncAndClose();
     void Close();
 
+    // The hex MD5 of the staged file: the staged prefix (read once, when a download resumes or when
+    // no answer body came) followed by every byte written. None when the file on disk no longer has
+    // the length those bytes make (changed behind our back) or its prefix could not be read; the
+    // caller then reads the file itself. Call it after the last Write.
+    std::optional<std::string> HexDigest();
+
     // Parses "bytes <first>-<last>/<total or *>" and gives <first>; none for any other form.
     static std::optional<int64_t> ContentRangeStart(std::string_view contentRange);
 
   private:
     void Open(bool truncate);
+    // Feeds the bytes staged before this request to the digest, once.
+    void HashStagedPrefix();
 
     std::string path_;
     int64_t stagedLength_ = 0;
@@ -61,6 +71,10 @@ class StagedBundleFile {
     int64_t discarded_ = 0;
     int64_t written_ = 0;
     FileDescriptor fd_;
+    platform::Md5 digest_;
+    bool prefixHashed_ = false;
+    bool digestUsable_ = true;
+    std::optional<std::string> hexDigest_;
 };
 
 }  // namespace slg

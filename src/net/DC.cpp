@@ -218,7 +218,9 @@ void DC::OnError(platform::WebSocket& socket, const std::string& message) {
 // ------------------------------------------------------------------ sending
 
 void DC::WS(std::int32_t api, const Game::CMDMsg& msg) {
-    if (msg.cmd() != kMapInfoCommand) {
+    // The JSON text of the message costs more than the send itself; it is built only for a line that
+    // will be written.
+    if (msg.cmd() != kMapInfoCommand && platform::Log::WillWrite(platform::LogType::Log)) {
         platform::Log::Info(std::string(kSendIndent) + "Go web socket, send object " + MessageJson(msg));
     }
     if (!CheckConnection()) return;

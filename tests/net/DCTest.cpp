@@ -194,6 +194,20 @@ TEST_F(DCTest, MapInfoCommandsAreSentWithoutALogLine) {
     EXPECT_NE(sent[0].find("CMD_PlayerInfo"), std::string::npos);
 }
 
+TEST_F(DCTest, ASendLineTheFilterDropsIsNotWrittenAndTheFrameStillGoes) {
+    ConnectAndWaitOpen();
+    platform::Log::SetFilter(platform::LogType::Warning);
+    DC::WS(131, {platform::Value("quiet")});
+    platform::Log::SetFilter(platform::LogType::Log);
+    DC::WS(131, {platform::Value("heard")});
+    ASSERT_TRUE(WaitForCommands(2));
+    EXPECT_EQ(services_.Game().Commands().at(0).messages, std::vector<std::string>{"quiet"});
+    const auto sent = LinesWith("Go web socket, send object ");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], std::string(39, ' ') +
+                           R"(Go web socket, send object {"Cmd":"CMD_PlayerInfo","Message":["heard"]})");
+}
+
 TEST_F(DCTest, SendingWithoutAnOpenSocketDropsTheFrame) {
     DC::WS(131, {platform::Value("x")});
     EXPECT_FALSE(DC::Instance().CheckConnection());

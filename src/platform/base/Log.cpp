@@ -68,6 +68,13 @@ bool Log::IsAllowed(LogType type) {
     return static_cast<int>(type) <= static_cast<int>(s.filter);
 }
 
+bool Log::WillWrite(LogType type) {
+    if (!IsAllowed(type)) return false;
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.console || (s.file && s.file->good()) || !s.handlers.empty();
+}
+
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
     if (!IsAllowed(type)) return;
     auto& s = State();

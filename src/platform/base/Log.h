@@ -52,6 +52,9 @@ class Log {
     static void SetFilter(LogType filter);
     static LogType Filter();
     static bool IsAllowed(LogType type);
+    // A message of this type would pass the filter and reach a sink or a subscriber: callers whose
+    // message is costly to build ask first.
+    static bool WillWrite(LogType type);
 
     // Master switch of the logger (the engine's logEnabled).
     static void SetEnabled(bool enabled);

@@ -35,6 +35,16 @@ LuaMethodSet& LuaClassBinding::AddMethodSet(std::string name, std::vector<const 
             if (hint != LuaReadHint::Data) set.hints[i] = hint;
         }
     }
+    set.scalarByArity.assign(kMaxScalarArguments + 1, -1);
+    for (size_t count = 0; count <= kMaxScalarArguments; ++count) {
+        int sameArity = 0, only = -1;
+        for (size_t i = 0; i < set.candidates.size(); ++i) {
+            if (set.candidates[i]->parameters.size() != count) continue;
+            if (++sameArity == 1) only = static_cast<int>(i);
+        }
+        if (sameArity == 1 && set.candidates[static_cast<size_t>(only)]->invokeScalar)
+            set.scalarByArity[count] = only;
+    }
     return set;
 }
 

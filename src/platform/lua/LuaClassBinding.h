@@ -41,10 +41,18 @@ struct LuaMethodSet {
     std::vector<LuaReadHint> hints;
     // Per candidate: nothing to hand back to Lua.
     std::vector<bool> returnsVoid;
+    // Per argument count: the candidate to call without Values, or -1. Only a lone candidate of
+    // that count qualifies, the one Choose takes without scoring, so overloads resolve as before.
+    std::vector<int> scalarByArity;
 
     // The index of the best overload for the arguments (same rules as ClassInfo::ResolveOverload; a
     // lone candidate of the right arity is taken without scoring); throws ReflectError when none fits.
     size_t Choose(std::span<const Value> arguments) const;
+    // The candidate to call without Values for `count` arguments, or nullptr.
+    const MethodInfo* ScalarCandidate(size_t count) const {
+        if (count >= scalarByArity.size() || scalarByArity[count] < 0) return nullptr;
+        return candidates[static_cast<size_t>(scalarByArity[count])];
+    }
     LuaReadHint HintAt(size_t position) const {
         return position < hints.size() ? hints[position] : LuaReadHint::Data;
     }

@@ -63,6 +63,26 @@ const ClassInfo& OwnerOf(const LuaMemberSlot& slot) {
     return slot.field ? *slot.field->owner : *slot.property->owner;
 }
 
+int PushScalar(lua_State* L, ScalarKind kind, const Scalar& value) {
+    switch (kind) {
+        case ScalarKind::Integer:
+            lua_pushinteger(L, static_cast<lua_Integer>(value.integer));
+            return 1;
+        case ScalarKind::Number:
+            lua_pushnumber(L, static_cast<lua_Number>(value.number));
+            return 1;
+        case ScalarKind::Boolean:
+            lua_pushboolean(L, value.boolean);
+            return 1;
+        case ScalarKind::Text:
+            lua_pushlstring(L, value.text, value.textSize);
+            return 1;
+        case ScalarKind::None:
+            break;
+    }
+    return 0;
+}
+
 // Pushes the member's value; throws on failure (callers run it guarded).
 void ReadMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSlot& slot) {
     LuaBox* box = LuaClassBinder::IndexedBox(L, binding);
@@ -70,6 +90,12 @@ void ReadMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSlo
         throw std::runtime_error(
             fmt::format("{} needs a {} instance", Qualified(binding, slot.name), binding.name()));
     void* self = LuaClassBinder::InstancePointer(box, OwnerOf(slot), slot.name);
+    if (slot.field && slot.field->getScalar) {
+        Scalar value;
+        slot.field->getScalar(self, value);
+        PushScalar(L, slot.field->scalarKind, value);
+        return;
+    }
     if (slot.field) {
         LuaValues::Push(L, slot.field->get(self));
         return;
@@ -299,6 +325,71 @@ void LuaMetamethods::ResolveInstanceMember(lua_State* L, LuaClassBinding& bindin
 
 // ---------------------------------------------------------------- methods
 
+namespace {
+
+// The instance a method runs on; throws when self is of a class outside the method's lineage or
+// an engine object that has been destroyed.
+void* MethodSelf(const LuaMethodSet& set, const MethodInfo& method, LuaBox* self) {
+    if (!self) return nullptr;
+    // A set of this very binding holds only members of its own lineage.
+    if (self->binding != set.binding && !self->binding->IsA(method.owner))
+        throw std::runtime_error(fmt::format("{}.{} needs a {} instance but self is a {}",
+                                             set.binding->name(), set.name, method.owner->name(),
+                                             self->binding->name()));
+    return LuaClassBinder::InstancePointer(self, *method.owner, set.name);
+}
+
+// Reads the arguments as the scalars the method takes. False when one is not plainly of its kind
+// (a float for an integer, a number for a text, nil for a bool, ...): the Value call decides those,
+// with its conversions and its messages.
+bool ReadScalars(lua_State* L, int first, const std::vector<ScalarKind>& kinds, Scalar* out) {
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const int index = first + static_cast<int>(i);
+        switch (kinds[i]) {
+            case ScalarKind::Integer:
+                if (!lua_isinteger(L, index)) return false;
+                out[i].integer = static_cast<std::int64_t>(lua_tointeger(L, index));
+                break;
+            case ScalarKind::Number:
+                if (lua_type(L, index) != LUA_TNUMBER) return false;
+                out[i].number = static_cast<double>(lua_tonumber(L, index));
+                break;
+            case ScalarKind::Boolean:
+                if (lua_type(L, index) != LUA_TBOOLEAN) return false;
+                out[i].boolean = lua_toboolean(L, index) != 0;
+                break;
+            case ScalarKind::Text:
+                if (lua_type(L, index) != LUA_TSTRING) return false;
+                out[i].text = lua_tolstring(L, index, &out[i].textSize);
+                break;
+            case ScalarKind::None:
+                return false;
+        }
+    }
+    return true;
+}
+
+// The call without Values. Answers -1, having done nothing, when the arguments do not suit it.
+int CallWithScalars(lua_State* L, const LuaMethodSet& set, LuaBox* self, int first, size_t count) {
+    const MethodInfo* method = set.ScalarCandidate(count);
+    if (!method) return -1;
+    Scalar arguments[kMaxScalarArguments];
+    if (!ReadScalars(L, first, method->scalarParameters, arguments)) return -1;
+    return RunGuarded(L, [&]() -> int {
+        void* instance = MethodSelf(set, *method, self);
+        Scalar result;
+        bool called = false;
+        try {
+            called = method->invokeScalar(instance, arguments, result);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(fmt::format("{}: {}", Qualified(*set.binding, set.name), e.what()));
+        }
+        return called ? PushScalar(L, method->scalarResult, result) : -1;
+    });
+}
+
+}  // namespace
+
 int LuaMetamethods::CallMethodSet(lua_State* L) {
     const auto& set = *static_cast<const LuaMethodSet*>(lua_touserdata(L, lua_upvalueindex(1)));
     const int first = set.isStatic ? 1 : 2;
@@ -310,22 +401,15 @@ int LuaMetamethods::CallMethodSet(lua_State* L) {
             return luaL_error(L, "%s.%s needs a %s instance as self (call it with ':')",
                               set.binding->name().c_str(), set.name.c_str(), set.binding->name().c_str());
     }
+    const size_t count = top >= first ? static_cast<size_t>(top - first + 1) : 0;
+    if (const int pushed = CallWithScalars(L, set, self, first, count); pushed >= 0) return pushed;
     return RunGuarded(L, [&]() -> int {
-        const size_t count = top >= first ? static_cast<size_t>(top - first + 1) : 0;
         CallArguments arguments(count);
         for (size_t i = 0; i < count; ++i)
             arguments.Append(LuaValues::Read(L, first + static_cast<int>(i), set.HintAt(i)));
         const size_t chosen = set.Choose(arguments.span());
         const MethodInfo& method = *set.candidates[chosen];
-        void* instance = nullptr;
-        if (self) {
-            // A set of this very binding holds only members of its own lineage.
-            if (self->binding != set.binding && !self->binding->IsA(method.owner))
-                throw std::runtime_error(fmt::format("{}.{} needs a {} instance but self is a {}",
-                                                     set.binding->name(), set.name, method.owner->name(),
-                                                     self->binding->name()));
-            instance = LuaClassBinder::InstancePointer(self, *method.owner, set.name);
-        }
+        void* instance = MethodSelf(set, method, self);
         Value result;
         try {
             result = method.invoke(instance, arguments.span());

@@ -50,6 +50,13 @@ class ClassBuilder {
         field.type = reflect_detail::TypeRefOf<M>();
         field.serialized = serialized;
         field.get = [member](void* self) -> Value { return ToValue(static_cast<T*>(self)->*member); };
+        if constexpr (std::is_arithmetic_v<M>) {
+            field.scalarKind = reflect_detail::ScalarResultKind<M>();
+            field.getScalar = [member](void* self, Scalar& out) {
+                reflect_detail::StoreScalarResult<M>([&]() -> M { return static_cast<T*>(self)->*member; },
+                                                     out);
+            };
+        }
         if constexpr (!std::is_const_v<M>) {
             field.set = [member](void* self, const Value& v) {
                 static_cast<T*>(self)->*member = FromValue<M>(v);

@@ -198,6 +198,135 @@ inline void CheckArgumentCount(size_t expected, size_t actual) {
         throw ReflectError(fmt::format("expected {} arguments, got {}", expected, actual));
 }
 
+// --- calls without Values ---------------------------------------------------------------------------
+template <typename A>
+constexpr ScalarKind ScalarParameterKind() {
+    using D = std::remove_cvref_t<A>;
+    // A non-const reference would have to be written back; those calls keep the Value way.
+    if constexpr (std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>) {
+        return ScalarKind::None;
+    } else if constexpr (std::is_same_v<D, bool>) {
+        return ScalarKind::Boolean;
+    } else if constexpr (std::is_integral_v<D>) {
+        return ScalarKind::Integer;
+    } else if constexpr (std::is_floating_point_v<D>) {
+        return ScalarKind::Number;
+    } else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view> ||
+                         std::is_same_v<D, const char*>) {
+        return ScalarKind::Text;
+    } else {
+        return ScalarKind::None;
+    }
+}
+
+template <typename R>
+constexpr bool IsScalarResult() {
+    using D = std::remove_cvref_t<R>;
+    if constexpr (std::is_void_v<R>) return true;
+    return std::is_arithmetic_v<D> && !(std::is_reference_v<R> && EngineObject<D>);
+}
+
+template <typename R>
+constexpr ScalarKind ScalarResultKind() {
+    using D = std::remove_cvref_t<R>;
+    if constexpr (std::is_void_v<R>) {
+        return ScalarKind::None;
+    } else if constexpr (std::is_same_v<D, bool>) {
+        return ScalarKind::Boolean;
+    } else if constexpr (std::is_integral_v<D>) {
+        return ScalarKind::Integer;
+    } else {
+        return ScalarKind::Number;
+    }
+}
+
+template <typename A>
+bool ScalarFits(const Scalar& argument) {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (std::is_integral_v<D> && !std::is_same_v<D, bool>)
+        return ValueTraits<D>::InRange(argument.integer);
+    return true;
+}
+
+template <typename A>
+decltype(auto) ScalarArgument(const Scalar& argument) {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<D, bool>) {
+        return argument.boolean;
+    } else if constexpr (std::is_integral_v<D>) {
+        return static_cast<D>(argument.integer);
+    } else if constexpr (std::is_floating_point_v<D>) {
+        return static_cast<D>(argument.number);
+    } else if constexpr (std::is_same_v<D, std::string_view>) {
+        return std::string_view(argument.text, argument.textSize);
+    } else if constexpr (std::is_same_v<D, const char*>) {
+        return argument.text;
+    } else {
+        return std::string(argument.text, argument.textSize);
+    }
+}
+
+template <typename R, typename Call>
+void StoreScalarResult(Call&& call, Scalar& result) {
+    using D = std::remove_cvref_t<R>;
+    if constexpr (std::is_void_v<R>) {
+        call();
+    } else if constexpr (std::is_same_v<D, bool>) {
+        result.boolean = call();
+    } else if constexpr (std::is_integral_v<D> && std::is_unsigned_v<D> && sizeof(D) >= sizeof(int64_t)) {
+        // Same rule, and same words, as the Value conversion.
+        result.integer = ValueTraits<D>::ToValue(call()).AsInt();
+    } else if constexpr (std::is_integral_v<D>) {
+        result.integer = static_cast<int64_t>(call());
+    } else {
+        result.number = static_cast<double>(call());
+    }
+}
+
+template <typename Tuple>
+struct ScalarParameters;
+template <typename... A>
+struct ScalarParameters<std::tuple<A...>> {
+    static constexpr bool supported =
+        sizeof...(A) <= kMaxScalarArguments && ((ScalarParameterKind<A>() != ScalarKind::None) && ...);
+    static std::vector<ScalarKind> Kinds() { return {ScalarParameterKind<A>()...}; }
+    static bool Fit(const Scalar* arguments) {
+        size_t i = 0;
+        (void)arguments;
+        return (ScalarFits<A>(arguments[i++]) && ...);
+    }
+    template <typename Fn, size_t... I>
+    static decltype(auto) Apply(Fn&& fn, const Scalar* arguments, std::index_sequence<I...>) {
+        (void)arguments;
+        return fn(ScalarArgument<A>(arguments[I])...);
+    }
+    template <typename Fn>
+    static decltype(auto) Apply(Fn&& fn, const Scalar* arguments) {
+        return Apply(std::forward<Fn>(fn), arguments, std::index_sequence_for<A...>{});
+    }
+};
+
+// Fills the scalar call of `info` when the signature allows one; `call(self, arguments...)` does the
+// work, exactly as the Value call would.
+template <typename R, typename Args, typename Call>
+void AddScalarCall(MethodInfo& info, Call call) {
+    if constexpr (ScalarParameters<Args>::supported && IsScalarResult<R>()) {
+        info.scalarParameters = ScalarParameters<Args>::Kinds();
+        info.scalarResult = ScalarResultKind<R>();
+        info.invokeScalar = [call](void* self, const Scalar* arguments, Scalar& result) -> bool {
+            if (!ScalarParameters<Args>::Fit(arguments)) return false;
+            StoreScalarResult<R>(
+                [&]() -> R {
+                    return ScalarParameters<Args>::Apply(
+                        [&](auto&&... a) -> R { return call(self, std::forward<decltype(a)>(a)...); },
+                        arguments);
+                },
+                result);
+            return true;
+        };
+    }
+}
+
 // An instance member: member function pointer of T (or a base), or a callable taking T first.
 template <typename T, typename F>
 MethodInfo MakeInstanceMethod(std::string name, F f) {
@@ -218,6 +347,9 @@ MethodInfo MakeInstanceMethod(std::string name, F f) {
                 },
                 args, std::make_index_sequence<ParameterList<Args>::count>{});
         };
+        AddScalarCall<R, Args>(info, [f](void* self, auto&&... a) -> R {
+            return (static_cast<T*>(self)->*f)(std::forward<decltype(a)>(a)...);
+        });
     } else {
         using All = typename Sig::Args;
         using Self = typename TailOf<All>::Head;
@@ -237,6 +369,13 @@ MethodInfo MakeInstanceMethod(std::string name, F f) {
                 },
                 args, std::make_index_sequence<ParameterList<Args>::count>{});
         };
+        AddScalarCall<R, Args>(info, [f](void* self, auto&&... a) -> R {
+            T* object = static_cast<T*>(self);
+            if constexpr (std::is_pointer_v<Self>)
+                return f(object, std::forward<decltype(a)>(a)...);
+            else
+                return f(*object, std::forward<decltype(a)>(a)...);
+        });
     }
     return info;
 }
@@ -260,6 +399,7 @@ MethodInfo MakeStaticMethod(std::string name, F f) {
             },
             args, std::make_index_sequence<ParameterList<Args>::count>{});
     };
+    AddScalarCall<R, Args>(info, [f](void*, auto&&... a) -> R { return f(std::forward<decltype(a)>(a)...); });
     return info;
 }
 

@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/reflect/ScalarCall.h"
 #include "platform/reflect/Value.h"
 
 namespace slg::platform {
@@ -28,6 +29,9 @@ struct FieldInfo {
     const ClassInfo* owner = nullptr;
     std::function<Value(void* self)> get;
     std::function<void(void* self, const Value& value)> set;
+    // The same read without a Value, present for fields of integer, floating point or bool type.
+    std::function<void(void* self, Scalar& out)> getScalar;
+    ScalarKind scalarKind = ScalarKind::None;
     // Copied by Instantiate and written by templates.
     bool serialized = true;
 };
@@ -50,6 +54,12 @@ struct MethodInfo {
     const ClassInfo* owner = nullptr;
     bool isStatic = false;
     std::function<Value(void* self, std::span<const Value> arguments)> invoke;
+    // The same call without Values, present when every parameter and the result are scalars. It
+    // answers false, calling nothing, when an integer argument does not fit its parameter: the Value
+    // call then reports that as it always does.
+    std::function<bool(void* self, const Scalar* arguments, Scalar& result)> invokeScalar;
+    std::vector<ScalarKind> scalarParameters;
+    ScalarKind scalarResult = ScalarKind::None;
 
     // Sum of the parameters' scores, or kNoMatch (-1) when the count differs or one does not fit.
     int Score(std::span<const Value> arguments) const;

@@ -62,6 +62,17 @@ class ProbeComponent : public ProbeBase {
     std::string Pick(const ProbePoint&) { return "ProbePoint"; }
     void Fail(const std::string& why) { throw std::runtime_error(why); }
     int Twice(int v) { return v * 2; }
+    double Half(double v) { return v / 2; }
+    bool Not(bool v) { return !v; }
+    int64_t Length(std::string_view v) { return static_cast<int64_t>(v.size()); }
+    uint64_t Huge() { return std::numeric_limits<uint64_t>::max(); }
+    int8_t Small(int8_t v) { return v; }
+    void Store(int i, float f, bool b, const std::string& t) {
+        big = i;
+        ratio = f;
+        flag = b;
+        text = t;
+    }
 
     static inline int created = 0;
     static inline std::string label = "start";
@@ -121,6 +132,12 @@ const slg::test::TestClassRegistration registerProbes([] {
                 static_cast<std::string (ProbeComponent::*)(const ProbePoint&)>(&ProbeComponent::Pick))
         .Method("Fail", &ProbeComponent::Fail)
         .Method("Twice", &ProbeComponent::Twice)
+        .Method("Half", &ProbeComponent::Half)
+        .Method("Not", &ProbeComponent::Not)
+        .Method("Length", &ProbeComponent::Length)
+        .Method("Huge", &ProbeComponent::Huge)
+        .Method("Small", &ProbeComponent::Small)
+        .Method("Store", &ProbeComponent::Store)
         .StaticField("created", &ProbeComponent::created)
         .StaticField("label", &ProbeComponent::label)
         .StaticMethod("Echo", &ProbeComponent::Echo)
@@ -181,6 +198,56 @@ TEST_F(LuaBindingTest, OverloadsAreChosenByArgumentCountAndTypes) {
     for (const auto& c : cases) EXPECT_EQ(Eval(c.call).AsString(), c.chosen) << c.call;
     std::string error = ErrorOf("probe:Pick(true)");
     EXPECT_NE(error.find("no overload of ProbeComponent.Pick takes (bool)"), std::string::npos) << error;
+}
+
+// Plain scalar methods take a shorter way than other calls; every argument that is not plainly of
+// its parameter's kind must still convert, or fail, exactly as through Values (the messages below
+// are the Value conversions' own).
+TEST_F(LuaBindingTest, ScalarMethodsConvertAndFailAsEveryOtherCall) {
+    struct Case {
+        const char* expression;
+        const char* result;  // tostring of the result, or empty when it must fail
+        const char* error;   // part of the message when it fails
+    } cases[] = {
+        {"probe:Twice(21)", "42", ""},
+        {"math.type(probe:Twice(21))", "integer", ""},
+        {"probe:Twice(3.0)", "6", ""},
+        {"probe:Twice(2.5)", "", "ProbeComponent.Twice: expected an integer but the value is 2.5"},
+        {"probe:Twice(1 << 40)", "", "ProbeComponent.Twice: 1099511627776 is out of range for int32"},
+        {"probe:Twice('4')", "", "ProbeComponent.Twice: expected int but the value is string"},
+        {"probe:Twice(nil)", "", "ProbeComponent.Twice: expected int but the value is nil"},
+        {"probe:Twice()", "", "no overload of ProbeComponent.Twice takes ()"},
+        {"probe:Small(-128)", "-128", ""},
+        {"probe:Small(128)", "", "ProbeComponent.Small: 128 is out of range for int8"},
+        {"probe:Half(3)", "1.5", ""},
+        {"probe:Half(7.0)", "3.5", ""},
+        {"probe:Half('x')", "", "ProbeComponent.Half: expected number but the value is string"},
+        {"probe:Not(false)", "true", ""},
+        {"probe:Not(nil)", "", "ProbeComponent.Not: expected bool but the value is nil"},
+        {"probe:Not(0)", "", "ProbeComponent.Not: expected bool but the value is int"},
+        {"probe:Length('a\\0b')", "3", ""},
+        {"probe:Length(12)", "", "ProbeComponent.Length: expected string but the value is int"},
+        {"probe:Huge()", "",
+         "ProbeComponent.Huge: 18446744073709551615 does not fit a 64-bit signed integer"},
+        {"select('#', probe:Store(1, 0.25, true, 'x'))", "0", ""},
+        {"ProbeComponent.Twice(ProbePoint(1, 2), 3)", "",
+         "ProbeComponent.Twice needs a ProbeComponent instance but self is a ProbePoint"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        if (*c.result) {
+            EXPECT_EQ(Eval("tostring(" + std::string(c.expression) + ")").AsString(), c.result);
+        } else {
+            const std::string error = ErrorOf("return " + std::string(c.expression));
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_NE(error.find("chunk\"]:1:"), std::string::npos) << error;
+        }
+    }
+    state_->DoString("probe:Store(-5, 0.75, true, 'stored')");
+    EXPECT_EQ(probe_->big, -5);
+    EXPECT_FLOAT_EQ(probe_->ratio, 0.75f);
+    EXPECT_TRUE(probe_->flag);
+    EXPECT_EQ(probe_->text, "stored");
 }
 
 TEST_F(LuaBindingTest, SixtyFourBitIntegersSurviveTheRoundTrip) {

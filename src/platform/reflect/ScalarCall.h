@@ -1,0 +1,29 @@
+// ScalarCall: the arguments and result of a method call whose parameters are all plain scalars
+// (integers, floating point, bool, text) and whose result is one too (or nothing). Such a call needs
+// no Value on either side, which is what makes a script's method call cheap.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace slg::platform {
+
+enum class ScalarKind : unsigned char { None, Integer, Number, Boolean, Text };
+
+// One argument or the result; which member is set follows the declared kind. Text points at bytes
+// the caller keeps alive for the call and ends with a NUL (as script strings do).
+struct Scalar {
+    union {
+        std::int64_t integer;
+        double number;
+        bool boolean;
+    };
+    const char* text = nullptr;
+    std::size_t textSize = 0;
+    Scalar() : integer(0) {}
+};
+
+// The largest parameter count a scalar call takes; longer lists go the Value way.
+inline constexpr std::size_t kMaxScalarArguments = 8;
+
+}  // namespace slg::platform
