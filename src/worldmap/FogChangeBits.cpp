@@ -109,8 +109,34 @@ int32_t FogChangeBits::GrowFromThree(int32_t x, int32_t y, int state) const {
     return size;
 }
 
-void FogChangeBits::RecordColumn(int32_t x, int32_t y0, int32_t rows, const uint64_t* changed,
-                                 const uint64_t* state, std::vector<int32_t>& keys) {
+namespace {
+// Set bits of a word, without relying on a population-count instruction.
+int CountBits(uint64_t word) {
+    word -= (word >> 1) & 0x5555555555555555ull;
+    word = (word & 0x3333333333333333ull) + ((word >> 2) & 0x3333333333333333ull);
+    word = (word + (word >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return static_cast<int>((word * 0x0101010101010101ull) >> 56);
+}
+}  // namespace
+
+void FogChangeBits::RecordBlock(int32_t x0, int32_t y0, int32_t side, const uint64_t* changed,
+                                const uint64_t* state, std::vector<int32_t>& keys) {
+    const auto localWords = static_cast<size_t>((side + 63) / 64);
+    size_t count = 0;
+    for (size_t i = 0; i < localWords * static_cast<size_t>(side); ++i)
+        count += static_cast<size_t>(CountBits(changed[i]));
+    const size_t first = keys.size();
+    keys.resize(first + count);
+    int32_t* out = keys.data() + first;
+    for (int32_t cx = 0; cx < side; ++cx) {
+        const size_t column = static_cast<size_t>(cx) * localWords;
+        out = RecordColumn(x0 + cx, y0, side, changed + column, state + column, out);
+    }
+    recordedKeys_ += count;
+}
+
+int32_t* FogChangeBits::RecordColumn(int32_t x, int32_t y0, int32_t rows, const uint64_t* changed,
+                                     const uint64_t* state, int32_t* keys) {
     const int32_t firstWord = y0 >> 6;
     const int shift = y0 & 63;
     const int32_t words = ((y0 + rows - 1) >> 6) - firstWord + 1;
@@ -121,6 +147,7 @@ void FogChangeBits::RecordColumn(int32_t x, int32_t y0, int32_t rows, const uint
     uint64_t* zero = pending0_.data() + at;
     const auto maskOffset = static_cast<uint32_t>(runMasks_.size());
     runs_.push_back({x, firstWord, words, maskOffset});
+    const int32_t side = side_;
     for (int32_t i = 0; i < words; ++i) {
         // Local words i - 1 and i, shifted to the grid's word boundaries.
         const uint64_t lowChanged = i > 0 && shift ? changed[i - 1] >> (64 - shift) : 0;
@@ -131,10 +158,10 @@ void FogChangeBits::RecordColumn(int32_t x, int32_t y0, int32_t rows, const uint
         one[i] = (one[i] & ~ch) | st;
         zero[i] = (zero[i] & ~ch) | (ch & ~st);
         runMasks_.push_back(ch);
-        recordedKeys_ += static_cast<size_t>(std::popcount(ch));
-        const int32_t rowBase = (firstWord + i) * 64;
-        for (uint64_t m = ch; m; m &= m - 1) keys.push_back(x + (rowBase + std::countr_zero(m)) * side_);
+        const int32_t rowKey = x + (firstWord + i) * 64 * side;
+        for (uint64_t m = ch; m; m &= m - 1) *keys++ = rowKey + std::countr_zero(m) * side;
     }
+    return keys;
 }
 
 void FogChangeBits::Merge(std::vector<FogChangeInfonfo>& squares) {
@@ -159,6 +186,7 @@ void FogChangeBits::MergeWord(int32_t x, int32_t word, uint64_t keys,
     const uint64_t* c1 = Pending(1, x + 2) + word;
     const uint64_t* c0 = Pending(0, x + 2) + word;
     const int32_t rowBase = word * 64;
+    const int32_t side = side_;
     while (true) {
         const uint64_t candidates = keys & (a1[0] | a0[0]);
         if (!candidates) return;
@@ -180,7 +208,7 @@ void FogChangeBits::MergeWord(int32_t x, int32_t word, uint64_t keys,
         const uint64_t ones = a1[0];
         for (uint64_t m = starts; m; m &= m - 1) {
             const int bit = std::countr_zero(m);
-            squares.push_back({x + (rowBase + bit) * side_, static_cast<int32_t>((ones >> bit) & 1),
+            squares.push_back({x + (rowBase + bit) * side, static_cast<int32_t>((ones >> bit) & 1),
                                1 + static_cast<int32_t>((twos >> bit) & 1)});
         }
         const uint64_t columnX = starts | taken, columnX1 = twos | taken;
@@ -197,7 +225,7 @@ void FogChangeBits::MergeWord(int32_t x, int32_t word, uint64_t keys,
         const int32_t y = rowBase + growRow;
         const int state = static_cast<int>((ones >> growRow) & 1);
         const int32_t size = GrowFromThree(x, y, state);
-        squares.push_back({x + y * side_, state, size});
+        squares.push_back({x + y * side, state, size});
         ClearSquare(state, x, y, size);
         keys &= growRow == 63 ? 0 : ~BitsBelow(growRow + 1);
     }

@@ -33,10 +33,11 @@ class FogChangeBits {
     // 1 or 0 for a cell waiting for a square, -1 for one already in a square (requires an entry).
     int32_t Value(int32_t key) const;
 
-    // Records one block column x over rows y0 .. y0 + rows - 1: bit i of `changed` / `state` (words
-    // of 64) is row y0 + i. Changed cells take their new state; their keys are appended in row order.
-    void RecordColumn(int32_t x, int32_t y0, int32_t rows, const uint64_t* changed, const uint64_t* state,
-                      std::vector<int32_t>& keys);
+    // Records a side x side block with corner (x0, y0), column by column: for block column cx,
+    // `changed` and `state` hold (side + 63) / 64 words from cx times that, bit i being row y0 + i.
+    // Changed cells take their new state; their keys are appended column by column, rows rising.
+    void RecordBlock(int32_t x0, int32_t y0, int32_t side, const uint64_t* changed, const uint64_t* state,
+                     std::vector<int32_t>& keys);
 
     // Turns every recorded key, in recording order, into squares appended to `squares`.
     void Merge(std::vector<FogChangeInfonfo>& squares);
@@ -50,7 +51,11 @@ class FogChangeBits {
     };
 
     uint64_t* Pending(int state, int32_t x) { return (state ? pending1_ : pending0_).data() + ColumnAt(x); }
-    std::size_t ColumnAt(int32_t x) const { return static_cast<std::size_t>(x) * static_cast<std::size_t>(wordsPerColumn_); }
+    std::size_t ColumnAt(int32_t x) const {
+        return static_cast<std::size_t>(x) * static_cast<std::size_t>(wordsPerColumn_);
+    }
+    std::int32_t* RecordColumn(std::int32_t x, std::int32_t y0, std::int32_t rows,
+                               const std::uint64_t* changed, const std::uint64_t* state, std::int32_t* keys);
     bool PendingBit(int state, int32_t x, int32_t y) const;
     bool PendingRange(int state, int32_t x, int32_t y, int32_t length) const;
     void ClearSquare(int state, int32_t x, int32_t y, int32_t size);

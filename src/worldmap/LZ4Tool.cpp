@@ -110,16 +110,14 @@ void LZ4Tool::RecordBlockChanges(const std::string& cells, int32_t lineNum, int3
                                  int32_t y0) {
     ReadBlockStates(cells, idxLine);
     const size_t words = (static_cast<size_t>(idxLine) + 63) / 64;
-    blockChanged_.resize(words);
-    const size_t mostKeys = changeIdxs_.size() + static_cast<size_t>(idxLine) * static_cast<size_t>(idxLine);
-    if (changeIdxs_.capacity() < mostKeys)
-        changeIdxs_.reserve(std::max(mostKeys, 2 * changeIdxs_.capacity()));
-    // Column by column (the order the merge depends on), rows rising within a column.
+    blockChanged_.resize(words * static_cast<size_t>(idxLine));
     for (int32_t cx = 0; cx < idxLine; ++cx) {
-        const uint64_t* states = blockStates_.data() + static_cast<size_t>(cx) * words;
-        FindColumnChanges(lineNum, idxLine, x0 + cx, y0, states);
-        changeTemp_.RecordColumn(x0 + cx, y0, idxLine, blockChanged_.data(), states, changeIdxs_);
+        const size_t column = static_cast<size_t>(cx) * words;
+        FindColumnChanges(lineNum, idxLine, x0 + cx, y0, blockStates_.data() + column,
+                          blockChanged_.data() + column);
     }
+    // Column by column (the order the merge depends on), rows rising within a column.
+    changeTemp_.RecordBlock(x0, y0, idxLine, blockChanged_.data(), blockStates_.data(), changeIdxs_);
     if (!allFogInfosPresent_) {
         const size_t side = static_cast<size_t>(lineNum), line = static_cast<size_t>(idxLine);
         for (size_t cy = 0; cy < line; ++cy) {
@@ -180,8 +178,8 @@ void LZ4Tool::ReadBlockStates(const std::string& cells, int32_t idxLine) {
 }
 
 void LZ4Tool::FindColumnChanges(int32_t lineNum, int32_t idxLine, int32_t x, int32_t y0,
-                                const uint64_t* states) {
-    const size_t words = blockChanged_.size();
+                                const uint64_t* states, uint64_t* changed) {
+    const size_t words = (static_cast<size_t>(idxLine) + 63) / 64;
     const int tailRows = idxLine % 64;
     const uint64_t lastWordRows = tailRows ? (uint64_t{1} << tailRows) - 1 : ~uint64_t{0};
     if (uniformBaseline_) {
@@ -189,16 +187,16 @@ void LZ4Tool::FindColumnChanges(int32_t lineNum, int32_t idxLine, int32_t x, int
         const int32_t baseline = *uniformBaseline_;
         for (size_t w = 0; w < words; ++w) {
             const uint64_t rows = w + 1 == words ? lastWordRows : ~uint64_t{0};
-            blockChanged_[w] = baseline == 0 ? states[w] : baseline == 1 ? ~states[w] & rows : rows;
+            changed[w] = baseline == 0 ? states[w] : baseline == 1 ? ~states[w] & rows : rows;
         }
         return;
     }
-    std::fill(blockChanged_.begin(), blockChanged_.end(), 0);
+    std::fill(changed, changed + words, 0);
     const int32_t* baseline =
         fogInfos_.data() + static_cast<size_t>(x) + static_cast<size_t>(y0) * static_cast<size_t>(lineNum);
     for (int32_t cy = 0; cy < idxLine; ++cy, baseline += lineNum) {
         const auto state = static_cast<int32_t>((states[cy / 64] >> (cy % 64)) & 1);
-        blockChanged_[static_cast<size_t>(cy / 64)] |= static_cast<uint64_t>(state != *baseline) << (cy % 64);
+        changed[cy / 64] |= static_cast<uint64_t>(state != *baseline) << (cy % 64);
     }
 }
 

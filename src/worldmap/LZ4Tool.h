@@ -62,8 +62,9 @@ class LZ4Tool {
                             int32_t y0);
     // The block's new states as one row bitset per block column (blockStates_).
     void ReadBlockStates(const std::string& cells, int32_t idxLine);
-    // Which cells of block column cx differ from their baseline (blockChanged_).
-    void FindColumnChanges(int32_t lineNum, int32_t idxLine, int32_t x, int32_t y0, const uint64_t* states);
+    // Which cells of the block column at grid column x differ from their baseline.
+    void FindColumnChanges(int32_t lineNum, int32_t idxLine, int32_t x, int32_t y0, const uint64_t* states,
+                           uint64_t* changed);
 
     std::vector<int32_t> fogInfos_;           // baseline state per cell
     std::vector<uint8_t> fogInfoPresent_;     // whether a cell has a baseline entry
@@ -72,7 +73,7 @@ class LZ4Tool {
     FogChangeBits changeTemp_;                // the change table
     std::vector<int32_t> changeIdxs_;
     std::vector<uint64_t> blockStates_;   // scratch: per block column, the rows whose byte is "1"
-    std::vector<uint64_t> blockChanged_;  // scratch: the changed rows of one block column
+    std::vector<uint64_t> blockChanged_;  // scratch: per block column, the changed rows
     std::vector<FogChangeInfonfo> changeInfos_;
     std::vector<LandInfo> allianceArea_;
     std::vector<uint8_t> alliancePresent_;
