@@ -165,20 +165,25 @@ int32_t* FogChangeBits::RecordColumn(int32_t x, int32_t y0, int32_t rows, const 
 }
 
 void FogChangeBits::Merge(std::vector<FogChangeInfonfo>& squares) {
+    // At most one square per recorded key. The scratch list only grows (and is only then filled), so
+    // the squares are written through a plain pointer and copied out once.
+    if (scratch_.size() < recordedKeys_) scratch_.resize(recordedKeys_);
+    FogChangeInfonfo* const first = scratch_.data();
+    FogChangeInfonfo* out = first;
     for (const Run& run : runs_) {
         const uint64_t* masks = runMasks_.data() + run.maskOffset;
         for (int32_t i = 0; i < run.words; ++i) {
-            if (masks[i]) MergeWord(run.x, run.firstWord + i, masks[i], squares);
+            if (masks[i]) out = MergeWord(run.x, run.firstWord + i, masks[i], out);
         }
     }
+    squares.insert(squares.end(), first, out);
 }
 
 // The listed cells `keys` of one word of column x, lowest row first. Below the first cell whose
 // square reaches three cells, every square is one or two cells: a cell starts a square unless the
 // two-cell square of the row below took it, and it takes two cells when its 2x2 square is all
 // waiting with its state.
-void FogChangeBits::MergeWord(int32_t x, int32_t word, uint64_t keys,
-                              std::vector<FogChangeInfonfo>& squares) {
+FogChangeInfonfo* FogChangeBits::MergeWord(int32_t x, int32_t word, uint64_t keys, FogChangeInfonfo* out) {
     uint64_t* a1 = Pending(1, x) + word;
     uint64_t* a0 = Pending(0, x) + word;
     uint64_t* b1 = Pending(1, x + 1) + word;
@@ -189,7 +194,7 @@ void FogChangeBits::MergeWord(int32_t x, int32_t word, uint64_t keys,
     const int32_t side = side_;
     while (true) {
         const uint64_t candidates = keys & (a1[0] | a0[0]);
-        if (!candidates) return;
+        if (!candidates) return out;
         const uint64_t a1Up = RowsUp1(a1[0], a1[1]), a0Up = RowsUp1(a0[0], a0[1]);
         const uint64_t b1Up = RowsUp1(b1[0], b1[1]), b0Up = RowsUp1(b0[0], b0[1]);
         const uint64_t pair1 = a1[0] & a1Up & b1[0] & b1Up;
@@ -208,8 +213,8 @@ void FogChangeBits::MergeWord(int32_t x, int32_t word, uint64_t keys,
         const uint64_t ones = a1[0];
         for (uint64_t m = starts; m; m &= m - 1) {
             const int bit = std::countr_zero(m);
-            squares.push_back({x + (rowBase + bit) * side, static_cast<int32_t>((ones >> bit) & 1),
-                               1 + static_cast<int32_t>((twos >> bit) & 1)});
+            *out++ = {x + (rowBase + bit) * side, static_cast<int32_t>((ones >> bit) & 1),
+                      1 + static_cast<int32_t>((twos >> bit) & 1)};
         }
         const uint64_t columnX = starts | taken, columnX1 = twos | taken;
         a1[0] &= ~columnX;
@@ -221,11 +226,11 @@ void FogChangeBits::MergeWord(int32_t x, int32_t word, uint64_t keys,
         a0[1] &= ~carried;
         b1[1] &= ~carried;
         b0[1] &= ~carried;
-        if (growRow == 64) return;
+        if (growRow == 64) return out;
         const int32_t y = rowBase + growRow;
         const int state = static_cast<int>((ones >> growRow) & 1);
         const int32_t size = GrowFromThree(x, y, state);
-        squares.push_back({x + y * side, state, size});
+        *out++ = {x + y * side, state, size};
         ClearSquare(state, x, y, size);
         keys &= growRow == 63 ? 0 : ~BitsBelow(growRow + 1);
     }

@@ -60,7 +60,7 @@ class FogChangeBits {
     bool PendingRange(int state, int32_t x, int32_t y, int32_t length) const;
     void ClearSquare(int state, int32_t x, int32_t y, int32_t size);
     int32_t GrowFromThree(int32_t x, int32_t y, int state) const;
-    void MergeWord(int32_t x, int32_t word, uint64_t keys, std::vector<FogChangeInfonfo>& squares);
+    FogChangeInfonfo* MergeWord(int32_t x, int32_t word, uint64_t keys, FogChangeInfonfo* out);
 
     int32_t side_ = 0;
     // Words per column: the side's rows plus at least 64 zero rows, so a look two rows past the last
@@ -72,6 +72,7 @@ class FogChangeBits {
     std::vector<Run> runs_;
     std::vector<uint64_t> runMasks_;
     std::size_t recordedKeys_ = 0;
+    std::vector<FogChangeInfonfo> scratch_;  // the merge's squares before they are appended
 };
 
 }  // namespace slg

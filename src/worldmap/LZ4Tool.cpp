@@ -207,9 +207,6 @@ void LZ4Tool::MergeMapFogChange() {
     if (changeTemp_.side() != scale) {
         throw FogError("MergeMapFogChange: the change table was recorded for another grid side");
     }
-    // At most one square per listed key; reserving it keeps the appends free of reallocation.
-    const size_t most = changeInfos_.size() + changeIdxs_.size();
-    if (changeInfos_.capacity() < most) changeInfos_.reserve(most);
     changeTemp_.Merge(changeInfos_);
 }
 
