@@ -165,18 +165,21 @@ int32_t* FogChangeBits::RecordColumn(int32_t x, int32_t y0, int32_t rows, const 
 }
 
 void FogChangeBits::Merge(std::vector<FogChangeInfonfo>& squares) {
-    // At most one square per recorded key. The scratch list only grows (and is only then filled), so
-    // the squares are written through a plain pointer and copied out once.
-    if (scratch_.size() < recordedKeys_) scratch_.resize(recordedKeys_);
-    FogChangeInfonfo* const first = scratch_.data();
-    FogChangeInfonfo* out = first;
     for (const Run& run : runs_) {
         const uint64_t* masks = runMasks_.data() + run.maskOffset;
+        // At most one square per listed cell of the run: the list grows by that much (a small,
+        // cached fill) and the squares are written through a plain pointer, then it is cut back.
+        size_t most = 0;
+        for (int32_t i = 0; i < run.words; ++i) most += static_cast<size_t>(CountBits(masks[i]));
+        if (most == 0) continue;
+        const size_t first = squares.size();
+        squares.resize(first + most);
+        FogChangeInfonfo* out = squares.data() + first;
         for (int32_t i = 0; i < run.words; ++i) {
             if (masks[i]) out = MergeWord(run.x, run.firstWord + i, masks[i], out);
         }
+        squares.resize(static_cast<size_t>(out - squares.data()));
     }
-    squares.insert(squares.end(), first, out);
 }
 
 // The listed cells `keys` of one word of column x, lowest row first. Below the first cell whose

@@ -72,7 +72,6 @@ class FogChangeBits {
     std::vector<Run> runs_;
     std::vector<uint64_t> runMasks_;
     std::size_t recordedKeys_ = 0;
-    std::vector<FogChangeInfonfo> scratch_;  // the merge's squares before they are appended
 };
 
 }  // namespace slg
