@@ -17,8 +17,15 @@
 #include "devserver/GameHub.h"
 #include "hotupdate/ABUpdater.h"
 #include "net/DC.h"
+#include "platform/base/Application.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+#include "platform/base/MainThreadQueue.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "startup/SDKConfig.h"
+#include "startup/SDKData.h"
+#include "startup/SDKHelp.h"
 #include "startup/StartupSettings.h"
 
 namespace slg {
@@ -46,16 +53,60 @@ std::string ReadTrimmed(const std::filesystem::path& path) {
 
 DemoRun::DemoRun(std::string buildDir) : buildDir_(std::move(buildDir)) {
     milestones_ = {
-        {"start-up answer received", "TP_ifcheckHotResp", "SUC"},
+        {"start-up answer received", "TP_ifcheckHotResp", "SUC", Stage::kLogin},
         {"download started", "Hotupdate 开始下载文件", ""},
         {"update applied", "复制临时文件到Update目录完成", ""},
-        {"Lua initialised", "Init Lua end ==============", ""},
-        {"scripts' start-up finished", "[demo] EndInitLua", ""},
-        {"login scene", "[demo] login scene", ""},
-        {"socket open", " WebSocket Open! ", ""},
-        {"logged in", "[demo] logged in", ""},
-        {"pong", "[demo] pong", ""},
+        {"Lua initialised", "Init Lua end ==============", "", Stage::kLogin},
+        {"scripts' start-up finished", "[demo] EndInitLua", "", Stage::kLogin},
+        {"login scene", "[demo] login scene", "", Stage::kLogin},
+        {"socket open", " WebSocket Open! ", "", Stage::kLogin},
+        {"logged in", "[demo] logged in", "", Stage::kLogin},
+        {"pong", "[demo] pong", "", Stage::kHeartbeat},
     };
+    AddPlatformMilestones();
+}
+
+void DemoRun::AddPlatformMilestones() {
+    if (platform::Application::platform() == platform::RuntimePlatform::IPhonePlayer) {
+        // The iOS bridge checked the Apple login with the platform service and opened the session.
+        milestones_.push_back({"iOS platform login", "CallSDK ", "onCsLoginCb", Stage::kLogin});
+    }
+    if (platform::Application::platform() == platform::RuntimePlatform::Android) {
+        // Only without packaged resources: the whole set downloaded by the resource package check.
+        milestones_.push_back({"resource package downloaded", "更新完成， 登录游戏", ""});
+    }
+}
+
+void DemoRun::KeepLoggingWithoutClientSettings() {
+    auto packaged = SDKData::loadSettingsAsset;
+    SDKData::loadSettingsAsset = [packaged]() -> std::shared_ptr<SDKConfig> {
+        std::shared_ptr<SDKConfig> config = packaged ? packaged() : nullptr;
+        if (config) return config;
+        auto fallback = std::make_shared<SDKConfig>();
+        fallback->OutLog = eLogType::INFO;
+        return fallback;
+    };
+}
+
+void DemoRun::SetExpectation(const std::string& expectation) {
+    if (expectation == "login") {
+        expected_ = Stage::kLogin;
+    } else if (expectation == "heartbeat") {
+        expected_ = Stage::kHeartbeat;
+    } else if (expectation == "none") {
+        expected_ = Stage::kOptional;
+    } else {
+        throw std::invalid_argument("unknown demo expectation \"" + expectation + "\"");
+    }
+}
+
+std::optional<std::string> DemoRun::FirstMissedMilestone() const {
+    std::lock_guard lock(mutex_);
+    for (const auto& milestone : milestones_) {
+        if (milestone.stage == Stage::kOptional || milestone.stage > expected_) continue;
+        if (milestone.at < 0.0) return std::string(milestone.name);
+    }
+    return std::nullopt;
 }
 
 DemoRun::~DemoRun() {
@@ -63,18 +114,31 @@ DemoRun::~DemoRun() {
 }
 
 std::string DemoRun::PackagedFolder() const {
+    switch (platform::Application::platform()) {
+        case platform::RuntimePlatform::Android:
+            return buildDir_ + "/demo/packaged-android";
+        case platform::RuntimePlatform::IPhonePlayer:
+            return buildDir_ + "/demo/packaged-ios";
+        case platform::RuntimePlatform::Desktop:
+            break;
+    }
     return buildDir_ + "/demo/packaged";
 }
 std::string DemoRun::ServerFolder() const {
     return buildDir_ + "/demo/server";
 }
 
-void DemoRun::Start() {
+void DemoRun::Start(const std::string& packagedFolder) {
     namespace fs = std::filesystem;
     if (!fs::is_directory(ServerFolder()) || !fs::is_directory(PackagedFolder())) {
         throw std::runtime_error("the demo content is not packed under " + buildDir_ + "/demo (build first)");
     }
-    packagedVersion_ = ReadTrimmed(fs::path(PackagedFolder()) / "version.txt");
+    if (!fs::is_directory(fs::path(ServerFolder()) / ABUpdaterBase::PlatformFolder())) {
+        throw std::runtime_error("the demo server tree has no " + ABUpdaterBase::PlatformFolder() +
+                                 " folder under " + ServerFolder() + " (build first)");
+    }
+    const fs::path packagedVersion = fs::path(packagedFolder) / "version.txt";
+    packagedVersion_ = fs::is_regular_file(packagedVersion) ? ReadTrimmed(packagedVersion) : "none";
     servedVersion_ = ReadTrimmed(fs::path(ServerFolder()) / ABUpdaterBase::PlatformFolder() / "version.txt");
 
     devserver::DevServerConfig config;
@@ -91,8 +155,10 @@ void DemoRun::Start() {
     settings.production_primary = settings.production_backup = server_->BaseUrl();
     settings.test_a = settings.test_b = server_->BaseUrl();
     settings.customer_service = server_->BaseUrl();
+    settings.platform_primary = settings.platform_backup = server_->BaseUrl();
     StartupSettings::Install(settings);
 
+    KeepLoggingWithoutClientSettings();
     startSeconds_ = platform::Clock::Current().RealSeconds();
     logSubscription_ = platform::Log::Subscribe(
         [this](const std::string& message, const std::string&, platform::LogType) { OnLog(message); });
@@ -115,6 +181,8 @@ void DemoRun::OnLog(const std::string& message) {
         milestone.at = now;
         std::cout << fmt::format("[demo] {:6.2f} s  {}\n", now, milestone.name) << std::flush;
     }
+    SignInOnIos(message);
+    PressResourceDownload(message);
     // Bundle boundaries and the apply refresh the bar too: on loopback a bundle often arrives whole
     // between two frames. These lines come from the main thread, where the updater lives.
     if (message.find("Hotupdate 写入临时文件完成") != std::string::npos) {
@@ -131,6 +199,34 @@ void DemoRun::OnLog(const std::string& message) {
     static const std::regex roundTrip(R"(\[demo\] pong, round trip (-?\d+) ms)");
     std::smatch match;
     if (std::regex_search(message, match, roundTrip)) roundTrips_.push_back(std::stoll(match[1].str()));
+}
+
+void DemoRun::SignInOnIos(const std::string& message) {
+    if (signedIn_ || platform::Application::platform() != platform::RuntimePlatform::IPhonePlayer) return;
+    if (message.find("[demo] login scene") == std::string::npos) return;
+    signedIn_ = true;
+    platform::MainThreadQueue::Main().Post([] {
+        platform::SceneObject* target = platform::SceneObject::Find(SDKHelp::kObjectName);
+        SDKHelp* sdk = target ? target->GetComponent<SDKHelp>() : nullptr;
+        if (sdk == nullptr) {
+            platform::Log::Warning("[demo] no SDKHelp object to sign in with");
+            return;
+        }
+        sdk->SDKCall(R"({"cmd":"onSdkCallCsLogin","cpid":"apple","token":"demo-apple-identity"})");
+    });
+}
+
+void DemoRun::PressResourceDownload(const std::string& message) {
+    if (message.find("streamingAsset miss, go to download resource") == std::string::npos) return;
+    // After the start scene's step that logged this line, the panel is up unless a package was
+    // downloaded before.
+    platform::MainThreadQueue::Main().Post([] {
+        platform::SceneObject* target = platform::SceneObject::Find("Canvas/ResFileCheck/Button");
+        platform::Button* button = target ? target->GetComponent<platform::Button>() : nullptr;
+        if (button == nullptr || !target->activeInHierarchy()) return;
+        std::cout << "[demo] no packaged resources: pressing the download button\n" << std::flush;
+        button->onClick().Invoke();
+    });
 }
 
 void DemoRun::OnFrame() {
@@ -159,8 +255,9 @@ void DemoRun::PrintSummary(std::ostream& out, double seconds, long frames) const
     const std::string installed = ABUpdaterBase::GetCurrentVersion();
     std::lock_guard lock(mutex_);
     out << "\n============================== slg-player demo summary ==============================\n";
-    out << fmt::format("  ran {:.1f} s, {} frames; resources {} (packaged {}, served {})\n", seconds, frames,
-                       installed, packagedVersion_, servedVersion_);
+    out << fmt::format("  platform {}; ran {:.1f} s, {} frames; resources {} (packaged {}, served {})\n",
+                       platform::Application::PlatformName(platform::Application::platform()), seconds,
+                       frames, installed, packagedVersion_, servedVersion_);
     // Passed milestones in the order they were passed, then the ones never reached.
     std::vector<Milestone> ordered = milestones_;
     std::stable_sort(ordered.begin(), ordered.end(), [](const Milestone& a, const Milestone& b) {

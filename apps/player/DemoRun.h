@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,26 +26,50 @@ class DemoRun {
     DemoRun(const DemoRun&) = delete;
     DemoRun& operator=(const DemoRun&) = delete;
 
+    // The packaged resources of the platform the player runs as (demo/packaged for the desktop,
+    // demo/packaged-android, demo/packaged-ios).
     std::string PackagedFolder() const;
     std::string ServerFolder() const;
 
-    // Starts the services and installs start-up settings that name them. Throws std::runtime_error
-    // when the demo has not been packed or the services cannot start.
-    void Start();
+    // Starts the services and installs start-up settings that name them; `packagedFolder` is the
+    // packaged resources the player plays (its version goes into the summary). Throws
+    // std::runtime_error when the demo has not been packed or the services cannot start.
+    void Start(const std::string& packagedFolder);
     // Once per frame: the download progress bar.
     void OnFrame();
     void Stop();
     // The summary of the run: milestones passed, versions, connection and heartbeat figures.
     void PrintSummary(std::ostream& out, double seconds, long frames) const;
 
+    // How far a run must get: "login" (the default: through the game login), "heartbeat" (also a
+    // heartbeat answered) or "none". Throws std::invalid_argument for another name.
+    void SetExpectation(const std::string& expectation);
+    // The first expected milestone the run has not passed, none when it passed them all.
+    std::optional<std::string> FirstMissedMilestone() const;
+
   private:
+    // How far along the run a milestone lies: a run expecting "login" must pass every milestone up to
+    // kLogin, one expecting "heartbeat" also the kHeartbeat ones; kOptional ones are only reported.
+    enum class Stage { kOptional, kLogin, kHeartbeat };
     struct Milestone {
         const char* name;
         const char* fragment;   // a text of the system's own log that marks it
         const char* fragment2;  // and a second text the same line must hold (may be empty)
-        double at = -1.0;       // seconds since the start, -1 until seen
+        Stage stage = Stage::kOptional;
+        double at = -1.0;  // seconds since the start, -1 until seen
     };
+    void AddPlatformMilestones();
+    // The demo reads its milestones from the log. A phone build without client settings (its
+    // packaged resources removed) would lower the log to errors; the demo plays a build whose
+    // settings keep logging on instead, like the packaged demo settings do.
+    static void KeepLoggingWithoutClientSettings();
     void OnLog(const std::string& message);
+    // The platform SDK's part on iOS: once the login scene shows, the player "signs in" with Apple
+    // and the SDK hands the login to the shell to check ("onSdkCallCsLogin").
+    void SignInOnIos(const std::string& message);
+    // The player's part on Android without packaged resources: pressing the download button of the
+    // resource package check panel once the start scene shows it.
+    void PressResourceDownload(const std::string& message);
     void ProgressBar(std::int64_t done, std::int64_t total);
 
     std::string buildDir_;
@@ -54,6 +79,8 @@ class DemoRun {
     std::vector<std::int64_t> roundTrips_;
     std::string packagedVersion_;
     std::string servedVersion_;
+    Stage expected_ = Stage::kLogin;
+    bool signedIn_ = false;
     double startSeconds_ = 0.0;
     int logSubscription_ = -1;
     int lastPercent_ = -1;

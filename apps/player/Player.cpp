@@ -13,6 +13,7 @@
 #include "DemoRun.h"
 #include "luahost/LuaScriptRunner.h"
 #include "net/DC.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/base/Application.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
@@ -88,7 +89,9 @@ bool Player::Configure() {
         StartScene::EnsureRegistered();
         if (options_.demo) {
             demo_ = std::make_unique<DemoRun>(BuildFolder());
-            demo_->Start();
+            demo_->SetExpectation(options_.demoExpect);
+            demo_->Start(options_.packagedFolder.value_or(demo_->PackagedFolder()));
+            if (!options_.secondsGiven) options_.seconds = kDemoSeconds;
         }
     } catch (const std::exception& e) {
         Fail(e.what());
@@ -143,9 +146,27 @@ bool Player::TakeSnapshot() {
     return !snapshotFailed_;
 }
 
+void Player::StartAudioCapture() const {
+    if (options_.audioOutFile) AudioOutput::StartCapture();
+}
+
+bool Player::WriteAudioCapture() const {
+    if (!options_.audioOutFile) return true;
+    try {
+        AudioOutput::WriteCapture(*options_.audioOutFile);
+        Log::InfoF("audio written to {}: {:.2f} s", *options_.audioOutFile,
+                   static_cast<double>(AudioOutput::capturedFrames()) / AudioOutput::sampleRate());
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return false;
+    }
+    return true;
+}
+
 int Player::Run() {
     if (!Configure()) return dataFolderInUse_ ? kExitDataFolderInUse : kExitLoadFailure;
     ScheduleSnapshot();
+    StartAudioCapture();
     if (options_.luaFile) return RunLuaFile();
     try {
         SceneManager::LoadScene(kStartScene);
@@ -159,13 +180,20 @@ int Player::Run() {
     long frames = 0;
     int status = Loop(frames);
     if (!TakeSnapshot() && status == kExitOk) status = kExitLoadFailure;
+    if (!WriteAudioCapture() && status == kExitOk) status = kExitLoadFailure;
     Engine::Shutdown();
     FinishClosingConnection();
-    if (demo_) {
-        demo_->PrintSummary(std::cout, Clock::Current().RealSeconds() - start, frames);
-        demo_->Stop();
-    }
+    if (demo_) status = FinishDemo(status, Clock::Current().RealSeconds() - start, frames);
     return status == kExitOk ? Application::ExitCode() : status;
+}
+
+int Player::FinishDemo(int status, double seconds, long frames) {
+    demo_->PrintSummary(std::cout, seconds, frames);
+    demo_->Stop();
+    const std::optional<std::string> missed = demo_->FirstMissedMilestone();
+    if (!missed || status != kExitOk) return status;
+    Fail(fmt::format("the demo ended before reaching \"{}\"", *missed));
+    return kExitDemoShort;
 }
 
 void Player::FinishClosingConnection() {
@@ -181,7 +209,7 @@ void Player::FinishClosingConnection() {
 
 int Player::RunLuaFile() {
     int status = LuaScriptRunner::RunFile(*options_.luaFile, options_.luaArgs, std::cerr);
-    const bool pictured = TakeSnapshot();
+    const bool pictured = TakeSnapshot() && WriteAudioCapture();
     Engine::Shutdown();
     FinishClosingConnection();
     if (status != LuaScriptRunner::kExitOk) return kExitScriptError;

@@ -22,6 +22,10 @@ class Player {
     static constexpr int kExitScriptError = 3;
     // Another player runs on the same data folder.
     static constexpr int kExitDataFolderInUse = 4;
+    // A demo run that ended before a milestone it expects.
+    static constexpr int kExitDemoShort = 5;
+    // How long a demo run plays without --seconds: time to update, log in and see heartbeats.
+    static constexpr double kDemoSeconds = 20.0;
 
     static constexpr const char* kStartScene = "StartScene";
 
@@ -48,7 +52,13 @@ class Player {
     void ScheduleSnapshot();
     // Takes the snapshot now unless it was taken already; false (reported) when it cannot be written.
     bool TakeSnapshot();
+    // The offline mix: started before the first frame when asked for, written when the run ends; false
+    // (reported) when the file cannot be written.
+    void StartAudioCapture() const;
+    bool WriteAudioCapture() const;
     void FinishClosingConnection();
+    // The demo's summary, and kExitDemoShort (naming the milestone) when the run fell short.
+    int FinishDemo(int status, double seconds, long frames);
     int RunLuaFile();
     void Pace(double frameStart) const;
 

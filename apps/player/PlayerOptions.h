@@ -16,10 +16,14 @@ struct PlayerOptions {
     // 0 means no limit.
     long frames = 0;
     double seconds = 0.0;
+    // Whether --seconds was given; a demo run without it plays long enough to reach its milestones.
+    bool secondsGiven = false;
     // 0 runs frames as fast as possible.
     int fps = 30;
     // Starts the local services in-process with the packed demo resource tree and plays against them.
     bool demo = false;
+    // --expect: how far the demo must get for status 0 ("login", "heartbeat" or "none").
+    std::string demoExpect = "login";
     // --lua FILE [ARGS]: run this Lua file (with these arguments) instead of the start scene.
     std::optional<std::string> luaFile;
     std::vector<std::string> luaArgs;
@@ -27,6 +31,8 @@ struct PlayerOptions {
     // the run, or at --snapshot-at SECONDS of game time when given.
     std::optional<std::string> snapshotFile;
     std::optional<double> snapshotAt;
+    // --audio-out FILE.wav: the offline mix of everything that played during the run, written at its end.
+    std::optional<std::string> audioOutFile;
 };
 
 }  // namespace slg

@@ -26,14 +26,19 @@ int main(int argc, char** argv) {
         app.add_option("--packaged", packaged, "packaged resources folder (default: demo/packaged)");
     app.add_option("--frames", options.frames, "stop after N frames (0: no limit)")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", options.seconds, "stop after S seconds of real time (0: no limit)")
-        ->check(CLI::NonNegativeNumber);
+    auto* secondsOption =
+        app.add_option("--seconds", options.seconds, "stop after S seconds of real time (0: no limit)")
+            ->check(CLI::NonNegativeNumber);
     app.add_option("--fps", options.fps, "frames per second (0: as fast as possible)")
         ->check(CLI::Range(0, 1000))
         ->capture_default_str();
     app.add_flag(
         "--demo", options.demo,
         "start the local services in-process on 127.0.0.1 with the demo resource tree and play against them");
+    app.add_option("--expect", options.demoExpect,
+                   "with --demo: how far the run must get to exit 0: login, heartbeat or none")
+        ->check(CLI::IsMember({"login", "heartbeat", "none"}))
+        ->capture_default_str();
     std::string luaFile;
     auto* luaOption = app.add_option(
         "--lua", luaFile, "run this Lua file in a fully set up Lua state and exit with its status");
@@ -49,6 +54,9 @@ int main(int argc, char** argv) {
         app.add_option("--snapshot-at", snapshotAt,
                        "take the --snapshot picture at this many seconds of game time instead")
             ->check(CLI::NonNegativeNumber);
+    std::string audioOut;
+    auto* audioOutOption = app.add_option(
+        "--audio-out", audioOut, "write what played during the run (music and effects, mixed) as a WAV file");
     try {
         app.parse(argc, argv);
         if (*snapshotAtOption && !*snapshotOption)
@@ -60,10 +68,12 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : slg::Player::kExitBadOption;
     }
     if (*settingsOption) options.settingsFile = settings;
+    options.secondsGiven = static_cast<bool>(*secondsOption);
     if (*dataOption) options.dataFolder = data;
     if (*packagedOption) options.packagedFolder = packaged;
     if (*luaOption) options.luaFile = luaFile;
     if (*snapshotOption) options.snapshotFile = snapshot;
     if (*snapshotAtOption) options.snapshotAt = snapshotAt;
+    if (*audioOutOption) options.audioOutFile = audioOut;
     return slg::Player(std::move(options)).Run();
 }

@@ -13,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Singleton.h"
 #include "platform/reflect/Reflect.h"
+#include "platform/runtime/MonoBehaviour.h"
 
 namespace slg {
 
@@ -170,6 +171,13 @@ void RegisterAssetBundleHelper() {
                       [self](const std::string& name, bool force) { self().UnloadAB(name, force); })
         .StaticMethod("CleanAB", [self](bool releaseObj) { self().CleanAB(releaseObj); })
         .StaticMethod("CheckLocalRes", [self] { return self().CheckLocalRes(); })
+        // The routine runs on the behaviour a script names, as routines run on their behaviour.
+        .StaticMethod("LoadAsset",
+                      [self](platform::MonoBehaviour* host) {
+                          if (!host)
+                              throw std::invalid_argument("LoadAsset: the behaviour to run on is missing");
+                          host->StartCoroutine("LoadAsset", self().LoadAsset());
+                      })
         .StaticMethod("LoadABFromCache",
                       [self](const std::string& name) { return self().LoadABFromCache(name); });
 }

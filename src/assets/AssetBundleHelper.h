@@ -8,6 +8,7 @@
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/AssetBundleManifest.h"
 #include "platform/assets/AssetRef.h"
+#include "platform/runtime/Coroutine.h"
 
 namespace slg {
 
@@ -37,6 +38,11 @@ class AssetBundleHelper {
     void CleanAB(bool releaseObj);
     // Whether the packaged resources are there (their platform bundle loads).
     bool CheckLocalRes();
+    // A test routine over frames: fetches the packaged bundle "hero.th" from `dir` (a web address
+    // through the HTTP client, a local folder from disk), loads its manifest asset and all its assets
+    // and logs "hi". A bundle that cannot be fetched or opened is logged as a warning.
+    platform::Coroutine LoadAsset();
+    static constexpr const char* kTestBundleName = "hero.th";
 
     // The bundle file: the update folder's copy, else (except for "script") the packaged one.
     platform::AssetRef<platform::AssetBundle> LoadABFromCache(const std::string& fileName);

@@ -168,9 +168,17 @@ void LuaBehaviour::OnAnimEvent(const std::string& strTag) {
     if (EndsWith(strTag, kPrint)) {
         Log::Info(fmt::format("{} {} at: {}", luaScriptName, strTag.substr(0, strTag.find(':')),
                               platform::Time::realtimeSinceStartup()));
+        return;
     }
-    // A tag "PLAYEFT:<effect>" plays the effect through the audio pool, which this shell does not have
-    // yet; until it does, such tags are ignored like every other one.
+    static constexpr std::string_view kPlayEffect = "PLAYEFT:";
+    if (strTag.starts_with(kPlayEffect)) {
+        // The effect is the part between the first and the second ':'.
+        const size_t begin = kPlayEffect.size();
+        const size_t end = strTag.find(':', begin);
+        if (playEffect)
+            playEffect(strTag.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+        return;
+    }
     // Any other tag is ignored: animation events never reach the script.
 }
 

@@ -4,6 +4,7 @@
 // two repeating ones and a queue of one-shot tags, all delivered through OnBtn.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ class LuaBehaviour : public platform::MonoBehaviour {
     static inline bool IsAddLib = false;
     static inline float lastGCTime = 0.0f;
     static constexpr float GCInterval = 1.0f;
+    // Where "PLAYEFT:<effect>" animation events play their effect (installed by the audio pool, which
+    // sits above this tier); unset, the tags are ignored like any other.
+    static inline std::function<void(const std::string& effect)> playEffect;
     // Restores every process-wide value here to its start-of-process value: no Lua state, no libraries
     // added, no collection yet.
     static void ResetForTests();

@@ -12,11 +12,7 @@
 #include "hotupdate/InstalledFiles.h"
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/TextMesh.h"
 #include "platform/sdk/NativeSdk.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
 #include "startup/JsonMember.h"
 #include "startup/LD.h"
 #include "startup/Para.h"
@@ -62,7 +58,7 @@ void LuaHelp::Upload(const std::string& tag, const std::string& msg) {
                 CallSDKEx(point);
                 break;
             case RuntimePlatform::IPhonePlayer:
-                platform::NativeSdk::IosUpload(point);
+                SDKInterface::IosUpload(point);
                 break;
             case RuntimePlatform::Desktop:
                 // No SDK takes tracking points here; the log keeps them so a desktop run shows the
@@ -126,36 +122,6 @@ std::string LuaHelp::RandString(int len) {
     return out;
 }
 
-namespace {
-template <typename T>
-T& Present(T* visual, const char* operation) {
-    if (!visual) throw std::invalid_argument(std::string(operation) + ": the object is missing");
-    return *visual;
-}
-}  // namespace
-
-void LuaHelp::SetSpriteRendererAlpha(platform::SpriteRenderer* spr, float alpha) {
-    auto& r = Present(spr, "SetSpriteRendererAlpha");
-    platform::Color c = r.color();
-    c.a = alpha;
-    r.SetColor(c);
-}
-
-void LuaHelp::SetTextMeshAlpha(platform::TextMesh* text1, float alpha) {
-    Present(text1, "SetTextMeshAlpha").color.a = alpha;
-}
-
-void LuaHelp::SetImageAlpha(platform::Image* image, float alpha) {
-    auto& i = Present(image, "SetImageAlpha");
-    platform::Color c = i.color();
-    c.a = alpha;
-    i.SetColor(c);
-}
-
-void LuaHelp::SetCanvasGroupAlpha(platform::CanvasGroup* canvasGroup, float a) {
-    Present(canvasGroup, "SetCanvasGroupAlpha").SetAlpha(a);
-}
-
 // The scripts' view of the SDK bridge, the platform names and the text helpers.
 void RegisterLuaHelpSdk() {
     platform::Reflect::Class<LuaHelp>("LuaHelp")
@@ -164,10 +130,6 @@ void RegisterLuaHelpSdk() {
         .StaticField("appClsName", &LuaHelp::appClsName)
         .StaticField("appMethodName", &LuaHelp::appMethodName)
         .StaticMethod("GetPlatform", &LuaHelp::GetPlatform)
-        .StaticMethod("SetSpriteRendererAlpha", &LuaHelp::SetSpriteRendererAlpha)
-        .StaticMethod("SetTextMeshAlpha", &LuaHelp::SetTextMeshAlpha)
-        .StaticMethod("SetImageAlpha", &LuaHelp::SetImageAlpha)
-        .StaticMethod("SetCanvasGroupAlpha", &LuaHelp::SetCanvasGroupAlpha)
         .StaticMethod("GetSysLang", &LuaHelp::GetSysLang)
         .StaticMethod("CallSDK", &LuaHelp::CallSDK)
         .StaticMethod("CallSDKEx", &LuaHelp::CallSDKEx)
@@ -186,6 +148,7 @@ void LuaHelp::ResetForTests() {
     sChangeScene = "StartScene";
     appClsName = "com.game.app.FuncFromNative";
     appMethodName = "nativeCall";
+    _listSkelAnim.clear();
 }
 
 }  // namespace slg

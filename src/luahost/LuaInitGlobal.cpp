@@ -105,6 +105,7 @@ void LuaInitGlobal::InitLua(bool force) {
 // ---------------------------------------------------------------- dropping references and disposal
 
 void LuaInitGlobal::ClearNativeRef() {
+    LuaHelp::ClearAllSkelAnimCallBack();
     platform::DOTween::KillAll(false);
     platform::DOTween::ClearCachedTweens();
     for (auto& [global, field] : Bindings()) field->reset();

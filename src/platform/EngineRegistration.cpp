@@ -1,6 +1,7 @@
 // EngineRegistration: the registration list of this component, in dependency order.
 #include "platform/EngineRegistration.h"
 
+#include "platform/audio/AudioRegistration.h"
 #include "platform/lua/LuaRegistration.h"
 #include "platform/runtime/RuntimeRegistration.h"
 #include "platform/ui/UiRegistration.h"
@@ -14,6 +15,7 @@ void RegisterEngine() {
     RegisterUi();
     RegisterLua();
     RegisterRuntime();
+    RegisterAudio();
 }
 
 }  // namespace slg::platform

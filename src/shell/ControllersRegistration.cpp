@@ -9,10 +9,14 @@
 #include "net/ConnectionRegistration.h"
 #include "net/DC.h"
 #include "platform/core/Singleton.h"
+#include "shell/AudioPoolManager.h"
+#include "shell/AudioPoolRegistration.h"
 #include "shell/HUD.h"
 #include "shell/PersistentLayer.h"
 #include "shell/layers/CanvasLayersRegistration.h"
+#include "startup/IosHelper.h"
 #include "startup/SDKInterface.h"
+#include "ui/WidgetSound.h"
 #include "worldmap/WorldmapRegistration.h"
 
 namespace slg {
@@ -35,9 +39,19 @@ void RegisterHUD();
 void RegisterPersistentLayer();
 void RegisterCleanScene();
 void RegisterSDKHelp();
+void RegisterIosHelper();
+void RegisterResCheck();
+void RegisterWorldInit();
+void RegisterIntroduce();
 void RegisterStartScene();
+void RegisterOutLog();
 
 namespace {
+
+// iOS tracking points leave through the iOS bridge's own uploads.
+void InstallIosBridgeHooks() {
+    SDKInterface::iosUpload = [](const std::string& point) { IosHelper::Upload(point); };
+}
 
 // The calls the tiers below make upward: the SDK's messages, the Lua environment's milestones, the game
 // connection's events and the updater's packaged-resources check reach the screens through these.
@@ -62,6 +76,12 @@ void InstallHooks() {
     ABUpdaterBase::localResCheck = [] {
         return platform::Singleton<AssetBundleHelper>::Instance().CheckLocalRes();
     };
+    WidgetSound::SetPlayer([](const std::string& name, bool loop) {
+        AudioPoolManager* pool = AudioPoolManager::Instance();
+        if (pool) pool->PlayEffect(name, loop);
+        return pool != nullptr;
+    });
+    InstallIosBridgeHooks();
 }
 
 }  // namespace
@@ -74,6 +94,7 @@ void RegisterControllers() {
     RegisterConnection();
     RegisterWorldmap();
     RegisterCanvasLayers();
+    RegisterAudioPool();
     InstallHooks();
     RegisterABUpdater();
     RegisterPreABUpdater();
@@ -93,7 +114,12 @@ void RegisterControllers() {
     RegisterPersistentLayer();
     RegisterCleanScene();
     RegisterSDKHelp();
+    RegisterIosHelper();
+    RegisterResCheck();
+    RegisterWorldInit();
+    RegisterIntroduce();
     RegisterStartScene();
+    RegisterOutLog();
 }
 
 }  // namespace slg

@@ -6,6 +6,7 @@
 #include "mapunits/MapunitsRegistration.h"
 #include "net/ConnectionRegistration.h"
 #include "platform/EngineRegistration.h"
+#include "shell/AudioPoolRegistration.h"
 #include "shell/ControllersRegistration.h"
 #include "shell/layers/CanvasLayersRegistration.h"
 #include "startup/StartupServicesRegistration.h"
@@ -26,6 +27,7 @@ void RegisterShell() {
     RegisterUiWidgets();
     RegisterMapunits();
     RegisterCanvasLayers();
+    RegisterAudioPool();
     RegisterControllers();
 }
 

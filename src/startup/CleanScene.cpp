@@ -7,6 +7,7 @@
 #include "platform/base/Log.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
+#include "shell/AudioPoolManager.h"
 
 namespace slg {
 
@@ -21,7 +22,7 @@ platform::Coroutine CleanScene::CleanAndContinue() {
 }
 
 void CleanScene::LoadScript() {
-    // The audio pool is reloaded here once it exists.
+    AudioPoolManager::ReloadWhenExists();
     if (LuaHelp::sChangeScene == "LoginScene") LuaInitGlobal::InitLua(true);
     platform::Log::Info("跳转场景到 => " + LuaHelp::sChangeScene);
     AB::LoadScene(LuaHelp::sChangeScene);

@@ -9,26 +9,51 @@
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/reflect/Reflect.h"
 #include "shell/HUD.h"
+#include "startup/IosHelper.h"
 #include "startup/JsonMember.h"
 
 namespace slg {
 
-bool SDKHelp::IsIosBridgeCommand(const std::string& para) {
+std::string SDKHelp::IosBridgeCommand(const std::string& para) {
     rapidjson::Document message;
-    if (!platform::JsonNesting::Within(para)) return false;
+    if (!platform::JsonNesting::Within(para)) return std::string();
     message.Parse<rapidjson::kParseIterativeFlag>(para.data(), para.size());
-    if (message.HasParseError()) return false;
+    if (message.HasParseError()) return std::string();
     const auto cmd = JsonMember::String(message, "cmd");
-    return cmd == "onSdkCallCsLogin" || cmd == "onSdkCallCsUpload";
+    if (cmd == "onSdkCallCsLogin" || cmd == "onSdkCallCsUpload") return *cmd;
+    return std::string();
+}
+
+bool SDKHelp::IsIosBridgeCommand(const std::string& para) {
+    return !IosBridgeCommand(para).empty();
+}
+
+void SDKHelp::Awake() {
+    // The SDK addresses its messages to this object by name whatever scene is showing: the first one
+    // lives for the whole process, and the copies later loads of the start scene bring remove
+    // themselves.
+    if (SDKHelp* alive = instance_.get(); alive != nullptr && alive != this) {
+        platform::Object::Destroy(gameObject());
+        return;
+    }
+    instance_ = this;
+    platform::Object::DontDestroyOnLoad(gameObject());
 }
 
 void SDKHelp::SDKCall(const std::string& para) {
     platform::Log::Info("=================SDKHelp SDKCall " + para);
-    if (platform::Application::platform() == platform::RuntimePlatform::IPhonePlayer &&
-        IsIosBridgeCommand(para)) {
+    if (platform::Application::platform() == platform::RuntimePlatform::IPhonePlayer) {
         // Login checks and tracking uploads of iOS are the iOS bridge's work (the platform service
         // requests); they are not script messages.
-        return;
+        const std::string command = IosBridgeCommand(para);
+        if (command == "onSdkCallCsLogin") {
+            IosHelper::CpLogin(para);
+            return;
+        }
+        if (command == "onSdkCallCsUpload") {
+            IosHelper::Upload(para);
+            return;
+        }
     }
     HUD::Instance().SDKCall(para);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/core/Ref.h"
 #include "platform/runtime/MonoBehaviour.h"
 
 namespace slg {
@@ -21,6 +22,14 @@ class SDKHelp : public platform::MonoBehaviour {
 
     // Whether a message is one the iOS bridge handles itself ("onSdkCallCsLogin", "onSdkCallCsUpload").
     static bool IsIosBridgeCommand(const std::string& para);
+    // That command's name, empty for every other message.
+    static std::string IosBridgeCommand(const std::string& para);
+
+  protected:
+    void Awake() override;
+
+  private:
+    static inline platform::Ref<SDKHelp> instance_;
 };
 
 }  // namespace slg

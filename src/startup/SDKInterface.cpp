@@ -62,10 +62,13 @@ std::string SDKInterface::Call(const std::string& clsName, const std::string& fu
         case RuntimePlatform::IPhonePlayer:
             try {
                 rapidjson::Document document;
-                if (CommandOf(param, document) == "upload") {
-                    platform::NativeSdk::IosUpload(param);
+                const std::string cmd = CommandOf(param, document);
+                if (cmd == "upload") {
+                    IosUpload(param);
                     return "{}";
                 }
+                // The checked login goes on to the SDK, which completes the platform login with it.
+                if (cmd == "onCsLoginCb") platform::NativeSdk::IosMessage(param);
             } catch (const std::exception&) {
                 Log::Error("====iCallSDK Exception====");
             }
@@ -103,6 +106,14 @@ std::string SDKInterface::DesktopSdk(const std::string& param) {
         LD::SetItem("WINVM_LOGINFAIL", 1);
     }
     return answer;
+}
+
+void SDKInterface::IosUpload(const std::string& point) {
+    if (iosUpload) {
+        iosUpload(point);
+    } else {
+        platform::NativeSdk::IosUpload(point);
+    }
 }
 
 void SDKInterface::Deliver(const std::string& message) {

@@ -22,6 +22,11 @@ class SDKInterface {
     static std::string JsonObject(
         std::initializer_list<std::pair<std::string_view, std::string_view>> members);
 
+    // A tracking point on iOS: the iOS bridge's upload once it is installed (the hook below), else the
+    // platform side's.
+    static void IosUpload(const std::string& point);
+    static inline std::function<void(const std::string& point)> iosUpload;
+
     // Where the SDK's messages go (the scripts' SDK entry point, installed by the screens that own it);
     // unset, messages are dropped.
     static inline std::function<void(const std::string& message)> deliverMessage;

@@ -140,16 +140,7 @@ void StartScene::PrepareAndAskForTheAnswer() {
     SDKData::Instance().Init();
     Log::Info("Current SDK Channel ==== " + SDKData::Instance().SDKCfg->Channel);
 
-    int preferred = 0;
-    if (LD::HasKey(CHK_UPDATE_CNT_KEY)) {
-        preferred = LD::GetItemInt(CHK_UPDATE_CNT_KEY);
-    } else {
-        preferred = DrawInt(0, 1);
-        LD::SetItem(CHK_UPDATE_CNT_KEY, preferred);
-    }
-    // A stored value below zero (a damaged store) still names one of the two endpoints, so that a
-    // cycle of requests can come back to where it started.
-    urlIdx = urlIdx_init = ((preferred % 2) + 2) % 2;
+    urlIdx = urlIdx_init = PreferredEndpoint();
     LD::SetItem("StartupFlag", 1);
 
     UseBundleTables();
@@ -161,6 +152,19 @@ void StartScene::PrepareAndAskForTheAnswer() {
     if (static_cast<int>(SDKData::Instance().SDKCfg->OutLog) != 0)
         PersistentLayer::Instance()->bShowLog = true;
     GetURLInfo();
+}
+
+int StartScene::PreferredEndpoint() {
+    int preferred = 0;
+    if (LD::HasKey(CHK_UPDATE_CNT_KEY)) {
+        preferred = LD::GetItemInt(CHK_UPDATE_CNT_KEY);
+    } else {
+        preferred = DrawInt(0, 1);
+        LD::SetItem(CHK_UPDATE_CNT_KEY, preferred);
+    }
+    // A stored value below zero (a damaged store) still names one of the two endpoints, so that a
+    // cycle of requests can come back to where it started.
+    return ((preferred % 2) + 2) % 2;
 }
 
 bool StartScene::CheckResFile() {

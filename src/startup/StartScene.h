@@ -102,6 +102,8 @@ class StartScene : public platform::MonoBehaviour {
     // index of the tip to show among `count` of them.
     static std::vector<std::string> LoadTipKeys();
     static int PickLoadTip(int count);
+    // The endpoint to ask first (0 or 1): the stored "CHK_UPDATE_CNT", or a random one then stored.
+    static int PreferredEndpoint();
 
   protected:
     void Start() override;

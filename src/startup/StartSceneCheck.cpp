@@ -1,5 +1,6 @@
 // StartScene: the start-up parameter exchange, the answer's keys, the failure cycle over the two
 // endpoints, and what follows an answer: the hot update, maintenance and the hand-over to the login.
+#include <cstdlib>
 #include <string>
 
 #include "assets/AB.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Singleton.h"
 #include "platform/runtime/Screen.h"
 #include "platform/scene/SceneManager.h"
+#include "shell/AudioPoolManager.h"
 #include "shell/HUD.h"
 #include "startup/HOTDefine.h"
 #include "startup/HttpEnvelope.h"
@@ -171,6 +173,35 @@ void StartScene::GetURLDataFailed() {
 
 // ---------------------------------------------------------------- after the answer
 
+namespace {
+
+// A stored volume: its text read as a number, "50" when empty. A text that is no number (a script wrote
+// something else) also counts as "50", so the start never fails on it.
+float StoredVolume(const char* key) {
+    std::string text = LD::GetItem(key);
+    if (text.empty()) text = "50";
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0') {
+        Log::Warning(std::string("stored volume ") + key + " is not a number: " + text);
+        return 50.0f;
+    }
+    return value;
+}
+
+// The stored volumes and the title music.
+void StartTitleMusic() {
+    const float music = StoredVolume("K_CommonBGMusic");
+    const float effects = StoredVolume("K_CommonSoundEffect");
+    AudioPoolManager* pool = AudioPoolManager::Instance();
+    if (!pool) return;
+    pool->SetBGM_Volume(music);
+    pool->PlayBGM("bgm_peace_day", false);
+    pool->SetEFT_Volume(effects);
+}
+
+}  // namespace
+
 void StartScene::StartLoad() {
     if (HUD::isMaintainRefresh) {
         // The maintenance dialog asked again: its countdown restarts with the new remaining time.
@@ -184,6 +215,7 @@ void StartScene::StartLoad() {
     ABUpdater::Instance().Init();
     PreABUpdater::Instance().Init();
     if (platform::Text* label = txtVersion.get()) label->SetText(ABUpdater::Instance().strCurVersion);
+    StartTitleMusic();
     if (Para::UpdateUrl.empty()) {
         if (ShowMaintainTip()) return;
         EnterLogin();
@@ -227,6 +259,7 @@ void StartScene::OnHotUpdateFinish() {
     try {
         bundles.CleanAB(false);
         Log::Info("Hotupdate AB清理完成");
+        AudioPoolManager::ReloadWhenExists();
         EnterLogin();
     } catch (const std::exception& error) {
         Log::Error(std::string("Hotupdate AB清理Error") + error.what());

@@ -54,17 +54,28 @@ bool IsBaseUrl(std::string_view url) {
     return true;
 }
 
-void Require(bool ok, std::string_view key) {
-    if (!ok) throw std::invalid_argument("settings: [startup] " + std::string(key) + " has the wrong form");
+void RequireIn(bool ok, std::string_view table, std::string_view key) {
+    if (!ok)
+        throw std::invalid_argument("settings: [" + std::string(table) + "] " + std::string(key) +
+                                    " has the wrong form");
 }
 
-void ReadText(const platform::Settings& settings, std::string_view key, std::string& target) {
-    const std::string dotted = "startup." + std::string(key);
+void Require(bool ok, std::string_view key) {
+    RequireIn(ok, "startup", key);
+}
+
+void ReadTableText(const platform::Settings& settings, std::string_view table, std::string_view key,
+                   std::string& target) {
+    const std::string dotted = std::string(table) + "." + std::string(key);
     try {
         target = settings.GetString(dotted, target);
     } catch (const platform::SettingsError&) {
-        Require(false, key);
+        RequireIn(false, table, key);
     }
+}
+
+void ReadText(const platform::Settings& settings, std::string_view key, std::string& target) {
+    ReadTableText(settings, "startup", key, target);
 }
 
 // A positive whole number of the [startup] table.
@@ -90,6 +101,8 @@ StartupSettings StartupSettings::Defaults() {
     s.dummy_udid = "451197404212205_434de273455028ef8eca230413867a1a";
     s.crmd = "392f8677f1fc02dd7512028d63c1772";
     s.customer_service = std::string(kLocalServices);
+    s.platform_primary = std::string(kLocalServices);
+    s.platform_backup = std::string(kLocalServices);
     return s;
 }
 
@@ -112,6 +125,8 @@ StartupSettings StartupSettings::FromSettings(const platform::Settings& settings
           std::pair{"crmd", &s.crmd}, std::pair{"customer_service", &s.customer_service}}) {
         ReadText(settings, key, *target);
     }
+    ReadTableText(settings, "platform", "service_primary", s.platform_primary);
+    ReadTableText(settings, "platform", "service_backup", s.platform_backup);
     for (auto [key, target] : {std::pair{"max_version_bytes", &s.max_version_bytes},
                                std::pair{"max_manifest_bytes", &s.max_manifest_bytes},
                                std::pair{"max_answer_bytes", &s.max_answer_bytes},
@@ -155,6 +170,8 @@ void StartupSettings::Validate() const {
             "dummy_udid");
     Require(IsLowerHex(crmd, 31), "crmd");
     Require(IsBaseUrl(customer_service), "customer_service");
+    RequireIn(IsBaseUrl(platform_primary), "platform", "service_primary");
+    RequireIn(IsBaseUrl(platform_backup), "platform", "service_backup");
     Require(max_version_bytes > 0, "max_version_bytes");
     Require(max_manifest_bytes > 0, "max_manifest_bytes");
     Require(max_answer_bytes > 0, "max_answer_bytes");

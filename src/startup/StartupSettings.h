@@ -26,6 +26,10 @@ struct StartupSettings {
     std::string crmd;                 // 31 lower-case hex digits ("crmd")
     // Base URL of the customer-service page.
     std::string customer_service;
+    // Base URLs of the platform service servers (table [platform]: login checks and tracking uploads
+    // of the iOS bridge); the bridge's login session goes to the production pair above.
+    std::string platform_primary;
+    std::string platform_backup;
     // The most bytes held in memory for one answer; a longer answer counts as a failed fetch, so a
     // lying or endless server cannot exhaust the memory. The resource server's "version.txt" and
     // "md5List.txt" and the start-up check answer.

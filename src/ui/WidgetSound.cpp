@@ -22,10 +22,7 @@ SoundState& State() {
 
 void WidgetSound::PlayEffect(const std::string& name, bool loop) {
     auto& state = State();
-    if (state.player) {
-        state.player(name, loop);
-        return;
-    }
+    if (state.player && state.player(name, loop)) return;
     state.played.push_back(name);
     platform::Log::Info("widget sound: " + name);
 }

@@ -1,6 +1,6 @@
-// WidgetSound: where the widgets send their sound effects (the pager's page-snap click). Until the
-// audio pool is built, the effect is recorded and logged; the audio pool installs itself as the
-// player when it exists, and every widget sound then goes there unchanged.
+// WidgetSound: where the widgets send their sound effects (the pager's page-snap click). The audio pool
+// is installed as the player; while it cannot play (no pool can be made), the effect is recorded and
+// logged instead.
 #pragma once
 
 #include <functional>
@@ -11,7 +11,8 @@ namespace slg {
 
 class WidgetSound {
   public:
-    using Player = std::function<void(const std::string& name, bool loop)>;
+    // Returns false when it could not take the effect.
+    using Player = std::function<bool(const std::string& name, bool loop)>;
 
     static void PlayEffect(const std::string& name, bool loop);
     // The player that takes over (none restores the stand-in).

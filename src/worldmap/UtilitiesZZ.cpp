@@ -7,6 +7,7 @@
 
 #include "assets/AB.h"
 #include "platform/assets/AssetRefTraits.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/runtime/LongTimeFormat.h"
@@ -101,6 +102,10 @@ float UtilitiesZZ::Vector2SignedAngle(const platform::Vector2& from, const platf
     return platform::Vector2::SignedAngle(from, to);
 }
 
+void UtilitiesZZ::PlayAudio(platform::AudioSource* audioSource) {
+    if (audioSource) audioSource->Play();
+}
+
 void RegisterUtilitiesZZ() {
     platform::Reflect::Class<ServerCoord>("ServerCoord")
         .Field("x", &ServerCoord::x)
@@ -113,7 +118,8 @@ void RegisterUtilitiesZZ() {
         .StaticMethod("TimeInSecToShowInString", &UtilitiesZZ::TimeInSecToShowInString)
         .StaticMethod("ChangeGray", &UtilitiesZZ::ChangeGray)
         .StaticMethod("RecoverGray", &UtilitiesZZ::RecoverGray)
-        .StaticMethod("Vector2SignedAngle", &UtilitiesZZ::Vector2SignedAngle);
+        .StaticMethod("Vector2SignedAngle", &UtilitiesZZ::Vector2SignedAngle)
+        .StaticMethod("PlayAudio", &UtilitiesZZ::PlayAudio);
 }
 
 }  // namespace slg

@@ -8,8 +8,9 @@
 #include "platform/core/Vector2.h"
 
 namespace slg::platform {
+class AudioSource;
 class SceneObject;
-}
+}  // namespace slg::platform
 
 namespace slg {
 
@@ -35,6 +36,8 @@ class UtilitiesZZ {
                             const std::string& TextMaterialName);
     // Degrees, counter-clockwise positive, between the x-y parts; logs both vectors.
     static float Vector2SignedAngle(const platform::Vector2& from, const platform::Vector2& to);
+    // Plays the sound source (nothing for none).
+    static void PlayAudio(platform::AudioSource* audioSource);
 };
 
 void RegisterUtilitiesZZ();

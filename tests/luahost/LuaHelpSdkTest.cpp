@@ -8,6 +8,7 @@
 #include "startup/LD.h"
 #include "startup/Para.h"
 #include "startup/StartupSettings.h"
+#include "support/LocalServices.h"
 #include "support/StartupWorld.h"
 
 namespace slg {
@@ -50,20 +51,28 @@ TEST(LuaHelp, AndroidCallsGoToTheNativeBridgeAndFailuresAnswerEmpty) {
     EXPECT_EQ(commands[2].className, "com.game.app.Missing");
 }
 
+// iOS tracking points go to the iOS bridge's own upload; servers where nothing listens keep them local.
+void UseClosedPlatformServers() {
+    StartupSettings settings = StartupSettings::Defaults();
+    settings.platform_primary = settings.platform_backup =
+        "http://127.0.0.1:" + std::to_string(test::ClosedPort());
+    StartupSettings::Install(settings);
+}
+
 TEST(LuaHelp, IosPassesOnlyUploadsAndAnswersEverythingEmpty) {
     test::StartupWorld world(RuntimePlatform::IPhonePlayer);
+    UseClosedPlatformServers();
     const std::string upload = R"({"cmd":"upload","tag":"TP_launch","msg":""})";
     EXPECT_EQ(LuaHelp::CallSDKEx(upload), "{}");
     EXPECT_EQ(LuaHelp::CallSDKEx(R"({"cmd":"getAppParam"})"), "{}");
     EXPECT_EQ(LuaHelp::CallSDKEx("{broken"), "{}");
     EXPECT_TRUE(world.Logged("====iCallSDK Exception===="));
-    // The upload leaves before the final log line; the others log their answer.
-    EXPECT_EQ(world.CountContaining("CallSDK ret="), 2);
+    // The upload leaves before the final log line; the others log their answer, and so does the
+    // bridge's own question for the system parameters of the upload's form.
+    EXPECT_EQ(world.CountContaining("CallSDK ret="), 3);
 
-    const auto commands = NativeSdk::Commands();
-    ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0].route, NativeSdk::Route::IosUpload);
-    EXPECT_EQ(commands[0].param, upload);
+    EXPECT_TRUE(world.Logged("[IosHelper] [Upload] msg=" + upload));
+    EXPECT_TRUE(NativeSdk::Commands().empty());
 }
 
 TEST(LuaHelp, DesktopAnswersUnknownCommandsEmpty) {
@@ -108,11 +117,10 @@ TEST(LuaHelp, TrackingUploadPerPlatform) {
     }
     {
         test::StartupWorld world(RuntimePlatform::IPhonePlayer);
+        UseClosedPlatformServers();
         LuaHelp::Upload(tag, msg);
-        const auto commands = NativeSdk::Commands();
-        ASSERT_EQ(commands.size(), 1u);
-        EXPECT_EQ(commands[0].route, NativeSdk::Route::IosUpload);
-        EXPECT_EQ(commands[0].param, point);
+        EXPECT_TRUE(NativeSdk::Commands().empty());
+        EXPECT_TRUE(world.Logged("[IosHelper] [Upload] msg=" + point));
     }
     {
         test::StartupWorld world(RuntimePlatform::Desktop);

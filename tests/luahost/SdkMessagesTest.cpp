@@ -5,9 +5,13 @@
 #include "luahost/LuaBehaviour.h"
 #include "luahost/LuaHelp.h"
 #include "platform/lua/LuaState.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "shell/HUD.h"
 #include "startup/SDKHelp.h"
+#include "startup/StartupSettings.h"
+#include "support/LocalServices.h"
 #include "support/StartupWorld.h"
 
 namespace slg {
@@ -60,11 +64,34 @@ TEST_F(SdkMessagesTest, InboundMessagesGoToTheScriptsExceptTheIosBridgeCommandsO
     EXPECT_TRUE(world.Logged("=================SDKHelp SDKCall " + other));
 
     platform::Application::SetPlatform(platform::RuntimePlatform::IPhonePlayer);
+    // The iOS bridge's requests go where nothing listens; only its waiting indicator reaches the scripts.
+    StartupSettings settings = StartupSettings::Defaults();
+    settings.platform_primary = settings.platform_backup =
+        "http://127.0.0.1:" + std::to_string(test::ClosedPort());
+    StartupSettings::Install(settings);
     sdk->SDKCall(login);
     sdk->SDKCall(upload);
     sdk->SDKCall(other);
     sdk->SDKCall("not json");
-    EXPECT_EQ(Received(), (std::vector<std::string>{login, other, other, "not json"}));
+    const std::string showWait = R"({"cmd":"onSdkCallShowWait","t1":"1","t2":"30"})";
+    EXPECT_EQ(Received(), (std::vector<std::string>{login, other, showWait, other, "not json"}));
+}
+
+TEST_F(SdkMessagesTest, TheFirstSdkObjectOutlivesSceneLoadsAndLaterCopiesRemoveThemselves) {
+    platform::SceneManager::RegisterSource("Next", [] { return std::string(R"({"objects":[]})"); });
+    platform::SceneObject* first = platform::SceneObject::Create(SDKHelp::kObjectName);
+    first->AddComponent<SDKHelp>();
+    EXPECT_EQ(first->scene(), &platform::SceneManager::PersistentScene());
+    platform::SceneObject* copy = platform::SceneObject::Create(SDKHelp::kObjectName);
+    copy->AddComponent<SDKHelp>();
+    platform::SceneManager::LoadScene("Next");
+    platform::Engine::StepFrame(0.02);
+    platform::SceneObject* found = platform::SceneObject::Find(SDKHelp::kObjectName);
+    EXPECT_EQ(found, first);
+    ASSERT_NE(found, nullptr);
+    found->GetComponent<SDKHelp>()->SDKCall("{}");
+    EXPECT_EQ(Received(), std::vector<std::string>{"{}"});
+    platform::SceneManager::UnregisterSource("Next");
 }
 
 TEST_F(SdkMessagesTest, WithoutTheScriptCallbackNothingIsCalled) {

@@ -17,6 +17,7 @@
 #include "luahost/NoticeMsg.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/AssetBundleManifest.h"
+#include "platform/audio/AudioFileWriter.h"
 #include "platform/core/Singleton.h"
 #include "platform/lua/LuaState.h"
 #include "platform/runtime/Engine.h"
@@ -27,6 +28,7 @@
 #include "platform/sdk/NativeSdk.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "shell/AudioPoolManager.h"
 #include "shell/HUD.h"
 #include "shell/PersistentLayer.h"
 #include "shell/config/CSVHelper.h"
@@ -393,6 +395,39 @@ TEST_F(StartSceneTest, TheMaintenanceGoButtonRunningStartLoadAgainKeepsOneFinish
     controller->StartLoad();
     controller->StartLoad();
     EXPECT_EQ(NoticeMsg::SignalListenerCount(NoticeMsg::kHotUpdateApplied), 1u);
+}
+
+TEST_F(StartSceneTest, StartLoadSetsTheStoredVolumesAndStartsTheTitleMusic) {
+    world.PackagedBundle("pf", {{"AudioPoolManager.prefab", test::ToBytes(R"({"name": "AudioPoolManager",
+        "components": [{"type": "AudioSource"}, {"type": "AudioPoolManager",
+          "fields": {"source_BGM": {"$ref": "AudioPoolManager", "$component": "AudioSource"}}}]})")}});
+    world.PackagedBundle("audio",
+                         {{"AudioMixer.mixer", test::ToBytes(R"({"groups": [{"name": "BGM"}, {"name": "EFT"}],
+        "exposed": {"BGM_Volume": {"group": "BGM"}, "EFT_Volume": {"group": "EFT"}}})")}});
+    test::TempFolder clipFolder;
+    platform::AudioFileWriter::WriteWav((clipFolder / "t.wav").string(), std::vector<float>(44100, 0.1f), 1,
+                                        44100);
+    world.PackagedBundle("bgm_peace_day", {{"bgm_peace_day.wav", test::ReadFile(clipFolder / "t.wav")}});
+    primary.Answers().SetStartupAnswer("{}");
+    backup.Answers().SetStartupAnswer("{}");
+    // A stored number is taken as it is; a text that is no number counts as 50 (-0.53 dB), as an empty
+    // one does, with a warning.
+    LD::SetItem("K_CommonBGMusic", "20");
+    LD::SetItem("K_CommonSoundEffect", "loud");
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return LoggedIn(); }));
+    AudioPoolManager* pool = AudioPoolManager::Existing();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_TRUE(pool->source_BGM->clip);
+    EXPECT_EQ(pool->source_BGM->clip->name(), "bgm_peace_day");
+    EXPECT_FALSE(pool->source_BGM->loop);
+    EXPECT_TRUE(pool->bgmCallback);
+    float decibels = 0.0f;
+    ASSERT_TRUE(pool->Mixer->GetFloat("BGM_Volume", decibels));
+    EXPECT_NEAR(decibels, -7.326f, 0.001f);
+    ASSERT_TRUE(pool->Mixer->GetFloat("EFT_Volume", decibels));
+    EXPECT_NEAR(decibels, -0.528f, 0.001f);
+    EXPECT_TRUE(world.Logged("stored volume K_CommonSoundEffect is not a number: loud"));
 }
 
 TEST_F(StartSceneTest, AFullDiskAtStartShowsTheRetryWindowWithItsCode) {

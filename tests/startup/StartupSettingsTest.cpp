@@ -23,6 +23,8 @@ TEST(StartupSettings, RepositorySettingsFileHoldsTheDefaults) {
     EXPECT_EQ(file.dummy_udid, defaults.dummy_udid);
     EXPECT_EQ(file.crmd, defaults.crmd);
     EXPECT_EQ(file.customer_service, defaults.customer_service);
+    EXPECT_EQ(file.platform_primary, defaults.platform_primary);
+    EXPECT_EQ(file.platform_backup, defaults.platform_backup);
     // The local services fall back to the envelope's own default salt; both sides must agree.
     EXPECT_EQ(defaults.key_salt, HttpEnvelope::kDefaultKeySalt);
 }
@@ -34,7 +36,11 @@ TEST(StartupSettings, TomlOverridesOnlyTheKeysItNames) {
         key_salt = "0123456789abcdef0123456789abcdef"
         [other]
         test_a = "ignored"
+        [platform]
+        service_backup = "https://platform-b.example"
     )");
+    EXPECT_EQ(s.platform_backup, "https://platform-b.example");
+    EXPECT_EQ(s.platform_primary, StartupSettings::Defaults().platform_primary);
     EXPECT_EQ(s.test_b, "https://test-b.example:9443");
     EXPECT_EQ(s.key_salt, "0123456789abcdef0123456789abcdef");
     EXPECT_EQ(s.test_a, StartupSettings::Defaults().test_a);
@@ -63,6 +69,16 @@ TEST(StartupSettings, WrongFormsAreRefusedNamingTheKeyButNotTheValue) {
         } catch (const std::invalid_argument& error) {
             const std::string text = error.what();
             EXPECT_NE(text.find(key), std::string::npos) << text;
+            EXPECT_EQ(text.find("secretsecret"), std::string::npos) << text;
+        }
+    }
+    for (const char* key : {"service_primary", "service_backup"}) {
+        try {
+            StartupSettings::FromToml(std::string("[platform]\n") + key + " = \"http://secretsecret/x/\"");
+            ADD_FAILURE() << key;
+        } catch (const std::invalid_argument& error) {
+            const std::string text = error.what();
+            EXPECT_NE(text.find(std::string("[platform] ") + key), std::string::npos) << text;
             EXPECT_EQ(text.find("secretsecret"), std::string::npos) << text;
         }
     }

@@ -17,7 +17,9 @@
 #include "platform/runtime/Screen.h"
 #include "platform/sdk/NativeSdk.h"
 #include "shell/HUD.h"
+#include "startup/IosHelper.h"
 #include "startup/LD.h"
+#include "startup/OutLog.h"
 #include "startup/Para.h"
 #include "startup/SDKData.h"
 #include "startup/StartScene.h"
@@ -122,8 +124,10 @@ void StartupWorld::ResetProcessValues() {
     Para::ResetForTests();
     SDKData::ResetForTests();
     LuaHelp::ResetForTests();
+    IosHelper::ResetForTests();
     HUD::ResetForTests();
     LD::ResetForTests();
+    OutLog::ResetForTests();
 }
 
 }  // namespace slg::test

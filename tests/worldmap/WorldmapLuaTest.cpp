@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "WorldmapFixture.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaState.h"
+#include "platform/scene/SceneObject.h"
+#include "support/AssetFiles.h"
 
 namespace slg {
 namespace {
@@ -60,6 +63,17 @@ TEST_F(WorldmapLuaTest, ScriptsReadTheKingdomThroughViews) {
     } catch (const platform::LuaError& e) {
         EXPECT_NE(e.message().find("no level 7"), std::string::npos) << e.message();
     }
+}
+
+TEST_F(WorldmapLuaTest, ScriptsPlayASoundSourceThroughTheUtilities) {
+    auto* source = platform::SceneObject::Create("speaker")->AddComponent<platform::AudioSource>();
+    source->clip = platform::AssetRef<platform::AudioClip>(
+        platform::AudioClip::Decode("blip", test::MakeWav(1, 8000, 800)));
+    state_->SetGlobal("speaker", platform::Value(static_cast<platform::Object*>(source)));
+    state_->DoString("UtilitiesZZ.PlayAudio(speaker); UtilitiesZZ.PlayAudio(nil)");
+    EXPECT_TRUE(source->isPlaying());
+    Step(0.05);
+    EXPECT_NEAR(source->time(), 0.05f, 1e-4);
 }
 
 }  // namespace

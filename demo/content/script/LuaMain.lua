@@ -26,5 +26,6 @@ function LuaMain:LoadManager()
     require "HUDManager"
     require "NetManager"
     require "StartupSteps"
+    require "Music"
     print("[demo] LoadManager: scripts " .. DemoVersion)
 end

@@ -10,6 +10,7 @@ void RegisterAssetBundle();
 void RegisterAssetBundleManifest();
 void RegisterAudioClip();
 void RegisterAudioMixer();
+void RegisterBuiltinFonts();
 void RegisterFont();
 void RegisterMaterial();
 void RegisterMesh();
@@ -33,6 +34,7 @@ void RegisterAssets() {
     RegisterAssetBundleManifest();
     RegisterAudioClip();
     RegisterAudioMixer();
+    RegisterBuiltinFonts();
     RegisterFont();
     RegisterMaterial();
     RegisterMesh();

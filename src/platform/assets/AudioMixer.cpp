@@ -1,6 +1,9 @@
 // AudioMixer: groups in definition order, parameters by name.
 #include "platform/assets/AudioMixer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/assets/AssetRefTraits.h"
 #include "platform/reflect/Reflect.h"
 
@@ -15,12 +18,22 @@ std::shared_ptr<AudioMixer> AudioMixer::Decode(const std::string& name, const st
     auto mixer = std::make_shared<AudioMixer>(name);
     if (const auto* groups = AssetJson::Array(document, "groups", label)) {
         for (const auto& group : groups->GetArray()) {
-            mixer->AddGroup(AssetJson::RequireString(group, "name", label + " group"),
-                            AssetJson::String(group, "parent", label + " group", ""));
+            auto added = mixer->AddGroup(AssetJson::RequireString(group, "name", label + " group"),
+                                         AssetJson::String(group, "parent", label + " group", ""));
+            added->SetFixedVolumeDb(
+                static_cast<float>(AssetJson::Number(group, "volume", label + " group", 0.0)));
         }
     }
     if (const auto* exposed = AssetJson::Object(document, "exposed", label)) {
         for (const auto& member : exposed->GetObject()) {
+            if (member.value.IsObject()) {
+                const std::string parameterLabel = label + " parameter " + member.name.GetString();
+                mixer->ExposeParameter(
+                    member.name.GetString(),
+                    static_cast<float>(AssetJson::Number(member.value, "default", parameterLabel, 0.0)),
+                    AssetJson::RequireString(member.value, "group", parameterLabel));
+                continue;
+            }
             if (!member.value.IsNumber()) {
                 throw AssetError(label + ": exposed parameter \"" + member.name.GetString() +
                                  "\" must be a number");
@@ -48,8 +61,35 @@ AssetRef<AudioMixerGroup> AudioMixer::AddGroup(const std::string& groupName, con
     return AssetRef<AudioMixerGroup>(groups_.back());
 }
 
-void AudioMixer::ExposeParameter(const std::string& parameter, float defaultValue) {
+void AudioMixer::ExposeParameter(const std::string& parameter, float defaultValue,
+                                 const std::string& volumeOf) {
+    if (!volumeOf.empty()) {
+        auto found = std::find_if(groups_.begin(), groups_.end(),
+                                  [&](const auto& group) { return group->name() == volumeOf; });
+        if (found == groups_.end()) {
+            throw AssetError("mixer " + name() + ": parameter \"" + parameter + "\" names unknown group \"" +
+                             volumeOf + "\"");
+        }
+        (*found)->SetVolumeParameter(parameter);
+    }
     parameters_[parameter] = Parameter{defaultValue, std::nullopt};
+}
+
+float AudioMixerGroup::volumeDb() const {
+    float value = fixedVolumeDb_;
+    if (const AudioMixer* mixer = audioMixer(); mixer && !volumeParameter_.empty()) {
+        mixer->GetFloat(volumeParameter_, value);
+    }
+    return value;
+}
+
+float AudioMixerGroup::Gain() const {
+    double gain = 1.0;
+    for (const AudioMixerGroup* group = this; group != nullptr; group = group->parent()) {
+        if (group->IsDestroyed()) return 0.0f;
+        gain *= std::pow(10.0, group->volumeDb() / 20.0);
+    }
+    return static_cast<float>(gain);
 }
 
 std::vector<AssetRef<AudioMixerGroup>> AudioMixer::FindMatchingGroups(const std::string& subPath) const {
@@ -102,7 +142,9 @@ void AudioMixer::ReleaseData() {
 void RegisterAudioMixer() {
     Reflect::Class<AudioMixerGroup>("AudioMixerGroup")
         .Base<Asset>()
-        .Property("path", [](const AudioMixerGroup& g) { return g.path(); });
+        .Property("path", [](const AudioMixerGroup& g) { return g.path(); })
+        .Property("volumeDb", &AudioMixerGroup::volumeDb)
+        .Method("Gain", &AudioMixerGroup::Gain);
     Reflect::Class<AudioMixer>("AudioMixer")
         .Base<Asset>()
         .Method("FindMatchingGroups", &AudioMixer::FindMatchingGroups)

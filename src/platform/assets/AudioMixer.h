@@ -14,9 +14,11 @@ namespace slg::platform {
 
 class AudioMixer : public Asset {
   public:
-    // Reads the ".mixer" JSON: {"groups": [{"name": "Master"}, {"name": "Music", "parent": "Master"}],
-    // "exposed": {"MusicVolume": 0}}. Throws AssetError for a missing or repeated group, a parent named
-    // before it is defined, or a non-number parameter.
+    // Reads the ".mixer" JSON: {"groups": [{"name": "Master"}, {"name": "Music", "parent": "Master",
+    // "volume": -3}], "exposed": {"Plain": 0, "MusicVolume": {"group": "Music", "default": 0}}}. A
+    // group's "volume" is its fixed attenuation in dB; an exposed parameter given as an object drives
+    // the volume (dB) of the group it names. Throws AssetError for a missing or repeated group, a
+    // parent named before it is defined, a parameter bound to an unknown group, or a non-number value.
     static std::shared_ptr<AudioMixer> Decode(const std::string& name, const std::vector<uint8_t>& bytes);
 
     explicit AudioMixer(std::string name) : Asset(std::move(name)) {}
@@ -24,7 +26,8 @@ class AudioMixer : public Asset {
 
     // Adds a group under `parent` (none for a root group); throws AssetError for a repeated name.
     AssetRef<AudioMixerGroup> AddGroup(const std::string& groupName, const std::string& parent);
-    void ExposeParameter(const std::string& parameter, float defaultValue);
+    // `volumeOf`, when given, names the group whose volume the parameter drives.
+    void ExposeParameter(const std::string& parameter, float defaultValue, const std::string& volumeOf = "");
 
     const std::vector<std::shared_ptr<AudioMixerGroup>>& groups() const { return groups_; }
     // Groups whose path contains `subPath` ("Music" finds "Master/Music"); every group for "".

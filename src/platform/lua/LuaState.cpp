@@ -166,10 +166,12 @@ int LuaState::Searcher(lua_State* L) {
 }
 
 int LuaState::Print(lua_State* L) {
-    // Scripts print through the engine log, so their output lands wherever the log goes.
+    // Scripts print through the engine log, so their output lands wherever the log goes; the prefix
+    // tells their lines from the engine's (the log file leaves them out).
     const int n = lua_gettop(L);
     luaL_Buffer buffer;
     luaL_buffinit(L, &buffer);
+    luaL_addstring(&buffer, "LUA: ");
     for (int i = 1; i <= n; ++i) {
         if (i > 1) luaL_addchar(&buffer, '\t');
         luaL_tolstring(L, i, nullptr);

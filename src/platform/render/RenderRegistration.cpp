@@ -3,6 +3,7 @@
 
 #include "platform/assets/AssetsRegistration.h"
 #include "platform/render/AnimationCurve.h"
+#include "platform/render/AnimationState.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Debug.h"
 #include "platform/render/Graphics.h"
@@ -17,6 +18,7 @@
 #include "platform/render/ShaderPrograms.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/VideoPlayer.h"
 #include "platform/render/WorldRenderer.h"
 #include "platform/render/WorldShaders.h"
 
@@ -40,11 +42,13 @@ void RegisterRender() {
     SpriteRenderer::Reflection::Register();
     RegisterKeyframe();
     RegisterAnimationCurve();
+    RegisterAnimationState();
     RegisterTextMesh();
     RegisterMaterialPropertyBlock();
     RegisterDebug();
     RegisterWorldRenderer();
     RegisterWorldShaders();
+    RegisterVideoPlayer();
 }
 
 }  // namespace slg::platform

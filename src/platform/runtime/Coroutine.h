@@ -28,6 +28,9 @@ struct WaitForSecondsRealtime {
     float seconds = 0.0f;
 };
 struct WaitForEndOfFrame {};
+// GCC 12 miscompiles `co_await WaitUntil{lambda}` when the lambda captures by value something with a
+// destructor (a shared_ptr): the program crashes (a double free). Capture pointers or references, or wait
+// frame by frame (`while (!done) co_await WaitForNextFrame{};`). Clang is not affected.
 struct WaitUntil {
     std::function<bool()> condition;
 };

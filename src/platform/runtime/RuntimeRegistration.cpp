@@ -11,6 +11,7 @@ namespace slg::platform {
 void RegisterMonoBehaviour();
 void RegisterAnimator();
 void RegisterRandom();
+void RegisterStopwatch();
 
 void RegisterRuntime() {
     static bool registered = false;
@@ -23,6 +24,7 @@ void RegisterRuntime() {
     RegisterFrameRunner();
     RegisterAnimator();
     RegisterRandom();
+    RegisterStopwatch();
 }
 
 }  // namespace slg::platform

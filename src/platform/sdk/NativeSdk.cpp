@@ -73,6 +73,12 @@ void NativeSdk::IosUpload(std::string_view param) {
     state.commands.push_back({Route::IosUpload, {}, {}, std::string(param)});
 }
 
+void NativeSdk::IosMessage(std::string_view param) {
+    State& state = TheState();
+    std::lock_guard lock(state.mutex);
+    state.commands.push_back({Route::IosMessage, {}, {}, std::string(param)});
+}
+
 void NativeSdk::SetAppParam(std::string formText) {
     State& state = TheState();
     std::lock_guard lock(state.mutex);

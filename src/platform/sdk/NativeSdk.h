@@ -23,7 +23,7 @@ class NativeSdk {
     static constexpr std::string_view kBridgeClass = "com.game.app.FuncFromNative";
     static constexpr std::string_view kBridgeMethod = "nativeCall";
 
-    enum class Route { AndroidNativeCall, IosUpload };
+    enum class Route { AndroidNativeCall, IosUpload, IosMessage };
 
     struct Command {
         Route route;
@@ -40,6 +40,8 @@ class NativeSdk {
 
     // iOS: a tracking upload handed to the platform side.
     static void IosUpload(std::string_view param);
+    // iOS: a message the shell hands to the platform side (the checked login, "onCsLoginCb").
+    static void IosMessage(std::string_view param);
 
     // The form text answered in "data" of "getAppParam" (without leading "&"); empty makes the answer
     // carry no data, so the shell falls back to its own parameters.

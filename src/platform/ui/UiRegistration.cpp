@@ -24,6 +24,7 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Shadow.h"
+#include "platform/ui/SkeletonGraphic.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Text.h"
@@ -66,6 +67,7 @@ void RegisterUi() {
     Mask::Reflection::Register();
     MaskableGraphic::Reflection::Register();
     RegisterNonDrawingGraphic();
+    RegisterSkeletonGraphic();
     RawImage::Reflection::Register();
     RectMask2D::Reflection::Register();
     RectTransformUtility::Reflection::Register();

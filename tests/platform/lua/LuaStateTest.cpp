@@ -174,7 +174,7 @@ TEST_F(LuaStateTest, StatesMadeElsewhereAreToldApart) {
 TEST_F(LuaStateTest, PrintGoesToTheEngineLog) {
     LuaState state;
     state.DoString("print('hello', 42, nil, true)");
-    EXPECT_TRUE(log_->Contains("hello\t42\tnil\ttrue"));
+    EXPECT_TRUE(log_->Contains("LUA: hello\t42\tnil\ttrue"));
 }
 
 }  // namespace
