@@ -39,7 +39,6 @@ void FogChangeBits::Reset(int32_t side) {
     pending0_.assign(words, 0);
     runs_.clear();
     runMasks_.clear();
-    recordedKeys_ = 0;
 }
 
 void FogChangeBits::Clear() {
@@ -48,7 +47,6 @@ void FogChangeBits::Clear() {
     std::fill(pending0_.begin(), pending0_.end(), 0);
     runs_.clear();
     runMasks_.clear();
-    recordedKeys_ = 0;
 }
 
 bool FogChangeBits::HasEntry(int32_t key) const {
@@ -132,7 +130,6 @@ void FogChangeBits::RecordBlock(int32_t x0, int32_t y0, int32_t side, const uint
         const size_t column = static_cast<size_t>(cx) * localWords;
         out = RecordColumn(x0 + cx, y0, side, changed + column, state + column, out);
     }
-    recordedKeys_ += count;
 }
 
 int32_t* FogChangeBits::RecordColumn(int32_t x, int32_t y0, int32_t rows, const uint64_t* changed,

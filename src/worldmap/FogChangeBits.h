@@ -26,8 +26,6 @@ class FogChangeBits {
     // Empties the table and forgets the recorded runs, keeping the side.
     void Clear();
     int32_t side() const { return side_; }
-    // Changed keys recorded since the last Clear (the length the change list must have).
-    std::size_t recordedKeys() const { return recordedKeys_; }
 
     bool HasEntry(int32_t key) const;
     // 1 or 0 for a cell waiting for a square, -1 for one already in a square (requires an entry).
@@ -71,7 +69,6 @@ class FogChangeBits {
     std::vector<uint64_t> pending0_;
     std::vector<Run> runs_;
     std::vector<uint64_t> runMasks_;
-    std::size_t recordedKeys_ = 0;
 };
 
 }  // namespace slg
