@@ -4,7 +4,9 @@
 # one: demo/served is laid over a copy of demo/content (its version.txt and changed files win) before
 # packing for the server, so a first run hot-updates. Re-runs whenever a content file or slg-pack changes.
 # The files kept unpacked in demo/packaged (the packaged scenes) are copied beside the bundles, so the
-# packaged output is a complete packaged-resources folder.
+# packaged output is a complete packaged-resources folder. The generated kingdom (WorldmapPack.cmake:
+# the "csvmap" tables, the tree and territory templates of "pf", the territory material of
+# "mat_mapalliance") is laid into both, so the demo plays its map.
 file(GLOB_RECURSE SLG_DEMO_CONTENT CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/content/*)
 file(GLOB_RECURSE SLG_DEMO_UNPACKED CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/packaged/*)
 file(GLOB_RECURSE SLG_DEMO_SERVED CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/served/*)
@@ -38,6 +40,10 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${SLG_DEMO_AUDIO} ${SLG_DEMO_PACKAGED_CONTENT}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/content/script
           ${SLG_DEMO_PACKAGED_CONTENT}/script_luac
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${SLG_WORLDMAP_CONTENT}/csvmap ${SLG_DEMO_PACKAGED_CONTENT}/csvmap
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${SLG_WORLDMAP_CONTENT}/pf ${SLG_DEMO_PACKAGED_CONTENT}/pf
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${SLG_WORLDMAP_CONTENT}/mat_mapalliance
+          ${SLG_DEMO_PACKAGED_CONTENT}/mat_mapalliance
   COMMAND $<TARGET_FILE:slg-pack> --content ${SLG_DEMO_PACKAGED_CONTENT} --out ${SLG_DEMO_PACKAGED}
           --platform desktop --layout packaged
   COMMAND $<TARGET_FILE:slg-pack> --content ${SLG_DEMO_PACKAGED_CONTENT} --out ${SLG_DEMO_PACKAGED_ANDROID}
@@ -46,6 +52,10 @@ add_custom_command(
           --platform ios --layout packaged
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${SLG_DEMO_SERVED_CONTENT} ${SLG_DEMO_SERVER}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/content ${SLG_DEMO_SERVED_CONTENT}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${SLG_WORLDMAP_CONTENT}/csvmap ${SLG_DEMO_SERVED_CONTENT}/csvmap
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${SLG_WORLDMAP_CONTENT}/pf ${SLG_DEMO_SERVED_CONTENT}/pf
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${SLG_WORLDMAP_CONTENT}/mat_mapalliance
+          ${SLG_DEMO_SERVED_CONTENT}/mat_mapalliance
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/served ${SLG_DEMO_SERVED_CONTENT}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${SLG_DEMO_AUDIO} ${SLG_DEMO_SERVED_CONTENT}
   COMMAND $<TARGET_FILE:slg-pack> --content ${SLG_DEMO_SERVED_CONTENT} --out ${SLG_DEMO_SERVER}
@@ -58,7 +68,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/packaged ${SLG_DEMO_PACKAGED_ANDROID}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/packaged ${SLG_DEMO_PACKAGED_IOS}
   COMMAND ${CMAKE_COMMAND} -E touch ${SLG_DEMO_PACK_STAMP}
-  DEPENDS slg-pack slg-tones ${SLG_DEMO_CONTENT} ${SLG_DEMO_UNPACKED} ${SLG_DEMO_SERVED}
+  DEPENDS slg-pack slg-tones ${SLG_DEMO_CONTENT} ${SLG_DEMO_UNPACKED} ${SLG_DEMO_SERVED} ${SLG_WORLDMAP_STAMP}
   COMMENT "Packing the demo content into bundles"
   VERBATIM)
 add_custom_target(slg_demo_bundles ALL DEPENDS ${SLG_DEMO_PACK_STAMP})

@@ -30,6 +30,7 @@ void DevServer::Start() {
     for (const auto& [path, json] : config.platformAnswers) context_->answers.SetPlatformAnswer(path, json);
     for (const auto& rule : config.faults) context_->faults.Add(rule);
     if (config.gameScript) context_->game.SetScript(*config.gameScript);
+    if (config.worldSeed) context_->game.SetWorld(std::make_shared<GameWorld>(*config.worldSeed));
 
     server_ = std::make_unique<HttpServer>(*context_);
     port_ = server_->Start(config.port);

@@ -42,6 +42,8 @@ std::optional<DevServerConfig> DevServerCommandLine::Parse(const std::vector<std
     std::string tlsCert;
     std::string tlsKey;
     bool quiet = false;
+    std::uint64_t worldSeed = 1;
+    bool noWorld = false;
     app.add_option("--root", root, "resource root folder, served at /")
         ->required()
         ->check(CLI::ExistingDirectory);
@@ -65,6 +67,10 @@ std::optional<DevServerConfig> DevServerCommandLine::Parse(const std::vector<std
         ->check(CLI::ExistingFile);
     app.add_option("--tls-key", tlsKey, "PEM private key for --tls-cert")->check(CLI::ExistingFile);
     app.add_flag("--quiet", quiet, "no log line per request");
+    app.add_option("--world-seed", worldSeed,
+                   "seed of the generated world the world-map commands answer from")
+        ->default_val(1);
+    app.add_flag("--no-world", noWorld, "echo the world-map commands like any other");
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -96,6 +102,7 @@ std::optional<DevServerConfig> DevServerCommandLine::Parse(const std::vector<std
         config.tlsCertificate = tlsCert;
         config.tlsPrivateKey = tlsKey;
         config.quiet = quiet;
+        if (!noWorld) config.worldSeed = worldSeed;
         return config;
     } catch (const std::exception& error) {
         err << "slg-devserver: " << error.what() << "\n";

@@ -31,6 +31,8 @@ struct DevServerConfig {
     // One line per request and per game connection event. None: the engine log.
     std::function<void(const std::string&)> logLine;
     bool quiet = false;  // no per-request lines at all
+    // Set: the game server answers the world-map commands from a world generated from this seed.
+    std::optional<std::uint64_t> worldSeed;
 
     bool UsesTls() const { return !tlsCertificate.empty() && !tlsPrivateKey.empty(); }
 };

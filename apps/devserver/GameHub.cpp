@@ -27,6 +27,16 @@ void GameHub::SetOnConnect(std::vector<ScriptedFrame> frames) {
     script_.onConnect = std::move(frames);
 }
 
+void GameHub::SetWorld(std::shared_ptr<GameWorld> world) {
+    std::lock_guard lock(mutex_);
+    world_ = std::move(world);
+}
+
+std::shared_ptr<GameWorld> GameHub::World() const {
+    std::lock_guard lock(mutex_);
+    return world_;
+}
+
 std::vector<std::shared_ptr<GameConnection>> GameHub::Open() const {
     std::vector<std::shared_ptr<GameConnection>> open;
     for (const auto& [number, weak] : connections_) {
@@ -119,6 +129,7 @@ std::pair<std::uint64_t, std::vector<std::string>> GameHub::Register(
 void GameHub::Unregister(std::uint64_t number) {
     std::lock_guard lock(mutex_);
     connections_.erase(number);
+    if (world_) world_->Forget(number);
 }
 
 GameHub::Reaction GameHub::OnBinary(std::uint64_t number, const std::string& frame, std::int64_t nowMillis) {
@@ -153,14 +164,13 @@ GameHub::Reaction GameHub::OnBinary(std::uint64_t number, const std::string& fra
             GameFrame::Encode(GameFrame::kHeartbeatAnswerType, GameWireCodec::EncodeCmdResult(pong)));
         return reaction;
     }
-    CmdResultFields echo;
-    echo.cmd = message->cmd;
-    echo.msgTime = nowMillis;
-    for (std::size_t i = 0; i < message->messages.size(); ++i) {
-        echo.commonMsg.emplace_back(std::to_string(i), message->messages[i]);
+    if (world_) {
+        if (auto answer = world_->Answer(number, *message, nowMillis)) {
+            reaction.frames = std::move(*answer);
+            return reaction;
+        }
     }
-    reaction.frames.push_back(
-        GameFrame::Encode(GameFrame::kCommandType, GameWireCodec::EncodeCmdResult(echo)));
+    reaction.frames.push_back(GameWorld::EchoFrame(*message, nowMillis));
     return reaction;
 }
 

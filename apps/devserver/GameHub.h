@@ -7,7 +7,7 @@
 // scripted frames gets those (none, when the script lists none). Otherwise command 115 (the heartbeat)
 // is answered with a frame of type 34, and every other command with the echo: a CMDResult of type 32
 // with the same Cmd, Status 0, MsgTime now and CommonMsg holding the command's texts under the keys
-// "0", "1", ...
+// "0", "1", ...; with a world set, the world-map commands are the world's (GameWorld.h).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@
 
 #include "devserver/GameConnection.h"
 #include "devserver/GameScript.h"
+#include "devserver/GameWorld.h"
 
 namespace slg::devserver {
 
@@ -41,6 +42,9 @@ class GameHub {
     void SetScript(GameScript script);
     void SetAnswer(std::int32_t cmd, std::vector<ScriptedFrame> frames);
     void SetOnConnect(std::vector<ScriptedFrame> frames);
+    // The world-map commands are answered by this world (scripted answers still come first).
+    void SetWorld(std::shared_ptr<GameWorld> world);
+    std::shared_ptr<GameWorld> World() const;
     // Sends to every open connection; returns how many got it.
     std::size_t PushFrame(const ScriptedFrame& frame);
     std::size_t PushRawFrame(std::string frame);
@@ -69,6 +73,7 @@ class GameHub {
 
     mutable std::mutex mutex_;
     GameScript script_;
+    std::shared_ptr<GameWorld> world_;
     std::map<std::uint64_t, std::weak_ptr<GameConnection>> connections_;
     std::uint64_t opened_ = 0;
     std::vector<ReceivedCommand> commands_;

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <sys/resource.h>
+
 #include "devserver/AnswerBook.h"
 #include "devserver/DevServer.h"
 #include "devserver/GameHub.h"
@@ -23,6 +25,7 @@
 #include "platform/base/MainThreadQueue.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Snapshot.h"
 #include "startup/SDKConfig.h"
 #include "startup/SDKData.h"
 #include "startup/SDKHelp.h"
@@ -63,6 +66,7 @@ DemoRun::DemoRun(std::string buildDir) : buildDir_(std::move(buildDir)) {
         {"logged in", "[demo] logged in", "", Stage::kLogin},
         {"pong", "[demo] pong", "", Stage::kHeartbeat},
     };
+    AddWorldMilestones();
     AddPlatformMilestones();
 }
 
@@ -91,6 +95,8 @@ void DemoRun::KeepLoggingWithoutClientSettings() {
 void DemoRun::SetExpectation(const std::string& expectation) {
     if (expectation == "login") {
         expected_ = Stage::kLogin;
+    } else if (expectation == "world") {
+        expected_ = Stage::kWorld;
     } else if (expectation == "heartbeat") {
         expected_ = Stage::kHeartbeat;
     } else if (expectation == "none") {
@@ -147,6 +153,7 @@ void DemoRun::Start(const std::string& packagedFolder) {
     config.keySalt = StartupSettings::Current().key_salt;
     config.startupAnswer = kDemoStartupAnswer;
     config.quiet = true;
+    config.worldSeed = worldSeed_;
     server_ = std::make_unique<devserver::DevServer>(std::move(config));
     server_->Start();
 
@@ -199,6 +206,7 @@ void DemoRun::OnLog(const std::string& message) {
     static const std::regex roundTrip(R"(\[demo\] pong, round trip (-?\d+) ms)");
     std::smatch match;
     if (std::regex_search(message, match, roundTrip)) roundTrips_.push_back(std::stoll(match[1].str()));
+    OnWorldLog(message);
 }
 
 void DemoRun::SignInOnIos(const std::string& message) {
@@ -230,6 +238,7 @@ void DemoRun::PressResourceDownload(const std::string& message) {
 }
 
 void DemoRun::OnFrame() {
+    TakeRequestedPictures();
     const auto& updater = ABUpdater::Instance();
     if (!updater.isDownloading || updater.PreTotalSize <= 0) return;
     const std::int64_t total = updater.PreTotalSize;
@@ -291,7 +300,108 @@ void DemoRun::PrintSummary(std::ostream& out, double seconds, long frames) const
     } else {
         out << "  pongs: none\n";
     }
+    PrintWorldSummary(out);
     out << "======================================================================================\n";
+}
+
+// ---------------------------------------------------------------- the world session
+
+namespace {
+
+// CPU seconds the whole process used so far (every thread).
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+    return values[at];
+}
+
+// A picture name from the scripts becomes a file name: letters, digits and dashes only.
+bool IsPictureName(const std::string& name) {
+    return !name.empty() && name.size() <= 40 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    });
+}
+
+constexpr const char* kPictureRequest = "[demo] picture ";
+// The last picture of the session: from then on nothing moves and the player idles.
+constexpr const char* kIdlePicture = "list";
+
+}  // namespace
+
+void DemoRun::AddWorldMilestones() {
+    milestones_.push_back({"world loaded", "[demo] world loaded", "", Stage::kWorld});
+    milestones_.push_back({"fog blocks applied", "[demo] fog blocks applied", "", Stage::kWorld});
+    milestones_.push_back({"paths found", "[demo] paths found", "", Stage::kWorld});
+    milestones_.push_back({"marches arrived", "[demo] marches arrived", "", Stage::kWorld});
+    milestones_.push_back({"list shown", "[demo] list shown", "", Stage::kWorld});
+}
+
+void DemoRun::OnWorldLog(const std::string& message) {
+    if (message.find("[demo] world loaded") != std::string::npos) worldScene_ = true;
+    const std::size_t at = message.find(kPictureRequest);
+    if (at == std::string::npos) return;
+    std::string name = message.substr(at + std::string_view(kPictureRequest).size());
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r' || name.back() == ' '))
+        name.pop_back();
+    if (IsPictureName(name)) picturesAsked_.push_back(std::move(name));
+}
+
+void DemoRun::OnFrameTime(double seconds) {
+    std::lock_guard lock(mutex_);
+    if (worldScene_) worldFrameSeconds_.push_back(seconds);
+}
+
+void DemoRun::TakeRequestedPictures() {
+    std::vector<std::string> asked;
+    {
+        std::lock_guard lock(mutex_);
+        asked.swap(picturesAsked_);
+    }
+    // Taken after the frame, outside the lock: capturing logs, and the log handler takes the lock.
+    for (const auto& name : asked) {
+        const std::string file = platform::Application::persistentDataPath() + "/snapshots/" + name + ".png";
+        try {
+            platform::Snapshot::CaptureToFile(file);
+        } catch (const std::exception& e) {
+            std::cout << fmt::format("[demo] picture {} not written: {}\n", name, e.what());
+            continue;
+        }
+        std::cout << fmt::format("[demo] picture {} written to {}\n", name, file) << std::flush;
+        std::lock_guard lock(mutex_);
+        pictures_.push_back(file);
+        if (name == kIdlePicture) {
+            idleFromReal_ = platform::Clock::Current().RealSeconds();
+            idleFromCpu_ = ProcessCpuSeconds();
+        }
+    }
+}
+
+void DemoRun::PrintWorldSummary(std::ostream& out) const {
+    if (!worldFrameSeconds_.empty()) {
+        out << fmt::format("  world frames: {}, frame time p50 {:.2f} ms, p99 {:.2f} ms\n",
+                           worldFrameSeconds_.size(), Percentile(worldFrameSeconds_, 0.50) * 1000.0,
+                           Percentile(worldFrameSeconds_, 0.99) * 1000.0);
+    }
+    const double idleSeconds = platform::Clock::Current().RealSeconds() - idleFromReal_;
+    if (idleFromReal_ >= 0.0 && idleSeconds > 0.5) {
+        out << fmt::format("  idle in the world: {:.1f}% CPU over {:.1f} s\n",
+                           100.0 * (ProcessCpuSeconds() - idleFromCpu_) / idleSeconds, idleSeconds);
+    } else {
+        out << "  idle in the world: not reached\n";
+    }
+    if (server_ && server_->Game().World()) {
+        const auto& world = *server_->Game().World();
+        out << fmt::format("  world traffic (seed {}): {} command(s), {} frame(s), digest {}\n", worldSeed_,
+                           world.CommandsAnswered(), world.FramesSent(), world.TrafficDigest());
+    }
+    for (const auto& file : pictures_) out << "  snapshot " << file << "\n";
 }
 
 }  // namespace slg

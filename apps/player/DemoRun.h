@@ -35,8 +35,12 @@ class DemoRun {
     // packaged resources the player plays (its version goes into the summary). Throws
     // std::runtime_error when the demo has not been packed or the services cannot start.
     void Start(const std::string& packagedFolder);
-    // Once per frame: the download progress bar.
+    // Once per frame: the download progress bar, and the pictures the scripts asked for.
     void OnFrame();
+    // The seed of the world the game server answers from (before Start).
+    void SetWorldSeed(std::uint64_t seed) { worldSeed_ = seed; }
+    // How long a frame's work took (without the sleep to its deadline).
+    void OnFrameTime(double seconds);
     void Stop();
     // The summary of the run: milestones passed, versions, connection and heartbeat figures.
     void PrintSummary(std::ostream& out, double seconds, long frames) const;
@@ -49,8 +53,9 @@ class DemoRun {
 
   private:
     // How far along the run a milestone lies: a run expecting "login" must pass every milestone up to
-    // kLogin, one expecting "heartbeat" also the kHeartbeat ones; kOptional ones are only reported.
-    enum class Stage { kOptional, kLogin, kHeartbeat };
+    // kLogin, one expecting "world" also the world session's (kWorld), one expecting "heartbeat" also
+    // the kHeartbeat ones; kOptional ones are only reported.
+    enum class Stage { kOptional, kLogin, kWorld, kHeartbeat };
     struct Milestone {
         const char* name;
         const char* fragment;   // a text of the system's own log that marks it
@@ -71,6 +76,11 @@ class DemoRun {
     // resource package check panel once the start scene shows it.
     void PressResourceDownload(const std::string& message);
     void ProgressBar(std::int64_t done, std::int64_t total);
+    // The world session: its milestones, the pictures, frame times and idle CPU use.
+    void AddWorldMilestones();
+    void OnWorldLog(const std::string& message);
+    void TakeRequestedPictures();
+    void PrintWorldSummary(std::ostream& out) const;
 
     std::string buildDir_;
     std::unique_ptr<devserver::DevServer> server_;
@@ -84,6 +94,14 @@ class DemoRun {
     double startSeconds_ = 0.0;
     int logSubscription_ = -1;
     int lastPercent_ = -1;
+
+    std::uint64_t worldSeed_ = 1;
+    std::vector<std::string> picturesAsked_;  // names the scripts asked for, not yet taken
+    std::vector<std::string> pictures_;       // files written
+    bool worldScene_ = false;                 // frames are timed from the world's loading on
+    std::vector<double> worldFrameSeconds_;
+    double idleFromReal_ = -1.0;  // real seconds and process CPU seconds when the session went idle
+    double idleFromCpu_ = 0.0;
 };
 
 }  // namespace slg

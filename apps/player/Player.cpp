@@ -89,6 +89,7 @@ bool Player::Configure() {
         StartScene::EnsureRegistered();
         if (options_.demo) {
             demo_ = std::make_unique<DemoRun>(BuildFolder());
+            demo_->SetWorldSeed(options_.seed);
             demo_->SetExpectation(options_.demoExpect);
             demo_->Start(options_.packagedFolder.value_or(demo_->PackagedFolder()));
             if (!options_.secondsGiven) options_.seconds = kDemoSeconds;
@@ -228,6 +229,7 @@ int Player::Loop(long& frames) {
             return kExitLoadFailure;
         }
         ++frames;
+        if (demo_) demo_->OnFrameTime(Clock::Current().RealSeconds() - frameStart);
         if (demo_) demo_->OnFrame();
         if (!running || stopRequested) break;
         if (options_.frames > 0 && frames >= options_.frames) break;

@@ -1,6 +1,7 @@
 // PlayerOptions: what the command line asked the player to do.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ struct PlayerOptions {
     int fps = 30;
     // Starts the local services in-process with the packed demo resource tree and plays against them.
     bool demo = false;
+    // --seed N: the seed of the demo's generated world.
+    std::uint64_t seed = 1;
     // --expect: how far the demo must get for status 0 ("login", "heartbeat" or "none").
     std::string demoExpect = "login";
     // --lua FILE [ARGS]: run this Lua file (with these arguments) instead of the start scene.

@@ -35,9 +35,11 @@ int main(int argc, char** argv) {
     app.add_flag(
         "--demo", options.demo,
         "start the local services in-process on 127.0.0.1 with the demo resource tree and play against them");
+    app.add_option("--seed", options.seed, "seed of the demo's generated world (with --demo)")
+        ->capture_default_str();
     app.add_option("--expect", options.demoExpect,
-                   "with --demo: how far the run must get to exit 0: login, heartbeat or none")
-        ->check(CLI::IsMember({"login", "heartbeat", "none"}))
+                   "with --demo: how far the run must get to exit 0: login, world, heartbeat or none")
+        ->check(CLI::IsMember({"login", "world", "heartbeat", "none"}))
         ->capture_default_str();
     std::string luaFile;
     auto* luaOption = app.add_option(

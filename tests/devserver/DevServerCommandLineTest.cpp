@@ -45,10 +45,11 @@ TEST(DevServerCommandLine, ReadsEveryOption) {
     const auto answer = scratch.Write("answer.json", R"({"url":""})");
     const auto login = scratch.Write("login.json", R"({"code":"1"})");
     const auto script = scratch.Write("script.json", R"({"answers":{"100":{"status":1}}})");
-    const auto parsed = ParseArgs(
-        {"--root", (scratch.Path() / "root").string(), "--port", "0", "--settings", settings.string(),
-         "--startup-answer", answer.string(), "--platform-answer", "/g/sdkv2/gguseri.jsp=" + login.string(),
-         "--fault", "/a:stall=5", "--fault", "#2:hangup", "--game-script", script.string(), "--quiet"});
+    const auto parsed =
+        ParseArgs({"--root", (scratch.Path() / "root").string(), "--port", "0", "--settings",
+                   settings.string(), "--startup-answer", answer.string(), "--platform-answer",
+                   "/g/sdkv2/gguseri.jsp=" + login.string(), "--fault", "/a:stall=5", "--fault", "#2:hangup",
+                   "--game-script", script.string(), "--quiet", "--world-seed", "42"});
     ASSERT_TRUE(parsed.config) << parsed.err;
     EXPECT_EQ(parsed.config->port, 0);
     EXPECT_EQ(parsed.config->keySalt, "ffffffffffffffffffffffffffffffff");
@@ -60,11 +61,16 @@ TEST(DevServerCommandLine, ReadsEveryOption) {
     ASSERT_TRUE(parsed.config->gameScript);
     EXPECT_EQ(parsed.config->gameScript->answers.count(100), 1u);
     EXPECT_TRUE(parsed.config->quiet);
+    EXPECT_EQ(parsed.config->worldSeed, 42u);
 
     const auto defaults = ParseArgs({"--root", (scratch.Path() / "root").string()});
     ASSERT_TRUE(defaults.config);
     EXPECT_EQ(defaults.config->port, DevServerConfig::kDefaultPort);
     EXPECT_EQ(defaults.config->keySalt, HttpEnvelope::kDefaultKeySalt);
+    EXPECT_EQ(defaults.config->worldSeed, 1u);  // the program answers the world-map commands by default
+    const auto noWorld = ParseArgs({"--root", (scratch.Path() / "root").string(), "--no-world"});
+    ASSERT_TRUE(noWorld.config);
+    EXPECT_FALSE(noWorld.config->worldSeed);
 }
 
 TEST(DevServerCommandLine, HelpAndMistakes) {

@@ -1,16 +1,22 @@
 // The first playable run, end to end: the built slg-player with --demo against its in-process local
 // services. The first run passes, in order, the start-up answer, the update applied, Lua initialised,
 // the socket open and a pong, and exits 0; a second run on the same data folder downloads nothing.
+// After login the run plays the world map (world loaded, fog applied, paths found, marches arrived,
+// the list shown); its pictures are checked by pixels where they must differ, and two runs with the
+// same seed pass the same world milestones with the same world traffic.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/assets/Texture2D.h"
 #include "platform/audio/AudioClipDecoder.h"
 #include "support/AssetFiles.h"
 #include "support/TempDir.h"
@@ -70,6 +76,110 @@ std::vector<std::string> With(std::vector<std::string> first, const std::vector<
 
 constexpr const char* kStartupAnswer = "\"tag\":\"TP_ifcheckHotResp\",\"msg\":\"SUC";
 
+const std::vector<std::string> kWorldMilestones = {
+    "[demo] world loaded",    "[demo] fog blocks applied", "[demo] paths found",
+    "[demo] marches arrived", "[demo] list shown",
+};
+
+// The summary's line that starts with `prefix` (empty when there is none).
+std::string SummaryLine(const std::string& output, const std::string& prefix) {
+    const std::size_t at = output.find("\n  " + prefix);
+    if (at == std::string::npos) return "";
+    return output.substr(at + 3, output.find('\n', at + 1) - at - 3);
+}
+
+// A picture of the run, read back; pixels addressed from the picture's top-left corner.
+class Picture {
+  public:
+    explicit Picture(const std::filesystem::path& file) : image_("picture", 1, 1) {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        loaded_ = image_.LoadImage(bytes);
+    }
+    bool loaded() const { return loaded_; }
+    slg::platform::Color32 At(int x, int y) const { return image_.GetPixel32(x, image_.height() - 1 - y); }
+    // Mean brightness (0..765) of a box.
+    double Brightness(int x0, int y0, int x1, int y1) const {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) sum += At(x, y).r + At(x, y).g + At(x, y).b;
+        return sum / ((x1 - x0) * (y1 - y0));
+    }
+    template <typename Test>
+    int Count(int x0, int y0, int x1, int y1, Test&& test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(At(x, y), x, y) ? 1 : 0;
+        return n;
+    }
+
+  private:
+    slg::platform::Texture2D image_;
+    bool loaded_ = false;
+};
+
+bool Near(slg::platform::Color32 c, int r, int g, int b, int tolerance) {
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+// The world pictures of a run in `data`: fog over the far map and lifted round the city, lifted along
+// the marches' ways once they arrived, route stripes while they march, and the ranking's first row.
+void ExpectWorldPictures(const std::filesystem::path& data, const std::string& output) {
+    const auto folder = data / "snapshots";
+    for (const char* name : {"world", "marches", "arrived", "list"}) {
+        EXPECT_NE(output.find("snapshot " + (folder / (std::string(name) + ".png")).string()),
+                  std::string::npos)
+            << name << "\n"
+            << output;
+    }
+    const Picture world(folder / "world.png");
+    const Picture marches(folder / "marches.png");
+    const Picture arrived(folder / "arrived.png");
+    const Picture list(folder / "list.png");
+    ASSERT_TRUE(world.loaded() && marches.loaded() && arrived.loaded() && list.loaded());
+
+    // 800 by 600 round the city at 5 pixels a map unit: the clearing (45 map units) covers the middle,
+    // the corners lie under fog, which darkens everything it covers.
+    const double lifted = world.Brightness(380, 150, 420, 190);
+    const double fogged = world.Brightness(0, 0, 60, 60);
+    EXPECT_GT(lifted, fogged * 2.0) << "lifted " << lifted << ", fogged " << fogged;
+
+    // Where the armies walked the fog is gone: many pixels outside the clearing got much brighter, and
+    // the clearing itself is unchanged.
+    const auto brightness = [](slg::platform::Color32 c) { return c.r + c.g + c.b; };
+    const int brighter = arrived.Count(0, 0, 800, 600, [&](slg::platform::Color32 c, int x, int y) {
+        return brightness(c) > brightness(world.At(x, y)) + 90;
+    });
+    EXPECT_GT(brighter, 3000) << "fog lifted along the ways";
+    EXPECT_EQ(arrived.Count(380, 150, 420, 190,
+                            [&](slg::platform::Color32 c, int x, int y) { return c != world.At(x, y); }),
+              0);
+
+    // A march's route: stripe pixels (the dash colours of the route texture) while marching, none before.
+    const auto stripe = [](slg::platform::Color32 c, int, int) {
+        return Near(c, 255, 230, 120, 12) || Near(c, 200, 120, 40, 12);
+    };
+    EXPECT_GT(marches.Count(0, 0, 800, 600, stripe), 200);
+    EXPECT_EQ(world.Count(0, 0, 800, 600, stripe), 0);
+
+    // The ranking's first row (the window under the top layer, scaled to the 600-pixel height): a
+    // light row, or its dark text, where the map was before.
+    const auto rowOrInk = [](slg::platform::Color32 c, int, int) {
+        return Near(c, 219, 224, 235, 10) || Near(c, 255, 217, 89, 10) || c.r + c.g + c.b < 120;
+    };
+    const auto ink = [](slg::platform::Color32 c, int, int) { return c.r + c.g + c.b < 120; };
+    const int row = list.Count(350, 152, 700, 178, rowOrInk);
+    EXPECT_GT(row, 350 * 26 * 8 / 10) << "the first row";
+    EXPECT_GT(list.Count(350, 152, 700, 178, ink), 100) << "the first row's text";
+    EXPECT_LT(arrived.Count(350, 152, 700, 178, rowOrInk), row / 2) << "no row before the list";
+    // The red point badge at the title's end shows its count in white on red.
+    const auto red = [](slg::platform::Color32 c, int, int) { return Near(c, 230, 26, 26, 12); };
+    const auto white = [](slg::platform::Color32 c, int, int) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    EXPECT_GT(list.Count(704, 60, 732, 87, red), 300) << "the badge";
+    EXPECT_GT(list.Count(704, 60, 732, 87, white), 10) << "the badge's count";
+    EXPECT_LT(arrived.Count(704, 60, 732, 87, red), 50);
+}
+
 TEST(DemoRun, UpdatesLogsInAndHeartbeatsThenFindsTheUpdateApplied) {
     slg::test::TempDir dir;
     const Outcome first = RunDemo(dir, "first");
@@ -77,11 +187,30 @@ TEST(DemoRun, UpdatesLogsInAndHeartbeatsThenFindsTheUpdateApplied) {
     ExpectInOrder(first.output, With({kStartupAnswer, "复制临时文件到Update目录完成"}, kGameMilestones));
     EXPECT_NE(first.output.find("[demo] downloading ["), std::string::npos);
     EXPECT_NE(first.output.find("scripts 1.0.0.2"), std::string::npos) << "the updated scripts run";
+    ExpectInOrder(first.output, With({"[demo] logged in"}, kWorldMilestones));
+    EXPECT_NE(first.output.find("[x] list shown"), std::string::npos);
+    EXPECT_NE(first.output.find("(top layer), 6 ahead on the red point"), std::string::npos);
+    EXPECT_NE(SummaryLine(first.output, "world frames: ").find("p99"), std::string::npos) << first.output;
+    EXPECT_NE(SummaryLine(first.output, "idle in the world: ").find("% CPU"), std::string::npos);
+    ExpectWorldPictures(dir.path() / "data", first.output);
 
     const Outcome second = RunDemo(dir, "second");
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(second.output.find("Hotupdate 开始下载文件"), std::string::npos) << second.output;
     ExpectInOrder(second.output, With({kStartupAnswer}, kGameMilestones));
+    // The same seed: the same world milestones and the same world traffic, command for command.
+    ExpectInOrder(second.output, With({"[demo] logged in"}, kWorldMilestones));
+    const std::string traffic = SummaryLine(first.output, "world traffic (seed 1): ");
+    EXPECT_NE(traffic.find("digest "), std::string::npos) << first.output;
+    EXPECT_EQ(SummaryLine(second.output, "world traffic (seed 1): "), traffic);
+    for (const auto& milestone : kWorldMilestones) {
+        const auto line = [&](const std::string& output) {
+            const std::size_t at = output.find(milestone);
+            return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+        };
+        // The kingdom, trees, blocks, squares, paths and rows are the same.
+        EXPECT_EQ(line(second.output), line(first.output));
+    }
 }
 
 TEST(DemoRun, WithTheServedVersionInstalledItGoesStraightToTheGame) {
@@ -92,8 +221,14 @@ TEST(DemoRun, WithTheServedVersionInstalledItGoesStraightToTheGame) {
     for (const auto& entry : std::filesystem::directory_iterator(served)) {
         std::filesystem::copy_file(entry.path(), dir.path() / "data" / "update" / entry.path().filename());
     }
-    const Outcome run = RunDemo(dir, "installed");
+    // One picture at a chosen moment: the world map, three seconds in.
+    const auto moment = dir.path() / "moment.png";
+    const Outcome run = RunDemo(dir, "installed", "--snapshot '" + moment.string() + "' --snapshot-at 3");
     ASSERT_EQ(run.status, 0) << run.output;
+    const Picture picture(moment);
+    ASSERT_TRUE(picture.loaded()) << run.output;
+    EXPECT_GT(picture.Brightness(380, 150, 420, 190), picture.Brightness(0, 0, 60, 60) * 2.0)
+        << "the city's clearing in the fog";
     ExpectInOrder(run.output, With({kStartupAnswer, "没有获取到热更新信息， 登录游戏"}, kGameMilestones));
     EXPECT_EQ(run.output.find("Hotupdate 开始下载文件"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("[demo] downloading ["), std::string::npos);
@@ -269,6 +404,19 @@ TEST(DemoRun, ARunThatEndsShortOfItsMilestonesFailsNamingTheFirstOneMissed) {
         }
         EXPECT_NE(run.output.find("[ ] logged in"), std::string::npos) << "the summary still shows";
     }
+    // Expecting the world session: three seconds end it before the marches can have arrived (they
+    // take three seconds after the paths), so the run fails naming a world milestone.
+    slg::test::TempDir dir;
+    const Outcome run = RunDemo(dir, "short-world", "--seconds 3 --expect world");
+    EXPECT_EQ(run.status, 5) << run.output;
+    const std::size_t at = run.output.find("slg-player: the demo ended before reaching \"");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const std::string missed = run.output.substr(at, run.output.find('\n', at) - at);
+    bool named = false;
+    for (const char* world :
+         {"world loaded", "fog blocks applied", "paths found", "marches arrived", "list shown"})
+        named = named || missed.find(std::string("\"") + world + "\"") != std::string::npos;
+    EXPECT_TRUE(named) << missed;
 }
 
 }  // namespace

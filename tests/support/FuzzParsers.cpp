@@ -2,6 +2,7 @@
 #include "FuzzParsers.h"
 
 #include "Game.pb.h"
+#include "devserver/GameWorld.h"
 #include "hotupdate/ABUpdaterBase.h"
 #include "hotupdate/ManifestMap.h"
 #include "net/GameFrame.h"
@@ -50,6 +51,7 @@ const std::vector<FuzzParsers::Entry>& FuzzParsers::All() {
         {"table_text", &TableText},
         {"lz4_payload", &Lz4Payload},
         {"template", &Template},
+        {"world_command", &WorldCommand},
     };
     return entries;
 }
@@ -165,6 +167,28 @@ void FuzzParsers::Template(std::string_view input) {
         platform::SceneObject* object = platform::TemplateReader::ReadTemplate(input, "fuzz");
         if (object != nullptr) platform::Object::DestroyImmediate(object);
     } catch (const platform::TemplateError&) {
+    }
+}
+
+void FuzzParsers::WorldCommand(std::string_view input) {
+    // The game server's world reads commands from any client: lines are the command's texts, the
+    // first byte picks the command. A login comes first so orders reach the way parser.
+    if (input.empty()) return;
+    static constexpr std::int32_t kCommands[] = {100, 901, 951, 150};
+    devserver::CmdMsgFields command{kCommands[static_cast<unsigned char>(input[0]) % 4], {}};
+    std::string_view rest = input.substr(1);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        command.messages.emplace_back(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    devserver::GameWorld world(1);
+    (void)world.Answer(1, {100, {"fuzz"}}, 0);
+    const auto frames = world.Answer(1, command, 0);
+    if (!frames || frames->empty()) std::abort();  // every world command is answered
+    for (const auto& frame : *frames) {
+        if (!GameFrame::HasValidChecksum(frame)) std::abort();
     }
 }
 

@@ -32,6 +32,7 @@ class FuzzParsers {
     static void TableText(std::string_view input);
     static void Lz4Payload(std::string_view input);
     static void Template(std::string_view input);
+    static void WorldCommand(std::string_view input);
 };
 
 }  // namespace slg::testing

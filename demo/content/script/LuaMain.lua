@@ -27,5 +27,11 @@ function LuaMain:LoadManager()
     require "NetManager"
     require "StartupSteps"
     require "Music"
+    require "Base64"
+    require "WorldMap"
+    require "WorldFog"
+    require "WorldMarch"
+    require "RankList"
+    require "WorldDemo"
     print("[demo] LoadManager: scripts " .. DemoVersion)
 end

@@ -19,6 +19,11 @@ end
 
 -- Every frame type but the heartbeat answer arrives here with its undecoded payload.
 function DMProcessData(api, data)
+    if api == 33 then
+        local result, err = pb.decode("Game.CMDMapResult", data)
+        if result then WorldDemo.OnMapResult(result) else print("[demo] undecodable map frame: " .. tostring(err)) end
+        return
+    end
     if api ~= 32 then
         print("[demo] frame type " .. api .. ", " .. #data .. " bytes")
         return
@@ -33,10 +38,13 @@ function DMProcessData(api, data)
             DC.SetLoginSatus(true)
             print("[demo] logged in as " .. tostring(result.CommonMsg["0"]) .. " at " .. tostring(result.MsgTime))
             g_HUD:ShowTip(LEnum("Tip", "Login"))
+            Net.loggedIn = true
+            WorldDemo.TryEnter()
         else
             print("[demo] login refused, status " .. result.Status)
         end
         return
     end
+    if WorldDemo.OnResult(result) then return end
     print("[demo] result of " .. tostring(result.Cmd) .. ", status " .. result.Status)
 end

@@ -3,6 +3,10 @@ local steps = {
     function() print("[demo] InitLua: texts ready (" .. LEnum("Tip", "Welcome") .. ")") end,
     function() print("[demo] InitLua: codecs ready") end,
     function() print("[demo] InitLua: managers ready") end,
+    function()
+        RedPointMgr.InitRedPointMgr(RankList.redPoints)
+        print("[demo] InitLua: red points ready")
+    end,
 }
 local done = 0
 
@@ -15,4 +19,6 @@ function InitLua()
     end
     PersistentLayer.Instance:EndInitLua()
     print("[demo] EndInitLua after " .. #steps .. " steps, scripts " .. DemoVersion)
+    Net.initDone = true
+    WorldDemo.TryEnter()
 end

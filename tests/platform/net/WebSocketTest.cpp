@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <thread>
 
 #include "devserver/GameWireCodec.h"
@@ -74,8 +75,11 @@ class WebSocketTest : public ::testing::Test {
     std::shared_ptr<WebSocket> OpenSocket() {
         auto socket = WebSocket::Create(services.WebSocketUrl());
         log.Attach(*socket);
+        const std::uint64_t openedBefore = services.Game().ConnectionsOpened();
         socket->Open();
         EXPECT_TRUE(PumpUntil([&] { return log.Count("open", socket.get()) == 1; }));
+        // The client may see the handshake answer before the server has listed the connection.
+        EXPECT_TRUE(PumpUntil([&] { return services.Game().ConnectionsOpened() > openedBefore; }));
         return socket;
     }
 
