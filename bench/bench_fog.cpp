@@ -1,7 +1,8 @@
 // Fog of war hot paths, each against a plain reference:
 // - a full fog refresh (reset + 64 blocks of 100x100 at 70 % fog, change detection and merge) against
-//   the floor of decoding the same blocks with LZ4 and one pass over the 640,000 cells; the literal
-//   hash-map form of the rules is timed beside them for scale;
+//   the floor of decoding the same blocks with LZ4 and one pass over the 640,000 cells, and against
+//   that floor plus writing the refresh's two lists; the literal hash-map form of the rules is timed
+//   beside them for scale;
 // - painting the merged squares from Lua: one batch call against one call per square;
 // - the fog exploration search on the 800 grid against its literal reference (same chosen cell);
 // - the area road check and area distance on a 6x6 grid of areas (absolute times).
@@ -80,6 +81,51 @@ void FogRefresh_reference(benchmark::State& state) {
     }
 }
 
+// The floor plus the refresh's output: the same decoding and pass, each changed cell's key appended
+// (in the pass's row order) and the refresh's squares copied into a kept list. It shows how much of
+// the distance to the floor is only the writing of the two lists.
+void FogRefreshLists_reference(benchmark::State& state) {
+    Quiet();
+    const std::vector<slg::FogChangeInfonfo> squares = [] {
+        LZ4Tool tool;
+        tool.MemsetFogData(0, 800);
+        for (int b = 0; b < 64; ++b)
+            tool.ProcessFogData(800, Blocks()[static_cast<size_t>(b)], 100, b, b == 63);
+        return tool.MapFogChangeInfos();
+    }();
+    std::vector<int8_t> cells(640000);
+    std::vector<int32_t> keys;
+    std::vector<slg::FogChangeInfonfo> out;
+    std::string bytes(10000, '\0');
+    for (auto _ : state) {
+        keys.clear();
+        out.clear();
+        for (int b = 0; b < 64; ++b) {
+            const auto& block = Blocks()[static_cast<size_t>(b)];
+            LZ4_decompress_safe(block.data(), bytes.data(), static_cast<int>(block.size()), 10000);
+            const int x0 = (b % 8) * 100, y0 = (b / 8) * 100;
+            const size_t first = keys.size();
+            keys.resize(first + 10000);
+            size_t kept = first;
+            for (int cy = 0; cy < 100; ++cy) {
+                for (int cx = 0; cx < 100; ++cx) {
+                    const int key = x0 + cx + (y0 + cy) * 800;
+                    const bool one = bytes[static_cast<size_t>(cx + cy * 100)] == '1';
+                    cells[static_cast<size_t>(key)] = one;
+                    keys[kept] = key;
+                    kept += one;
+                }
+            }
+            keys.resize(kept);
+        }
+        out.insert(out.end(), squares.begin(), squares.end());
+        benchmark::DoNotOptimize(cells.data());
+        benchmark::DoNotOptimize(keys.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["keys"] = static_cast<double>(keys.size());
+}
+
 void FogRefreshLiteralHashMaps(benchmark::State& state) {
     slg::test::LiteralFogTool tool;
     for (auto _ : state) {
@@ -92,6 +138,8 @@ void FogRefreshLiteralHashMaps(benchmark::State& state) {
 
 BENCHMARK(FogRefresh_ours)->Name("FogRefresh/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(FogRefresh_reference)->Name("FogRefresh/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(FogRefresh_ours)->Name("FogRefreshLists/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(FogRefreshLists_reference)->Name("FogRefreshLists/reference")->Unit(benchmark::kMillisecond);
 BENCHMARK(FogRefreshLiteralHashMaps)->Unit(benchmark::kMillisecond);
 
 // Lua paints every merged square of a refresh into an 804x804 texture (margin 2).

@@ -63,7 +63,7 @@ void LZ4Tool::EnsureFogTables(int32_t lineNum) {
     fogInfoPresent_.assign(cells, 0);
     allFogInfosPresent_ = false;
     uniformBaseline_.reset();
-    changeTemp_.assign(cells, kNoChange);
+    changeTemp_.Reset(lineNum);
     changeIdxs_.clear();
     changeInfos_.clear();
 }
@@ -73,7 +73,7 @@ void LZ4Tool::MemsetFogData(int32_t state, int32_t lineNum) {
     EnsureFogTables(lineNum);
     changeInfos_.clear();
     changeIdxs_.clear();
-    std::fill(changeTemp_.begin(), changeTemp_.end(), kNoChange);
+    changeTemp_.Clear();
     // The baseline stays one value for every cell until a script sets a single cell, so the per-cell
     // table is only written then.
     uniformBaseline_ = state;
@@ -108,11 +108,16 @@ void LZ4Tool::ProcessFogData(int32_t lineNum, std::string_view srcByte, int32_t 
 
 void LZ4Tool::RecordBlockChanges(const std::string& cells, int32_t lineNum, int32_t idxLine, int32_t x0,
                                  int32_t y0) {
-    if (uniformBaseline_) {
-        RecordUniformBlockChanges(cells, lineNum, idxLine, x0, y0, *uniformBaseline_);
-    } else {
-        RecordBlockChangesAgainstCells(cells, lineNum, idxLine, x0, y0);
+    ReadBlockStates(cells, idxLine);
+    const size_t words = (static_cast<size_t>(idxLine) + 63) / 64;
+    blockChanged_.resize(words * static_cast<size_t>(idxLine));
+    for (int32_t cx = 0; cx < idxLine; ++cx) {
+        const size_t column = static_cast<size_t>(cx) * words;
+        FindColumnChanges(lineNum, idxLine, x0 + cx, y0, blockStates_.data() + column,
+                          blockChanged_.data() + column);
     }
+    // Column by column (the order the merge depends on), rows rising within a column.
+    changeTemp_.RecordBlock(x0, y0, idxLine, blockChanged_.data(), blockStates_.data(), changeIdxs_);
     if (!allFogInfosPresent_) {
         const size_t side = static_cast<size_t>(lineNum), line = static_cast<size_t>(idxLine);
         for (size_t cy = 0; cy < line; ++cy) {
@@ -135,173 +140,74 @@ uint64_t StateOneBytes(uint64_t bytes) {
 }
 }  // namespace
 
-void LZ4Tool::RecordUniformBlockChanges(const std::string& cells, int32_t lineNum, int32_t idxLine,
-                                        int32_t x0, int32_t y0, int32_t baseline) {
-    const size_t side = static_cast<size_t>(lineNum);
+void LZ4Tool::ReadBlockStates(const std::string& cells, int32_t idxLine) {
     const size_t line = static_cast<size_t>(idxLine);
+    const size_t words = (line + 63) / 64;
+    blockStates_.assign(line * words, 0);
+    uint64_t* columns = blockStates_.data();
     const char* bytes = cells.data();
-    // A cell changed when its new state (0 or 1) differs from the baseline: a baseline of 0 or 1
-    // flips with the state, any other baseline differs from every state.
-    const bool baselineIsState = baseline == 0 || baseline == 1;
-    const uint64_t flip = baseline == 1 ? 0x0101010101010101ull : 0;
-    const uint64_t always = baselineIsState ? 0 : 0x0101010101010101ull;
-    // Pass 1, row by row (the grid's memory order), eight cells per step: the new states of the
-    // changed cells into the change table.
-    for (size_t cy = 0; cy < line; ++cy) {
-        int8_t* temp = changeTemp_.data() + (static_cast<size_t>(y0) + cy) * side + static_cast<size_t>(x0);
-        const char* row = bytes + cy * line;
+    const auto isOne = [bytes, line](size_t cx, size_t cy) {
+        return static_cast<uint64_t>(bytes[cx + cy * line] == kStateOneByte);
+    };
+    size_t cy = 0;
+    for (; cy + 8 <= line; cy += 8) {
+        // Eight rows of eight cells: row i's 0/1 bytes shifted by i give, in byte c, column c's
+        // eight rows as bits (a transposition without carries).
+        const size_t word = cy / 64, shift = cy % 64;
         size_t cx = 0;
         for (; cx + 8 <= line; cx += 8) {
-            uint64_t word, old;
-            std::memcpy(&word, row + cx, 8);
-            std::memcpy(&old, temp + cx, 8);
-            const uint64_t state = StateOneBytes(word);
-            const uint64_t changed = (state ^ flip) | always;
-            const uint64_t mask = changed * 0xff;
-            const uint64_t next = (old & ~mask) | (state & mask);
-            std::memcpy(temp + cx, &next, 8);
+            uint64_t eightColumns = 0;
+            for (size_t i = 0; i < 8; ++i) {
+                uint64_t row;
+                std::memcpy(&row, bytes + (cy + i) * line + cx, 8);
+                eightColumns |= StateOneBytes(row) << i;
+            }
+            for (size_t c = 0; c < 8; ++c) {
+                columns[(cx + c) * words + word] |= ((eightColumns >> (8 * c)) & 0xff) << shift;
+            }
         }
         for (; cx < line; ++cx) {
-            const int32_t state = row[cx] == kStateOneByte;
-            if (state != baseline) temp[cx] = static_cast<int8_t>(state);
+            uint64_t eightRows = 0;
+            for (size_t i = 0; i < 8; ++i) eightRows |= isOne(cx, cy + i) << i;
+            columns[cx * words + word] |= eightRows << shift;
         }
     }
-    // Pass 2, column by column and row by row within a column (the order the merge depends on),
-    // straight from the decoded bytes (the block is small enough to stay in the first-level cache):
-    // every key is written and kept when its cell changed.
-    const size_t first = changeIdxs_.size();
-    changeIdxs_.resize(first + line * line);
-    int32_t* out = changeIdxs_.data() + first;
-    size_t kept = 0;
-    const auto flipState = static_cast<uint8_t>(baseline == 1);
-    const auto alwaysChanged = static_cast<uint8_t>(!baselineIsState);
-    for (size_t cx = 0; cx < line; ++cx) {
-        auto key = static_cast<int32_t>(static_cast<size_t>(x0) + cx + static_cast<size_t>(y0) * side);
-        const char* byte = bytes + cx;
-        for (size_t cy = 0; cy < line; ++cy, key += lineNum, byte += line) {
-            out[kept] = key;
-            kept += static_cast<uint8_t>((*byte == kStateOneByte) ^ flipState) | alwaysChanged;
-        }
+    for (; cy < line; ++cy) {
+        for (size_t cx = 0; cx < line; ++cx) columns[cx * words + cy / 64] |= isOne(cx, cy) << (cy % 64);
     }
-    changeIdxs_.resize(first + kept);
 }
 
-void LZ4Tool::RecordBlockChangesAgainstCells(const std::string& cells, int32_t lineNum, int32_t idxLine,
-                                             int32_t x0, int32_t y0) {
-    const size_t side = static_cast<size_t>(lineNum);
-    const size_t line = static_cast<size_t>(idxLine);
-    // Pass 1, row by row: new states into the change table and a block-local change mask.
-    blockChanged_.resize(line * line);
-    const char* bytes = cells.data();
-    for (size_t cy = 0; cy < line; ++cy) {
-        const size_t rowKey = (static_cast<size_t>(y0) + cy) * side + static_cast<size_t>(x0);
-        int8_t* temp = changeTemp_.data() + rowKey;
-        const char* byte = bytes + cy * line;
-        uint8_t* changedRow = blockChanged_.data() + cy * line;
-        const int32_t* baseline = fogInfos_.data() + rowKey;
-        for (size_t cx = 0; cx < line; ++cx) {
-            const int32_t state = byte[cx] == kStateOneByte;
-            const bool changed = state != baseline[cx];
-            temp[cx] = changed ? static_cast<int8_t>(state) : temp[cx];
-            changedRow[cx] = changed;
+void LZ4Tool::FindColumnChanges(int32_t lineNum, int32_t idxLine, int32_t x, int32_t y0,
+                                const uint64_t* states, uint64_t* changed) {
+    const size_t words = (static_cast<size_t>(idxLine) + 63) / 64;
+    const int tailRows = idxLine % 64;
+    const uint64_t lastWordRows = tailRows ? (uint64_t{1} << tailRows) - 1 : ~uint64_t{0};
+    if (uniformBaseline_) {
+        // A baseline of 0 or 1 differs from the opposite state only; any other from every state.
+        const int32_t baseline = *uniformBaseline_;
+        for (size_t w = 0; w < words; ++w) {
+            const uint64_t rows = w + 1 == words ? lastWordRows : ~uint64_t{0};
+            changed[w] = baseline == 0 ? states[w] : baseline == 1 ? ~states[w] & rows : rows;
         }
+        return;
     }
-    // Pass 2, column by column over the small mask.
-    const size_t first = changeIdxs_.size();
-    changeIdxs_.resize(first + line * line);
-    int32_t* out = changeIdxs_.data() + first;
-    size_t kept = 0;
-    for (size_t cx = 0; cx < line; ++cx) {
-        size_t key = static_cast<size_t>(x0) + cx + static_cast<size_t>(y0) * side;
-        const uint8_t* changed = blockChanged_.data() + cx;
-        for (size_t cy = 0; cy < line; ++cy, key += side, changed += line) {
-            out[kept] = static_cast<int32_t>(key);
-            kept += *changed;
-        }
+    std::fill(changed, changed + words, 0);
+    const int32_t* baseline =
+        fogInfos_.data() + static_cast<size_t>(x) + static_cast<size_t>(y0) * static_cast<size_t>(lineNum);
+    for (int32_t cy = 0; cy < idxLine; ++cy, baseline += lineNum) {
+        const auto state = static_cast<int32_t>((states[cy / 64] >> (cy % 64)) & 1);
+        changed[cy / 64] |= static_cast<uint64_t>(state != *baseline) << (cy % 64);
     }
-    changeIdxs_.resize(first + kept);
-}
-
-int32_t LZ4Tool::GrowSquare(int32_t x, int32_t y, int8_t state) const {
-    const int32_t n = scale;
-    const size_t side = static_cast<size_t>(n);
-    int32_t size = 1;
-    for (int32_t f = 2; x + f - 1 < n && y + f - 1 < n; ++f) {
-        const int32_t edgeColumn = x + f - 1;
-        const int32_t edgeRow = y + f - 1;
-        bool accepted = true;
-        for (int32_t row = y; row <= edgeRow && accepted; ++row) {
-            accepted =
-                changeTemp_[static_cast<size_t>(edgeColumn) + static_cast<size_t>(row) * side] == state;
-        }
-        for (int32_t column = x; column < edgeColumn && accepted; ++column) {
-            accepted =
-                changeTemp_[static_cast<size_t>(column) + static_cast<size_t>(edgeRow) * side] == state;
-        }
-        if (!accepted) break;
-        size = f;
-    }
-    return size;
 }
 
 void LZ4Tool::MergeMapFogChange() {
     platform::Log::InfoF("[迷雾数据] 迷雾改变数据量 ===>{}", changeIdxs_.size());
     if (changeIdxs_.empty()) return;
     CheckLineNum(scale, "MergeMapFogChange");
-    if (changeTemp_.size() != static_cast<size_t>(scale) * static_cast<size_t>(scale)) {
+    if (changeTemp_.side() != scale) {
         throw FogError("MergeMapFogChange: the change table was recorded for another grid side");
     }
-    const size_t side = static_cast<size_t>(scale);
-    int8_t* temp = changeTemp_.data();
-    // Squares are written to a scratch list whether or not their cell still counts and kept only
-    // when it does (no branch per cell); the list keeps its size between refreshes.
-    if (squares_.size() < changeIdxs_.size()) squares_.resize(changeIdxs_.size());
-    FogChangeInfonfo* out = squares_.data();
-    size_t kept = 0;
-    // Row = key * ceil(2^40 / side) >> 40, exact for keys below 2^24 and sides up to 4096; it saves a
-    // hardware division per changed cell.
-    const uint64_t reciprocal = ((uint64_t{1} << 40) + side - 1) / side;
-    for (const int32_t key : changeIdxs_) {
-        const size_t at = static_cast<size_t>(key);
-        const int8_t state = temp[at];
-        const int32_t y = static_cast<int32_t>((static_cast<uint64_t>(key) * reciprocal) >> 40);
-        const int32_t x = key - y * scale;
-        const bool counts = state >= 0;
-        // Squares of one or two cells a side are settled without branches (bitwise, not short-cut,
-        // tests); a cell off the grid's edge is read as the corner itself and its result discarded.
-        const size_t room2 = static_cast<size_t>((x + 1 < scale) & (y + 1 < scale));
-        const size_t right = at + room2;
-        const size_t below = at + room2 * side;
-        const size_t diagonal = below + room2;
-        const bool grows = static_cast<bool>(room2 & counts & (temp[right] == state) &
-                                             (temp[below] == state) & (temp[diagonal] == state));
-        const size_t room3 = static_cast<size_t>((x + 2 < scale) & (y + 2 < scale));
-        const size_t r2 = at + 2 * room3;
-        const size_t b2 = at + 2 * side * room3;
-        const bool grows3 = static_cast<bool>(
-            grows & room3 & (temp[r2] == state) & (temp[r2 + room3 * side] == state) &
-            (temp[r2 + room3 * 2 * side] == state) & (temp[b2] == state) & (temp[b2 + room3] == state));
-        if (grows3) {
-            const int32_t size = GrowSquare(x, y, state);
-            out[kept++] = {key, state, size};
-            for (int32_t row = y; row < y + size; ++row) {
-                std::memset(temp + static_cast<size_t>(row) * side + static_cast<size_t>(x), kMerged,
-                            static_cast<size_t>(size));
-            }
-            continue;
-        }
-        out[kept] = {key, state, 1 + static_cast<int32_t>(grows)};
-        kept += static_cast<size_t>(counts);
-        // kMerged over the other three cells of a 2x2 square, their own values otherwise.
-        const auto keepMask = static_cast<int8_t>(static_cast<int8_t>(grows) - 1);  // 0 or all ones
-        const auto cover = static_cast<int8_t>(kMerged & ~keepMask);
-        temp[right] = static_cast<int8_t>((temp[right] & keepMask) | cover);
-        temp[below] = static_cast<int8_t>((temp[below] & keepMask) | cover);
-        temp[diagonal] = static_cast<int8_t>((temp[diagonal] & keepMask) | cover);
-        const auto countsMask = static_cast<int8_t>(-static_cast<int8_t>(counts));
-        temp[at] = static_cast<int8_t>((kMerged & countsMask) | (state & ~countsMask));
-    }
-    changeInfos_.insert(changeInfos_.end(), out, out + kept);
+    changeTemp_.Merge(changeInfos_);
 }
 
 void LZ4Tool::ProcessAllianceData(int32_t Id, int32_t status, std::string_view srcByte) {
@@ -363,12 +269,11 @@ void LZ4Tool::SetFogInfo(int32_t key, int32_t state) {
 }
 
 bool LZ4Tool::HasFogChangeTemp(int32_t key) const {
-    return key >= 0 && static_cast<size_t>(key) < changeTemp_.size() &&
-           changeTemp_[static_cast<size_t>(key)] != kNoChange;
+    return changeTemp_.HasEntry(key);
 }
 
 int32_t LZ4Tool::GetFogChangeTemp(int32_t key) const {
-    return HasFogChangeTemp(key) ? changeTemp_[static_cast<size_t>(key)] : 0;
+    return HasFogChangeTemp(key) ? changeTemp_.Value(key) : 0;
 }
 
 std::string LZ4Tool::PackedFogChangeInfos() const {

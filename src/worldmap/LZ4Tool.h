@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "worldmap/FogChangeBits.h"
 #include "worldmap/FogChangeInfonfo.h"
 #include "worldmap/LandInfo.h"
 
@@ -49,36 +50,31 @@ class LZ4Tool {
 
     const std::vector<FogChangeInfonfo>& MapFogChangeInfos() const { return changeInfos_; }
     std::vector<FogChangeInfonfo>& MapFogChangeInfos() { return changeInfos_; }
+    // Read-only: the merge relies on the list being the one recorded.
     const std::vector<int32_t>& MapFogChangeTempIdxs() const { return changeIdxs_; }
-    std::vector<int32_t>& MapFogChangeTempIdxs() { return changeIdxs_; }
     // The change list packed as int32 triples (idx, state, size), for a script to read in one call.
     std::string PackedFogChangeInfos() const;
 
   private:
-    // Marks for cells without an entry in the change table and for cells already in a square.
-    static constexpr int8_t kNoChange = -2;
-    static constexpr int8_t kMerged = -1;
-
     void CheckLineNum(int32_t lineNum, const char* operation) const;
     void EnsureFogTables(int32_t lineNum);
-    int32_t GrowSquare(int32_t x, int32_t y, int8_t state) const;
     void RecordBlockChanges(const std::string& cells, int32_t lineNum, int32_t idxLine, int32_t x0,
                             int32_t y0);
-    // Every cell's baseline is `baseline` (after a reset): changes found eight cells at a time.
-    void RecordUniformBlockChanges(const std::string& cells, int32_t lineNum, int32_t idxLine, int32_t x0,
-                                   int32_t y0, int32_t baseline);
-    void RecordBlockChangesAgainstCells(const std::string& cells, int32_t lineNum, int32_t idxLine,
-                                        int32_t x0, int32_t y0);
+    // The block's new states as one row bitset per block column (blockStates_).
+    void ReadBlockStates(const std::string& cells, int32_t idxLine);
+    // Which cells of the block column at grid column x differ from their baseline.
+    void FindColumnChanges(int32_t lineNum, int32_t idxLine, int32_t x, int32_t y0, const uint64_t* states,
+                           uint64_t* changed);
 
     std::vector<int32_t> fogInfos_;           // baseline state per cell
     std::vector<uint8_t> fogInfoPresent_;     // whether a cell has a baseline entry
     bool allFogInfosPresent_ = false;         // every cell has one (after a reset)
     std::optional<int32_t> uniformBaseline_;  // every cell's baseline, while they are all the same
-    std::vector<int8_t> changeTemp_;          // new state, kMerged or kNoChange per cell
+    FogChangeBits changeTemp_;                // the change table
     std::vector<int32_t> changeIdxs_;
-    std::vector<uint8_t> blockChanged_;  // scratch: which cells of the block being read changed
+    std::vector<uint64_t> blockStates_;   // scratch: per block column, the rows whose byte is "1"
+    std::vector<uint64_t> blockChanged_;  // scratch: per block column, the changed rows
     std::vector<FogChangeInfonfo> changeInfos_;
-    std::vector<FogChangeInfonfo> squares_;  // scratch of the merge
     std::vector<LandInfo> allianceArea_;
     std::vector<uint8_t> alliancePresent_;
 };

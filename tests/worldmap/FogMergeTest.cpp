@@ -2,6 +2,7 @@
 // the rules' own examples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -106,6 +107,66 @@ TEST_F(FogMergeTest, ChangeListsAndSquaresMatchTheLiteralRules) {
         }
         for (const auto& [key, state] : literal.MapFogChangeTemp)
             EXPECT_EQ(tool_.GetFogChangeTemp(key), state);
+    }
+}
+
+// Seeded grids whose sides and blocks put runs of changed cells across 64-row word boundaries, on
+// the grid's last rows and columns, and with dense fog that grows squares over several words and
+// blocks; blocks arrive in random order, some twice, some merges happen half-way, and some baselines
+// are set cell by cell.
+TEST_F(FogMergeTest, SeededGridsMatchTheLiteralRulesAcrossWordAndGridEdges) {
+    struct Grid {
+        int scale;
+        int idxLine;
+    };
+    const std::vector<Grid> grids = {{128, 64}, {192, 96}, {130, 65}, {130, 13}, {200, 100}, {70, 70}};
+    std::mt19937 random(20261226);
+    for (int round = 0; round < 24; ++round) {
+        const Grid grid = grids[static_cast<size_t>(round) % grids.size()];
+        const int fogPercent = std::vector<int>{50, 70, 90, 97}[static_cast<size_t>(round / 6)];
+        const int resetState = round % 5 == 4 ? 2 : round % 2;
+        const bool cellBaselines = round % 3 == 2;
+        SCOPED_TRACE("round " + std::to_string(round) + ": side " + std::to_string(grid.scale) +
+                     ", blocks of " + std::to_string(grid.idxLine) + ", fog " + std::to_string(fogPercent) +
+                     "%");
+        tool_ = LZ4Tool();
+        tool_.scale = grid.scale;
+        test::LiteralFogTool literal;
+        literal.scale = grid.scale;
+        tool_.MemsetFogData(resetState, grid.scale);
+        literal.MemsetFogData(resetState, grid.scale);
+        if (cellBaselines) {
+            for (int i = 0; i < grid.scale * 3; ++i) {
+                const int key = static_cast<int>(random() % static_cast<unsigned>(grid.scale * grid.scale));
+                const int state = static_cast<int>(random() % 3);
+                tool_.SetFogInfo(key, state);
+                literal.MapFogInfos[key] = state;
+            }
+        }
+        const int blocksPerRow = grid.scale / grid.idxLine;
+        std::vector<int> order(static_cast<size_t>(blocksPerRow * blocksPerRow));
+        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+        std::shuffle(order.begin(), order.end(), random);
+        order.push_back(order[random() % order.size()]);  // one block twice, with other contents
+        for (size_t i = 0; i < order.size(); ++i) {
+            const std::string block =
+                Block(grid.idxLine, [&](int, int) { return static_cast<int>(random() % 100) < fogPercent; });
+            const bool end = i + 1 == order.size() || random() % 8 == 0;
+            tool_.ProcessFogData(grid.scale, block, grid.idxLine, order[i], end);
+            literal.ProcessFogData(grid.scale, block, grid.idxLine, order[i], end);
+        }
+        ASSERT_EQ(tool_.MapFogChangeTempIdxs(), literal.MapFogChangeTempIdxs);
+        ASSERT_EQ(tool_.MapFogChangeInfos().size(), literal.MapFogChangeInfos.size());
+        for (size_t i = 0; i < literal.MapFogChangeInfos.size(); ++i) {
+            ASSERT_TRUE(tool_.MapFogChangeInfos()[i] == literal.MapFogChangeInfos[i]) << "square " << i;
+        }
+        for (int key = 0; key < grid.scale * grid.scale; ++key) {
+            const auto entry = literal.MapFogChangeTemp.find(key);
+            ASSERT_EQ(tool_.HasFogChangeTemp(key), entry != literal.MapFogChangeTemp.end()) << key;
+            if (entry != literal.MapFogChangeTemp.end()) {
+                ASSERT_EQ(tool_.GetFogChangeTemp(key), entry->second) << key;
+            }
+        }
     }
 }
 
