@@ -30,10 +30,6 @@ struct PathSegment {
     PathSegment& operator=(const PathSegment&) = delete;
 };
 
-bool IsAbsent(lua_State* L, int index) {
-    return lua_isnil(L, index) || LuaJsonValues::IsNull(L, index);
-}
-
 // Structural UTF-8 check (no overlongs, no surrogates, nothing past U+10FFFF), as the runtime applies
 // when it parses proto3 string fields.
 bool IsValidUtf8(std::string_view text) {
@@ -77,6 +73,10 @@ bool IsValidUtf8(std::string_view text) {
 }
 
 }  // namespace
+
+bool LuaMessageEncoder::IsAbsent(lua_State* L, int index) {
+    return lua_isnil(L, index) || LuaJsonValues::IsNull(L, index);
+}
 
 void LuaMessageEncoder::Encode(int tableIndex, pb::Message& message) {
     tableIndex = lua_absindex(L_, tableIndex);
@@ -354,13 +354,17 @@ int LuaMessageEncoder::ToEnum(int valueIndex, const pb::FieldDescriptor& field) 
 }
 
 std::string LuaMessageEncoder::ToText(int valueIndex, const pb::FieldDescriptor& field) {
+    return std::string(ToTextView(valueIndex, field));
+}
+
+std::string_view LuaMessageEncoder::ToTextView(int valueIndex, const pb::FieldDescriptor& field) {
     const int type = lua_type(L_, valueIndex);
     if (type != LUA_TSTRING && type != LUA_TNUMBER) {
         Fail(std::string("string expected, got ") + Got(valueIndex));
     }
     size_t length = 0;
     const char* text = lua_tolstring(L_, valueIndex, &length);
-    std::string value(text, length);
+    const std::string_view value(text, length);
     if (field.type() == pb::FieldDescriptor::TYPE_STRING &&
         field.file()->syntax() == pb::FileDescriptor::SYNTAX_PROTO3 && !IsValidUtf8(value)) {
         Fail("text is not valid UTF-8 (use a bytes field for raw bytes)");

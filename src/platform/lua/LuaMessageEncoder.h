@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace slg::platform {
@@ -34,7 +35,9 @@ class LuaMessageEncoder {
     // Throws LuaMessageEncodeError; leaves the Lua stack as it found it.
     void Encode(int tableIndex, google::protobuf::Message& message);
 
-  private:
+  protected:
+    // The value conversions and error reporting are shared with the direct wire encoder, so both
+    // accept and refuse exactly the same values with the same texts.
     void EncodeMessage(int tableIndex, google::protobuf::Message& message, int depth);
     void EncodeField(int valueIndex, google::protobuf::Message& message,
                      const google::protobuf::FieldDescriptor& field, int depth);
@@ -54,6 +57,9 @@ class LuaMessageEncoder {
     bool ToBool(int valueIndex);
     int ToEnum(int valueIndex, const google::protobuf::FieldDescriptor& field);
     std::string ToText(int valueIndex, const google::protobuf::FieldDescriptor& field);
+    // The text as the Lua string holds it (valid while the value stays on the stack).
+    std::string_view ToTextView(int valueIndex, const google::protobuf::FieldDescriptor& field);
+    static bool IsAbsent(lua_State* L, int index);
     void CheckTable(int valueIndex, const char* what);
     void EnsureStack(int slots);
 

@@ -4,6 +4,7 @@
 #include "platform/lua/LuaErrorBoundary.h"
 #include "platform/lua/LuaMessageDecoder.h"
 #include "platform/lua/LuaMessageEncoder.h"
+#include "platform/lua/LuaWireEncoder.h"
 
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
@@ -83,11 +84,7 @@ int Encode(lua_State* L) {
     const std::string_view name = CheckText(L, 1);
     luaL_checktype(L, 2, LUA_TTABLE);
     return RunGuarded(L, [&] {
-        ProtoSchemaPool& pool = LuaProtobuf::PoolOf(L);
-        pb::Arena arena;
-        pb::Message* const message = &pool.NewMessage(pool.MessageType(name), arena);
-        LuaMessageEncoder(L).Encode(2, *message);
-        const std::string bytes = Serialize(*message);
+        const std::string bytes = LuaProtobuf::Encode(L, LuaProtobuf::PoolOf(L).MessageType(name), 2);
         lua_pushlstring(L, bytes.data(), bytes.size());
         return 1;
     });
@@ -200,6 +197,25 @@ ProtoSchemaPool& LuaProtobuf::PoolOf(lua_State* L) {
     lua_setmetatable(L, -2);
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kPoolKey);
     return *pool;
+}
+
+std::string LuaProtobuf::Encode(lua_State* L, const pb::Descriptor& type, int tableIndex) {
+    std::string bytes;
+    try {
+        if (LuaWireEncoder(L, PoolOf(L)).Encode(tableIndex, type, bytes)) {
+            return bytes;
+        }
+    } catch (const LuaMessageEncodeError&) {
+        // The reference path names the first offending field the way scripts have always seen it.
+    }
+    return EncodeByReflection(L, type, tableIndex);
+}
+
+std::string LuaProtobuf::EncodeByReflection(lua_State* L, const pb::Descriptor& type, int tableIndex) {
+    pb::Arena arena;
+    pb::Message& message = PoolOf(L).NewMessage(type, arena);
+    LuaMessageEncoder(L).Encode(tableIndex, message);
+    return Serialize(message);
 }
 
 int luaopen_protobuf_c(lua_State* L) {

@@ -5,6 +5,8 @@
 
 #include <lua.hpp>
 
+#include <string>
+
 namespace slg::platform {
 
 // Opens the module: returns its table with register, encode, decode, tojson and fromjson
@@ -15,6 +17,15 @@ class LuaProtobuf {
   public:
     // The state's schema pool, made on first use and released with the state.
     static ProtoSchemaPool& PoolOf(lua_State* L);
+
+    // The bytes "encode" gives for the table at tableIndex: written straight from the table, handing
+    // over to EncodeByReflection for what the direct writer leaves to it (and for the error text of
+    // a refused table). Throws LuaMessageEncodeError.
+    static std::string Encode(lua_State* L, const google::protobuf::Descriptor& type, int tableIndex);
+
+    // The reference path: fills a dynamic message and serializes it.
+    static std::string EncodeByReflection(lua_State* L, const google::protobuf::Descriptor& type,
+                                          int tableIndex);
 };
 
 }  // namespace slg::platform
