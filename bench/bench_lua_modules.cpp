@@ -2,6 +2,7 @@
 #include "RatioReporter.h"
 #include "net/proto/DescriptorSet.h"
 #include "platform/lua/LuaModules.h"
+#include "platform/lua/LuaProtobuf.h"
 
 #include "Game.pb.h"
 
@@ -53,6 +54,14 @@ class LuaBench {
         }
         lua_pop(L_, 1);
     }
+    // The reflection path the module used before (fill a dynamic message, serialize it).
+    void EncodeByReflection() {
+        lua_getglobal(L_, "result");
+        const auto& type = slg::platform::LuaProtobuf::PoolOf(L_).MessageType("Game.CMDResult");
+        const std::string bytes = slg::platform::LuaProtobuf::EncodeByReflection(L_, type, -1);
+        benchmark::DoNotOptimize(bytes.data());
+        lua_pop(L_, 1);
+    }
     std::string Bytes() {
         lua_getglobal(L_, "bytes");
         size_t length = 0;
@@ -90,12 +99,87 @@ void BM_LuaDecodeResult(benchmark::State& state) {
 }
 BENCHMARK(BM_LuaDecodeResult);
 
-// Reference: the generated class serializing and parsing the same message.
+void BM_LuaEncodeResultByReflection(benchmark::State& state) {
+    for (auto _ : state) {
+        Bench().EncodeByReflection();
+    }
+}
+BENCHMARK(BM_LuaEncodeResultByReflection);
+
+// The same contents as the Lua table, filled into the generated class.
+void FillResult(Game::CMDResult& r) {
+    r.set_cmd(Game::CMD_HeroInfo);
+    r.set_status(1);
+    r.set_msgtime(1700000000123);
+    r.mutable_account()->set_id(9007199254740993);
+    r.mutable_account()->set_nick("玩家一号");
+    for (int i = 1; i <= 50; ++i) {
+        Game::Item& item = (*r.mutable_items())[i];
+        item.set_id(i);
+        item.set_count(int64_t{i} * 1000003);
+        item.set_countchange(-i);
+    }
+    for (int h = 1; h <= 10; ++h) {
+        Game::Hero& hero = (*r.mutable_heroes())[h];
+        hero.set_id(h);
+        hero.set_level(h);
+        hero.set_level_exp(int64_t{h} * 12345);
+        hero.set_star(3);
+        hero.set_star_exp(7);
+        hero.set_aweaken(h % 2 == 0);
+        for (int s = 1; s <= 3; ++s) {
+            Game::Skill& skill = (*hero.mutable_skills())[s];
+            skill.set_id(s);
+            skill.set_level(h + s);
+            skill.set_costitem(int64_t{h} * s * 100);
+        }
+    }
+    for (int k = 1; k <= 5; ++k) {
+        (*r.mutable_commonmsg())["key" + std::to_string(k)] = "value " + std::to_string(k);
+    }
+    Game::PlayerInfo& player = *r.mutable_playerinfo();
+    player.set_id(42);
+    player.set_nick("p");
+    for (int k = 1; k <= 8; ++k) {
+        (*player.mutable_moreinfo())[k] = k * 7;
+        (*player.mutable_leaders())[k] = k;
+    }
+}
+
+// Reads every field the result carries, as a consumer of the message would.
+int64_t ReadResult(const Game::CMDResult& r) {
+    int64_t sum = r.cmd() + r.status() + r.msgtime() + r.account().id() +
+                  static_cast<int64_t>(r.account().nick().size());
+    for (const auto& [id, item] : r.items()) {
+        sum += id + item.id() + item.count() + item.countchange();
+    }
+    for (const auto& [id, hero] : r.heroes()) {
+        sum +=
+            id + hero.id() + hero.level() + hero.level_exp() + hero.star() + hero.star_exp() + hero.aweaken();
+        for (const auto& [sid, skill] : hero.skills()) {
+            sum += sid + skill.id() + skill.level() + skill.costitem();
+        }
+    }
+    for (const auto& [key, value] : r.commonmsg()) {
+        sum += static_cast<int64_t>(key.size() + value.size());
+    }
+    const Game::PlayerInfo& player = r.playerinfo();
+    sum += player.id() + static_cast<int64_t>(player.nick().size());
+    for (const auto& [key, value] : player.moreinfo()) {
+        sum += key + value;
+    }
+    for (const auto& [key, value] : player.leaders()) {
+        sum += key + value;
+    }
+    return sum;
+}
+
+// Reference: the generated class filled with the same contents and serialized.
 void BM_CppEncodeResult(benchmark::State& state) {
-    Game::CMDResult result;
-    result.ParseFromString(Bench().Bytes());
     std::string out;
     for (auto _ : state) {
+        Game::CMDResult result;
+        FillResult(result);
         out.clear();
         result.SerializeToString(&out);
         benchmark::DoNotOptimize(out.data());
@@ -103,12 +187,13 @@ void BM_CppEncodeResult(benchmark::State& state) {
 }
 BENCHMARK(BM_CppEncodeResult);
 
+// Reference: the generated class parsing the bytes and reading every field.
 void BM_CppDecodeResult(benchmark::State& state) {
     const std::string bytes = Bench().Bytes();
     for (auto _ : state) {
         Game::CMDResult result;
         result.ParseFromString(bytes);
-        benchmark::DoNotOptimize(result.items_size());
+        benchmark::DoNotOptimize(ReadResult(result));
     }
 }
 BENCHMARK(BM_CppDecodeResult);
@@ -130,6 +215,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
             if (lua > 0 && cpp > 0) {
                 std::printf("ratio %s (protobuf.c / generated class): %.1fx\n", step, lua / cpp);
             }
+        }
+        const double before = times_["BM_LuaEncodeResultByReflection"];
+        const double after = times_["BM_LuaEncodeResult"];
+        if (before > 0 && after > 0) {
+            std::printf("ratio Encode (reflection path / direct path): %.1fx\n", before / after);
         }
         std::printf("CMDResult size: %zu bytes\n", Bench().Bytes().size());
     }

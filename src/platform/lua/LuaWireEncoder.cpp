@@ -348,14 +348,20 @@ void LuaWireEncoder::WriteTag(int number, int wireType) {
 }
 
 void LuaWireEncoder::WriteVarint(uint64_t value) {
-    char bytes[10];
+    if (value < 0x80) {
+        out_->push_back(static_cast<char>(value));
+        return;
+    }
+    const size_t start = out_->size();
+    out_->resize(start + 10);
+    char* bytes = out_->data() + start;
     size_t count = 0;
     while (value >= 0x80) {
         bytes[count++] = static_cast<char>((value & 0x7F) | 0x80);
         value >>= 7;
     }
     bytes[count++] = static_cast<char>(value);
-    out_->append(bytes, count);
+    out_->resize(start + count);
 }
 
 void LuaWireEncoder::WriteFixed32(uint32_t value) {
