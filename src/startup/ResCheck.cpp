@@ -104,21 +104,7 @@ void ResCheck::OnURLCallBack(HttpResponse* response) {
 
 void ResCheck::ApplyAnswer(const StartupAnswer& answer) {
     cycleFailures_ = 0;
-    Para::UpdateUrl = answer.url;
-    // An empty "urlb" counts as absent, as for the start scene: the primary base URL serves as backup
-    // instead of an empty one that every second attempt would fail on.
-    Para::UpdateUrl_B = answer.urlb;
-    Para::UptTimeOut = answer.UptTimeOut;
-    Para::UptForceEnter = answer.UptForceEnter;
-    Para::UptForceShowObx = answer.UptForceShowObx;
-    Para::UptBtnEnter = answer.UptBtnEnter;
-    Para::UptFaildCount = answer.UptFaildCount;
-    Para::UptRetryCount = answer.UptRetryCount;
-    Para::UptConTimeOut = answer.UptConTimeOut;
-    Para::UptDownTimeOut = answer.UptDownTimeOut;
-    Para::FullLogTime = answer.FullLogTime;
-    Para::UptFragSize = answer.UptFragSize;
-    Para::UptFragTimeout = answer.UptFragTimeout;
+    answer.ApplyUpdateParams();
     if (answer.loginServers) ABUpdater::Instance().loginServList = answer.LoginServList();
     GoStart();
 }

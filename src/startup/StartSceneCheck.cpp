@@ -112,19 +112,7 @@ void StartScene::ApplyAnswer(const StartupAnswer& answer) {
 }
 
 void StartScene::parseHotUpdateParams(const StartupAnswer& answer) {
-    Para::UpdateUrl = answer.url;
-    Para::UpdateUrl_B = answer.urlb;
-    Para::UptTimeOut = answer.UptTimeOut;
-    Para::UptForceEnter = answer.UptForceEnter;
-    Para::UptForceShowObx = answer.UptForceShowObx;
-    Para::UptBtnEnter = answer.UptBtnEnter;
-    Para::UptFaildCount = answer.UptFaildCount;
-    Para::UptRetryCount = answer.UptRetryCount;
-    Para::UptConTimeOut = answer.UptConTimeOut;
-    Para::UptDownTimeOut = answer.UptDownTimeOut;
-    Para::FullLogTime = answer.FullLogTime;
-    Para::UptFragSize = answer.UptFragSize;
-    Para::UptFragTimeout = answer.UptFragTimeout;
+    answer.ApplyUpdateParams();
 }
 
 void StartScene::parseLoginSerParams(const StartupAnswer& answer) {

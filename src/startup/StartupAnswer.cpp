@@ -9,6 +9,7 @@
 
 #include "platform/base/TextUtil.h"
 #include "startup/JsonMember.h"
+#include "startup/Para.h"
 
 namespace slg {
 
@@ -137,6 +138,22 @@ StartupAnswer StartupAnswer::Parse(std::string_view json) {
     ReadMaintenance(root, answer);
     answer.poptype = JsonIntegerKey(root, "poptype", 0);
     return answer;
+}
+
+void StartupAnswer::ApplyUpdateParams() const {
+    Para::UpdateUrl = url;
+    Para::UpdateUrl_B = urlb;
+    Para::UptTimeOut = UptTimeOut;
+    Para::UptForceEnter = UptForceEnter;
+    Para::UptForceShowObx = UptForceShowObx;
+    Para::UptBtnEnter = UptBtnEnter;
+    Para::UptFaildCount = UptFaildCount;
+    Para::UptRetryCount = UptRetryCount;
+    Para::UptConTimeOut = UptConTimeOut;
+    Para::UptDownTimeOut = UptDownTimeOut;
+    Para::FullLogTime = FullLogTime;
+    Para::UptFragSize = UptFragSize;
+    Para::UptFragTimeout = UptFragTimeout;
 }
 
 }  // namespace slg

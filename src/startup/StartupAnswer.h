@@ -56,6 +56,9 @@ struct StartupAnswer {
     bool OrdersWholePackageUpdate() const { return result == "5"; }
     // The accepted login servers joined by ",".
     std::string LoginServList() const;
+    // Copies the hot-update keys (base URLs, time-outs, retry counts, fragment sizes) into `Para`, where
+    // the updaters read them.
+    void ApplyUpdateParams() const;
 
     // Reads a decrypted answer; throws StartupAnswerError with the reason when the text is no JSON
     // object, an integer key does not parse as a 32-bit integer, or "remain" or "poptype" is no JSON
