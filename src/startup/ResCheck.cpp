@@ -61,13 +61,7 @@ void ResCheck::GotoDownLoad() {
 
 void ResCheck::GetURLInfo() {
     requestUrl_ = Para::GetUpdateUrl(urlIdx);
-    auto request = HttpRequest::Create(requestUrl_, HttpMethod::Post);
-    request->SetRawData(Para::GetUpdatePara());
-    request->SetKeepAlive(false);
-    request->SetDisableCache(true);
-    request->SetAutoRetry(false);
-    request->SetTimeout(std::chrono::seconds(kRequestTimeoutSeconds));
-    request->SetMaxBodySize(StartupSettings::Current().max_answer_bytes);
+    auto request = StartScene::MakeStartupRequest(urlIdx, std::chrono::seconds(kRequestTimeoutSeconds));
     const platform::Ref<ResCheck> self(this);
     request->SetOnFinished([self](HttpRequest&, HttpResponse* response) {
         if (ResCheck* panel = self.get()) panel->OnURLCallBack(response);

@@ -6,6 +6,7 @@
 // first load.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,10 @@ class StartScene : public platform::MonoBehaviour {
     static int PickLoadTip(int count);
     // The endpoint to ask first (0 or 1): the stored "CHK_UPDATE_CNT", or a random one then stored.
     static int PreferredEndpoint();
+    // The encrypted start-up request to endpoint `urlIdx`, ready to send once its finish callback is set:
+    // no keep-alive, cache or automatic retry, and an answer larger than any real one counts as failed.
+    static std::shared_ptr<platform::HttpRequest> MakeStartupRequest(int urlIdx,
+                                                                     std::chrono::seconds timeout);
 
   protected:
     void Start() override;

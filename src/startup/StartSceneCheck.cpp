@@ -38,16 +38,21 @@ using platform::SceneObject;
 
 // ---------------------------------------------------------------- the request
 
-void StartScene::GetURLInfo() {
-    requestUrl_ = Para::GetUpdateUrl(urlIdx);
-    auto request = HttpRequest::Create(requestUrl_, HttpMethod::Post);
+std::shared_ptr<HttpRequest> StartScene::MakeStartupRequest(int urlIdx, std::chrono::seconds timeout) {
+    auto request = HttpRequest::Create(Para::GetUpdateUrl(urlIdx), HttpMethod::Post);
     request->SetRawData(Para::GetUpdatePara());
     request->SetKeepAlive(false);
     request->SetDisableCache(true);
     request->SetAutoRetry(false);
-    request->SetTimeout(std::chrono::seconds(nWebOutTime));
+    request->SetTimeout(timeout);
     // An answer longer than any real one is a failed request, not a memory exhaustion.
     request->SetMaxBodySize(StartupSettings::Current().max_answer_bytes);
+    return request;
+}
+
+void StartScene::GetURLInfo() {
+    requestUrl_ = Para::GetUpdateUrl(urlIdx);
+    auto request = MakeStartupRequest(urlIdx, std::chrono::seconds(nWebOutTime));
     // The scene may be left (and this controller destroyed) before the answer arrives.
     const platform::Ref<StartScene> self(this);
     request->SetOnFinished([self](HttpRequest& finished, HttpResponse* response) {
