@@ -218,6 +218,14 @@ class ABUpdaterBase {
                                                            FileAnswer onDone, ProgressReport onProgress = {});
     // Runs a file request again after kFileRetryPauseMillis, from the per-frame check.
     void RetryFileRequestLater(std::function<void()> retry);
+    // The drivers' DownLoadMd5AndSave: fetches the final manifest at strUrl; once it arrives readable,
+    // `arrived(body)`. Otherwise the server is switched, the failure tracked under `failTag`, and
+    // DownLoadMd5AndSave runs again after kFileRetryPauseMillis, as often as it takes.
+    void FetchFinalManifest(const std::string& strUrl, const std::string& strName, const std::string& failTag,
+                            std::function<void(const std::string& body)> arrived);
+    // A download about to start: no bundle failed, fetched or verified yet, from the first bundle, no
+    // extra pass made, started now.
+    void ResetDownloadCounters();
     // A file of the update folders could not be written (a full or failing disk): error 1005 and the
     // failure path, instead of an error escaping into the frame.
     void LocalWriteFailed(const std::exception& error);
@@ -226,6 +234,9 @@ class ABUpdaterBase {
     // download goes on with what differs or is missing (or fails with 1004 once the passes are used up)
     // and the answer is false.
     bool ReadyToApply(const std::string& finalManifest);
+    // The plan again from the progress list; false when the list could not be written (the update
+    // then fails with 1005).
+    bool ReplanFromProgressList();
     // False (logged) when a manifest text does not parse.
     static bool IsReadableManifest(const std::string& text);
     // Wraps a completion so it does nothing once this updater is gone.
@@ -252,9 +263,6 @@ class ABUpdaterBase {
     std::vector<std::string> MissingFromStagedSet() const;
     // Another pass for what the staged set lacks; 1004 when the passes are used up.
     void FetchWhatIsMissing();
-    // The plan again from the progress list; false when the list could not be written (the update
-    // then fails with 1005).
-    bool ReplanFromProgressList();
     // Back to the first bundle for one more pass; false when the passes are used up (the update then
     // fails with 1004).
     bool BeginExtraPass();

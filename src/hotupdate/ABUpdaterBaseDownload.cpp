@@ -274,6 +274,15 @@ void ABUpdaterBase::CheckDownLoad() {
 
 // ---------------------------------------------------------------- 4. one bundle
 
+void ABUpdaterBase::ResetDownloadCounters() {
+    FailedFiles = 0;
+    downSize = 0;
+    iIndex = 0;
+    iRetryCount = 0;
+    timeStart = LocalTimeMillis();
+    isFirstFile = false;
+}
+
 void ABUpdaterBase::GoDownLoad() {
     strInfo = LANG::LT("60020016") + std::to_string(toUpdateKeys.size());
     isDownloading = true;
@@ -706,6 +715,34 @@ void ABUpdaterBase::StopAllRequests() {
 }
 
 void ABUpdaterBase::DownLoadMd5AndSave(const std::string&, const std::string&) {}
+
+void ABUpdaterBase::FetchFinalManifest(const std::string& strUrl, const std::string& strName,
+                                       const std::string& failTag,
+                                       std::function<void(const std::string&)> arrived) {
+    strInfo = LANG::LT("60020017");
+    subSize = 0;
+    isDownloading = false;
+    fileRequest_ = SendFileRequest(
+        strUrl, StartupSettings::Current().max_manifest_bytes,
+        [this, strName, failTag, arrived = std::move(arrived)](const std::string& url, HttpRequest* request,
+                                                               HttpResponse* response) {
+            Log::Info("Hotupdate 下载Md5文件完成  " + strName);
+            if (Succeeded(request, response) && IsReadableManifest(response->Body())) {
+                arrived(response->Body());
+                return;
+            }
+            // Unbounded, alternating servers: the staged version is complete and only this file is
+            // missing. A pause between the tries keeps a failing server from being asked every frame.
+            SwithUpdateUrl();
+            Track(failTag, "FAIL," + url + StatusSuffix(response));
+            RetryFileRequestLater([this, strName] {
+                DownLoadMd5AndSave(strServerUrl + std::string(UpdateFolders::Md5ListFile), strName);
+            });
+        },
+        [this](HttpRequest& request, int64_t downloaded, int64_t length) {
+            OnDownloadProgressDelegate(request, downloaded, length);
+        });
+}
 
 void ABUpdaterBase::CopyToUpdate() {
     Log::Info("复制临时文件到Update目录");
