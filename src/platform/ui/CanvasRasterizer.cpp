@@ -2,7 +2,9 @@
 #include "platform/ui/CanvasRasterizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/assets/Texture2D.h"
 #include "platform/render/Camera.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/CanvasRenderer.h"
 #include "platform/ui/CanvasUpdateRegistry.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ScreenClipRegion.h"
 
 namespace slg::platform {
 
@@ -63,9 +66,28 @@ bool UsesSecondChannel(const ScreenVertex& a, const ScreenVertex& b, const Scree
     return a.uv1 != Vector2::zero || b.uv1 != Vector2::zero || c.uv1 != Vector2::zero;
 }
 
+// The pixels the graphic's clip rectangle (root canvas space) covers on the target, when it has one.
+std::optional<ScreenClipRegion> ClipRegionOf(const Graphic& graphic, const Camera* camera) {
+    const CanvasRenderer* renderer = graphic.canvasRenderer();
+    const Canvas* canvas = graphic.canvas();
+    if (!renderer || !renderer->hasRectClipping() || !canvas) return std::nullopt;
+    const Matrix4x4 toWorld = canvas->rootCanvas()->transform()->localToWorldMatrix();
+    const Rect& clip = renderer->clipRect();
+    std::array<Vector2, 4> corners{Vector2(clip.xMin(), clip.yMin()), Vector2(clip.xMax(), clip.yMin()),
+                                   Vector2(clip.xMax(), clip.yMax()), Vector2(clip.xMin(), clip.yMax())};
+    for (Vector2& corner : corners) {
+        const Vector3 world = toWorld.MultiplyPoint3x4(Vector3(corner.x, corner.y, 0.0f));
+        const Vector3 s = camera ? camera->WorldToScreenPoint(world) : world;
+        corner = Vector2(s.x, s.y);
+    }
+    return ScreenClipRegion(corners);
+}
+
+// `clip` (when set) keeps the pixels outside it untouched: each row's span is narrowed to the region
+// before the pixels are walked.
 void RasterTriangle(RenderTexture& target, const ScreenVertex& a, const ScreenVertex& b,
                     const ScreenVertex& c, const Asset* texture, const Asset* secondTexture,
-                    const Color& tint) {
+                    const Color& tint, const ScreenClipRegion* clip) {
     // A picture quad inside a label (an emoji) samples the material's second texture through its
     // second UV channel, in the picture's own colours; only the label's alpha carries over.
     const bool second = secondTexture && UsesSecondChannel(a, b, c);
@@ -73,11 +95,16 @@ void RasterTriangle(RenderTexture& target, const ScreenVertex& a, const ScreenVe
     if (std::fabs(area) < 1e-8f) return;
     const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.p.x, b.p.x, c.p.x}))));
     const int x1 = std::min(target.width() - 1, static_cast<int>(std::ceil(std::max({a.p.x, b.p.x, c.p.x}))));
-    const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.p.y, b.p.y, c.p.y}))));
-    const int y1 =
-        std::min(target.height() - 1, static_cast<int>(std::ceil(std::max({a.p.y, b.p.y, c.p.y}))));
+    int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.p.y, b.p.y, c.p.y}))));
+    int y1 = std::min(target.height() - 1, static_cast<int>(std::ceil(std::max({a.p.y, b.p.y, c.p.y}))));
+    if (clip) {
+        y0 = std::max(y0, clip->firstRow());
+        y1 = std::min(y1, clip->lastRow());
+    }
     for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
+        int first = x0, last = x1;
+        if (clip && !clip->NarrowSpan(y, first, last)) continue;
+        for (int x = first; x <= last; ++x) {
             const Vector2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             // Barycentric weights; the pixel centre is inside when all share the triangle's sign.
             const float wa = ((b.p.x - p.x) * (c.p.y - p.y) - (b.p.y - p.y) * (c.p.x - p.x)) / area;
@@ -172,11 +199,14 @@ void CanvasRasterizer::DrawGraphic(Graphic& graphic, RenderTexture& target, cons
     const AssetRef<Material> material = graphic.material();
     const AssetRef<Texture2D> secondTexture =
         material ? material->GetTexture(kSecondTextureProperty) : AssetRef<Texture2D>();
+    const std::optional<ScreenClipRegion> clip = ClipRegionOf(graphic, camera);
+    if (clip && clip->empty()) return;
+    const ScreenClipRegion* region = clip ? &*clip : nullptr;
     const auto& indices = mesh.indices();
     for (size_t i = 0; i + 2 < indices.size(); i += 3)
-        RasterTriangle(target, screen[static_cast<size_t>(indices[i])],
-                       screen[static_cast<size_t>(indices[i + 1])],
-                       screen[static_cast<size_t>(indices[i + 2])], texture.get(), secondTexture.get(), tint);
+        RasterTriangle(
+            target, screen[static_cast<size_t>(indices[i])], screen[static_cast<size_t>(indices[i + 1])],
+            screen[static_cast<size_t>(indices[i + 2])], texture.get(), secondTexture.get(), tint, region);
 }
 
 void CanvasRasterizer::DrawOverlays(RenderTexture& screen) {
