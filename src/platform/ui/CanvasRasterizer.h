@@ -4,7 +4,9 @@
 // vertex colours times the canvas renderer's tint and the canvas groups' alpha, textured by the
 // graphic's texture, blended over what is there. A graphic beneath a RectMask2D draws only its pixels
 // inside the mask's clip rectangle (nested masks: their intersection), whole graphics outside it are
-// skipped; a Mask's graphic shape does not clip. Triangles with a second UV channel (uv1 not zero)
+// skipped. A Mask's graphic is its shape: the maskable graphics beneath its object draw only where that
+// graphic is not transparent (nested masks: where all shapes are), and the shape itself shows only
+// with showMaskGraphic. Triangles with a second UV channel (uv1 not zero)
 // sample the material's "_EmojiTex" texture there instead, when the material has one: that is how
 // pictures inside labels show. It is off by default: a frame then costs nothing.
 #pragma once

@@ -3,12 +3,15 @@
 
 #include "UiFixture.h"
 #include "UiTestFonts.h"
+#include "platform/assets/Texture2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasRasterizer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
 
@@ -243,6 +246,52 @@ TEST_F(CanvasRasterizerTest, ARectMaskOnATurnedWorldCanvasClipsAlongItsTurnedSid
         const int x = static_cast<int>(std::floor(s.x)), y = static_cast<int>(std::floor(s.y));
         EXPECT_EQ(Drawn(target.GetPixel(x, y)), c.drawn) << c.where << " at " << x << ", " << y;
     }
+}
+
+TEST_F(CanvasRasterizerTest, AMaskShowsWhatIsBeneathItOnlyWhereItsGraphicsShapeIs) {
+    // The portrait covers 350..449 across and 250..349 up, but its picture is clear on the left half:
+    // its shape is 400..449. Beneath it: a red bar across it, a nested mask (green, 420..479 and
+    // 320..379 up) holding a blue square, and an unmaskable magenta square; after it a yellow square.
+    Canvas* canvas = MakeCanvas();
+    auto picture = std::make_shared<Texture2D>("half", 2, 1);
+    picture->SetPixel32(0, 0, Color32(255, 255, 255, 0));
+    picture->SetPixel32(1, 0, Color32(255, 255, 255, 255));
+    picture->Apply();
+    Transform* portrait = MakeRect("portrait", canvas->transform(), {100, 100}, {0, 0});
+    portrait->gameObject()->AddComponent<RawImage>()->SetTexture(AssetRef<Asset>(picture));
+    Mask* mask = portrait->gameObject()->AddComponent<Mask>();
+    MakeImage(portrait, {200, 40}, {0, 0}, Color(1, 0, 0, 1));
+    Image* badge = MakeImage(portrait, {60, 60}, {50, 50}, Color(0, 1, 0, 1));
+    badge->gameObject()->AddComponent<Mask>();
+    MakeImage(badge->transform(), {100, 100}, {0, 0}, Color(0, 0, 1, 1));
+    MakeImage(portrait, {20, 20}, {-30, -40}, Color(1, 0, 1, 1))->SetMaskable(false);
+    MakeImage(canvas->transform(), {30, 30}, {-80, 0}, Color(1, 1, 0, 1));
+    Step();
+    const Color32 red(255, 0, 0, 255), white(255, 255, 255, 255), blue(0, 0, 255, 255), black(0, 0, 0, 255);
+    const struct {
+        const char* where;
+        int x, y;
+        Color32 colour;
+    } cases[] = {
+        {"bar on the shape's left side", 400, 300, red},
+        {"bar just left of the shape", 399, 300, black},
+        {"bar just right of the shape", 450, 300, black},
+        {"the shape itself", 440, 260, white},
+        {"nested child inside both shapes", 430, 330, blue},
+        {"nested child off the inner shape", 419, 330, white},
+        {"nested child off the outer shape", 450, 330, black},
+        {"nested child above the outer shape", 430, 350, black},
+        {"unmaskable child", 370, 260, Color32(255, 0, 255, 255)},
+        {"after the mask", 320, 300, Color32(255, 255, 0, 255)},
+    };
+    auto screen = DrawScreen();
+    for (const auto& c : cases) EXPECT_EQ(screen->GetPixel(c.x, c.y), c.colour) << c.where;
+    // A hidden shape still masks.
+    mask->SetShowMaskGraphic(false);
+    screen = DrawScreen();
+    EXPECT_EQ(screen->GetPixel(440, 260), black);
+    EXPECT_EQ(screen->GetPixel(400, 300), red);
+    EXPECT_EQ(screen->GetPixel(399, 300), black);
 }
 
 }  // namespace
