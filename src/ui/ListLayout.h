@@ -34,6 +34,10 @@ class ListLayout {
     // OnScrollValueChanged; true once connected either way.
     static bool ConnectScrollEvent(platform::ScrollRect& scroll, const platform::Component& view,
                                    std::function<void(platform::Vector2)> handler);
+    // A view built in code connects its scroll rect to its own OnScrollValueChanged, once (`connected`
+    // remembers it); the handler holds the view weakly. Nothing without a scroll rect.
+    template <typename View>
+    static void ConnectScrollEventOnce(View& view, platform::ScrollRect* scroll, bool& connected);
     // Sets the content's length along the list axis (its height for a vertical list), keeping the other.
     static void SetContentLength(platform::RectTransform& content, bool vertical, float length);
     // Vertical lists hang cells from the content's top edge, `position` below it; horizontal ones from
@@ -50,5 +54,14 @@ class ListLayout {
     // -1 when the object is not live.
     static int IndexOf(const CellMap& map, const platform::SceneObject* object);
 };
+
+template <typename View>
+void ListLayout::ConnectScrollEventOnce(View& view, platform::ScrollRect* scroll, bool& connected) {
+    if (!scroll || connected) return;
+    platform::Ref<View> self(&view);
+    connected = ConnectScrollEvent(*scroll, view, [self](platform::Vector2 offset) {
+        if (View* live = self.get()) live->OnScrollValueChanged(offset);
+    });
+}
 
 }  // namespace slg

@@ -37,12 +37,7 @@ ListView::~ListView() {
 }
 
 void ListView::ConnectScrollEvent() {
-    ScrollRect* scroll = m_scrollRect.get();
-    if (!scroll || scrollEventConnected_) return;
-    Ref<ListView> self(this);
-    scrollEventConnected_ = ListLayout::ConnectScrollEvent(*scroll, *this, [self](Vector2 offset) {
-        if (ListView* view = self.get()) view->OnScrollValueChanged(offset);
-    });
+    ListLayout::ConnectScrollEventOnce(*this, m_scrollRect.get(), scrollEventConnected_);
 }
 
 // The size map only grows: lengths of items past a smaller count are kept for when it grows again.

@@ -71,12 +71,7 @@ void TableViewBase::LookUpComponents() {
 // Templates connect the scroll rect's change event to OnScrollValueChanged; a view built in code
 // connects it here, once.
 void TableViewBase::ConnectScrollEvent() {
-    ScrollRect* scroll = m_scrollRect.get();
-    if (!scroll || scrollEventConnected_) return;
-    Ref<TableViewBase> self(this);
-    scrollEventConnected_ = ListLayout::ConnectScrollEvent(*scroll, *this, [self](Vector2 offset) {
-        if (TableViewBase* view = self.get()) view->OnScrollValueChanged(offset);
-    });
+    ListLayout::ConnectScrollEventOnce(*this, m_scrollRect.get(), scrollEventConnected_);
 }
 
 void TableViewBase::ComputeTotals() {
