@@ -167,6 +167,10 @@ void LuaWireDecodePlans::FillFields(lua_State* L, int textsIndex, MessagePlan& p
         }
         if (!plan.fields.back().omittedWhenAbsent) {
             plan.defaultSlots.push_back(i);
+            if (i < 64) {
+                plan.narrowDefaults |= uint64_t{1} << i;
+                plan.firstWideDefault = plan.defaultSlots.size();
+            }
         }
     }
     plan.denseSlots.assign(highestDense + 1, 0);
@@ -190,9 +194,17 @@ void LuaWireDecodePlans::FillFields(lua_State* L, int textsIndex, MessagePlan& p
             plan.fields[static_cast<size_t>(slot)].oneof = static_cast<int>(plan.oneofs.size()) - 1;
         }
     }
+    for (FieldPlan& field : plan.fields) {
+        plan.hasContainers = plan.hasContainers || field.shape != Shape::Singular;
+        field.plainScalar = field.shape == Shape::Singular && field.kind != Kind::Message && field.oneof < 0;
+    }
     if (type.options().map_entry()) {
         plan.mapKeySlot = plan.Find(1);
         plan.mapValueSlot = plan.Find(2);
+        plan.mapKeyTag =
+            static_cast<uint8_t>((1 << 3) | plan.fields[static_cast<size_t>(plan.mapKeySlot)].wireType);
+        plan.mapValueTag =
+            static_cast<uint8_t>((2 << 3) | plan.fields[static_cast<size_t>(plan.mapValueSlot)].wireType);
     }
 }
 

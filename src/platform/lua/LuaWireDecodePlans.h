@@ -60,6 +60,8 @@ class LuaWireDecodePlans {
         bool packable = false;
         // Messages and scalars with tracked presence have no default to show and stay out when unset.
         bool omittedWhenAbsent = false;
+        // A singular scalar outside any oneof: read and stored with nothing else to do.
+        bool plainScalar = false;
         int key = 0;     // text number of the field name
         int oneof = -1;  // index into MessagePlan::oneofs for members of a real oneof
         const EnumPlan* enumPlan = nullptr;
@@ -74,11 +76,16 @@ class LuaWireDecodePlans {
         bool direct = true;
         std::vector<FieldPlan> fields;         // in declaration order
         std::vector<int> defaultSlots;         // fields that show a default when the bytes lack them
+        uint64_t narrowDefaults = 0;           // the same for the first 64 fields, as bits
+        size_t firstWideDefault = 0;           // the first of defaultSlots past those
         std::vector<std::vector<int>> oneofs;  // members of each real oneof
         std::vector<int32_t> denseSlots;       // field number -> slot + 1, 0 for none
         std::unordered_map<uint32_t, int> sparseSlots;
-        int mapKeySlot = -1;  // for map entries: the slots of key and value
+        bool hasContainers = false;  // it has lists or maps
+        int mapKeySlot = -1;         // for map entries: the slots of key and value
         int mapValueSlot = -1;
+        uint8_t mapKeyTag = 0;  // and the one-byte tags they are written with
+        uint8_t mapValueTag = 0;
 
         // The slot of the field with that number, or -1.
         int Find(uint32_t number) const {

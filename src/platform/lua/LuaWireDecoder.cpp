@@ -29,6 +29,10 @@ constexpr int kFixed32 = 5;
 // The runtime's default recursion limit: nested messages, map entries and groups all count.
 constexpr int kDepthLimit = 100;
 
+// Stack slots one message level may use above its table, and how many are reserved at a time.
+constexpr int kStackPerLevel = 8;
+constexpr int kStackReserve = 32;
+
 // Thrown inside for bytes the runtime would refuse.
 struct MalformedBytes {};
 
@@ -72,6 +76,13 @@ inline uint32_t ReadTag(const char*& p, const char* end) {
 
 // A length of up to five bytes below 2 GiB that fits in what is left.
 inline size_t ReadSize(const char*& p, const char* end) {
+    if (p < end && static_cast<uint8_t>(*p) < 0x80) {
+        const size_t value = static_cast<uint8_t>(*p++);
+        if (value > static_cast<size_t>(end - p)) {
+            throw MalformedBytes{};
+        }
+        return value;
+    }
     uint32_t value = 0;
     for (int i = 0; i < 5; ++i) {
         if (p >= end) {
@@ -124,7 +135,72 @@ int CountVarints(const char* p, const char* end) {
     return count;
 }
 
+// Skips one value of the wire type; false when it does not fit.
+bool SkipValue(int wireType, const char*& p, const char* end) {
+    switch (wireType) {
+        case kVarint:
+            for (int i = 0; i < 10; ++i) {
+                if (p >= end) {
+                    return false;
+                }
+                if (static_cast<uint8_t>(*p++) < 0x80) {
+                    return true;
+                }
+            }
+            return false;
+        case kFixed64:
+        case kFixed32: {
+            const ptrdiff_t width = wireType == kFixed64 ? 8 : 4;
+            if (end - p < width) {
+                return false;
+            }
+            p += width;
+            return true;
+        }
+        case kLengthDelimited: {
+            uint64_t size = 0;
+            for (int shift = 0;; shift += 7) {
+                if (p >= end || shift > 28) {
+                    return false;
+                }
+                const auto byte = static_cast<uint8_t>(*p++);
+                size |= static_cast<uint64_t>(byte & 0x7F) << shift;
+                if (byte < 0x80) {
+                    break;
+                }
+            }
+            if (size > static_cast<uint64_t>(end - p)) {
+                return false;
+            }
+            p += size;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
 }  // namespace
+
+// How many values of the field follow one another from p (the first value, its tag already read):
+// the size a new list or map is made with, so that it does not grow step by step.
+int LuaWireDecoder::RunLength(int wireType, const char* p, const char* end) const {
+    const char* tag = tagStart_;
+    const auto tagSize = static_cast<size_t>(p - tagStart_);
+    int count = 0;
+    for (;;) {
+        ++count;
+        if (!SkipValue(wireType, p, end) || static_cast<size_t>(end - p) < tagSize) {
+            return count;
+        }
+        for (size_t i = 0; i < tagSize; ++i) {
+            if (p[i] != tag[i]) {
+                return count;
+            }
+        }
+        p += tagSize;
+    }
+}
 
 LuaWireDecoder::Outcome LuaWireDecoder::Push(const pb::Descriptor& type, std::string_view bytes) {
     const Plans::MessagePlan* plan = nullptr;
@@ -161,6 +237,7 @@ LuaWireDecoder::Outcome LuaWireDecoder::Decode(const pb::Descriptor& type, std::
         return Outcome::NeedsReflection;
     }
     depthLeft_ = kDepthLimit;
+    stackRoom_ = 0;
     seen_.clear();
     lua_createtable(L_, 0, static_cast<int>(plan->fields.size()));
     try {
@@ -175,24 +252,43 @@ LuaWireDecoder::Outcome LuaWireDecoder::Decode(const pb::Descriptor& type, std::
     return Outcome::Decoded;
 }
 
+// The table is on top of the stack; between fields the stack ends below the level's base.
 void LuaWireDecoder::ReadMessage(const Plans::MessagePlan& plan, const char* p, const char* end, int table,
                                  bool merging) {
-    EnsureStack(8);
+    if (table + kStackPerLevel > stackRoom_) {
+        EnsureStack(kStackReserve);
+        stackRoom_ = table + kStackReserve;
+    }
     Level level;
     level.table = table;
     level.merging = merging;
+    level.seenBits = merging ? ~uint64_t{0} : 0;
     level.seenBase = seen_.size();
-    seen_.resize(level.seenBase + plan.fields.size(), merging ? 1 : 0);
-    lua_pushnil(L_);
-    level.container = lua_gettop(L_);
+    if (plan.fields.size() > static_cast<size_t>(kNarrowFields)) {
+        seen_.resize(level.seenBase + plan.fields.size() - static_cast<size_t>(kNarrowFields),
+                     merging ? 1 : 0);
+    }
+    level.base = table + 1;
+    if (plan.hasContainers) {
+        lua_pushnil(L_);
+        level.container = level.base++;
+    }
     while (p < end) {
+        tagStart_ = p;
         const uint32_t tag = ReadTag(p, end);
         const int slot = plan.Find(tag >> 3);
         if (slot >= 0) {
             const Plans::FieldPlan& field = plan.fields[static_cast<size_t>(slot)];
             const int wireType = static_cast<int>(tag & 7);
             if (wireType == field.wireType) {
-                ReadKnownField(level, plan, slot, p, end);
+                if (field.plainScalar) {
+                    lua_rawgeti(L_, texts_, field.key);
+                    PushScalar(field, p, end);
+                    lua_rawset(L_, table);
+                    MarkSeen(level, slot);
+                } else {
+                    ReadKnownField(level, plan, slot, p, end);
+                }
                 continue;
             }
             if (wireType == kLengthDelimited && field.packable) {
@@ -203,8 +299,10 @@ void LuaWireDecoder::ReadMessage(const Plans::MessagePlan& plan, const char* p, 
         ReadUnknown(tag, p, end, &level.unknown);
     }
     FinishLevel(level, plan);
-    lua_settop(L_, level.container - 1);
-    seen_.resize(level.seenBase);
+    lua_settop(L_, table);
+    if (plan.fields.size() > static_cast<size_t>(kNarrowFields)) {
+        seen_.resize(level.seenBase);
+    }
 }
 
 void LuaWireDecoder::ReadKnownField(Level& level, const Plans::MessagePlan& plan, int slot, const char*& p,
@@ -222,25 +320,25 @@ void LuaWireDecoder::ReadKnownField(Level& level, const Plans::MessagePlan& plan
             lua_rawgeti(L_, texts_, field.key);
             PushScalar(field, p, end);
             lua_rawset(L_, level.table);
-            seen_[level.seenBase + static_cast<size_t>(slot)] = 1;
+            MarkSeen(level, slot);
             return;
         case Shape::List:
-            SelectContainer(level, field, slot, 0);
+            SelectContainer(level, field, slot, -1, p, end);
             if (field.kind == Kind::Message) {
                 lua_createtable(L_, 0, static_cast<int>(field.message->fields.size()));
-                ReadNested(*field.message, p, end, lua_gettop(L_), false);
+                ReadNested(*field.message, p, end, level.base, false);
             } else {
                 PushScalar(field, p, end);
             }
             lua_rawseti(L_, level.container, ++level.count);
             return;
         case Shape::Map: {
-            SelectContainer(level, field, slot, 0);
+            SelectContainer(level, field, slot, -1, p, end);
             const size_t size = ReadSize(p, end);
             if (--depthLeft_ < 0) {
                 throw MalformedBytes{};
             }
-            ReadMapEntry(*field.message, p, p + size);
+            ReadMapEntry(*field.message, p, p + size, level.base);
             ++depthLeft_;
             p += size;
             lua_rawset(L_, level.container);
@@ -252,21 +350,20 @@ void LuaWireDecoder::ReadKnownField(Level& level, const Plans::MessagePlan& plan
 // A message field that occurs again is merged into what the first occurrence gave.
 void LuaWireDecoder::ReadSingularMessage(Level& level, const Plans::FieldPlan& field, int slot,
                                          const char*& p, const char* end) {
-    uint8_t& seen = seen_[level.seenBase + static_cast<size_t>(slot)];
     lua_rawgeti(L_, texts_, field.key);
-    if (seen != 0) {
+    if (IsSeen(level, slot)) {
         lua_pushvalue(L_, -1);
         if (lua_rawget(L_, level.table) == LUA_TTABLE) {
-            ReadNested(*field.message, p, end, lua_gettop(L_), true);
+            ReadNested(*field.message, p, end, level.base + 1, true);
             lua_pop(L_, 2);
             return;
         }
         lua_pop(L_, 1);
     }
     lua_createtable(L_, 0, static_cast<int>(field.message->fields.size()));
-    ReadNested(*field.message, p, end, lua_gettop(L_), false);
+    ReadNested(*field.message, p, end, level.base + 1, false);
     lua_rawset(L_, level.table);
-    seen_[level.seenBase + static_cast<size_t>(slot)] = 1;
+    MarkSeen(level, slot);
 }
 
 void LuaWireDecoder::ReadNested(const Plans::MessagePlan& plan, const char*& p, const char* end,
@@ -295,7 +392,7 @@ void LuaWireDecoder::ReadPacked(Level& level, const Plans::FieldPlan& field, int
     } else {
         count = CountVarints(run, runEnd);
     }
-    SelectContainer(level, field, slot, count);
+    SelectContainer(level, field, slot, count, p, end);
     while (run < runEnd) {
         PushScalar(field, run, runEnd);
         lua_rawseti(L_, level.container, ++level.count);
@@ -303,14 +400,85 @@ void LuaWireDecoder::ReadPacked(Level& level, const Plans::FieldPlan& field, int
     p = runEnd;
 }
 
+// An entry mostly holds its key and its value once each: both are found first and then pushed.
 // The entry's own unknown fields and wrongly typed members are read (they can still be refused) and
-// dropped: a map keeps only keys and values. A missing key or value reads as its default.
-void LuaWireDecoder::ReadMapEntry(const Plans::MessagePlan& entry, const char* p, const char* end) {
-    EnsureStack(6);
+// dropped, as a map keeps only keys and values. A missing key or value reads as its default.
+void LuaWireDecoder::ReadMapEntry(const Plans::MessagePlan& entry, const char* p, const char* end, int base) {
+    if (ReadPlainMapEntry(entry, p, end, base)) {
+        return;
+    }
+    const char* keyAt = nullptr;
+    const char* valueAt = nullptr;
+    for (const char* q = p; q < end;) {
+        const uint32_t tag = ReadTag(q, end);
+        const int slot = entry.Find(tag >> 3);
+        if (slot >= 0 && static_cast<int>(tag & 7) == entry.fields[static_cast<size_t>(slot)].wireType) {
+            const char*& at = slot == entry.mapKeySlot ? keyAt : valueAt;
+            if (at != nullptr) {
+                ReadRepeatedMapEntry(entry, p, end, base);
+                return;
+            }
+            at = q;
+            if (!SkipValue(static_cast<int>(tag & 7), q, end)) {
+                throw MalformedBytes{};
+            }
+            continue;
+        }
+        ReadUnknown(tag, q, end, nullptr);
+    }
+    const Plans::FieldPlan& keyField = entry.fields[static_cast<size_t>(entry.mapKeySlot)];
+    const Plans::FieldPlan& valueField = entry.fields[static_cast<size_t>(entry.mapValueSlot)];
+    if (keyAt != nullptr) {
+        PushScalar(keyField, keyAt, end);
+    } else {
+        PushDefault(keyField);
+    }
+    if (valueAt == nullptr) {
+        PushDefault(valueField);
+    } else if (valueField.kind == Kind::Message) {
+        lua_createtable(L_, 0, static_cast<int>(valueField.message->fields.size()));
+        ReadNested(*valueField.message, valueAt, end, base + 1, false);
+    } else {
+        PushScalar(valueField, valueAt, end);
+    }
+}
+
+// The form writers give: the key's tag and key, then the value's tag and value, nothing else. Pushes
+// both and returns true, or pushes nothing and returns false for any other form.
+bool LuaWireDecoder::ReadPlainMapEntry(const Plans::MessagePlan& entry, const char* p, const char* end,
+                                       int base) {
+    if (end - p < 2 || static_cast<uint8_t>(*p) != entry.mapKeyTag) {
+        return false;
+    }
+    ++p;
+    PushScalar(entry.fields[static_cast<size_t>(entry.mapKeySlot)], p, end);
+    if (p >= end || static_cast<uint8_t>(*p) != entry.mapValueTag) {
+        lua_pop(L_, 1);
+        return false;
+    }
+    ++p;
+    const Plans::FieldPlan& valueField = entry.fields[static_cast<size_t>(entry.mapValueSlot)];
+    if (valueField.kind == Kind::Message) {
+        lua_createtable(L_, 0, static_cast<int>(valueField.message->fields.size()));
+        ReadNested(*valueField.message, p, end, base + 1, false);
+    } else {
+        PushScalar(valueField, p, end);
+    }
+    if (p != end) {
+        lua_pop(L_, 2);
+        return false;
+    }
+    return true;
+}
+
+// An entry that repeats its key or value: each occurrence read in turn, the last key and value winning,
+// a message value merged.
+void LuaWireDecoder::ReadRepeatedMapEntry(const Plans::MessagePlan& entry, const char* p, const char* end,
+                                          int base) {
+    const int key = base;
+    const int value = base + 1;
     lua_pushnil(L_);
-    const int key = lua_gettop(L_);
     lua_pushnil(L_);
-    const int value = key + 1;
     while (p < end) {
         const uint32_t tag = ReadTag(p, end);
         const int slot = entry.Find(tag >> 3);
@@ -323,7 +491,7 @@ void LuaWireDecoder::ReadMapEntry(const Plans::MessagePlan& entry, const char* p
                 ReadNested(*field.message, p, end, value, true);
             } else {
                 lua_createtable(L_, 0, static_cast<int>(field.message->fields.size()));
-                ReadNested(*field.message, p, end, lua_gettop(L_), false);
+                ReadNested(*field.message, p, end, value + 1, false);
                 lua_replace(L_, value);
             }
             continue;
@@ -335,25 +503,20 @@ void LuaWireDecoder::ReadMapEntry(const Plans::MessagePlan& entry, const char* p
         lua_replace(L_, key);
     }
     if (lua_isnil(L_, value)) {
-        const Plans::FieldPlan& field = entry.fields[static_cast<size_t>(entry.mapValueSlot)];
-        if (field.kind == Kind::Message) {
-            PushDefaultMessage(*field.message);
-        } else {
-            PushDefault(field);
-        }
+        PushDefault(entry.fields[static_cast<size_t>(entry.mapValueSlot)]);
         lua_replace(L_, value);
     }
 }
 
 // Repeated fields of one kind mostly come in runs, so the list stays on the stack until another
 // repeated field comes.
-void LuaWireDecoder::SelectContainer(Level& level, const Plans::FieldPlan& field, int slot, int sizeHint) {
+void LuaWireDecoder::SelectContainer(Level& level, const Plans::FieldPlan& field, int slot, int packedCount,
+                                     const char* p, const char* end) {
     if (level.containerSlot == slot) {
         return;
     }
-    uint8_t& seen = seen_[level.seenBase + static_cast<size_t>(slot)];
     lua_rawgeti(L_, texts_, field.key);
-    if (seen != 0) {
+    if (IsSeen(level, slot)) {
         lua_pushvalue(L_, -1);
         if (lua_rawget(L_, level.table) == LUA_TTABLE) {
             lua_remove(L_, -2);
@@ -364,6 +527,7 @@ void LuaWireDecoder::SelectContainer(Level& level, const Plans::FieldPlan& field
         }
         lua_pop(L_, 1);
     }
+    const int sizeHint = packedCount >= 0 ? packedCount : RunLength(field.wireType, p, end);
     if (field.shape == Shape::Map) {
         lua_createtable(L_, 0, sizeHint);
     } else {
@@ -375,35 +539,34 @@ void LuaWireDecoder::SelectContainer(Level& level, const Plans::FieldPlan& field
     lua_replace(L_, level.container);
     level.containerSlot = slot;
     level.count = 0;
-    seen_[level.seenBase + static_cast<size_t>(slot)] = 1;
+    MarkSeen(level, slot);
 }
 
 // Setting one member of a oneof clears the others, as the runtime does.
 void LuaWireDecoder::ClearOneofSiblings(Level& level, const Plans::MessagePlan& plan, int slot) {
     const Plans::FieldPlan& field = plan.fields[static_cast<size_t>(slot)];
     for (const int member : plan.oneofs[static_cast<size_t>(field.oneof)]) {
-        uint8_t& seen = seen_[level.seenBase + static_cast<size_t>(member)];
-        if (member == slot || seen == 0) {
+        if (member == slot || !IsSeen(level, member)) {
             continue;
         }
         lua_rawgeti(L_, texts_, plan.fields[static_cast<size_t>(member)].key);
         lua_pushnil(L_);
         lua_rawset(L_, level.table);
-        seen = 0;
+        ClearSeen(level, member);
     }
 }
 
 // A table an earlier occurrence filled already has every default.
 void LuaWireDecoder::FinishLevel(Level& level, const Plans::MessagePlan& plan) {
     if (!level.merging) {
-        for (const int slot : plan.defaultSlots) {
-            if (seen_[level.seenBase + static_cast<size_t>(slot)] != 0) {
-                continue;
+        for (uint64_t missing = plan.narrowDefaults & ~level.seenBits; missing != 0; missing &= missing - 1) {
+            PushDefaultMember(level, plan.fields[static_cast<size_t>(std::countr_zero(missing))]);
+        }
+        for (size_t i = plan.firstWideDefault; i < plan.defaultSlots.size(); ++i) {
+            const int slot = plan.defaultSlots[i];
+            if (!IsSeen(level, slot)) {
+                PushDefaultMember(level, plan.fields[static_cast<size_t>(slot)]);
             }
-            const Plans::FieldPlan& field = plan.fields[static_cast<size_t>(slot)];
-            lua_rawgeti(L_, texts_, field.key);
-            PushDefault(field);
-            lua_rawset(L_, level.table);
         }
     }
     if (!level.unknown.empty()) {
@@ -567,6 +730,12 @@ void LuaWireDecoder::PushEnum(const Plans::EnumPlan& type, int32_t number) {
     } else {
         lua_pushinteger(L_, number);
     }
+}
+
+void LuaWireDecoder::PushDefaultMember(Level& level, const Plans::FieldPlan& field) {
+    lua_rawgeti(L_, texts_, field.key);
+    PushDefault(field);
+    lua_rawset(L_, level.table);
 }
 
 void LuaWireDecoder::PushDefault(const Plans::FieldPlan& field) {

@@ -40,11 +40,16 @@ class LuaWireDecoder {
   private:
     using Plans = LuaWireDecodePlans;
 
+    // Fields of a message whose flags fit in one word; more are kept in seen_.
+    static constexpr int kNarrowFields = 64;
+
     // What one message being read keeps while its fields come in.
     struct Level {
         int table = 0;
-        size_t seenBase = 0;     // its flags in seen_: which fields it has written
+        uint64_t seenBits = 0;   // which of the first 64 fields it has written
+        size_t seenBase = 0;     // where the flags of the others start in seen_
         bool merging = false;    // reading into a table an earlier occurrence already filled
+        int base = 0;            // the first stack slot a field's reading may use
         int container = 0;       // stack slot of the list or map the last repeated field wrote to
         int containerSlot = -1;  // that field's slot
         lua_Integer count = 0;   // the list's length
@@ -60,12 +65,18 @@ class LuaWireDecoder {
     void ReadSingularMessage(Level& level, const Plans::FieldPlan& field, int slot, const char*& p,
                              const char* end);
     void ReadPacked(Level& level, const Plans::FieldPlan& field, int slot, const char*& p, const char* end);
-    // Pushes the key and the value of one map entry.
-    void ReadMapEntry(const Plans::MessagePlan& entry, const char* p, const char* end);
+    // Pushes the key and the value of one map entry at base and base + 1.
+    void ReadMapEntry(const Plans::MessagePlan& entry, const char* p, const char* end, int base);
+    bool ReadPlainMapEntry(const Plans::MessagePlan& entry, const char* p, const char* end, int base);
+    void ReadRepeatedMapEntry(const Plans::MessagePlan& entry, const char* p, const char* end, int base);
+    int RunLength(int wireType, const char* p, const char* end) const;
     // Reads the nested message at p into the table at tableIndex.
     void ReadNested(const Plans::MessagePlan& plan, const char*& p, const char* end, int tableIndex,
                     bool merging);
-    void SelectContainer(Level& level, const Plans::FieldPlan& field, int slot, int sizeHint);
+    // Makes the field's list or map the level's container; a new one is sized for packedCount values,
+    // or (below 0) for the run of values of the field starting at p.
+    void SelectContainer(Level& level, const Plans::FieldPlan& field, int slot, int packedCount,
+                         const char* p, const char* end);
     void ClearOneofSiblings(Level& level, const Plans::MessagePlan& plan, int slot);
     void FinishLevel(Level& level, const Plans::MessagePlan& plan);
     void KeepUnknownFields(Level& level);
@@ -76,6 +87,25 @@ class LuaWireDecoder {
     void PushText(const Plans::FieldPlan& field, const char*& p, const char* end);
     void PushEnum(const Plans::EnumPlan& type, int32_t number);
     void PushDefault(const Plans::FieldPlan& field);
+    void PushDefaultMember(Level& level, const Plans::FieldPlan& field);
+    bool IsSeen(const Level& level, int slot) const {
+        return slot < kNarrowFields ? ((level.seenBits >> slot) & 1) != 0
+                                    : seen_[level.seenBase + static_cast<size_t>(slot - kNarrowFields)] != 0;
+    }
+    void MarkSeen(Level& level, int slot) {
+        if (slot < kNarrowFields) {
+            level.seenBits |= uint64_t{1} << slot;
+        } else {
+            seen_[level.seenBase + static_cast<size_t>(slot - kNarrowFields)] = 1;
+        }
+    }
+    void ClearSeen(Level& level, int slot) {
+        if (slot < kNarrowFields) {
+            level.seenBits &= ~(uint64_t{1} << slot);
+        } else {
+            seen_[level.seenBase + static_cast<size_t>(slot - kNarrowFields)] = 0;
+        }
+    }
     void PushDefaultMessage(const Plans::MessagePlan& plan);
 
     void CopyInto(int target, int fresh, const Plans::MessagePlan& plan);
@@ -83,8 +113,10 @@ class LuaWireDecoder {
     void EnsureStack(int slots);
 
     lua_State* L_;
-    int texts_ = 0;      // stack slot of the plans' list of texts
-    int depthLeft_ = 0;  // nested messages and groups the runtime still allows
+    int texts_ = 0;                   // stack slot of the plans' list of texts
+    int depthLeft_ = 0;               // nested messages and groups the runtime still allows
+    const char* tagStart_ = nullptr;  // where the tag of the field being read starts
+    int stackRoom_ = 0;               // the stack is known to have room up to here
     std::vector<uint8_t> seen_;
 };
 
