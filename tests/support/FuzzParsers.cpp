@@ -281,6 +281,9 @@ void FuzzParsers::LuaDecode(std::string_view input) {
     // The runtime logs each string it refuses for bad UTF-8.
     const google::protobuf::LogSilencer quiet;
     const std::string difference = test::LuaDecodeOracle::Compare(state.L, *type, input);
+    // libFuzzer looks for leaks whenever an input leaves more blocks allocated than it found: collecting
+    // the tables each input made keeps that look for real leaks only.
+    lua_gc(state.L, LUA_GCCOLLECT);
     if (!difference.empty()) {
         std::fprintf(stderr, "%s: the direct decoder differs: %s\n", type->full_name().c_str(),
                      difference.c_str());

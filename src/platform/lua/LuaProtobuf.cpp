@@ -211,6 +211,9 @@ std::string LuaProtobuf::EncodeByReflection(lua_State* L, const pb::Descriptor& 
 }
 
 int LuaProtobuf::Decode(lua_State* L, const pb::Descriptor& type, std::string_view bytes, int intoIndex) {
+    if (intoIndex != 0) {
+        intoIndex = lua_absindex(L, intoIndex);
+    }
     LuaWireDecoder decoder(L);
     const LuaWireDecoder::Outcome outcome =
         intoIndex != 0 ? decoder.Fill(intoIndex, type, bytes) : decoder.Push(type, bytes);
