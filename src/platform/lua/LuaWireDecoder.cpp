@@ -310,41 +310,59 @@ void LuaWireDecoder::ReadKnownField(Level& level, const Plans::MessagePlan& plan
     const Plans::FieldPlan& field = plan.fields[static_cast<size_t>(slot)];
     switch (field.shape) {
         case Shape::Singular:
-            if (field.oneof >= 0) {
-                ClearOneofSiblings(level, plan, slot);
-            }
-            if (field.kind == Kind::Message) {
-                ReadSingularMessage(level, field, slot, p, end);
-                return;
-            }
-            lua_rawgeti(L_, texts_, field.key);
-            PushScalar(field, p, end);
-            lua_rawset(L_, level.table);
-            MarkSeen(level, slot);
+            ReadSingular(level, plan, slot, p, end);
             return;
         case Shape::List:
-            SelectContainer(level, field, slot, -1, p, end);
-            if (field.kind == Kind::Message) {
-                lua_createtable(L_, 0, static_cast<int>(field.message->fields.size()));
-                ReadNested(*field.message, p, end, level.base, false);
-            } else {
-                PushScalar(field, p, end);
-            }
-            lua_rawseti(L_, level.container, ++level.count);
+            ReadListElement(level, field, slot, p, end);
             return;
-        case Shape::Map: {
-            SelectContainer(level, field, slot, -1, p, end);
-            const size_t size = ReadSize(p, end);
-            if (--depthLeft_ < 0) {
-                throw MalformedBytes{};
-            }
-            ReadMapEntry(*field.message, p, p + size, level.base);
-            ++depthLeft_;
-            p += size;
-            lua_rawset(L_, level.container);
+        case Shape::Map:
+            ReadMapField(level, field, slot, p, end);
             return;
-        }
     }
+}
+
+// A message, or a member of a oneof.
+void LuaWireDecoder::ReadSingular(Level& level, const Plans::MessagePlan& plan, int slot, const char*& p,
+                                  const char* end) {
+    const Plans::FieldPlan& field = plan.fields[static_cast<size_t>(slot)];
+    if (field.oneof >= 0) {
+        ClearOneofSiblings(level, plan, slot);
+    }
+    if (field.kind == Kind::Message) {
+        ReadSingularMessage(level, field, slot, p, end);
+        return;
+    }
+    lua_rawgeti(L_, texts_, field.key);
+    PushScalar(field, p, end);
+    lua_rawset(L_, level.table);
+    MarkSeen(level, slot);
+}
+
+void LuaWireDecoder::ReadListElement(Level& level, const Plans::FieldPlan& field, int slot, const char*& p,
+                                     const char* end) {
+    SelectContainer(level, field, slot, -1, p, end);
+    if (field.kind == Kind::Message) {
+        lua_createtable(L_, 0, static_cast<int>(field.message->fields.size()));
+        ReadNested(*field.message, p, end, level.base, false);
+    } else {
+        PushScalar(field, p, end);
+    }
+    lua_rawseti(L_, level.container, ++level.count);
+}
+
+void LuaWireDecoder::ReadMapField(Level& level, const Plans::FieldPlan& field, int slot, const char*& p,
+                                  const char* end) {
+    SelectContainer(level, field, slot, -1, p, end);
+    const size_t size = ReadSize(p, end);
+    if (--depthLeft_ < 0) {
+        throw MalformedBytes{};
+    }
+    if (!ReadPlainMapEntry(*field.message, p, p + size, level.base)) {
+        ReadMapEntry(*field.message, p, p + size, level.base);
+    }
+    ++depthLeft_;
+    p += size;
+    lua_rawset(L_, level.container);
 }
 
 // A message field that occurs again is merged into what the first occurrence gave.
@@ -400,13 +418,10 @@ void LuaWireDecoder::ReadPacked(Level& level, const Plans::FieldPlan& field, int
     p = runEnd;
 }
 
-// An entry mostly holds its key and its value once each: both are found first and then pushed.
-// The entry's own unknown fields and wrongly typed members are read (they can still be refused) and
+// An entry in another form than the plain one, still mostly holding its key and its value once each:
+// both are found first and then pushed. The entry's own unknown fields and wrongly typed members are read (they can still be refused) and
 // dropped, as a map keeps only keys and values. A missing key or value reads as its default.
 void LuaWireDecoder::ReadMapEntry(const Plans::MessagePlan& entry, const char* p, const char* end, int base) {
-    if (ReadPlainMapEntry(entry, p, end, base)) {
-        return;
-    }
     const char* keyAt = nullptr;
     const char* valueAt = nullptr;
     for (const char* q = p; q < end;) {

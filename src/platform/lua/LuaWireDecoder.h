@@ -62,6 +62,11 @@ class LuaWireDecoder {
     void ReadMessage(const Plans::MessagePlan& plan, const char* p, const char* end, int table, bool merging);
     void ReadKnownField(Level& level, const Plans::MessagePlan& plan, int slot, const char*& p,
                         const char* end);
+    void ReadSingular(Level& level, const Plans::MessagePlan& plan, int slot, const char*& p,
+                      const char* end);
+    void ReadListElement(Level& level, const Plans::FieldPlan& field, int slot, const char*& p,
+                         const char* end);
+    void ReadMapField(Level& level, const Plans::FieldPlan& field, int slot, const char*& p, const char* end);
     void ReadSingularMessage(Level& level, const Plans::FieldPlan& field, int slot, const char*& p,
                              const char* end);
     void ReadPacked(Level& level, const Plans::FieldPlan& field, int slot, const char*& p, const char* end);
