@@ -36,18 +36,22 @@ constexpr int kStackReserve = 32;
 // Thrown inside for bytes the runtime would refuse.
 struct MalformedBytes {};
 
-// A varint of up to ten bytes; bits past the 64th are dropped, as the runtime drops them.
-inline uint64_t ReadVarint(const char*& p, const char* end) {
+// A varint of up to maxBytes bytes kept to the bits of T: what lies past them is dropped, as the
+// runtime drops it.
+template <typename T, int maxBytes>
+inline T ReadVarintBits(const char*& p, const char* end) {
     if (p < end && static_cast<uint8_t>(*p) < 0x80) {
         return static_cast<uint8_t>(*p++);
     }
-    uint64_t value = 0;
-    for (int shift = 0; shift < 70; shift += 7) {
+    T value = 0;
+    for (int shift = 0; shift < 7 * maxBytes; shift += 7) {
         if (p >= end) {
             throw MalformedBytes{};
         }
         const auto byte = static_cast<uint8_t>(*p++);
-        value |= static_cast<uint64_t>(byte & 0x7F) << shift;
+        if (shift < static_cast<int>(8 * sizeof(T))) {
+            value |= static_cast<T>(static_cast<T>(byte & 0x7F) << shift);
+        }
         if (byte < 0x80) {
             return value;
         }
@@ -55,23 +59,13 @@ inline uint64_t ReadVarint(const char*& p, const char* end) {
     throw MalformedBytes{};
 }
 
-// A tag of up to five bytes, kept to 32 bits.
+inline uint64_t ReadVarint(const char*& p, const char* end) {
+    return ReadVarintBits<uint64_t, 10>(p, end);
+}
+
+// Tags are read as five bytes at most, kept to 32 bits.
 inline uint32_t ReadTag(const char*& p, const char* end) {
-    if (static_cast<uint8_t>(*p) < 0x80) {
-        return static_cast<uint8_t>(*p++);
-    }
-    uint32_t value = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-        if (p >= end) {
-            throw MalformedBytes{};
-        }
-        const auto byte = static_cast<uint8_t>(*p++);
-        value |= static_cast<uint32_t>(byte & 0x7F) << shift;
-        if (byte < 0x80) {
-            return value;
-        }
-    }
-    throw MalformedBytes{};
+    return ReadVarintBits<uint32_t, 5>(p, end);
 }
 
 // A length of up to five bytes below 2 GiB that fits in what is left.
@@ -419,8 +413,9 @@ void LuaWireDecoder::ReadPacked(Level& level, const Plans::FieldPlan& field, int
 }
 
 // An entry in another form than the plain one, still mostly holding its key and its value once each:
-// both are found first and then pushed. The entry's own unknown fields and wrongly typed members are read (they can still be refused) and
-// dropped, as a map keeps only keys and values. A missing key or value reads as its default.
+// both are found first and then pushed. The entry's own unknown fields and wrongly typed members are read
+// (they can still be refused) and dropped, as a map keeps only keys and values. A missing key or value reads
+// as its default.
 void LuaWireDecoder::ReadMapEntry(const Plans::MessagePlan& entry, const char* p, const char* end, int base) {
     const char* keyAt = nullptr;
     const char* valueAt = nullptr;
