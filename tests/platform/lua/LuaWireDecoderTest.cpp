@@ -21,6 +21,7 @@ const char* const kProbeProto = R"(
 syntax = "proto3";
 package probe;
 enum Color { RED = 0; GREEN = 1; BLUE = 2; }
+enum Wide { W_ZERO = 0; W_FAR = 100000; W_BELOW = -5; }
 message Inner { int32 v = 1; Inner child = 2; repeated int32 list = 3; string name = 4; }
 message Scalars {
   int32 i32 = 1; int64 i64 = 2; uint32 u32 = 3; uint64 u64 = 4; sint32 s32 = 5; sint64 s64 = 6;
@@ -33,6 +34,7 @@ message Scalars {
   repeated int64 packed = 26;
   repeated fixed32 fixeds = 28; repeated double reals = 29; repeated string names = 30;
   repeated sint32 zigzags = 31; map<int32, Color> color_by_id = 32;
+  repeated Wide wides = 33; int32 far = 536870911;
 }
 )";
 
@@ -167,6 +169,9 @@ TEST_F(LuaWireDecoderTest, ReadsWhatTheWireAllowsBeyondTheEncodersForm) {
          Delimited(27, innerV1) + Field(24, 3) + Delimited(27, Delimited(4, "p")),
          "m.number == nil and m.picked.v == 0 and m.picked.name == 'p'"},
         {"an optional scalar at zero is present", Field(25, 0), "m.maybe == 0"},
+        {"the highest field number and enum numbers far apart",
+         Field(536870911, 7) + Delimited(33, Varint(100000) + Varint(static_cast<uint64_t>(-5)) + Varint(7)),
+         "m.far == 7 and m.wides[1] == 'W_FAR' and m.wides[2] == 'W_BELOW' and m.wides[3] == 7"},
         {"integers at their edges",
          Field(1, UINT64_MAX) + Field(3, UINT32_MAX) + Field(4, UINT64_MAX) + Field(5, 1) +
              Field(6, UINT64_MAX) + Tag(9, kFixed32) + Raw("\xff\xff\xff\xff", 4) + Tag(8, kFixed64) +
