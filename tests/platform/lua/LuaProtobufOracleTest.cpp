@@ -1,5 +1,6 @@
 // The direct "protobuf.c" codec against the reflection path it replaces, on every message type of the
 // game schema filled with random contents from a seeded generator.
+#include "support/LuaDecodeOracle.h"
 #include "support/LuaTestState.h"
 
 #include "net/proto/DescriptorSet.h"
@@ -7,10 +8,12 @@
 #include "platform/lua/LuaModules.h"
 #include "platform/lua/LuaProtoUnknownFields.h"
 #include "platform/lua/LuaProtobuf.h"
+#include "platform/lua/LuaWireDecoder.h"
 #include "platform/lua/LuaWireEncoder.h"
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/descriptor.pb.h>
+#include <google/protobuf/stubs/logging.h>
 
 #include <gtest/gtest.h>
 
@@ -282,6 +285,44 @@ TEST_F(LuaProtobufOracleTest, DirectEncoderWritesTheReflectionBytesForEveryGameM
     }
     // Refusals (invalid UTF-8 is never generated) must stay rare, or the comparison says little.
     EXPECT_GT(written, static_cast<int>(types.size()) * 20);
+}
+
+// The direct decoder must build the reflection path's tables (or give its refusal) for what the encoder
+// writes, for two encodings one after the other (which the runtime merges: lists grow, messages merge,
+// the last scalar wins) and for an encoding cut short; both into a new table and into one with members.
+TEST_F(LuaProtobufOracleTest, DirectDecoderBuildsTheReflectionTablesForEveryGameMessage) {
+    // Cut encodings can split a text inside its UTF-8; the runtime logs each of those.
+    const pb::LogSilencer quiet;
+    lua_State* L = lua.L();
+    const std::vector<const pb::Descriptor*> types = GameMessageTypes(Pool());
+    ASSERT_FALSE(types.empty());
+    for (const pb::Descriptor* type : types) {
+        // Each game type is read directly, so the comparison is never reflection against itself.
+        ASSERT_EQ(platform::LuaWireDecoder(L).Push(*type, ""), platform::LuaWireDecoder::Outcome::Decoded)
+            << type->full_name();
+        lua_pop(L, 1);
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE(type->full_name() + " seed " + std::to_string(seed));
+            const auto salt = static_cast<uint32_t>(type->index());
+            RandomTables(L, seed * 104729u + salt).PushMessage(*type, 0);
+            RandomTables(L, seed * 15485863u + salt).PushMessage(*type, 0);
+            std::string first;
+            std::string second;
+            try {
+                first = platform::LuaProtobuf::EncodeByReflection(L, *type, -2);
+                second = platform::LuaProtobuf::EncodeByReflection(L, *type, -1);
+            } catch (const platform::LuaMessageEncodeError&) {
+                lua_pop(L, 2);
+                continue;
+            }
+            lua_pop(L, 2);
+            const size_t cut = first.empty() ? 0 : (seed * 7919u) % first.size();
+            for (const std::string& bytes : {first, first + second, first.substr(0, cut)}) {
+                ASSERT_EQ(LuaDecodeOracle::Compare(L, *type, bytes), "") << Hex(bytes);
+            }
+            ASSERT_EQ(lua_gettop(L), 0);
+        }
+    }
 }
 
 }  // namespace
