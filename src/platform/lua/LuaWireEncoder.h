@@ -3,6 +3,7 @@
 
 #include "platform/lua/LuaMessageEncoder.h"
 #include "platform/lua/ProtoSchemaPool.h"
+#include "platform/lua/ProtoTypePlan.h"
 
 #include <lua.hpp>
 
@@ -11,13 +12,18 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace slg::platform {
 
 // Gives the bytes the reflection path (fill a dynamic message, serialize it) gives for the same table:
 // fields in number order, implicit-presence defaults left out, packed repeated scalars, map entries ordered
 // by key, kept unknown fields last. Values are converted and checked by the shared conversions of
-// LuaMessageEncoder, so what is accepted or refused does not change.
+// LuaMessageEncoder, so what is accepted or refused does not change; the common cases (an integer in
+// range, a number, a boolean, an ASCII or bytes text) are read directly before falling back to them.
+// Works from the pool's per-type plans: tags, wire types and value kinds are not worked out again per
+// value, and field names are kept as Lua strings in a per-state table instead of being pushed (and
+// hashed) for every message.
 class LuaWireEncoder : private LuaMessageEncoder {
   public:
     LuaWireEncoder(lua_State* L, ProtoSchemaPool& pool) : LuaMessageEncoder(L), pool_(pool) {}
@@ -39,31 +45,52 @@ class LuaWireEncoder : private LuaMessageEncoder {
         size_t size = 0;
     };
 
-    void WriteMessage(int tableIndex, const google::protobuf::Descriptor& type, int depth);
-    void WriteField(int valueIndex, const google::protobuf::FieldDescriptor& field, int depth);
-    void WriteRepeated(int valueIndex, const google::protobuf::FieldDescriptor& field, int depth);
-    void WritePacked(int valueIndex, const google::protobuf::FieldDescriptor& field);
-    void WriteMap(int valueIndex, const google::protobuf::FieldDescriptor& field, int depth);
-    void WriteMapEntry(int keyIndex, int valueIndex, const google::protobuf::FieldDescriptor& field,
-                       int depth);
-    void WriteEntryMember(int valueIndex, const google::protobuf::FieldDescriptor& field, int depth);
-    // Tag and value of a singular field; an implicit-presence field at its default writes nothing.
-    void WriteSingular(int valueIndex, const google::protobuf::FieldDescriptor& field, int depth);
-    void WriteLengthDelimitedMessage(int tableIndex, const google::protobuf::Descriptor& type, int depth);
-    void WriteUnknownFields(int tableIndex);
+    // Pushes the state's table of field names for the pool's plans, adding names planned since.
+    void PushNames();
 
-    // The scalar's wire value as 64 bits (the varint or fixed form) and whether it is the default.
+    // Each writer finds the field's value on top of the stack, of Lua type luaType.
+    void WriteMessage(int tableIndex, const ProtoTypePlan& plan, int depth);
+    void WriteField(const ProtoFieldPlan& field, int luaType, int depth);
+    // Tag and value of a singular field; an implicit-presence field at its default writes nothing.
+    void WriteSingular(const ProtoFieldPlan& field, int luaType, int depth);
+    void WriteRepeated(const ProtoFieldPlan& field, int luaType, int depth);
+    void WritePacked(const ProtoFieldPlan& field, int luaType);
+    void WriteMap(const ProtoFieldPlan& field, int luaType, int depth);
+    // The entry at the top of a lua_next walk (key at -2, value at -1).
+    void WriteMapEntry(const ProtoFieldPlan& field, int valueType, int depth);
+    // One value after its tag, whatever its default: a list element or a map entry's member.
+    void WriteValue(const ProtoFieldPlan& field, int valueIndex, int luaType, int depth);
+    void WriteNestedMessage(int tableIndex, const ProtoTypePlan& plan, int depth);
+    void WriteUnknownFields(int tableIndex);
+    // The key at the top of a lua_next walk as its place in the runtime's key order.
+    MapEntrySpan MapKeyOrder(const ProtoFieldPlan& keyField, int luaKeyType);
+    // Puts the entries written since first into key order.
+    void OrderMapEntries(size_t firstSpan, size_t first);
+
+    // The scalar's wire value as 64 bits (the varint or fixed form); zero bits mean the default.
+    uint64_t ScalarBitsAt(const ProtoFieldPlan& field, int valueIndex, int luaType);
+    // The same through the shared conversions, for everything the direct reads do not take.
     uint64_t ScalarBits(int valueIndex, const google::protobuf::FieldDescriptor& field);
-    void WriteScalarBits(uint64_t bits, const google::protobuf::FieldDescriptor& field);
-    void WriteTag(int number, int wireType);
-    void WriteVarint(uint64_t value);
-    void WriteFixed32(uint32_t value);
-    void WriteFixed64(uint64_t value);
-    // Closes a length prefix opened at start (one byte reserved), widening it when needed.
+    std::string_view TextAt(const ProtoFieldPlan& field, int valueIndex, int luaType);
+
+    // Room for at least count more bytes at the end of the output.
+    char* Room(size_t count);
+    void PutTag(const ProtoFieldPlan& field);
+    void PutVarint(uint64_t value);
+    void PutBits(const ProtoFieldPlan& field, uint64_t bits);
+    void PutBytes(std::string_view bytes);
+    // Reserves one byte for a length prefix; CloseLength widens it when the length needs more.
+    size_t OpenLength();
     void CloseLength(size_t start);
 
     ProtoSchemaPool& pool_;
+    // The output grows in steps and is cut to size_ at the end.
     std::string* out_ = nullptr;
+    size_t size_ = 0;
+    int names_ = 0;
+    // Entries of the maps being written, innermost last; the scratch holds entries being reordered.
+    std::vector<MapEntrySpan> spans_;
+    std::string scratch_;
 };
 
 }  // namespace slg::platform

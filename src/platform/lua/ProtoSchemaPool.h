@@ -1,6 +1,8 @@
 // ProtoSchemaPool: the message types a Lua state knows, built from registered descriptor sets.
 #pragma once
 
+#include "platform/lua/ProtoTypePlans.h"
+
 #include <google/protobuf/arena.h>
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/dynamic_message.h>
@@ -48,6 +50,9 @@ class ProtoSchemaPool {
     const std::vector<const google::protobuf::FieldDescriptor*>& FieldsByNumber(
         const google::protobuf::Descriptor& type);
 
+    // The per-type plans a direct codec works from, made on first use and kept with the pool.
+    ProtoTypePlans& Plans() { return plans_; }
+
   private:
     google::protobuf::DescriptorPool pool_;
     google::protobuf::DynamicMessageFactory factory_;
@@ -55,6 +60,7 @@ class ProtoSchemaPool {
     std::unordered_map<const google::protobuf::Descriptor*,
                        std::vector<const google::protobuf::FieldDescriptor*>>
         fieldsByNumber_;
+    ProtoTypePlans plans_;
 };
 
 }  // namespace slg::platform
