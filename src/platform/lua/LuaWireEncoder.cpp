@@ -81,28 +81,41 @@ bool IntegerBits(ProtoValueKind kind, lua_Integer value, uint64_t& bits) {
 bool LuaWireEncoder::Encode(int tableIndex, const pb::Descriptor& type, std::string& out) {
     tableIndex = lua_absindex(L_, tableIndex);
     const int top = lua_gettop(L_);
-    const size_t start = out.size();
-    out_ = &out;
-    size_ = start;
+    // No script runs while a table is written (raw access only), so one buffer per thread is enough.
+    thread_local std::string buffer;
+    buffer_ = &buffer;
+    data_ = buffer.data();
+    capacity_ = buffer.size();
+    size_ = 0;
     spans_.clear();
     path_.assign(1, type.full_name());
     try {
         CheckTable(tableIndex, "table");
         const ProtoTypePlan& plan = pool_.Plans().PlanFor(type);
         PushNames();
-        WriteMessage(tableIndex, plan, 0);
+        lua_pushvalue(L_, tableIndex);
+        WriteMessage(plan, 0);
     } catch (const NeedsReflection&) {
         lua_settop(L_, top);
-        out.resize(start);
+        ReleaseLargeBuffer();
         return false;
     } catch (...) {
         lua_settop(L_, top);
-        out.resize(start);
+        ReleaseLargeBuffer();
         throw;
     }
     lua_settop(L_, top);
-    out.resize(size_);
+    out.append(data_, size_);
+    ReleaseLargeBuffer();
     return true;
+}
+
+// One huge message should not hold its memory for the rest of the thread's life.
+void LuaWireEncoder::ReleaseLargeBuffer() {
+    constexpr size_t kKeptCapacity = size_t{1} << 20;
+    if (buffer_->size() > kKeptCapacity) {
+        std::string().swap(*buffer_);
+    }
 }
 
 // The table sits in the registry under the plans object's address, marked at [0] with its serial.
@@ -131,23 +144,26 @@ void LuaWireEncoder::PushNames() {
     }
 }
 
-void LuaWireEncoder::WriteMessage(int tableIndex, const ProtoTypePlan& plan, int depth) {
+void LuaWireEncoder::WriteMessage(const ProtoTypePlan& plan, int depth) {
     if (depth >= kMaxDepth) {
         Fail("nesting is too deep");
     }
     if (plan.needsReflection) {
         throw NeedsReflection{};
     }
-    EnsureStack(6);
+    // Each field's value stays on the stack until the message is done: one pop instead of one a field.
+    const int tableIndex = lua_gettop(L_);
+    const int top = tableIndex;
+    EnsureStack(static_cast<int>(plan.fields.size()) + 6);
     for (const ProtoFieldPlan& field : plan.fields) {
         lua_rawgeti(L_, names_, field.nameSlot);
         const int luaType = lua_rawget(L_, tableIndex);
         if (!IsAbsentValue(L_, -1, luaType)) {
             WriteField(field, luaType, depth);
         }
-        lua_pop(L_, 1);
     }
     WriteUnknownFields(tableIndex);
+    lua_settop(L_, top);
 }
 
 void LuaWireEncoder::WriteField(const ProtoFieldPlan& field, int luaType, int depth) {
@@ -170,8 +186,7 @@ void LuaWireEncoder::WriteField(const ProtoFieldPlan& field, int luaType, int de
 // Unknown fields go through the same parse and write as on the reflection path, so their bytes
 // come out in the same normal form.
 void LuaWireEncoder::WriteUnknownFields(int tableIndex) {
-    LuaProtoUnknownFields::PushKey(L_);
-    if (lua_rawget(L_, tableIndex) == LUA_TSTRING) {
+    if (lua_rawgetp(L_, tableIndex, LuaProtoUnknownFields::Key()) == LUA_TSTRING) {
         size_t length = 0;
         const char* bytes = lua_tolstring(L_, -1, &length);
         pb::UnknownFieldSet unknown;
@@ -182,7 +197,6 @@ void LuaWireEncoder::WriteUnknownFields(int tableIndex) {
         unknown.SerializeToString(&normal);
         PutBytes(normal);
     }
-    lua_pop(L_, 1);
 }
 
 void LuaWireEncoder::WriteSingular(const ProtoFieldPlan& field, int luaType, int depth) {
@@ -220,7 +234,13 @@ void LuaWireEncoder::WriteValue(const ProtoFieldPlan& field, int valueIndex, int
             if (luaType != LUA_TTABLE) {
                 CheckTable(valueIndex, "table");
             }
-            WriteNestedMessage(lua_absindex(L_, valueIndex), *field.message, depth + 1);
+            if (valueIndex != -1) {
+                lua_pushvalue(L_, valueIndex);
+            }
+            WriteNestedMessage(*field.message, depth + 1);
+            if (valueIndex != -1) {
+                lua_pop(L_, 1);
+            }
             return;
         case ProtoValueKind::kText:
         case ProtoValueKind::kBytes: {
@@ -289,14 +309,15 @@ void LuaWireEncoder::WriteMap(const ProtoFieldPlan& field, int luaType, int dept
     bool ordered = true;
     lua_pushnil(L_);
     while (lua_next(L_, map) != 0) {
-        MapEntrySpan entry = MapKeyOrder(keyField, lua_type(L_, -2));
+        const int keyType = lua_type(L_, -2);
+        MapEntrySpan entry = MapKeyOrder(keyField, keyType);
         if (spans_.size() > firstSpan) {
             const MapEntrySpan& last = spans_.back();
             ordered =
                 ordered && (last.text != entry.text ? last.text < entry.text : last.number < entry.number);
         }
         entry.offset = size_;
-        WriteMapEntry(field, lua_type(L_, -1), depth);
+        WriteMapEntry(field, entry, keyType, lua_type(L_, -1), depth);
         entry.size = size_ - entry.offset;
         spans_.push_back(entry);
         lua_pop(L_, 1);
@@ -348,21 +369,26 @@ void LuaWireEncoder::OrderMapEntries(size_t firstSpan, size_t first) {
     std::sort(begin, spans_.end(), [](const MapEntrySpan& a, const MapEntrySpan& b) {
         return a.text != b.text ? a.text < b.text : a.number < b.number;
     });
-    scratch_.assign(out_->data() + first, size_ - first);
-    char* to = out_->data() + first;
+    scratch_.assign(data_ + first, size_ - first);
+    char* to = data_ + first;
     for (auto entry = begin; entry != spans_.end(); ++entry) {
         std::memcpy(to, scratch_.data() + (entry->offset - first), entry->size);
         to += entry->size;
     }
 }
 
-void LuaWireEncoder::WriteMapEntry(const ProtoFieldPlan& field, int valueType, int depth) {
+void LuaWireEncoder::WriteMapEntry(const ProtoFieldPlan& field, const MapEntrySpan& key, int keyType,
+                                   int valueType, int depth) {
     const ProtoFieldPlan& keyField = field.message->fields[0];
     const ProtoFieldPlan& valueField = field.message->fields[1];
     PutTag(field);
     const size_t start = OpenLength();
     PutTag(keyField);
-    WriteValue(keyField, -2, lua_type(L_, -2), depth);
+    if (key.keyBitsReady) {
+        PutBits(keyField, key.keyBits);
+    } else {
+        WriteValue(keyField, -2, keyType, depth);
+    }
     PutTag(valueField);
     if (IsAbsentValue(L_, -1, valueType)) {
         if (valueField.wireType == ProtoWireType::kLengthDelimited) {
@@ -376,9 +402,9 @@ void LuaWireEncoder::WriteMapEntry(const ProtoFieldPlan& field, int valueType, i
     CloseLength(start);
 }
 
-void LuaWireEncoder::WriteNestedMessage(int tableIndex, const ProtoTypePlan& plan, int depth) {
+void LuaWireEncoder::WriteNestedMessage(const ProtoTypePlan& plan, int depth) {
     const size_t start = OpenLength();
-    WriteMessage(tableIndex, plan, depth);
+    WriteMessage(plan, depth);
     CloseLength(start);
 }
 
@@ -471,11 +497,10 @@ uint64_t LuaWireEncoder::ScalarBits(int valueIndex, const pb::FieldDescriptor& f
     }
 }
 
-char* LuaWireEncoder::Room(size_t count) {
-    if (size_ + count > out_->size()) {
-        out_->resize(std::max({out_->size() * 2, size_ + count, size_t{256}}));
-    }
-    return out_->data() + size_;
+void LuaWireEncoder::Grow(size_t count) {
+    buffer_->resize(std::max({buffer_->size() * 2, size_ + count, size_t{1024}}));
+    data_ = buffer_->data();
+    capacity_ = buffer_->size();
 }
 
 void LuaWireEncoder::PutTag(const ProtoFieldPlan& field) {
@@ -533,7 +558,7 @@ size_t LuaWireEncoder::OpenLength() {
 void LuaWireEncoder::CloseLength(size_t start) {
     uint64_t length = size_ - start - 1;
     if (length < 0x80) {
-        (*out_)[start] = static_cast<char>(length);
+        data_[start] = static_cast<char>(length);
         return;
     }
     char bytes[10];
@@ -544,9 +569,8 @@ void LuaWireEncoder::CloseLength(size_t start) {
     }
     bytes[count++] = static_cast<char>(length);
     Room(count - 1);
-    char* data = out_->data();
-    std::memmove(data + start + count, data + start + 1, size_ - start - 1);
-    std::memcpy(data + start, bytes, count);
+    std::memmove(data_ + start + count, data_ + start + 1, size_ - start - 1);
+    std::memcpy(data_ + start, bytes, count);
     size_ += count - 1;
 }
 

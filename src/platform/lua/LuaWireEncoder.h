@@ -41,15 +41,20 @@ class LuaWireEncoder : private LuaMessageEncoder {
     struct MapEntrySpan {
         std::string_view text;
         uint64_t number = 0;
+        // An integer key in the key field's range, already in its wire form.
+        uint64_t keyBits = 0;
+        bool keyBitsReady = false;
         size_t offset = 0;
         size_t size = 0;
     };
 
+    void ReleaseLargeBuffer();
     // Pushes the state's table of field names for the pool's plans, adding names planned since.
     void PushNames();
 
     // Each writer finds the field's value on top of the stack, of Lua type luaType.
-    void WriteMessage(int tableIndex, const ProtoTypePlan& plan, int depth);
+    // The message's table is on top of the stack too.
+    void WriteMessage(const ProtoTypePlan& plan, int depth);
     void WriteField(const ProtoFieldPlan& field, int luaType, int depth);
     // Tag and value of a singular field; an implicit-presence field at its default writes nothing.
     void WriteSingular(const ProtoFieldPlan& field, int luaType, int depth);
@@ -57,10 +62,11 @@ class LuaWireEncoder : private LuaMessageEncoder {
     void WritePacked(const ProtoFieldPlan& field, int luaType);
     void WriteMap(const ProtoFieldPlan& field, int luaType, int depth);
     // The entry at the top of a lua_next walk (key at -2, value at -1).
-    void WriteMapEntry(const ProtoFieldPlan& field, int valueType, int depth);
+    void WriteMapEntry(const ProtoFieldPlan& field, const MapEntrySpan& key, int keyType, int valueType,
+                       int depth);
     // One value after its tag, whatever its default: a list element or a map entry's member.
     void WriteValue(const ProtoFieldPlan& field, int valueIndex, int luaType, int depth);
-    void WriteNestedMessage(int tableIndex, const ProtoTypePlan& plan, int depth);
+    void WriteNestedMessage(const ProtoTypePlan& plan, int depth);
     void WriteUnknownFields(int tableIndex);
     // The key at the top of a lua_next walk as its place in the runtime's key order.
     MapEntrySpan MapKeyOrder(const ProtoFieldPlan& keyField, int luaKeyType);
@@ -74,7 +80,13 @@ class LuaWireEncoder : private LuaMessageEncoder {
     std::string_view TextAt(const ProtoFieldPlan& field, int valueIndex, int luaType);
 
     // Room for at least count more bytes at the end of the output.
-    char* Room(size_t count);
+    char* Room(size_t count) {
+        if (size_ + count > capacity_) {
+            Grow(count);
+        }
+        return data_ + size_;
+    }
+    void Grow(size_t count);
     void PutTag(const ProtoFieldPlan& field);
     void PutVarint(uint64_t value);
     void PutBits(const ProtoFieldPlan& field, uint64_t bits);
@@ -84,8 +96,11 @@ class LuaWireEncoder : private LuaMessageEncoder {
     void CloseLength(size_t start);
 
     ProtoSchemaPool& pool_;
-    // The output grows in steps and is cut to size_ at the end.
-    std::string* out_ = nullptr;
+    // The bytes are written into the thread's scratch buffer, which keeps its size between calls,
+    // and appended to the caller's string at the end.
+    std::string* buffer_ = nullptr;
+    char* data_ = nullptr;
+    size_t capacity_ = 0;
     size_t size_ = 0;
     int names_ = 0;
     // Entries of the maps being written, innermost last; the scratch holds entries being reordered.
