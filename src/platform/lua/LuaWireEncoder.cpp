@@ -87,6 +87,7 @@ bool LuaWireEncoder::Encode(int tableIndex, const pb::Descriptor& type, std::str
     data_ = buffer.data();
     capacity_ = buffer.size();
     size_ = 0;
+    stackLimit_ = 0;
     spans_.clear();
     path_.assign(1, type.full_name());
     try {
@@ -94,7 +95,7 @@ bool LuaWireEncoder::Encode(int tableIndex, const pb::Descriptor& type, std::str
         const ProtoTypePlan& plan = pool_.Plans().PlanFor(type);
         PushNames();
         lua_pushvalue(L_, tableIndex);
-        WriteMessage(plan, 0);
+        WriteMessage(lua_gettop(L_), plan, 0);
     } catch (const NeedsReflection&) {
         lua_settop(L_, top);
         ReleaseLargeBuffer();
@@ -144,47 +145,56 @@ void LuaWireEncoder::PushNames() {
     }
 }
 
-void LuaWireEncoder::WriteMessage(const ProtoTypePlan& plan, int depth) {
+void LuaWireEncoder::WriteMessage(int tableIndex, const ProtoTypePlan& plan, int depth) {
     if (depth >= kMaxDepth) {
         Fail("nesting is too deep");
     }
     if (plan.needsReflection) {
         throw NeedsReflection{};
     }
+    ReserveStack(tableIndex, static_cast<int>(plan.fields.size()) + 6);
     // Each field's value stays on the stack until the message is done: one pop instead of one a field.
-    const int tableIndex = lua_gettop(L_);
-    const int top = tableIndex;
-    EnsureStack(static_cast<int>(plan.fields.size()) + 6);
+    int valueIndex = tableIndex;
     for (const ProtoFieldPlan& field : plan.fields) {
         lua_rawgeti(L_, names_, field.nameSlot);
         const int luaType = lua_rawget(L_, tableIndex);
-        if (!IsAbsentValue(L_, -1, luaType)) {
-            WriteField(field, luaType, depth);
+        ++valueIndex;
+        if (!IsAbsentValue(L_, valueIndex, luaType)) {
+            WriteField(field, valueIndex, luaType, depth);
         }
     }
     WriteUnknownFields(tableIndex);
-    lua_settop(L_, top);
+    lua_settop(L_, tableIndex);
 }
 
-void LuaWireEncoder::WriteField(const ProtoFieldPlan& field, int luaType, int depth) {
+// lua_checkstack once for a run of messages: the checked room stays while this call runs.
+void LuaWireEncoder::ReserveStack(int top, int slots) {
+    if (top + slots > stackLimit_) {
+        constexpr int kExtraRoom = 64;
+        EnsureStack(slots + kExtraRoom);
+        stackLimit_ = top + slots + kExtraRoom;
+    }
+}
+
+void LuaWireEncoder::WriteField(const ProtoFieldPlan& field, int valueIndex, int luaType, int depth) {
     switch (field.shape) {
         case ProtoFieldShape::kSingular:
-            WriteSingular(field, luaType, depth);
+            WriteSingular(field, valueIndex, luaType, depth);
             return;
         case ProtoFieldShape::kRepeated:
-            WriteRepeated(field, luaType, depth);
+            WriteRepeated(field, valueIndex, luaType, depth);
             return;
         case ProtoFieldShape::kPacked:
-            WritePacked(field, luaType);
+            WritePacked(field, valueIndex, luaType);
             return;
         case ProtoFieldShape::kMap:
-            WriteMap(field, luaType, depth);
+            WriteMap(field, valueIndex, luaType, depth);
             return;
     }
 }
 
 // Unknown fields go through the same parse and write as on the reflection path, so their bytes
-// come out in the same normal form.
+// come out in the same normal form. The looked-up value is popped with the message's values.
 void LuaWireEncoder::WriteUnknownFields(int tableIndex) {
     if (lua_rawgetp(L_, tableIndex, LuaProtoUnknownFields::Key()) == LUA_TSTRING) {
         size_t length = 0;
@@ -199,15 +209,15 @@ void LuaWireEncoder::WriteUnknownFields(int tableIndex) {
     }
 }
 
-void LuaWireEncoder::WriteSingular(const ProtoFieldPlan& field, int luaType, int depth) {
+void LuaWireEncoder::WriteSingular(const ProtoFieldPlan& field, int valueIndex, int luaType, int depth) {
     switch (field.kind) {
         case ProtoValueKind::kMessage:
             PutTag(field);
-            WriteValue(field, -1, luaType, depth);
+            WriteValue(field, valueIndex, luaType, depth);
             return;
         case ProtoValueKind::kText:
         case ProtoValueKind::kBytes: {
-            const std::string_view text = TextAt(field, -1, luaType);
+            const std::string_view text = TextAt(field, valueIndex, luaType);
             if (text.empty() && !field.hasPresence) {
                 return;
             }
@@ -217,7 +227,7 @@ void LuaWireEncoder::WriteSingular(const ProtoFieldPlan& field, int luaType, int
             return;
         }
         default: {
-            const uint64_t bits = ScalarBitsAt(field, -1, luaType);
+            const uint64_t bits = ScalarBitsAt(field, valueIndex, luaType);
             if (bits == 0 && !field.hasPresence) {
                 return;
             }
@@ -234,13 +244,7 @@ void LuaWireEncoder::WriteValue(const ProtoFieldPlan& field, int valueIndex, int
             if (luaType != LUA_TTABLE) {
                 CheckTable(valueIndex, "table");
             }
-            if (valueIndex != -1) {
-                lua_pushvalue(L_, valueIndex);
-            }
-            WriteNestedMessage(*field.message, depth + 1);
-            if (valueIndex != -1) {
-                lua_pop(L_, 1);
-            }
+            WriteNestedMessage(valueIndex, *field.message, depth + 1);
             return;
         case ProtoValueKind::kText:
         case ProtoValueKind::kBytes: {
@@ -255,41 +259,41 @@ void LuaWireEncoder::WriteValue(const ProtoFieldPlan& field, int valueIndex, int
     }
 }
 
-void LuaWireEncoder::WriteRepeated(const ProtoFieldPlan& field, int luaType, int depth) {
-    const int list = lua_gettop(L_);
+void LuaWireEncoder::WriteRepeated(const ProtoFieldPlan& field, int listIndex, int luaType, int depth) {
     if (luaType != LUA_TTABLE) {
-        CheckTable(list, "table (list)");
+        CheckTable(listIndex, "table (list)");
     }
-    const auto length = static_cast<lua_Integer>(lua_rawlen(L_, list));
+    const int element = listIndex + 1;
+    const auto length = static_cast<lua_Integer>(lua_rawlen(L_, listIndex));
     for (lua_Integer i = 1; i <= length; ++i) {
-        const int elementType = lua_rawgeti(L_, list, i);
-        if (IsAbsentValue(L_, -1, elementType)) {
+        const int elementType = lua_rawgeti(L_, listIndex, i);
+        if (IsAbsentValue(L_, element, elementType)) {
             Fail("list element missing");
         }
         PutTag(field);
-        WriteValue(field, -1, elementType, depth);
-        lua_pop(L_, 1);
+        WriteValue(field, element, elementType, depth);
+        lua_settop(L_, listIndex);
     }
 }
 
-void LuaWireEncoder::WritePacked(const ProtoFieldPlan& field, int luaType) {
-    const int list = lua_gettop(L_);
+void LuaWireEncoder::WritePacked(const ProtoFieldPlan& field, int listIndex, int luaType) {
     if (luaType != LUA_TTABLE) {
-        CheckTable(list, "table (list)");
+        CheckTable(listIndex, "table (list)");
     }
-    const auto length = static_cast<lua_Integer>(lua_rawlen(L_, list));
+    const auto length = static_cast<lua_Integer>(lua_rawlen(L_, listIndex));
     if (length == 0) {
         return;
     }
+    const int element = listIndex + 1;
     PutTag(field);
     const size_t start = OpenLength();
     for (lua_Integer i = 1; i <= length; ++i) {
-        const int elementType = lua_rawgeti(L_, list, i);
-        if (IsAbsentValue(L_, -1, elementType)) {
+        const int elementType = lua_rawgeti(L_, listIndex, i);
+        if (IsAbsentValue(L_, element, elementType)) {
             Fail("list element missing");
         }
-        PutBits(field, ScalarBitsAt(field, -1, elementType));
-        lua_pop(L_, 1);
+        PutBits(field, ScalarBitsAt(field, element, elementType));
+        lua_settop(L_, listIndex);
     }
     CloseLength(start);
 }
@@ -298,29 +302,30 @@ void LuaWireEncoder::WritePacked(const ProtoFieldPlan& field, int luaType) {
 // written even at their defaults. A table walk often meets the keys in order already (integer keys
 // in the array part), and then nothing is moved. Keys that need converting (a number for a text
 // key) are left to the reflection path, which also settles keys that collide once converted.
-void LuaWireEncoder::WriteMap(const ProtoFieldPlan& field, int luaType, int depth) {
-    const int map = lua_gettop(L_);
+void LuaWireEncoder::WriteMap(const ProtoFieldPlan& field, int mapIndex, int luaType, int depth) {
     if (luaType != LUA_TTABLE) {
-        CheckTable(map, "table (map)");
+        CheckTable(mapIndex, "table (map)");
     }
     const ProtoFieldPlan& keyField = field.message->fields[0];
+    const int key = mapIndex + 1;
+    const int value = mapIndex + 2;
     const size_t first = size_;
     const size_t firstSpan = spans_.size();
     bool ordered = true;
     lua_pushnil(L_);
-    while (lua_next(L_, map) != 0) {
-        const int keyType = lua_type(L_, -2);
-        MapEntrySpan entry = MapKeyOrder(keyField, keyType);
+    while (lua_next(L_, mapIndex) != 0) {
+        const int keyType = lua_type(L_, key);
+        MapEntrySpan entry = MapKeyOrder(keyField, key, keyType);
         if (spans_.size() > firstSpan) {
             const MapEntrySpan& last = spans_.back();
             ordered =
                 ordered && (last.text != entry.text ? last.text < entry.text : last.number < entry.number);
         }
         entry.offset = size_;
-        WriteMapEntry(field, entry, keyType, lua_type(L_, -1), depth);
+        WriteMapEntry(field, entry, keyType, lua_type(L_, value), depth);
         entry.size = size_ - entry.offset;
         spans_.push_back(entry);
-        lua_pop(L_, 1);
+        lua_settop(L_, key);
     }
     if (!ordered) {
         OrderMapEntries(firstSpan, first);
@@ -328,27 +333,29 @@ void LuaWireEncoder::WriteMap(const ProtoFieldPlan& field, int luaType, int dept
     spans_.resize(firstSpan);
 }
 
-LuaWireEncoder::MapEntrySpan LuaWireEncoder::MapKeyOrder(const ProtoFieldPlan& keyField, int luaKeyType) {
+LuaWireEncoder::MapEntrySpan LuaWireEncoder::MapKeyOrder(const ProtoFieldPlan& keyField, int keyIndex,
+                                                         int luaKeyType) {
     MapEntrySpan entry;
+    entry.keyIndex = keyIndex;
     switch (keyField.kind) {
         case ProtoValueKind::kText:
         case ProtoValueKind::kBytes:
             if (luaKeyType == LUA_TSTRING) {
                 size_t length = 0;
-                const char* text = lua_tolstring(L_, -2, &length);
+                const char* text = lua_tolstring(L_, keyIndex, &length);
                 entry.text = std::string_view(text, length);
                 return entry;
             }
             break;
         case ProtoValueKind::kBool:
             if (luaKeyType == LUA_TBOOLEAN) {
-                entry.number = lua_toboolean(L_, -2) ? 1 : 0;
+                entry.number = lua_toboolean(L_, keyIndex) ? 1 : 0;
                 return entry;
             }
             break;
         default: {
             int isInteger = 0;
-            const lua_Integer key = luaKeyType == LUA_TNUMBER ? lua_tointegerx(L_, -2, &isInteger) : 0;
+            const lua_Integer key = luaKeyType == LUA_TNUMBER ? lua_tointegerx(L_, keyIndex, &isInteger) : 0;
             if (isInteger) {
                 const bool isSigned =
                     keyField.kind == ProtoValueKind::kInt32 || keyField.kind == ProtoValueKind::kSInt32 ||
@@ -356,6 +363,7 @@ LuaWireEncoder::MapEntrySpan LuaWireEncoder::MapKeyOrder(const ProtoFieldPlan& k
                 // Signed keys order as signed numbers: flipping the top bit keeps that order unsigned.
                 entry.number =
                     isSigned ? static_cast<uint64_t>(key) ^ (uint64_t{1} << 63) : static_cast<uint64_t>(key);
+                entry.keyBitsReady = IntegerBits(keyField.kind, key, entry.keyBits);
                 return entry;
             }
             break;
@@ -377,34 +385,36 @@ void LuaWireEncoder::OrderMapEntries(size_t firstSpan, size_t first) {
     }
 }
 
+// The key sits just below the value, which is on top of the stack.
 void LuaWireEncoder::WriteMapEntry(const ProtoFieldPlan& field, const MapEntrySpan& key, int keyType,
                                    int valueType, int depth) {
     const ProtoFieldPlan& keyField = field.message->fields[0];
     const ProtoFieldPlan& valueField = field.message->fields[1];
+    const int valueIndex = key.keyIndex + 1;
     PutTag(field);
     const size_t start = OpenLength();
     PutTag(keyField);
     if (key.keyBitsReady) {
         PutBits(keyField, key.keyBits);
     } else {
-        WriteValue(keyField, -2, keyType, depth);
+        WriteValue(keyField, key.keyIndex, keyType, depth);
     }
     PutTag(valueField);
-    if (IsAbsentValue(L_, -1, valueType)) {
+    if (IsAbsentValue(L_, valueIndex, valueType)) {
         if (valueField.wireType == ProtoWireType::kLengthDelimited) {
             PutVarint(0);
         } else {
             PutBits(valueField, 0);
         }
     } else {
-        WriteValue(valueField, -1, valueType, depth);
+        WriteValue(valueField, valueIndex, valueType, depth);
     }
     CloseLength(start);
 }
 
-void LuaWireEncoder::WriteNestedMessage(const ProtoTypePlan& plan, int depth) {
+void LuaWireEncoder::WriteNestedMessage(int tableIndex, const ProtoTypePlan& plan, int depth) {
     const size_t start = OpenLength();
-    WriteMessage(plan, depth);
+    WriteMessage(tableIndex, plan, depth);
     CloseLength(start);
 }
 
@@ -442,7 +452,7 @@ uint64_t LuaWireEncoder::ScalarBitsAt(const ProtoFieldPlan& field, int valueInde
             }
             break;
     }
-    return ScalarBits(lua_absindex(L_, valueIndex), *field.field);
+    return ScalarBits(valueIndex, *field.field);
 }
 
 std::string_view LuaWireEncoder::TextAt(const ProtoFieldPlan& field, int valueIndex, int luaType) {
@@ -453,7 +463,7 @@ std::string_view LuaWireEncoder::TextAt(const ProtoFieldPlan& field, int valueIn
             return {text, length};
         }
     }
-    return ToTextView(lua_absindex(L_, valueIndex), *field.field);
+    return ToTextView(valueIndex, *field.field);
 }
 
 // Zero bits mean the default for every scalar: a float -0.0 has bits and so counts as set, as it
@@ -503,22 +513,6 @@ void LuaWireEncoder::Grow(size_t count) {
     capacity_ = buffer_->size();
 }
 
-void LuaWireEncoder::PutTag(const ProtoFieldPlan& field) {
-    std::memcpy(Room(sizeof field.tag), field.tag, sizeof field.tag);
-    size_ += field.tagSize;
-}
-
-void LuaWireEncoder::PutVarint(uint64_t value) {
-    char* bytes = Room(10);
-    size_t count = 0;
-    while (value >= 0x80) {
-        bytes[count++] = static_cast<char>((value & 0x7F) | 0x80);
-        value >>= 7;
-    }
-    bytes[count++] = static_cast<char>(value);
-    size_ += count;
-}
-
 void LuaWireEncoder::PutBits(const ProtoFieldPlan& field, uint64_t bits) {
     switch (field.wireType) {
         case ProtoWireType::kFixed32: {
@@ -548,11 +542,6 @@ void LuaWireEncoder::PutBytes(std::string_view bytes) {
         std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
         size_ += bytes.size();
     }
-}
-
-size_t LuaWireEncoder::OpenLength() {
-    Room(1);
-    return size_++;
 }
 
 void LuaWireEncoder::CloseLength(size_t start) {

@@ -10,6 +10,7 @@
 #include <google/protobuf/descriptor.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,7 @@ class LuaWireEncoder : private LuaMessageEncoder {
         // An integer key in the key field's range, already in its wire form.
         uint64_t keyBits = 0;
         bool keyBitsReady = false;
+        int keyIndex = 0;
         size_t offset = 0;
         size_t size = 0;
     };
@@ -52,24 +54,27 @@ class LuaWireEncoder : private LuaMessageEncoder {
     // Pushes the state's table of field names for the pool's plans, adding names planned since.
     void PushNames();
 
-    // Each writer finds the field's value on top of the stack, of Lua type luaType.
-    // The message's table is on top of the stack too.
-    void WriteMessage(const ProtoTypePlan& plan, int depth);
-    void WriteField(const ProtoFieldPlan& field, int luaType, int depth);
+    // Each writer finds the value at valueIndex, the top of the stack, of Lua type luaType; every
+    // index is absolute.
+    void WriteMessage(int tableIndex, const ProtoTypePlan& plan, int depth);
+    // Makes sure slots more values fit above top.
+    void ReserveStack(int top, int slots);
+    void WriteField(const ProtoFieldPlan& field, int valueIndex, int luaType, int depth);
     // Tag and value of a singular field; an implicit-presence field at its default writes nothing.
-    void WriteSingular(const ProtoFieldPlan& field, int luaType, int depth);
-    void WriteRepeated(const ProtoFieldPlan& field, int luaType, int depth);
-    void WritePacked(const ProtoFieldPlan& field, int luaType);
-    void WriteMap(const ProtoFieldPlan& field, int luaType, int depth);
-    // The entry at the top of a lua_next walk (key at -2, value at -1).
+    void WriteSingular(const ProtoFieldPlan& field, int valueIndex, int luaType, int depth);
+    void WriteRepeated(const ProtoFieldPlan& field, int listIndex, int luaType, int depth);
+    void WritePacked(const ProtoFieldPlan& field, int listIndex, int luaType);
+    void WriteMap(const ProtoFieldPlan& field, int mapIndex, int luaType, int depth);
+    // The entry at the top of a lua_next walk (its value on top, its key just below).
     void WriteMapEntry(const ProtoFieldPlan& field, const MapEntrySpan& key, int keyType, int valueType,
                        int depth);
-    // One value after its tag, whatever its default: a list element or a map entry's member.
+    // One value after its tag, whatever its default: a list element or a map entry's member. A map
+    // key is never a message, so a message value is always on top of the stack.
     void WriteValue(const ProtoFieldPlan& field, int valueIndex, int luaType, int depth);
-    void WriteNestedMessage(const ProtoTypePlan& plan, int depth);
+    void WriteNestedMessage(int tableIndex, const ProtoTypePlan& plan, int depth);
     void WriteUnknownFields(int tableIndex);
-    // The key at the top of a lua_next walk as its place in the runtime's key order.
-    MapEntrySpan MapKeyOrder(const ProtoFieldPlan& keyField, int luaKeyType);
+    // The key of a lua_next walk as its place in the runtime's key order.
+    MapEntrySpan MapKeyOrder(const ProtoFieldPlan& keyField, int keyIndex, int luaKeyType);
     // Puts the entries written since first into key order.
     void OrderMapEntries(size_t firstSpan, size_t first);
 
@@ -87,12 +92,27 @@ class LuaWireEncoder : private LuaMessageEncoder {
         return data_ + size_;
     }
     void Grow(size_t count);
-    void PutTag(const ProtoFieldPlan& field);
-    void PutVarint(uint64_t value);
+    void PutTag(const ProtoFieldPlan& field) {
+        std::memcpy(Room(sizeof field.tag), field.tag, sizeof field.tag);
+        size_ += field.tagSize;
+    }
+    void PutVarint(uint64_t value) {
+        char* bytes = Room(10);
+        size_t count = 0;
+        while (value >= 0x80) {
+            bytes[count++] = static_cast<char>((value & 0x7F) | 0x80);
+            value >>= 7;
+        }
+        bytes[count++] = static_cast<char>(value);
+        size_ += count;
+    }
     void PutBits(const ProtoFieldPlan& field, uint64_t bits);
     void PutBytes(std::string_view bytes);
     // Reserves one byte for a length prefix; CloseLength widens it when the length needs more.
-    size_t OpenLength();
+    size_t OpenLength() {
+        Room(1);
+        return size_++;
+    }
     void CloseLength(size_t start);
 
     ProtoSchemaPool& pool_;
@@ -103,6 +123,8 @@ class LuaWireEncoder : private LuaMessageEncoder {
     size_t capacity_ = 0;
     size_t size_ = 0;
     int names_ = 0;
+    // The highest stack index known to be usable.
+    int stackLimit_ = 0;
     // Entries of the maps being written, innermost last; the scratch holds entries being reordered.
     std::vector<MapEntrySpan> spans_;
     std::string scratch_;
