@@ -381,7 +381,8 @@ TEST_F(LuaProtobufEdgeOracleTest, RandomTablesOfEveryShapeGiveTheReflectionBytes
 struct EdgeCase {
     const char* type;
     const char* table;
-    const char* hex;          // what the runtime writes; empty where only the two paths are compared
+    // What the runtime writes; empty where only the two paths are compared, null for a refusal.
+    const char* hex;
     bool handedOver = false;  // the direct path leaves the table to reflection
 };
 
@@ -404,35 +405,23 @@ TEST_F(LuaProtobufEdgeOracleTest, HandPickedValuesGiveTheRuntimeBytes) {
         {"edge.Leaf", "{f32 = 4294967295, sf32 = -1, f64 = -1, sf64 = -2}",
          "1dffffffff21feffffffffffffff65ffffffff69ffffffffffffffff"},
         // Long tags.
-        {"edge.Branch", "{leaf = {flag = true}, far = 1}",
-         "fa7f03800101"
-         "80be920101"},
+        {"edge.Branch", "{leaf = {flag = true}, far = 1}", "fa7f0380010180be920101"},
         // Packed by default in proto3, unpacked where asked; empty lists write nothing.
         {"edge.Branch", "{packed_s32 = {-1, 1}, loose_s64 = {-1, 1}, floats = {}, moods = {'ANGRY', 1}}",
-         "32020102"
-         "38013802"
-         "520bfeffffffffffffffff0101"},
+         "3202010238013802520bfeffffffffffffffff0101"},
         {"edge.Branch", "{loose_doubles = {0.0, -0.0}, loose_moods = {'HAPPY', 0}}",
-         "490000000000000000490000000000000080580158"
-         "00"},
+         "49000000000000000049000000000000008058015800"},
         // proto3 optional: zero is written because it is set.
-        {"edge.Branch", "{maybe_float = 0.0, maybe_int = 0, maybe_text = ''}",
-         "750000000078008201"
-         "00"},
+        {"edge.Branch", "{maybe_float = 0.0, maybe_int = 0, maybe_text = ''}", "75000000007800820100"},
         // Map entries in key order whatever order the table walk gives, signed keys as signed.
         {"edge.Branch", "{by_signed = {[3] = {}, [-1] = {i32 = 1}, [0] = {}}}",
-         "1206080112024001"
-         "120408001200"
-         "120408061200"},
+         "1206080112024001120408001200120408061200"},
         {"edge.Branch", "{by_unsigned = {[-1] = {}, [1] = {}}}",
-         "1a04080112001a0d"
-         "08ffffffffffffffffff011200"},
+         "1a04080112001a0d08ffffffffffffffffff011200"},
         {"edge.Branch", "{by_flag = {[true] = 'ANGRY', [false] = 'CALM'}}",
-         "220408001000"
-         "220d080110feffffffffffffffff01"},
+         "220408001000220d080110feffffffffffffffff01"},
         {"edge.Branch", "{by_fixed = {[2] = 0.5, [1] = 0.0}}",
-         "2a12090100000000000000110000000000000000"
-         "2a1209020000000000000011000000000000e03f"},
+         "2a120901000000000000001100000000000000002a1209020000000000000011000000000000e03f"},
         {"edge.Branch", "{by_number = {[1] = 'a', [1000] = 'b', [-5] = 'c'}}", ""},
         // Nested maps of messages, deeper maps inside, text keys in byte order.
         {"edge.Branch",
@@ -440,24 +429,23 @@ TEST_F(LuaProtobufEdgeOracleTest, HandPickedValuesGiveTheRuntimeBytes) {
          ""},
         // proto2: explicit presence writes defaults, texts need not be UTF-8, lists unpacked unless asked.
         {"old.Record", "{i32 = 0, text = '\\255', db = 0.0, flag = false}",
-         "0800"
-         "1201ff"
-         "290000000000000000"
-         "4000"},
+         "08001201ff2900000000000000004000"},
         {"old.Record", "{loose = {1, 2}, tight = {1, 2}, next = {next = {i32 = 5}}}",
-         "18011802"
-         "22020102"
-         "32043202"
-         "0805"},
+         "1801180222020102320432020805"},
         {"old.Record", "{named = {z = {}, y = {named = {k = {i32 = 1}}}}}", ""},
+        // Length prefixes past one byte, nested.
+        {"edge.Branch",
+         "{leaf = {text = string.rep('x', 200)}, children = {big = {leaves = {{raw = string.rep('y', "
+         "20000)}}}}}",
+         ""},
         // Refusals: the module reports the reflection path's text.
-        {"edge.Branch", "{by_signed = {[2147483648] = {}}}", ""},
-        {"edge.Branch", "{names = {'ok', require('rapidjson').null}}", ""},
-        {"edge.Branch", "{leaves = {{text = '\\255'}}}", ""},
+        {"edge.Branch", "{by_signed = {[2147483648] = {}}}", nullptr},
+        {"edge.Branch", "{names = {'ok', require('rapidjson').null}}", nullptr},
+        {"edge.Branch", "{leaves = {{text = '\\255'}}}", nullptr},
         {"edge.Branch", "{by_number = {[1] = 7, ['2'] = 'text key'}}", "", true},
-        {"edge.Leaf", "{u32 = -1}", ""},
-        {"edge.Leaf", "{mood = 'SAD'}", ""},
-        {"edge.Leaf", "{i32 = 1.5}", ""},
+        {"edge.Leaf", "{u32 = -1}", nullptr},
+        {"edge.Leaf", "{mood = 'SAD'}", nullptr},
+        {"edge.Leaf", "{i32 = 1.5}", nullptr},
     };
     lua_State* L = lua.L();
     // The runtime logs the proto2 text that is not UTF-8 as it writes it; that case is meant.
@@ -467,9 +455,9 @@ TEST_F(LuaProtobufEdgeOracleTest, HandPickedValuesGiveTheRuntimeBytes) {
         lua.Run(std::string("return ") + c.table);
         const pb::Descriptor& type = Pool().MessageType(c.type);
         const PathOutcome outcome = ExpectPathsAgree(L, Pool(), type);
+        EXPECT_EQ(outcome.accepted, c.hex != nullptr);
         EXPECT_EQ(outcome.direct, outcome.accepted && !c.handedOver);
-        if (*c.hex != '\0') {
-            ASSERT_TRUE(outcome.accepted);
+        if (outcome.accepted && *c.hex != '\0') {
             EXPECT_EQ(Hex(platform::LuaProtobuf::Encode(L, type, -1)), c.hex);
         }
         lua_settop(L, 0);
