@@ -203,12 +203,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            // With repetitions the median stands for the benchmark (the machine is shared).
-            if (run.run_type == Run::RT_Iteration) {
-                times_.emplace(run.benchmark_name(), run.GetAdjustedRealTime());
-            } else if (run.aggregate_name == "median") {
-                times_[run.run_name.str()] = run.GetAdjustedRealTime();
+            // With repetitions the median stands for the benchmark (it comes after the single runs).
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
+                continue;
             }
+            times_[run.run_name.str()] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -244,6 +244,10 @@ std::string Hex(const std::string& bytes) {
     return text;
 }
 
+std::vector<const pb::Descriptor*> GameMessageTypes(platform::ProtoSchemaPool& pool) {
+    return MessageTypesOf(pool, proto::GameDescriptorSet());
+}
+
 struct PathOutcome {
     bool accepted = false;  // the reflection path wrote the table
     bool direct = false;    // the direct path wrote it instead of handing it over
@@ -302,7 +306,7 @@ int ExpectPathsAgreeOnRandomTables(lua_State* L, platform::ProtoSchemaPool& pool
 }
 
 TEST_F(LuaProtobufOracleTest, DirectEncoderWritesTheReflectionBytesForEveryGameMessage) {
-    const std::vector<const pb::Descriptor*> types = MessageTypesOf(Pool(), proto::GameDescriptorSet());
+    const std::vector<const pb::Descriptor*> types = GameMessageTypes(Pool());
     ASSERT_FALSE(types.empty());
     const int written = ExpectPathsAgreeOnRandomTables(lua.L(), Pool(), types);
     // Refusals (invalid UTF-8 is never generated) must stay rare, or the comparison says little.
