@@ -441,6 +441,8 @@ uint64_t LuaWireEncoder::ScalarBitsAt(const ProtoFieldPlan& field, int valueInde
                 return lua_toboolean(L_, valueIndex) ? 1 : 0;
             }
             break;
+        case ProtoValueKind::kClosedEnum:
+            return ClosedEnumBits(field, valueIndex);
         default:
             if (luaType == LUA_TNUMBER) {
                 int isInteger = 0;
@@ -453,6 +455,16 @@ uint64_t LuaWireEncoder::ScalarBitsAt(const ProtoFieldPlan& field, int valueInde
             break;
     }
     return ScalarBits(valueIndex, *field.field);
+}
+
+// The runtime keeps a number a closed enum does not name among the message's unknown fields, written
+// after the known ones (inside the entry for a map value); only the reflection path writes that.
+uint64_t LuaWireEncoder::ClosedEnumBits(const ProtoFieldPlan& field, int valueIndex) {
+    const int number = ToEnum(valueIndex, *field.field);
+    if (field.field->enum_type()->FindValueByNumber(number) == nullptr) {
+        throw NeedsReflection{};
+    }
+    return static_cast<uint64_t>(static_cast<int64_t>(number));
 }
 
 std::string_view LuaWireEncoder::TextAt(const ProtoFieldPlan& field, int valueIndex, int luaType) {

@@ -82,6 +82,7 @@ class LuaWireEncoder : private LuaMessageEncoder {
     uint64_t ScalarBitsAt(const ProtoFieldPlan& field, int valueIndex, int luaType);
     // The same through the shared conversions, for everything the direct reads do not take.
     uint64_t ScalarBits(int valueIndex, const google::protobuf::FieldDescriptor& field);
+    uint64_t ClosedEnumBits(const ProtoFieldPlan& field, int valueIndex);
     std::string_view TextAt(const ProtoFieldPlan& field, int valueIndex, int luaType);
 
     // Room for at least count more bytes at the end of the output.

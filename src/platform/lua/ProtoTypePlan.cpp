@@ -31,7 +31,8 @@ ProtoValueKind KindOf(const pb::FieldDescriptor& field) {
         case pb::FieldDescriptor::TYPE_BOOL:
             return ProtoValueKind::kBool;
         case pb::FieldDescriptor::TYPE_ENUM:
-            return ProtoValueKind::kEnum;
+            return field.file()->syntax() == pb::FileDescriptor::SYNTAX_PROTO3 ? ProtoValueKind::kEnum
+                                                                               : ProtoValueKind::kClosedEnum;
         case pb::FieldDescriptor::TYPE_STRING:
             return field.file()->syntax() == pb::FileDescriptor::SYNTAX_PROTO3 ? ProtoValueKind::kText
                                                                                : ProtoValueKind::kBytes;

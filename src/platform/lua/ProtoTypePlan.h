@@ -20,9 +20,10 @@ enum class ProtoValueKind : uint8_t {
     kFloat,
     kDouble,
     kBool,
-    kEnum,
-    kText,   // a string field: UTF-8 checked when the file is proto3
-    kBytes,  // a bytes field (or a string field of a proto2 file): any bytes
+    kEnum,        // an open enum (proto3): any int32 number goes on the wire
+    kClosedEnum,  // a proto2 enum: a number it does not name is kept apart, as an unknown field
+    kText,        // a string field: UTF-8 checked when the file is proto3
+    kBytes,       // a bytes field (or a string field of a proto2 file): any bytes
     kMessage,
 };
 

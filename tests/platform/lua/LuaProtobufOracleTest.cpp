@@ -293,8 +293,11 @@ int ExpectPathsAgreeOnRandomTables(lua_State* L, platform::ProtoSchemaPool& pool
             SCOPED_TRACE(type->full_name() + " seed " + std::to_string(seed));
             RandomTables(L, seed * 7919u + static_cast<uint32_t>(type->index())).PushMessage(*type, 0);
             const PathOutcome outcome = ExpectPathsAgree(L, pool, *type);
-            // Random tables need no conversion the direct path leaves to reflection.
-            EXPECT_EQ(outcome.direct, outcome.accepted);
+            // Random tables need no conversion the direct path leaves to reflection, except for the
+            // numbers a proto2 enum does not name.
+            if (type->file()->syntax() == pb::FileDescriptor::SYNTAX_PROTO3) {
+                EXPECT_EQ(outcome.direct, outcome.accepted);
+            }
             if (outcome.accepted) {
                 ++written;
             }
@@ -351,6 +354,7 @@ message Branch {
 const char* const kOldProto = R"(
 syntax = "proto2";
 package old;
+enum Kind { NONE = 0; FIRST = 1; SECOND = 2; }
 message Record {
   optional int32 i32 = 1 [default = 5];
   optional string text = 2;
@@ -360,6 +364,9 @@ message Record {
   optional Record next = 6;
   map<string, Record> named = 7;
   optional bool flag = 8;
+  optional Kind kind = 9;
+  repeated Kind kinds = 10;
+  map<int32, Kind> kind_by_id = 11;
 }
 )";
 
@@ -437,6 +444,11 @@ TEST_F(LuaProtobufEdgeOracleTest, HandPickedValuesGiveTheRuntimeBytes) {
         {"old.Record", "{loose = {1, 2}, tight = {1, 2}, next = {next = {i32 = 5}}}",
          "1801180222020102320432020805"},
         {"old.Record", "{named = {z = {}, y = {named = {k = {i32 = 1}}}}}", ""},
+        // A proto2 enum is closed: a number it does not name goes after the known fields (inside the
+        // entry, after a default value, for a map), which only the reflection path writes.
+        {"old.Record", "{kind = 'SECOND', kinds = {1, 'FIRST'}}", "480250015001"},
+        {"old.Record", "{kind = 7, kinds = {1}}", "50014807", true},
+        {"old.Record", "{kind_by_id = {[1] = 9}}", "5a06080110001009", true},
         // Length prefixes past one byte, nested.
         {"edge.Branch",
          "{leaf = {text = string.rep('x', 200)}, children = {big = {leaves = {{raw = string.rep('y', "
