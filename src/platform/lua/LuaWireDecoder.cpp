@@ -2,7 +2,9 @@
 #include "platform/lua/LuaWireDecoder.h"
 
 #include "platform/lua/LuaMessageDecoder.h"
+#include "platform/lua/LuaProtoNames.h"
 #include "platform/lua/LuaProtoUnknownFields.h"
+#include "platform/lua/LuaProtobuf.h"
 
 #include <google/protobuf/wire_format_lite.h>
 
@@ -14,8 +16,8 @@ namespace {
 
 namespace pb = google::protobuf;
 using WireFormatLite = pb::internal::WireFormatLite;
-using Kind = LuaWireDecodePlans::Kind;
-using Shape = LuaWireDecodePlans::Shape;
+using Kind = ProtoValueKind;
+using Shape = ProtoFieldShape;
 
 static_assert(std::endian::native == std::endian::little, "fixed-width values are copied as they are");
 
@@ -197,7 +199,7 @@ int LuaWireDecoder::RunLength(int wireType, const char* p, const char* end) cons
 }
 
 LuaWireDecoder::Outcome LuaWireDecoder::Push(const pb::Descriptor& type, std::string_view bytes) {
-    const Plans::MessagePlan* plan = nullptr;
+    const ProtoTypePlan* plan = nullptr;
     const Outcome outcome = Decode(type, bytes, plan);
     if (outcome == Outcome::Decoded) {
         lua_remove(L_, -2);
@@ -209,7 +211,7 @@ LuaWireDecoder::Outcome LuaWireDecoder::Push(const pb::Descriptor& type, std::st
 LuaWireDecoder::Outcome LuaWireDecoder::Fill(int tableIndex, const pb::Descriptor& type,
                                              std::string_view bytes) {
     tableIndex = lua_absindex(L_, tableIndex);
-    const Plans::MessagePlan* plan = nullptr;
+    const ProtoTypePlan* plan = nullptr;
     const Outcome outcome = Decode(type, bytes, plan);
     if (outcome == Outcome::Decoded) {
         texts_ = lua_absindex(L_, -2);
@@ -220,13 +222,13 @@ LuaWireDecoder::Outcome LuaWireDecoder::Fill(int tableIndex, const pb::Descripto
 }
 
 LuaWireDecoder::Outcome LuaWireDecoder::Decode(const pb::Descriptor& type, std::string_view bytes,
-                                               const Plans::MessagePlan*& plan) {
+                                               const ProtoTypePlan*& plan) {
     EnsureStack(8);
     const int top = lua_gettop(L_);
-    Plans& plans = Plans::PushWithTexts(L_);
-    texts_ = lua_gettop(L_);
-    plan = &plans.PlanOf(L_, texts_, type);
-    if (!plan->direct) {
+    ProtoTypePlans& plans = LuaProtobuf::PoolOf(L_).Plans();
+    plan = &plans.PlanFor(type);
+    texts_ = LuaProtoNames::Push(L_, plans);
+    if (!plan->decodesDirectly) {
         lua_settop(L_, top);
         return Outcome::NeedsReflection;
     }
@@ -247,7 +249,7 @@ LuaWireDecoder::Outcome LuaWireDecoder::Decode(const pb::Descriptor& type, std::
 }
 
 // The table is on top of the stack; between fields the stack ends below the level's base.
-void LuaWireDecoder::ReadMessage(const Plans::MessagePlan& plan, const char* p, const char* end, int table,
+void LuaWireDecoder::ReadMessage(const ProtoTypePlan& plan, const char* p, const char* end, int table,
                                  bool merging) {
     if (table + kStackPerLevel > stackRoom_) {
         EnsureStack(kStackReserve);
@@ -272,11 +274,11 @@ void LuaWireDecoder::ReadMessage(const Plans::MessagePlan& plan, const char* p, 
         const uint32_t tag = ReadTag(p, end);
         const int slot = plan.Find(tag >> 3);
         if (slot >= 0) {
-            const Plans::FieldPlan& field = plan.fields[static_cast<size_t>(slot)];
+            const ProtoFieldPlan& field = plan.fields[static_cast<size_t>(slot)];
             const int wireType = static_cast<int>(tag & 7);
-            if (wireType == field.wireType) {
+            if (wireType == static_cast<int>(field.wireType)) {
                 if (field.plainScalar) {
-                    lua_rawgeti(L_, texts_, field.key);
+                    lua_rawgeti(L_, texts_, field.nameSlot);
                     PushScalar(field, p, end);
                     lua_rawset(L_, table);
                     MarkSeen(level, slot);
@@ -299,43 +301,44 @@ void LuaWireDecoder::ReadMessage(const Plans::MessagePlan& plan, const char* p, 
     }
 }
 
-void LuaWireDecoder::ReadKnownField(Level& level, const Plans::MessagePlan& plan, int slot, const char*& p,
+void LuaWireDecoder::ReadKnownField(Level& level, const ProtoTypePlan& plan, int slot, const char*& p,
                                     const char* end) {
-    const Plans::FieldPlan& field = plan.fields[static_cast<size_t>(slot)];
+    const ProtoFieldPlan& field = plan.fields[static_cast<size_t>(slot)];
     switch (field.shape) {
-        case Shape::Singular:
+        case Shape::kSingular:
             ReadSingular(level, plan, slot, p, end);
             return;
-        case Shape::List:
+        case Shape::kRepeated:
+        case Shape::kPacked:
             ReadListElement(level, field, slot, p, end);
             return;
-        case Shape::Map:
+        case Shape::kMap:
             ReadMapField(level, field, slot, p, end);
             return;
     }
 }
 
 // A message, or a member of a oneof.
-void LuaWireDecoder::ReadSingular(Level& level, const Plans::MessagePlan& plan, int slot, const char*& p,
+void LuaWireDecoder::ReadSingular(Level& level, const ProtoTypePlan& plan, int slot, const char*& p,
                                   const char* end) {
-    const Plans::FieldPlan& field = plan.fields[static_cast<size_t>(slot)];
+    const ProtoFieldPlan& field = plan.fields[static_cast<size_t>(slot)];
     if (field.oneof >= 0) {
         ClearOneofSiblings(level, plan, slot);
     }
-    if (field.kind == Kind::Message) {
+    if (field.kind == Kind::kMessage) {
         ReadSingularMessage(level, field, slot, p, end);
         return;
     }
-    lua_rawgeti(L_, texts_, field.key);
+    lua_rawgeti(L_, texts_, field.nameSlot);
     PushScalar(field, p, end);
     lua_rawset(L_, level.table);
     MarkSeen(level, slot);
 }
 
-void LuaWireDecoder::ReadListElement(Level& level, const Plans::FieldPlan& field, int slot, const char*& p,
+void LuaWireDecoder::ReadListElement(Level& level, const ProtoFieldPlan& field, int slot, const char*& p,
                                      const char* end) {
     SelectContainer(level, field, slot, -1, p, end);
-    if (field.kind == Kind::Message) {
+    if (field.kind == Kind::kMessage) {
         lua_createtable(L_, 0, static_cast<int>(field.message->fields.size()));
         ReadNested(*field.message, p, end, level.base, false);
     } else {
@@ -344,7 +347,7 @@ void LuaWireDecoder::ReadListElement(Level& level, const Plans::FieldPlan& field
     lua_rawseti(L_, level.container, ++level.count);
 }
 
-void LuaWireDecoder::ReadMapField(Level& level, const Plans::FieldPlan& field, int slot, const char*& p,
+void LuaWireDecoder::ReadMapField(Level& level, const ProtoFieldPlan& field, int slot, const char*& p,
                                   const char* end) {
     SelectContainer(level, field, slot, -1, p, end);
     const size_t size = ReadSize(p, end);
@@ -360,9 +363,9 @@ void LuaWireDecoder::ReadMapField(Level& level, const Plans::FieldPlan& field, i
 }
 
 // A message field that occurs again is merged into what the first occurrence gave.
-void LuaWireDecoder::ReadSingularMessage(Level& level, const Plans::FieldPlan& field, int slot,
-                                         const char*& p, const char* end) {
-    lua_rawgeti(L_, texts_, field.key);
+void LuaWireDecoder::ReadSingularMessage(Level& level, const ProtoFieldPlan& field, int slot, const char*& p,
+                                         const char* end) {
+    lua_rawgeti(L_, texts_, field.nameSlot);
     if (IsSeen(level, slot)) {
         lua_pushvalue(L_, -1);
         if (lua_rawget(L_, level.table) == LUA_TTABLE) {
@@ -378,8 +381,8 @@ void LuaWireDecoder::ReadSingularMessage(Level& level, const Plans::FieldPlan& f
     MarkSeen(level, slot);
 }
 
-void LuaWireDecoder::ReadNested(const Plans::MessagePlan& plan, const char*& p, const char* end,
-                                int tableIndex, bool merging) {
+void LuaWireDecoder::ReadNested(const ProtoTypePlan& plan, const char*& p, const char* end, int tableIndex,
+                                bool merging) {
     const size_t size = ReadSize(p, end);
     if (--depthLeft_ < 0) {
         throw MalformedBytes{};
@@ -389,14 +392,14 @@ void LuaWireDecoder::ReadNested(const Plans::MessagePlan& plan, const char*& p, 
     p += size;
 }
 
-void LuaWireDecoder::ReadPacked(Level& level, const Plans::FieldPlan& field, int slot, const char*& p,
+void LuaWireDecoder::ReadPacked(Level& level, const ProtoFieldPlan& field, int slot, const char*& p,
                                 const char* end) {
     const size_t size = ReadSize(p, end);
     const char* run = p;
     const char* runEnd = p + size;
     int count = 0;
-    if (field.wireType == kFixed32 || field.wireType == kFixed64) {
-        const size_t width = field.wireType == kFixed32 ? 4 : 8;
+    if (static_cast<int>(field.wireType) == kFixed32 || static_cast<int>(field.wireType) == kFixed64) {
+        const size_t width = static_cast<int>(field.wireType) == kFixed32 ? 4 : 8;
         if (size % width != 0) {
             throw MalformedBytes{};
         }
@@ -416,13 +419,14 @@ void LuaWireDecoder::ReadPacked(Level& level, const Plans::FieldPlan& field, int
 // both are found first and then pushed. The entry's own unknown fields and wrongly typed members are read
 // (they can still be refused) and dropped, as a map keeps only keys and values. A missing key or value reads
 // as its default.
-void LuaWireDecoder::ReadMapEntry(const Plans::MessagePlan& entry, const char* p, const char* end, int base) {
+void LuaWireDecoder::ReadMapEntry(const ProtoTypePlan& entry, const char* p, const char* end, int base) {
     const char* keyAt = nullptr;
     const char* valueAt = nullptr;
     for (const char* q = p; q < end;) {
         const uint32_t tag = ReadTag(q, end);
         const int slot = entry.Find(tag >> 3);
-        if (slot >= 0 && static_cast<int>(tag & 7) == entry.fields[static_cast<size_t>(slot)].wireType) {
+        if (slot >= 0 &&
+            static_cast<int>(tag & 7) == static_cast<int>(entry.fields[static_cast<size_t>(slot)].wireType)) {
             const char*& at = slot == entry.mapKeySlot ? keyAt : valueAt;
             if (at != nullptr) {
                 ReadRepeatedMapEntry(entry, p, end, base);
@@ -436,8 +440,8 @@ void LuaWireDecoder::ReadMapEntry(const Plans::MessagePlan& entry, const char* p
         }
         ReadUnknown(tag, q, end, nullptr);
     }
-    const Plans::FieldPlan& keyField = entry.fields[static_cast<size_t>(entry.mapKeySlot)];
-    const Plans::FieldPlan& valueField = entry.fields[static_cast<size_t>(entry.mapValueSlot)];
+    const ProtoFieldPlan& keyField = entry.fields[static_cast<size_t>(entry.mapKeySlot)];
+    const ProtoFieldPlan& valueField = entry.fields[static_cast<size_t>(entry.mapValueSlot)];
     if (keyAt != nullptr) {
         PushScalar(keyField, keyAt, end);
     } else {
@@ -445,7 +449,7 @@ void LuaWireDecoder::ReadMapEntry(const Plans::MessagePlan& entry, const char* p
     }
     if (valueAt == nullptr) {
         PushDefault(valueField);
-    } else if (valueField.kind == Kind::Message) {
+    } else if (valueField.kind == Kind::kMessage) {
         lua_createtable(L_, 0, static_cast<int>(valueField.message->fields.size()));
         ReadNested(*valueField.message, valueAt, end, base + 1, false);
     } else {
@@ -455,8 +459,7 @@ void LuaWireDecoder::ReadMapEntry(const Plans::MessagePlan& entry, const char* p
 
 // The form writers give: the key's tag and key, then the value's tag and value, nothing else. Pushes
 // both and returns true, or pushes nothing and returns false for any other form.
-bool LuaWireDecoder::ReadPlainMapEntry(const Plans::MessagePlan& entry, const char* p, const char* end,
-                                       int base) {
+bool LuaWireDecoder::ReadPlainMapEntry(const ProtoTypePlan& entry, const char* p, const char* end, int base) {
     if (end - p < 2 || static_cast<uint8_t>(*p) != entry.mapKeyTag) {
         return false;
     }
@@ -467,8 +470,8 @@ bool LuaWireDecoder::ReadPlainMapEntry(const Plans::MessagePlan& entry, const ch
         return false;
     }
     ++p;
-    const Plans::FieldPlan& valueField = entry.fields[static_cast<size_t>(entry.mapValueSlot)];
-    if (valueField.kind == Kind::Message) {
+    const ProtoFieldPlan& valueField = entry.fields[static_cast<size_t>(entry.mapValueSlot)];
+    if (valueField.kind == Kind::kMessage) {
         lua_createtable(L_, 0, static_cast<int>(valueField.message->fields.size()));
         ReadNested(*valueField.message, p, end, base + 1, false);
     } else {
@@ -483,7 +486,7 @@ bool LuaWireDecoder::ReadPlainMapEntry(const Plans::MessagePlan& entry, const ch
 
 // An entry that repeats its key or value: each occurrence read in turn, the last key and value winning,
 // a message value merged.
-void LuaWireDecoder::ReadRepeatedMapEntry(const Plans::MessagePlan& entry, const char* p, const char* end,
+void LuaWireDecoder::ReadRepeatedMapEntry(const ProtoTypePlan& entry, const char* p, const char* end,
                                           int base) {
     const int key = base;
     const int value = base + 1;
@@ -492,9 +495,10 @@ void LuaWireDecoder::ReadRepeatedMapEntry(const Plans::MessagePlan& entry, const
     while (p < end) {
         const uint32_t tag = ReadTag(p, end);
         const int slot = entry.Find(tag >> 3);
-        if (slot >= 0 && static_cast<int>(tag & 7) == entry.fields[static_cast<size_t>(slot)].wireType) {
-            const Plans::FieldPlan& field = entry.fields[static_cast<size_t>(slot)];
-            if (field.kind != Kind::Message) {
+        if (slot >= 0 &&
+            static_cast<int>(tag & 7) == static_cast<int>(entry.fields[static_cast<size_t>(slot)].wireType)) {
+            const ProtoFieldPlan& field = entry.fields[static_cast<size_t>(slot)];
+            if (field.kind != Kind::kMessage) {
                 PushScalar(field, p, end);
                 lua_replace(L_, slot == entry.mapKeySlot ? key : value);
             } else if (lua_type(L_, value) == LUA_TTABLE) {
@@ -520,12 +524,12 @@ void LuaWireDecoder::ReadRepeatedMapEntry(const Plans::MessagePlan& entry, const
 
 // Repeated fields of one kind mostly come in runs, so the list stays on the stack until another
 // repeated field comes.
-void LuaWireDecoder::SelectContainer(Level& level, const Plans::FieldPlan& field, int slot, int packedCount,
+void LuaWireDecoder::SelectContainer(Level& level, const ProtoFieldPlan& field, int slot, int packedCount,
                                      const char* p, const char* end) {
     if (level.containerSlot == slot) {
         return;
     }
-    lua_rawgeti(L_, texts_, field.key);
+    lua_rawgeti(L_, texts_, field.nameSlot);
     if (IsSeen(level, slot)) {
         lua_pushvalue(L_, -1);
         if (lua_rawget(L_, level.table) == LUA_TTABLE) {
@@ -537,8 +541,8 @@ void LuaWireDecoder::SelectContainer(Level& level, const Plans::FieldPlan& field
         }
         lua_pop(L_, 1);
     }
-    const int sizeHint = packedCount >= 0 ? packedCount : RunLength(field.wireType, p, end);
-    if (field.shape == Shape::Map) {
+    const int sizeHint = packedCount >= 0 ? packedCount : RunLength(static_cast<int>(field.wireType), p, end);
+    if (field.shape == Shape::kMap) {
         lua_createtable(L_, 0, sizeHint);
     } else {
         lua_createtable(L_, sizeHint, 0);
@@ -553,13 +557,13 @@ void LuaWireDecoder::SelectContainer(Level& level, const Plans::FieldPlan& field
 }
 
 // Setting one member of a oneof clears the others, as the runtime does.
-void LuaWireDecoder::ClearOneofSiblings(Level& level, const Plans::MessagePlan& plan, int slot) {
-    const Plans::FieldPlan& field = plan.fields[static_cast<size_t>(slot)];
+void LuaWireDecoder::ClearOneofSiblings(Level& level, const ProtoTypePlan& plan, int slot) {
+    const ProtoFieldPlan& field = plan.fields[static_cast<size_t>(slot)];
     for (const int member : plan.oneofs[static_cast<size_t>(field.oneof)]) {
         if (member == slot || !IsSeen(level, member)) {
             continue;
         }
-        lua_rawgeti(L_, texts_, plan.fields[static_cast<size_t>(member)].key);
+        lua_rawgeti(L_, texts_, plan.fields[static_cast<size_t>(member)].nameSlot);
         lua_pushnil(L_);
         lua_rawset(L_, level.table);
         ClearSeen(level, member);
@@ -567,7 +571,7 @@ void LuaWireDecoder::ClearOneofSiblings(Level& level, const Plans::MessagePlan& 
 }
 
 // A table an earlier occurrence filled already has every default.
-void LuaWireDecoder::FinishLevel(Level& level, const Plans::MessagePlan& plan) {
+void LuaWireDecoder::FinishLevel(Level& level, const ProtoTypePlan& plan) {
     if (!level.merging) {
         for (uint64_t missing = plan.narrowDefaults & ~level.seenBits; missing != 0; missing &= missing - 1) {
             PushDefaultMember(level, plan.fields[static_cast<size_t>(std::countr_zero(missing))]);
@@ -672,69 +676,70 @@ void LuaWireDecoder::ReadUnknown(uint32_t tag, const char*& p, const char* end, 
     }
 }
 
-void LuaWireDecoder::PushScalar(const Plans::FieldPlan& field, const char*& p, const char* end) {
+void LuaWireDecoder::PushScalar(const ProtoFieldPlan& field, const char*& p, const char* end) {
     switch (field.kind) {
-        case Kind::Int32:
+        case Kind::kInt32:
             lua_pushinteger(L_, static_cast<int32_t>(ReadVarint(p, end)));
             return;
-        case Kind::Int64:
-        case Kind::UInt64:
+        case Kind::kInt64:
+        case Kind::kUInt64:
             lua_pushinteger(L_, static_cast<lua_Integer>(ReadVarint(p, end)));
             return;
-        case Kind::UInt32:
+        case Kind::kUInt32:
             lua_pushinteger(L_, static_cast<uint32_t>(ReadVarint(p, end)));
             return;
-        case Kind::SInt32:
+        case Kind::kSInt32:
             lua_pushinteger(L_, WireFormatLite::ZigZagDecode32(static_cast<uint32_t>(ReadVarint(p, end))));
             return;
-        case Kind::SInt64:
+        case Kind::kSInt64:
             lua_pushinteger(L_, WireFormatLite::ZigZagDecode64(ReadVarint(p, end)));
             return;
-        case Kind::Fixed32:
+        case Kind::kFixed32:
             lua_pushinteger(L_, ReadFixed<uint32_t>(p, end));
             return;
-        case Kind::SFixed32:
+        case Kind::kSFixed32:
             lua_pushinteger(L_, ReadFixed<int32_t>(p, end));
             return;
-        case Kind::Fixed64:
-        case Kind::SFixed64:
+        case Kind::kFixed64:
+        case Kind::kSFixed64:
             lua_pushinteger(L_, ReadFixed<int64_t>(p, end));
             return;
-        case Kind::Float:
+        case Kind::kFloat:
             lua_pushnumber(L_, static_cast<lua_Number>(ReadFixed<float>(p, end)));
             return;
-        case Kind::Double:
+        case Kind::kDouble:
             lua_pushnumber(L_, ReadFixed<double>(p, end));
             return;
-        case Kind::Bool:
+        case Kind::kBool:
             lua_pushboolean(L_, ReadVarint(p, end) != 0 ? 1 : 0);
             return;
-        case Kind::Enum:
+        case Kind::kEnum:
+        case Kind::kClosedEnum:
             PushEnum(*field.enumPlan, static_cast<int32_t>(ReadVarint(p, end)));
             return;
-        case Kind::String:
-        case Kind::Bytes:
+        case Kind::kText:
+        case Kind::kBytes:
             PushText(field, p, end);
             return;
-        case Kind::Message:
+        case Kind::kMessage:
             throw MalformedBytes{};
     }
 }
 
 // String fields are checked with the runtime's own check, which also logs what it refuses.
-void LuaWireDecoder::PushText(const Plans::FieldPlan& field, const char*& p, const char* end) {
+void LuaWireDecoder::PushText(const ProtoFieldPlan& field, const char*& p, const char* end) {
     const size_t size = ReadSize(p, end);
-    if (field.kind == Kind::String &&
+    if (field.kind == Kind::kText &&
         !WireFormatLite::VerifyUtf8String(p, static_cast<int>(size), WireFormatLite::PARSE,
-                                          field.descriptor->full_name().c_str())) {
+                                          field.field->full_name().c_str())) {
         throw MalformedBytes{};
     }
     lua_pushlstring(L_, p, size);
     p += size;
 }
 
-void LuaWireDecoder::PushEnum(const Plans::EnumPlan& type, int32_t number) {
-    const int key = type.NameKey(number);
+void LuaWireDecoder::PushEnum(const ProtoEnumPlan& type, int32_t number) {
+    const int key = type.NameSlot(number);
     if (key != 0) {
         lua_rawgeti(L_, texts_, key);
     } else {
@@ -742,33 +747,33 @@ void LuaWireDecoder::PushEnum(const Plans::EnumPlan& type, int32_t number) {
     }
 }
 
-void LuaWireDecoder::PushDefaultMember(Level& level, const Plans::FieldPlan& field) {
-    lua_rawgeti(L_, texts_, field.key);
+void LuaWireDecoder::PushDefaultMember(Level& level, const ProtoFieldPlan& field) {
+    lua_rawgeti(L_, texts_, field.nameSlot);
     PushDefault(field);
     lua_rawset(L_, level.table);
 }
 
-void LuaWireDecoder::PushDefault(const Plans::FieldPlan& field) {
-    if (field.shape != Shape::Singular) {
+void LuaWireDecoder::PushDefault(const ProtoFieldPlan& field) {
+    if (field.shape != Shape::kSingular) {
         lua_createtable(L_, 0, 0);
         return;
     }
     switch (field.kind) {
-        case Kind::Float:
-        case Kind::Double:
+        case Kind::kFloat:
+        case Kind::kDouble:
             lua_pushnumber(L_, 0.0);
             return;
-        case Kind::Bool:
+        case Kind::kBool:
             lua_pushboolean(L_, 0);
             return;
-        case Kind::Enum:
+        case Kind::kEnum:
             PushEnum(*field.enumPlan, 0);
             return;
-        case Kind::String:
-        case Kind::Bytes:
+        case Kind::kText:
+        case Kind::kBytes:
             lua_pushliteral(L_, "");
             return;
-        case Kind::Message:
+        case Kind::kMessage:
             PushDefaultMessage(*field.message);
             return;
         default:
@@ -778,21 +783,21 @@ void LuaWireDecoder::PushDefault(const Plans::FieldPlan& field) {
 }
 
 // The table of a message with nothing set: only its defaults.
-void LuaWireDecoder::PushDefaultMessage(const Plans::MessagePlan& plan) {
+void LuaWireDecoder::PushDefaultMessage(const ProtoTypePlan& plan) {
     EnsureStack(4);
     lua_createtable(L_, 0, static_cast<int>(plan.fields.size()));
     for (const int slot : plan.defaultSlots) {
-        const Plans::FieldPlan& field = plan.fields[static_cast<size_t>(slot)];
-        lua_rawgeti(L_, texts_, field.key);
+        const ProtoFieldPlan& field = plan.fields[static_cast<size_t>(slot)];
+        lua_rawgeti(L_, texts_, field.nameSlot);
         PushDefault(field);
         lua_rawset(L_, -3);
     }
 }
 
-void LuaWireDecoder::CopyInto(int target, int fresh, const Plans::MessagePlan& plan) {
+void LuaWireDecoder::CopyInto(int target, int fresh, const ProtoTypePlan& plan) {
     EnsureStack(6);
-    for (const Plans::FieldPlan& field : plan.fields) {
-        lua_rawgeti(L_, texts_, field.key);
+    for (const ProtoFieldPlan& field : plan.fields) {
+        lua_rawgeti(L_, texts_, field.nameSlot);
         lua_pushvalue(L_, -1);
         lua_rawget(L_, fresh);
         if (IsCarried(field, lua_gettop(L_))) {
@@ -822,14 +827,14 @@ void LuaWireDecoder::CopyInto(int target, int fresh, const Plans::MessagePlan& p
 
 // What the runtime calls a set field: a present message or tracked scalar, a list or map with
 // entries, an implicit-presence scalar away from zero (a float -0.0 counts as set).
-bool LuaWireDecoder::IsCarried(const Plans::FieldPlan& field, int valueIndex) {
+bool LuaWireDecoder::IsCarried(const ProtoFieldPlan& field, int valueIndex) {
     if (lua_isnil(L_, valueIndex)) {
         return false;
     }
-    if (field.shape == Shape::List) {
+    if (field.IsList()) {
         return lua_rawlen(L_, valueIndex) > 0;
     }
-    if (field.shape == Shape::Map) {
+    if (field.shape == Shape::kMap) {
         lua_pushnil(L_);
         if (lua_next(L_, valueIndex) == 0) {
             return false;
@@ -841,19 +846,19 @@ bool LuaWireDecoder::IsCarried(const Plans::FieldPlan& field, int valueIndex) {
         return true;
     }
     switch (field.kind) {
-        case Kind::Float:
-        case Kind::Double: {
+        case Kind::kFloat:
+        case Kind::kDouble: {
             const lua_Number number = lua_tonumber(L_, valueIndex);
             uint64_t bits = 0;
             std::memcpy(&bits, &number, sizeof bits);
             return bits != 0;
         }
-        case Kind::Bool:
+        case Kind::kBool:
             return lua_toboolean(L_, valueIndex) != 0;
-        case Kind::String:
-        case Kind::Bytes:
+        case Kind::kText:
+        case Kind::kBytes:
             return lua_rawlen(L_, valueIndex) > 0;
-        case Kind::Enum: {
+        case Kind::kEnum: {
             if (lua_type(L_, valueIndex) == LUA_TNUMBER) {
                 return lua_tointeger(L_, valueIndex) != 0;
             }

@@ -1,7 +1,7 @@
 // LuaWireDecoder: builds the Lua tables of a message straight from its wire bytes, driven by descriptors.
 #pragma once
 
-#include "platform/lua/LuaWireDecodePlans.h"
+#include "platform/lua/ProtoTypePlan.h"
 
 #include <lua.hpp>
 
@@ -38,8 +38,6 @@ class LuaWireDecoder {
     Outcome Fill(int tableIndex, const google::protobuf::Descriptor& type, std::string_view bytes);
 
   private:
-    using Plans = LuaWireDecodePlans;
-
     // Fields of a message whose flags fit in one word; more are kept in seen_.
     static constexpr int kNarrowFields = 64;
 
@@ -56,43 +54,40 @@ class LuaWireDecoder {
         std::string unknown;     // its unknown fields, in their normal form
     };
 
-    // Leaves the list of texts and the new table on the stack, or nothing when not Decoded.
+    // Leaves the table of plan names and the new table on the stack, or nothing when not Decoded.
     Outcome Decode(const google::protobuf::Descriptor& type, std::string_view bytes,
-                   const Plans::MessagePlan*& plan);
-    void ReadMessage(const Plans::MessagePlan& plan, const char* p, const char* end, int table, bool merging);
-    void ReadKnownField(Level& level, const Plans::MessagePlan& plan, int slot, const char*& p,
-                        const char* end);
-    void ReadSingular(Level& level, const Plans::MessagePlan& plan, int slot, const char*& p,
-                      const char* end);
-    void ReadListElement(Level& level, const Plans::FieldPlan& field, int slot, const char*& p,
+                   const ProtoTypePlan*& plan);
+    void ReadMessage(const ProtoTypePlan& plan, const char* p, const char* end, int table, bool merging);
+    void ReadKnownField(Level& level, const ProtoTypePlan& plan, int slot, const char*& p, const char* end);
+    void ReadSingular(Level& level, const ProtoTypePlan& plan, int slot, const char*& p, const char* end);
+    void ReadListElement(Level& level, const ProtoFieldPlan& field, int slot, const char*& p,
                          const char* end);
-    void ReadMapField(Level& level, const Plans::FieldPlan& field, int slot, const char*& p, const char* end);
-    void ReadSingularMessage(Level& level, const Plans::FieldPlan& field, int slot, const char*& p,
+    void ReadMapField(Level& level, const ProtoFieldPlan& field, int slot, const char*& p, const char* end);
+    void ReadSingularMessage(Level& level, const ProtoFieldPlan& field, int slot, const char*& p,
                              const char* end);
-    void ReadPacked(Level& level, const Plans::FieldPlan& field, int slot, const char*& p, const char* end);
+    void ReadPacked(Level& level, const ProtoFieldPlan& field, int slot, const char*& p, const char* end);
     // Pushes the key and the value of one map entry at base and base + 1.
-    void ReadMapEntry(const Plans::MessagePlan& entry, const char* p, const char* end, int base);
-    bool ReadPlainMapEntry(const Plans::MessagePlan& entry, const char* p, const char* end, int base);
-    void ReadRepeatedMapEntry(const Plans::MessagePlan& entry, const char* p, const char* end, int base);
+    void ReadMapEntry(const ProtoTypePlan& entry, const char* p, const char* end, int base);
+    bool ReadPlainMapEntry(const ProtoTypePlan& entry, const char* p, const char* end, int base);
+    void ReadRepeatedMapEntry(const ProtoTypePlan& entry, const char* p, const char* end, int base);
     int RunLength(int wireType, const char* p, const char* end) const;
     // Reads the nested message at p into the table at tableIndex.
-    void ReadNested(const Plans::MessagePlan& plan, const char*& p, const char* end, int tableIndex,
-                    bool merging);
+    void ReadNested(const ProtoTypePlan& plan, const char*& p, const char* end, int tableIndex, bool merging);
     // Makes the field's list or map the level's container; a new one is sized for packedCount values,
     // or (below 0) for the run of values of the field starting at p.
-    void SelectContainer(Level& level, const Plans::FieldPlan& field, int slot, int packedCount,
-                         const char* p, const char* end);
-    void ClearOneofSiblings(Level& level, const Plans::MessagePlan& plan, int slot);
-    void FinishLevel(Level& level, const Plans::MessagePlan& plan);
+    void SelectContainer(Level& level, const ProtoFieldPlan& field, int slot, int packedCount, const char* p,
+                         const char* end);
+    void ClearOneofSiblings(Level& level, const ProtoTypePlan& plan, int slot);
+    void FinishLevel(Level& level, const ProtoTypePlan& plan);
     void KeepUnknownFields(Level& level);
     // Reads one unknown field (its tag already read) and appends its normal form to out, if any.
     void ReadUnknown(uint32_t tag, const char*& p, const char* end, std::string* out);
 
-    void PushScalar(const Plans::FieldPlan& field, const char*& p, const char* end);
-    void PushText(const Plans::FieldPlan& field, const char*& p, const char* end);
-    void PushEnum(const Plans::EnumPlan& type, int32_t number);
-    void PushDefault(const Plans::FieldPlan& field);
-    void PushDefaultMember(Level& level, const Plans::FieldPlan& field);
+    void PushScalar(const ProtoFieldPlan& field, const char*& p, const char* end);
+    void PushText(const ProtoFieldPlan& field, const char*& p, const char* end);
+    void PushEnum(const ProtoEnumPlan& type, int32_t number);
+    void PushDefault(const ProtoFieldPlan& field);
+    void PushDefaultMember(Level& level, const ProtoFieldPlan& field);
     bool IsSeen(const Level& level, int slot) const {
         return slot < kNarrowFields ? ((level.seenBits >> slot) & 1) != 0
                                     : seen_[level.seenBase + static_cast<size_t>(slot - kNarrowFields)] != 0;
@@ -111,14 +106,14 @@ class LuaWireDecoder {
             seen_[level.seenBase + static_cast<size_t>(slot - kNarrowFields)] = 0;
         }
     }
-    void PushDefaultMessage(const Plans::MessagePlan& plan);
+    void PushDefaultMessage(const ProtoTypePlan& plan);
 
-    void CopyInto(int target, int fresh, const Plans::MessagePlan& plan);
-    bool IsCarried(const Plans::FieldPlan& field, int valueIndex);
+    void CopyInto(int target, int fresh, const ProtoTypePlan& plan);
+    bool IsCarried(const ProtoFieldPlan& field, int valueIndex);
     void EnsureStack(int slots);
 
     lua_State* L_;
-    int texts_ = 0;                   // stack slot of the plans' list of texts
+    int texts_ = 0;                   // stack slot of the state's table of plan names
     int depthLeft_ = 0;               // nested messages and groups the runtime still allows
     const char* tagStart_ = nullptr;  // where the tag of the field being read starts
     int stackRoom_ = 0;               // the stack is known to have room up to here

@@ -2,6 +2,7 @@
 #include "platform/lua/LuaWireEncoder.h"
 
 #include "platform/lua/LuaJsonValues.h"
+#include "platform/lua/LuaProtoNames.h"
 #include "platform/lua/LuaProtoUnknownFields.h"
 
 #include <google/protobuf/unknown_field_set.h>
@@ -52,6 +53,7 @@ bool IntegerBits(ProtoValueKind kind, lua_Integer value, uint64_t& bits) {
     const bool fits32 = value >= INT32_MIN && value <= INT32_MAX;
     switch (kind) {
         case ProtoValueKind::kInt32:
+        case ProtoValueKind::kSFixed32:
         case ProtoValueKind::kEnum:
             bits = static_cast<uint64_t>(value);
             return fits32;
@@ -59,15 +61,18 @@ bool IntegerBits(ProtoValueKind kind, lua_Integer value, uint64_t& bits) {
             bits = ZigZag32(static_cast<int32_t>(value));
             return fits32;
         case ProtoValueKind::kInt64:
+        case ProtoValueKind::kSFixed64:
             bits = static_cast<uint64_t>(value);
             return true;
         case ProtoValueKind::kSInt64:
             bits = ZigZag64(value);
             return true;
         case ProtoValueKind::kUInt32:
+        case ProtoValueKind::kFixed32:
             bits = static_cast<uint64_t>(value);
             return value >= 0 && value <= static_cast<lua_Integer>(UINT32_MAX);
         case ProtoValueKind::kUInt64:
+        case ProtoValueKind::kFixed64:
             // A negative integer stands for the same 64 bits (how a value above 2^63 comes back).
             bits = static_cast<uint64_t>(value);
             return true;
@@ -93,7 +98,8 @@ bool LuaWireEncoder::Encode(int tableIndex, const pb::Descriptor& type, std::str
     try {
         CheckTable(tableIndex, "table");
         const ProtoTypePlan& plan = pool_.Plans().PlanFor(type);
-        PushNames();
+        EnsureStack(4);
+        names_ = LuaProtoNames::Push(L_, pool_.Plans());
         lua_pushvalue(L_, tableIndex);
         WriteMessage(lua_gettop(L_), plan, 0);
     } catch (const NeedsReflection&) {
@@ -119,48 +125,22 @@ void LuaWireEncoder::ReleaseLargeBuffer() {
     }
 }
 
-// The table sits in the registry under the plans object's address, marked at [0] with its serial.
-void LuaWireEncoder::PushNames() {
-    const ProtoTypePlans& plans = pool_.Plans();
-    const auto serial = static_cast<lua_Integer>(plans.Serial());
-    EnsureStack(4);
-    bool fresh = lua_rawgetp(L_, LUA_REGISTRYINDEX, &plans) != LUA_TTABLE;
-    if (!fresh) {
-        fresh = lua_rawgeti(L_, -1, 0) != LUA_TNUMBER || lua_tointeger(L_, -1) != serial;
-        lua_pop(L_, 1);
-    }
-    if (fresh) {
-        lua_pop(L_, 1);
-        lua_createtable(L_, static_cast<int>(plans.Names().size()), 1);
-        lua_pushinteger(L_, serial);
-        lua_rawseti(L_, -2, 0);
-        lua_pushvalue(L_, -1);
-        lua_rawsetp(L_, LUA_REGISTRYINDEX, &plans);
-    }
-    names_ = lua_gettop(L_);
-    const std::vector<std::string>& names = plans.Names();
-    for (size_t slot = lua_rawlen(L_, names_); slot < names.size(); ++slot) {
-        lua_pushlstring(L_, names[slot].data(), names[slot].size());
-        lua_rawseti(L_, names_, static_cast<lua_Integer>(slot + 1));
-    }
-}
-
 void LuaWireEncoder::WriteMessage(int tableIndex, const ProtoTypePlan& plan, int depth) {
     if (depth >= kMaxDepth) {
         Fail("nesting is too deep");
     }
-    if (plan.needsReflection) {
+    if (!plan.encodesDirectly) {
         throw NeedsReflection{};
     }
     ReserveStack(tableIndex, static_cast<int>(plan.fields.size()) + 6);
     // Each field's value stays on the stack until the message is done: one pop instead of one a field.
     int valueIndex = tableIndex;
-    for (const ProtoFieldPlan& field : plan.fields) {
-        lua_rawgeti(L_, names_, field.nameSlot);
+    for (const ProtoFieldPlan* field : plan.numberOrder) {
+        lua_rawgeti(L_, names_, field->nameSlot);
         const int luaType = lua_rawget(L_, tableIndex);
         ++valueIndex;
         if (!IsAbsentValue(L_, valueIndex, luaType)) {
-            WriteField(field, valueIndex, luaType, depth);
+            WriteField(*field, valueIndex, luaType, depth);
         }
     }
     WriteUnknownFields(tableIndex);
@@ -359,7 +339,8 @@ LuaWireEncoder::MapEntrySpan LuaWireEncoder::MapKeyOrder(const ProtoFieldPlan& k
             if (isInteger) {
                 const bool isSigned =
                     keyField.kind == ProtoValueKind::kInt32 || keyField.kind == ProtoValueKind::kSInt32 ||
-                    keyField.kind == ProtoValueKind::kInt64 || keyField.kind == ProtoValueKind::kSInt64;
+                    keyField.kind == ProtoValueKind::kSFixed32 || keyField.kind == ProtoValueKind::kInt64 ||
+                    keyField.kind == ProtoValueKind::kSInt64 || keyField.kind == ProtoValueKind::kSFixed64;
                 // Signed keys order as signed numbers: flipping the top bit keeps that order unsigned.
                 entry.number =
                     isSigned ? static_cast<uint64_t>(key) ^ (uint64_t{1} << 63) : static_cast<uint64_t>(key);

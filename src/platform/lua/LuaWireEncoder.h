@@ -22,9 +22,9 @@ namespace slg::platform {
 // by key, kept unknown fields last. Values are converted and checked by the shared conversions of
 // LuaMessageEncoder, so what is accepted or refused does not change; the common cases (an integer in
 // range, a number, a boolean, an ASCII or bytes text) are read directly before falling back to them.
-// Works from the pool's per-type plans: tags, wire types and value kinds are not worked out again per
-// value, and field names are kept as Lua strings in a per-state table instead of being pushed (and
-// hashed) for every message.
+// Works from the pool's per-type plans, which the reader shares: tags, wire types and value kinds are
+// not worked out again per value, and field names are kept as Lua strings in a per-state table
+// (LuaProtoNames) instead of being pushed (and hashed) for every message.
 class LuaWireEncoder : private LuaMessageEncoder {
   public:
     LuaWireEncoder(lua_State* L, ProtoSchemaPool& pool) : LuaMessageEncoder(L), pool_(pool) {}
@@ -51,8 +51,6 @@ class LuaWireEncoder : private LuaMessageEncoder {
     };
 
     void ReleaseLargeBuffer();
-    // Pushes the state's table of field names for the pool's plans, adding names planned since.
-    void PushNames();
 
     // Each writer finds the value at valueIndex, the top of the stack, of Lua type luaType; every
     // index is absolute.

@@ -1,6 +1,7 @@
 // ProtoTypePlans: the plans of the message types one schema pool has been asked about, kept for its life.
 #pragma once
 
+#include "platform/lua/ProtoEnumPlan.h"
 #include "platform/lua/ProtoTypePlan.h"
 
 #include <google/protobuf/descriptor.h>
@@ -15,6 +16,7 @@ namespace slg::platform {
 
 // A plan links to the plans of the message types its fields hold, so asking for one type plans every
 // type reachable from it (a type that holds itself links to its own plan). Plans never move once made.
+// The writer and the reader share them, and share one name list: field names and enum value names.
 class ProtoTypePlans {
   public:
     ProtoTypePlans();
@@ -23,7 +25,7 @@ class ProtoTypePlans {
 
     const ProtoTypePlan& PlanFor(const google::protobuf::Descriptor& type);
 
-    // Every planned field's name, slot n at index n - 1; new plans only append.
+    // Every planned name, slot n at index n - 1; new plans only append.
     const std::vector<std::string>& Names() const { return names_; }
 
     // Tells this object from any other made in the process, even one later made at the same address,
@@ -31,10 +33,14 @@ class ProtoTypePlans {
     uint64_t Serial() const { return serial_; }
 
   private:
+    ProtoTypePlan& Reach(const google::protobuf::Descriptor& type);
     ProtoTypePlan& Make(const google::protobuf::Descriptor& type);
+    const ProtoEnumPlan& EnumPlanFor(const google::protobuf::EnumDescriptor& type);
     int NameSlot(const std::string& name);
+    void SettleDirectDecoding();
 
     std::unordered_map<const google::protobuf::Descriptor*, std::unique_ptr<ProtoTypePlan>> plans_;
+    std::unordered_map<const google::protobuf::EnumDescriptor*, std::unique_ptr<ProtoEnumPlan>> enums_;
     std::unordered_map<std::string, int> slots_;
     std::vector<std::string> names_;
     uint64_t serial_;
