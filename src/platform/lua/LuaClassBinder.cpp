@@ -126,6 +126,7 @@ void LuaClassBinder::MakeMetatable(LuaClassBinding& binding) {
     if (binding.valueOps()) binding.valueOps()->addMetamethods(L, mt);
 
     lua_settop(L, mt);
+    binding.metatable = lua_topointer(L, mt);
     binding.metatableRef = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
@@ -290,6 +291,19 @@ LuaBox* LuaClassBinder::ToBox(lua_State* L, int index) {
     if (!binding || lua_rawlen(L, index) < sizeof(LuaBox)) return nullptr;
     auto* box = static_cast<LuaBox*>(lua_touserdata(L, index));
     return box->binding == binding ? box : nullptr;
+}
+
+LuaBox* LuaClassBinder::ToBoxOf(lua_State* L, int index, const LuaClassBinding& expected) {
+    // The tag is read only from a full userdata large enough to hold it, and believed only when the
+    // metatable is the expected class's own: foreign userdata never passes on its bytes alone.
+    auto* box = static_cast<LuaBox*>(lua_touserdata(L, index));
+    if (box && lua_rawlen(L, index) >= sizeof(LuaBox) && box->binding == &expected &&
+        lua_getmetatable(L, index)) {
+        const bool own = lua_topointer(L, -1) == expected.metatable;
+        lua_pop(L, 1);
+        if (own) return box;
+    }
+    return ToBox(L, index);
 }
 
 LuaBox* LuaClassBinder::IndexedBox(lua_State* L, const LuaClassBinding& binding) {

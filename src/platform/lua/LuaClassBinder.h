@@ -38,6 +38,9 @@ class LuaClassBinder {
 
     // The box at `index`, nullptr when the value is not one of this binding's boxes.
     static LuaBox* ToBox(lua_State* L, int index);
+    // The same, answered by two pointer compares when the box is of the `expected` class (a
+    // method's self nearly always is); any other value takes the general look-up.
+    static LuaBox* ToBoxOf(lua_State* L, int index, const LuaClassBinding& expected);
     // The indexed value inside a box's own __index or __newindex: the VM passes the value whose
     // metatable holds the metamethod, so checking the box's binding stands in for the metatable
     // look-up (only the debug library can pass anything else, and that still fails safely).

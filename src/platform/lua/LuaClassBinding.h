@@ -79,6 +79,9 @@ class LuaClassBinding {
     // closure, member slot as light userdata, or false for a name the class does not have).
     int metatableRef = LUA_NOREF;
     int membersRef = LUA_NOREF;
+    // The instance metatable's identity (the registry keeps it alive): a box of this class is
+    // told by comparing pointers, with no key look-up.
+    const void* metatable = nullptr;
 
   private:
     const ClassInfo& cls_;

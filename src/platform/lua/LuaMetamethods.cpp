@@ -396,7 +396,7 @@ int LuaMetamethods::CallMethodSet(lua_State* L) {
     const int top = lua_gettop(L);
     LuaBox* self = nullptr;
     if (!set.isStatic) {
-        self = LuaClassBinder::ToBox(L, 1);
+        self = LuaClassBinder::ToBoxOf(L, 1, *set.binding);
         if (!self)
             return luaL_error(L, "%s.%s needs a %s instance as self (call it with ':')",
                               set.binding->name().c_str(), set.name.c_str(), set.binding->name().c_str());

@@ -10,17 +10,18 @@ namespace slg::platform {
 
 enum class ScalarKind : unsigned char { None, Integer, Number, Boolean, Text };
 
-// One argument or the result; which member is set follows the declared kind. Text points at bytes
-// the caller keeps alive for the call and ends with a NUL (as script strings do).
+// One argument or the result; which member is set follows the declared kind, and only that member
+// is ever read (a call's argument array is left unfilled past its count, so it costs nothing to
+// make). Text points at bytes the caller keeps alive for the call and ends with a NUL (as script
+// strings do).
 struct Scalar {
     union {
         std::int64_t integer;
         double number;
         bool boolean;
     };
-    const char* text = nullptr;
-    std::size_t textSize = 0;
-    Scalar() : integer(0) {}
+    const char* text;
+    std::size_t textSize;
 };
 
 // The largest parameter count a scalar call takes; longer lists go the Value way.
