@@ -41,6 +41,8 @@ struct LuaMethodSet {
     std::vector<LuaReadHint> hints;
     // Per candidate: nothing to hand back to Lua.
     std::vector<bool> returnsVoid;
+    // Per argument count: the only candidate taking that many, or -1 (none, or several to score).
+    std::vector<int> loneByArity;
     // Per argument count: the candidate to call without Values, or -1. Only a lone candidate of
     // that count qualifies, the one Choose takes without scoring, so overloads resolve as before.
     std::vector<int> scalarByArity;

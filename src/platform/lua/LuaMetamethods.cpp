@@ -77,6 +77,9 @@ int PushScalar(lua_State* L, ScalarKind kind, const Scalar& value) {
         case ScalarKind::Text:
             lua_pushlstring(L, value.text, value.textSize);
             return 1;
+        case ScalarKind::Object:
+            LuaClassBinder::Of(L).PushObject(L, value.object);
+            return 1;
         case ScalarKind::None:
             break;
     }
@@ -102,6 +105,12 @@ void ReadMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSlo
     }
     if (!slot.property->canRead())
         throw std::runtime_error(fmt::format("{} cannot be read", Qualified(binding, slot.name)));
+    if (slot.property->getScalar) {
+        Scalar value;
+        slot.property->getScalar(self, nullptr, value);
+        PushScalar(L, slot.property->scalarKind, value);
+        return;
+    }
     LuaValues::Push(L, slot.property->get(self));
 }
 
@@ -339,6 +348,19 @@ void* MethodSelf(const LuaMethodSet& set, const MethodInfo& method, LuaBox* self
     return LuaClassBinder::InstancePointer(self, *method.owner, set.name);
 }
 
+// nil as nullptr, an engine object box as its object (nullptr once destroyed: it reads as none).
+// False for anything else, which only the Value call knows how to convert or report.
+bool ReadObject(lua_State* L, int index, Object*& out) {
+    if (lua_type(L, index) == LUA_TNIL) {
+        out = nullptr;
+        return true;
+    }
+    const LuaBox* box = LuaClassBinder::ToBox(L, index);
+    if (!box || box->binding->kind() != LuaBoxKind::Object) return false;
+    out = static_cast<const LuaObjectBox*>(box)->handle.Resolve();
+    return true;
+}
+
 // Reads the arguments as the scalars the method takes. False when one is not plainly of its kind
 // (a float for an integer, a number for a text, nil for a bool, ...): the Value call decides those,
 // with its conversions and its messages.
@@ -361,6 +383,9 @@ bool ReadScalars(lua_State* L, int first, const std::vector<ScalarKind>& kinds, 
             case ScalarKind::Text:
                 if (lua_type(L, index) != LUA_TSTRING) return false;
                 out[i].text = lua_tolstring(L, index, &out[i].textSize);
+                break;
+            case ScalarKind::Object:
+                if (!ReadObject(L, index, out[i].object)) return false;
                 break;
             case ScalarKind::None:
                 return false;
