@@ -340,6 +340,12 @@ namespace {
 // an engine object that has been destroyed.
 void* MethodSelf(const LuaMethodSet& set, const MethodInfo& method, LuaBox* self) {
     if (!self) return nullptr;
+    if (self->binding == set.binding && self->binding->kind() == LuaBoxKind::Object) {
+        // The common case, kept inline: the cast made for this member's class is remembered, and
+        // the handle still resolving is the destroyed-object check.
+        auto* box = static_cast<LuaObjectBox*>(self);
+        if (box->castOwner == method.owner && box->handle.Resolve()) return box->castPointer;
+    }
     // A set of this very binding holds only members of its own lineage.
     if (self->binding != set.binding && !self->binding->IsA(method.owner))
         throw std::runtime_error(fmt::format("{}.{} needs a {} instance but self is a {}",
