@@ -74,6 +74,7 @@ LuaClassBinding& LuaClassBinder::BindingFor(const ClassInfo& cls) {
     const LuaValueTypeOps* ops = kind == LuaBoxKind::Value ? LuaMathTypes::Find(cls.type()) : nullptr;
     auto binding = std::make_unique<LuaClassBinding>(cls, kind, ops);
     LuaClassBinding& stored = *binding;
+    stored.binder = this;
     bindings_.emplace(&cls, std::move(binding));
     MakeMetatable(stored);
     return stored;

@@ -17,6 +17,7 @@ namespace slg::platform {
 
 struct LuaBox;
 struct LuaValueTypeOps;
+class LuaClassBinder;
 
 enum class LuaBoxKind : unsigned char { Object, Boxed, Value };
 
@@ -81,6 +82,8 @@ class LuaClassBinding {
     // closure, member slot as light userdata, or false for a name the class does not have).
     int metatableRef = LUA_NOREF;
     int membersRef = LUA_NOREF;
+    // The binder that made this binding (it boxes the objects members hand back).
+    LuaClassBinder* binder = nullptr;
     // The instance metatable's identity (the registry keeps it alive): a box of this class is
     // told by comparing pointers, with no key look-up.
     const void* metatable = nullptr;

@@ -63,7 +63,8 @@ const ClassInfo& OwnerOf(const LuaMemberSlot& slot) {
     return slot.field ? *slot.field->owner : *slot.property->owner;
 }
 
-int PushScalar(lua_State* L, ScalarKind kind, const Scalar& value) {
+// `binding` is the class whose member produced the value; its binder boxes objects.
+int PushScalar(lua_State* L, const LuaClassBinding& binding, ScalarKind kind, const Scalar& value) {
     switch (kind) {
         case ScalarKind::Integer:
             lua_pushinteger(L, static_cast<lua_Integer>(value.integer));
@@ -78,7 +79,7 @@ int PushScalar(lua_State* L, ScalarKind kind, const Scalar& value) {
             lua_pushlstring(L, value.text, value.textSize);
             return 1;
         case ScalarKind::Object:
-            LuaClassBinder::Of(L).PushObject(L, value.object);
+            binding.binder->PushObject(L, value.object);
             return 1;
         case ScalarKind::None:
             break;
@@ -96,7 +97,7 @@ void ReadMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSlo
     if (slot.field && slot.field->getScalar) {
         Scalar value;
         slot.field->getScalar(self, value);
-        PushScalar(L, slot.field->scalarKind, value);
+        PushScalar(L, binding, slot.field->scalarKind, value);
         return;
     }
     if (slot.field) {
@@ -108,7 +109,7 @@ void ReadMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSlo
     if (slot.property->getScalar) {
         Scalar value;
         slot.property->getScalar(self, nullptr, value);
-        PushScalar(L, slot.property->scalarKind, value);
+        PushScalar(L, binding, slot.property->scalarKind, value);
         return;
     }
     LuaValues::Push(L, slot.property->get(self));
@@ -415,7 +416,7 @@ int CallWithScalars(lua_State* L, const LuaMethodSet& set, LuaBox* self, int fir
         } catch (const std::exception& e) {
             throw std::runtime_error(fmt::format("{}: {}", Qualified(*set.binding, set.name), e.what()));
         }
-        return called ? PushScalar(L, method->scalarResult, result) : -1;
+        return called ? PushScalar(L, *set.binding, method->scalarResult, result) : -1;
     });
 }
 
