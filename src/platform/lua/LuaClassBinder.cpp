@@ -89,9 +89,17 @@ void LuaClassBinder::MakeMetatable(LuaClassBinding& binding) {
     lua_rawsetp(L, mt, &kBoxMarker);
 
     lua_newtable(L);  // the member cache
+    const int members = lua_gettop(L);
     lua_pushcfunction(L, LuaMetamethods::IsNullFunction);
-    lua_setfield(L, -2, "IsNull");
-    lua_pushvalue(L, -1);
+    lua_setfield(L, members, "IsNull");
+    // A name met for the first time is resolved by the cache's own __index, which stores the entry.
+    lua_createtable(L, 0, 1);
+    lua_pushvalue(L, members);
+    lua_pushlightuserdata(L, &binding);
+    lua_pushcclosure(L, LuaMetamethods::ResolveMember, 2);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, members);
+    lua_pushvalue(L, members);
     binding.membersRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
     const bool view = binding.kind() == LuaBoxKind::Boxed && binding.cls().container();

@@ -138,29 +138,34 @@ void WriteMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSl
 
 int LuaMetamethods::InstanceIndex(lua_State* L) {
     // Lua raises errors with longjmp: no local here may need a destructor; native work runs guarded.
-    lua_pushvalue(L, 2);
-    const int cached = lua_rawget(L, lua_upvalueindex(1));
+    // The VM passes (box, key): the key on top is looked up in place, with no copy, and a miss is
+    // resolved by the cache's own __index.
+    const int cached = lua_gettable(L, lua_upvalueindex(1));
     if (cached == LUA_TFUNCTION) return 1;
-    LuaClassBinding& binding = BindingUpvalue(L, 2);
     if (cached == LUA_TLIGHTUSERDATA) {
         const auto& slot = *static_cast<const LuaMemberSlot*>(lua_touserdata(L, -1));
         lua_pop(L, 1);
+        LuaClassBinding& binding = BindingUpvalue(L, 2);
         return RunGuarded(L, [&]() -> int {
             ReadMember(L, binding, slot);
             return 1;
         });
     }
-    if (cached != LUA_TNIL || lua_type(L, 2) != LUA_TSTRING) {
-        lua_pushnil(L);  // a name the class does not have, or a key that is not a name
+    lua_pushnil(L);  // a name the class does not have (false), or a key that is not a name
+    return 1;
+}
+
+int LuaMetamethods::ResolveMember(lua_State* L) {
+    if (lua_type(L, 2) != LUA_TSTRING) {
+        lua_pushnil(L);  // not a name: nothing is stored, so walking odd keys leaves nothing behind
         return 1;
     }
-    lua_pop(L, 1);
+    LuaClassBinding& binding = BindingUpvalue(L, 2);
     RunGuarded(L, [&]() -> int {
         ResolveInstanceMember(L, binding, lua_tostring(L, 2));
         return 0;
     });
-    lua_settop(L, 2);
-    return InstanceIndex(L);
+    return 1;
 }
 
 namespace {
