@@ -366,6 +366,36 @@ TEST_F(LuaBindingTest, AMethodsSelfMustBeAnInstanceOfItsClass) {
     EXPECT_TRUE(Eval("IsNull(forged) == false and IsNull(wearer) == false").AsBool());
 }
 
+// Members are looked up in a per-class cache that fills as names are first met: the first and every
+// later read must agree, whichever way (read, write, method call) met the name first, and keys that
+// are no names must read as nil without entering the cache.
+TEST_F(LuaBindingTest, MembersReadTheSameOnFirstAndLaterUse) {
+    struct Case {
+        const char* script;  // run in a fresh state, its result compared as text
+        const char* result;
+    } cases[] = {
+        {"return tostring(probe.baseCounter) .. ',' .. tostring(probe.baseCounter)", "3,3"},
+        {"probe.flag = true; return tostring(probe.flag) .. ',' .. tostring(probe.flag)", "true,true"},
+        {"return tostring(probe:Twice(2)) .. ',' .. tostring(probe.Twice(probe, 3))", "4,6"},
+        {"return tostring(rawequal(probe.Twice, probe.Twice))", "true"},
+        {"return tostring(probe.nothing) .. ',' .. tostring(probe.nothing)", "nil,nil"},
+        {"return tostring(probe[1]) .. tostring(probe[true]) .. tostring(probe[probe]) .. "
+         "tostring(probe[1.5])",
+         "nilnilnilnil"},
+        {"local k = {}; return tostring(probe[k]) .. ',' .. tostring(probe.IsNull(probe))", "nil,false"},
+        {"pcall(function() probe.nothing = 1 end); return tostring(probe.nothing)", "nil"},
+        {"return tostring(probe.Kind == probe.Kind) .. ',' .. probe:Kind()", "true,ProbeComponent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        TearDown();
+        SetUp();
+        auto results = state_->DoString(c.script);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results.front().AsString(), c.result);
+    }
+}
+
 TEST_F(LuaBindingTest, SixtyFourBitIntegersSurviveTheRoundTrip) {
     const int64_t values[] = {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
                               (int64_t{1} << 53) + 1, -1, 0};
