@@ -162,16 +162,28 @@ void ExpectWorldPictures(const std::filesystem::path& data, const std::string& o
     EXPECT_GT(marches.Count(0, 0, 800, 600, stripe), 200);
     EXPECT_EQ(world.Count(0, 0, 800, 600, stripe), 0);
 
-    // The ranking's first row (the window under the top layer, scaled to the 600-pixel height): a
-    // light row, or its dark text, where the map was before.
+    // The ranking's first whole row (the window under the top layer, scaled to the 600-pixel height,
+    // the list half a row down): a light row, or its dark text, where the map was before.
     const auto rowOrInk = [](slg::platform::Color32 c, int, int) {
         return Near(c, 219, 224, 235, 10) || Near(c, 255, 217, 89, 10) || c.r + c.g + c.b < 120;
     };
     const auto ink = [](slg::platform::Color32 c, int, int) { return c.r + c.g + c.b < 120; };
-    const int row = list.Count(350, 152, 700, 178, rowOrInk);
-    EXPECT_GT(row, 350 * 26 * 8 / 10) << "the first row";
-    EXPECT_GT(list.Count(350, 152, 700, 178, ink), 100) << "the first row's text";
-    EXPECT_LT(arrived.Count(350, 152, 700, 178, rowOrInk), row / 2) << "no row before the list";
+    const int row = list.Count(350, 172, 700, 198, rowOrInk);
+    EXPECT_GT(row, 350 * 26 * 8 / 10) << "the first whole row";
+    EXPECT_GT(list.Count(350, 172, 700, 198, ink), 100) << "the first whole row's text";
+    EXPECT_LT(arrived.Count(350, 172, 700, 198, rowOrInk), row / 2) << "no row before the list";
+    // The rows cut by the viewport (143 to 506 down): drawn up to its top and bottom edges, and neither
+    // a row nor its text (darker than the panel round the list) just past them.
+    const auto rowColour = [](slg::platform::Color32 c, int, int) {
+        return Near(c, 219, 224, 235, 10) || Near(c, 255, 217, 89, 10);
+    };
+    const auto rowOrText = [&](slg::platform::Color32 c, int x, int y) {
+        return rowColour(c, x, y) || c.r + c.g + c.b < 60;
+    };
+    EXPECT_GT(list.Count(342, 143, 708, 150, rowColour), 366 * 7 * 8 / 10) << "the top row, cut";
+    EXPECT_GT(list.Count(342, 500, 708, 507, rowColour), 366 * 7 * 8 / 10) << "the bottom row, cut";
+    EXPECT_EQ(list.Count(342, 120, 708, 143, rowOrText), 0) << "above the list";
+    EXPECT_EQ(list.Count(342, 507, 708, 540, rowOrText), 0) << "below the list";
     // The red point badge at the title's end shows its count in white on red.
     const auto red = [](slg::platform::Color32 c, int, int) { return Near(c, 230, 26, 26, 12); };
     const auto white = [](slg::platform::Color32 c, int, int) { return c.r > 200 && c.g > 200 && c.b > 200; };

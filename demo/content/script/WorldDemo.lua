@@ -92,7 +92,11 @@ end
 function steps.list()
     local rank = Net.world.rank
     if not rank then return end
-    local _, rows, onTop = RankList.Show(rank, Net.player)
+    local screen, rows, onTop = RankList.Show(rank, Net.player)
+    -- Half a row (44 high, 4 apart) down the list, so its picture shows rows cut by the viewport's edges.
+    local content = screen.transform:Find("Panel/List").gameObject:GetComponent("ScrollRectX").content
+    local at = content.anchoredPosition
+    content.anchoredPosition = Vector2(at.x, at.y + 24)
     print(string.format("[demo] list shown: ranking of %d rows, you are #%d%s, %d ahead on the red point", rows,
                         rank.MyRank, onTop and " (top layer)" or "", RedPointMgr.GetRedPointData(256)))
     world.behaviour:SetInvoke("list-picture", 0.3)

@@ -1,6 +1,8 @@
 // AudioFileWriter: libsndfile with clipping on, so loud mixes saturate instead of wrapping around.
 #include "platform/audio/AudioFileWriter.h"
 
+#include "platform/audio/OggPageStamp.h"
+
 #include <sndfile.h>
 
 #include <stdexcept>
@@ -26,6 +28,8 @@ void AudioFileWriter::Write(const std::string& path, const std::vector<float>& s
     const sf_count_t written = frames > 0 ? sf_writef_float(file, samples.data(), frames) : 0;
     const std::string error = written != frames ? sf_strerror(file) : "";
     if (sf_close(file) != 0 || written != frames) throw std::runtime_error(path + ": write failed: " + error);
+    // Each file holds one stream, so any fixed serial will do; a fixed one makes the bytes repeatable.
+    if (format == Format::OggVorbis) OggPageStamp::SetSerial(path, kOggSerial);
 }
 
 }  // namespace slg::platform

@@ -2,8 +2,11 @@
 // blur backgrounds, a debug view). Overlay canvases draw onto the screen buffer; camera and world
 // canvases into their camera's target. Graphics are drawn in canvas order, each triangle with its
 // vertex colours times the canvas renderer's tint and the canvas groups' alpha, textured by the
-// graphic's texture, blended over what is there. Masks only cull (whole graphics outside a RectMask2D
-// are skipped); mask shapes are not clipped per pixel. Triangles with a second UV channel (uv1 not zero)
+// graphic's texture, blended over what is there. A graphic beneath a RectMask2D draws only its pixels
+// inside the mask's clip rectangle (nested masks: their intersection), whole graphics outside it are
+// skipped. A Mask's graphic is its shape: the maskable graphics beneath its object draw only where that
+// graphic is not transparent (nested masks: where all shapes are), and the shape itself shows only
+// with showMaskGraphic. Triangles with a second UV channel (uv1 not zero)
 // sample the material's "_EmojiTex" texture there instead, when the material has one: that is how
 // pictures inside labels show. It is off by default: a frame then costs nothing.
 #pragma once

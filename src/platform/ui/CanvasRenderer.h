@@ -1,8 +1,11 @@
 // CanvasRenderer: the drawing state a graphic hands to its canvas: a tint colour (what colour
-// transitions fade), an alpha, and whether it is culled (clipped away entirely by a RectMask2D).
+// transitions fade), an alpha, whether it is culled (clipped away entirely by a RectMask2D) and the
+// rectangle, in the root canvas's space, that its pixels are clipped to (what a RectMask2D above it
+// leaves visible).
 #pragma once
 
 #include "platform/core/Color.h"
+#include "platform/core/Rect.h"
 #include "platform/scene/Component.h"
 
 namespace slg::platform {
@@ -19,6 +22,11 @@ class CanvasRenderer final : public Component {
     void SetCull(bool cull) { cull_ = cull; }
     bool cullTransparentMesh() const { return cullTransparentMesh_; }
     void SetCullTransparentMesh(bool cull) { cullTransparentMesh_ = cull; }
+    // Pixels outside `rect` (root canvas space) are not drawn until clipping is disabled again.
+    void EnableRectClipping(const Rect& rect);
+    void DisableRectClipping();
+    bool hasRectClipping() const { return hasRectClipping_; }
+    const Rect& clipRect() const { return clipRect_; }
 
     // Registers the class with the reflection registry (run once at start-up).
     struct Reflection {
@@ -32,6 +40,8 @@ class CanvasRenderer final : public Component {
     Color color_{1.0f, 1.0f, 1.0f, 1.0f};
     bool cull_ = false;
     bool cullTransparentMesh_ = false;
+    bool hasRectClipping_ = false;
+    Rect clipRect_;
 };
 
 }  // namespace slg::platform

@@ -48,6 +48,15 @@ Rect PaddedLocal(const RectTransform& rect, const Vector4& padding) {
                             r.yMax() - padding.w);
 }
 
+// The enabled rectangle mask nearest above the graphic's object (a mask on the graphic's own object
+// clips what is beneath it, not the graphic itself). Its clip rectangle already holds the outer ones.
+const RectMask2D* NearestMaskAbove(const MaskableGraphic& graphic) {
+    for (const Transform* t = graphic.transform()->parent(); t; t = t->parent())
+        for (const RectMask2D* mask : t->gameObject()->GetComponents<RectMask2D>())
+            if (mask->isActiveAndEnabled()) return mask;
+    return nullptr;
+}
+
 }  // namespace
 
 RectMask2D::~RectMask2D() {
@@ -109,8 +118,11 @@ void RectMask2D::PerformClipping() {
     const Transform& root = *canvas->rootCanvas()->transform();
     for (MaskableGraphic* g : gameObject()->GetComponentsInChildren<MaskableGraphic>()) {
         if (!g->maskable() || !g->canvasRenderer() || g->gameObject() == gameObject()) continue;
+        // Beneath a nested mask the inner one clips: its rectangle is already the intersection.
+        if (NearestMaskAbove(*g) != this) continue;
         const RectTransform* gr = g->rectTransform();
         if (!gr) continue;
+        g->canvasRenderer()->EnableRectClipping(clip);
         const Rect r = InCanvasSpace(*gr, root, gr->rect());
         const bool outside = r.xMax() < clip.xMin() || r.xMin() > clip.xMax() || r.yMax() < clip.yMin() ||
                              r.yMin() > clip.yMax();
@@ -120,8 +132,10 @@ void RectMask2D::PerformClipping() {
 
 void RectMask2D::PerformClippingAll() {
     for (Graphic* g : Graphic::allGraphics())
-        if (auto* m = dynamic_cast<MaskableGraphic*>(g); m && m->canvasRenderer())
+        if (auto* m = dynamic_cast<MaskableGraphic*>(g); m && m->canvasRenderer()) {
             m->canvasRenderer()->SetCull(false);
+            m->canvasRenderer()->DisableRectClipping();
+        }
     const std::vector<RectMask2D*> masks = Registry();
     for (RectMask2D* mask : masks) mask->PerformClipping();
 }

@@ -1,6 +1,7 @@
 // RectMask2D: clips what lies beneath its object to its rectangle (shrunk by `padding`, left, bottom,
-// right, top). Graphics wholly outside are culled; UI ray casts outside the clip rectangle miss
-// everything beneath it. Nested rectangle masks clip to the intersection.
+// right, top). Each maskable graphic beneath gets the clip rectangle on its canvas renderer, so only
+// its pixels inside are drawn; graphics wholly outside are culled; UI ray casts outside the clip
+// rectangle miss everything beneath it. Nested rectangle masks clip to the intersection.
 #pragma once
 
 #include <vector>
@@ -28,9 +29,11 @@ class RectMask2D final : public UIBehaviour, public ICanvasRaycastFilter {
     // The clip rectangle in the space of the root canvas (this mask's and every enclosing one's).
     Rect canvasRect() const;
     bool IsRaycastLocationValid(const Vector2& screenPoint, Camera* eventCamera) const override;
-    // Culls the maskable graphics beneath it that lie wholly outside the clip rectangle.
+    // Hands the clip rectangle to the maskable graphics beneath it that no nearer mask clips, and
+    // culls those that lie wholly outside it.
     void PerformClipping();
-    // Uncull every maskable graphic, then clip under every enabled mask (the canvas update runs it).
+    // Uncull and unclip every maskable graphic, then clip under every enabled mask (the canvas update
+    // runs it).
     static void PerformClippingAll();
 
     // Registers the class with the reflection registry (run once at start-up).

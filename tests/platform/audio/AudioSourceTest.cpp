@@ -8,6 +8,7 @@
 #include "platform/audio/AudioClipDecoder.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/OggPageStamp.h"
 #include "platform/base/Time.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/scene/SceneObject.h"
@@ -69,6 +70,25 @@ TEST_F(AudioSourceTest, DecodesWavAndOggIntoTheSamplesThatWereWritten) {
         EXPECT_LT(worst, c.tolerance);
         EXPECT_EQ(AudioClipDecoder::Samples(*clip), pcm) << "decoded once per clip";
     }
+}
+
+TEST_F(AudioSourceTest, OggFilesOfTheSameSamplesAreTheSameBytesAndStillDecode) {
+    // The encoder draws a random stream serial; the writer stamps a fixed one and fixes each page's
+    // checksum (a wrong checksum makes the reader skip the page, and the clip would come back short).
+    const auto samples = Sine(1.0, 44100, 440.0, 0.5, 2);
+    const auto first = Encode(samples, 2, 44100, AudioFileWriter::Format::OggVorbis);
+    const auto second = Encode(samples, 2, 44100, AudioFileWriter::Format::OggVorbis);
+    ASSERT_GT(first.size(), 58u);
+    EXPECT_EQ(first, second);
+    const uint32_t serial = first[14] | first[15] << 8 | first[16] << 16 | uint32_t{first[17]} << 24;
+    EXPECT_EQ(serial, AudioFileWriter::kOggSerial);
+    const auto clip = AudioClip::Decode("stamped", first);
+    EXPECT_EQ(AudioClipDecoder::Samples(*clip)->frames(), 44100);
+
+    TempFolder folder;
+    const auto notOgg = folder / "not.ogg";
+    WriteFile(notOgg, std::string("OggS but then nothing"));
+    EXPECT_THROW(platform::OggPageStamp::SetSerial(notOgg.string(), 1), std::runtime_error);
 }
 
 TEST_F(AudioSourceTest, DamagedAudioIsAnErrorAndTheSourceStillKeepsTime) {
