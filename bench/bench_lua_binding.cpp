@@ -1,6 +1,6 @@
-// Benchmark: a bound method call, a bound field read, a property read and a method handing back an
-// engine object, from Lua, through the registry-fed binding, against the usual hand binding of the
-// same object.
+// Benchmark: a bound method call, a bound field read, property reads (an int, a Vector3) and a method
+// handing back an engine object, from Lua, through the registry-fed binding, against the usual hand binding
+// of the same object.
 #include "RatioReporter.h"
 
 #include "platform/base/Log.h"
@@ -26,6 +26,7 @@ class BenchCounter : public MonoBehaviour {
     int Add(int a, int b) { return a + b + value; }
     int Doubled() const { return value * 2; }
     SceneObject* Owner() const { return gameObject(); }
+    Vector3 Where() const { return Vector3(static_cast<float>(value), 1.0f, 2.0f); }
 };
 
 const slg::bench::BenchClassRegistration registerBenchCounter([] {
@@ -33,6 +34,7 @@ const slg::bench::BenchClassRegistration registerBenchCounter([] {
         .Base<MonoBehaviour>()
         .Field("value", &BenchCounter::value)
         .Property("doubled", &BenchCounter::Doubled)
+        .Property("where", &BenchCounter::Where)
         .Method("Add", &BenchCounter::Add)
         .Method("Owner", &BenchCounter::Owner);
 });
@@ -42,6 +44,7 @@ const slg::bench::BenchClassRegistration registerBenchCounter([] {
 // in the VM, and each method checks its self with luaL_checkudata. Fields: a C __index that checks
 // the userdata and compares the name, the usual hand-written getter.
 const char* const kRawMethodsMeta = "BenchRawCounter";
+const char* const kRawVectorMeta = "BenchRawVector3";
 const char* const kRawFieldsMeta = "BenchRawCounterFields";
 
 int RawAdd(lua_State* L) {
@@ -59,6 +62,21 @@ int RawFieldIndex(lua_State* L) {
         lua_pushinteger(L, self->value);
     } else if (std::strcmp(key, "doubled") == 0) {
         lua_pushinteger(L, self->Doubled());
+    } else if (std::strcmp(key, "where") == 0) {
+        // A math value by copy: a new userdata with the type's metatable, whose __index reads x.
+        *static_cast<Vector3*>(lua_newuserdatauv(L, sizeof(Vector3), 0)) = self->Where();
+        luaL_setmetatable(L, kRawVectorMeta);
+    } else {
+        lua_pushnil(L);
+    }
+    return 1;
+}
+
+int RawVectorIndex(lua_State* L) {
+    const auto* v = static_cast<const Vector3*>(luaL_checkudata(L, 1, kRawVectorMeta));
+    const char* key = luaL_checkstring(L, 2);
+    if (std::strcmp(key, "x") == 0) {
+        lua_pushnumber(L, v->x);
     } else {
         lua_pushnil(L);
     }
@@ -118,6 +136,10 @@ void PushRawCounter(lua_State* L, BenchCounter* counter, const char* meta) {
             lua_setfield(L, -2, "Owner");
         } else {
             lua_pushcfunction(L, RawFieldIndex);
+            luaL_newmetatable(L, kRawVectorMeta);
+            lua_pushcfunction(L, RawVectorIndex);
+            lua_setfield(L, -2, "__index");
+            lua_pop(L, 1);
         }
         lua_setfield(L, -2, "__index");
     }
@@ -147,6 +169,11 @@ class BindingBench {
              "local c = bound; local s = 0; for i = 1, N do s = s + c.doubled end; return s");
         Load("propertyRaw",
              "local c = rawFields; local s = 0; for i = 1, N do s = s + c.doubled end; return s");
+        Load("vectorBound",
+             "local c = bound; local s = 0; for i = 1, N do s = s + math.tointeger(c.where.x) end; return s");
+        Load("vectorRaw",
+             "local c = rawFields; local s = 0; for i = 1, N do s = s + math.tointeger(c.where.x) end; "
+             "return s");
         // Counts the distinct userdata seen, so both sides must keep one per object.
         Load("ownerBound",
              "local c = bound; local s = 0; local first = c:Owner(); "
@@ -207,6 +234,12 @@ void BM_PropertyRead(benchmark::State& state) {
 void BM_PropertyReadReference(benchmark::State& state) {
     Measure(state, "propertyRaw");
 }
+void BM_VectorPropertyRead(benchmark::State& state) {
+    Measure(state, "vectorBound");
+}
+void BM_VectorPropertyReadReference(benchmark::State& state) {
+    Measure(state, "vectorRaw");
+}
 void BM_ObjectResultCall(benchmark::State& state) {
     Measure(state, "ownerBound");
 }
@@ -224,6 +257,8 @@ BENCHMARK(BM_FieldRead);
 BENCHMARK(BM_FieldReadReference);
 BENCHMARK(BM_PropertyRead);
 BENCHMARK(BM_PropertyReadReference);
+BENCHMARK(BM_VectorPropertyRead);
+BENCHMARK(BM_VectorPropertyReadReference);
 BENCHMARK(BM_ObjectResultCall);
 BENCHMARK(BM_ObjectResultCallReference);
 BENCHMARK(BM_MethodCallHandCIndex);
@@ -239,6 +274,7 @@ int main(int argc, char** argv) {
         bench.Run("callBound") != bench.Run("callRawCIndex") ||
         bench.Run("readBound") != bench.Run("readRaw") ||
         bench.Run("propertyBound") != bench.Run("propertyRaw") ||
+        bench.Run("vectorBound") != bench.Run("vectorRaw") ||
         bench.Run("ownerBound") != bench.Run("ownerRaw") ||
         bench.Run("ownerBound") != slg::platform::kCallsPerIteration) {
         std::fprintf(stderr, "the bound and the raw variants disagree\n");

@@ -279,10 +279,18 @@ void LuaClassBinder::PushBoxed(lua_State* L, const BoxedValue& boxed) {
 }
 
 void LuaClassBinder::PushValueType(lua_State* L, const Value& value) {
-    const LuaValueTypeOps* ops = LuaMathTypes::Find(value.type());
-    const ClassInfo* cls = ops ? Reflect::FindClass(ops->type) : nullptr;
-    if (!cls) throw std::invalid_argument(fmt::format("no Lua form for a {} value", value.typeName()));
-    LuaClassBinding& binding = BindingFor(*cls);
+    // Math values are made by the thousand per frame: each kind's binding is found once.
+    LuaClassBinding*& known = valueBindings_.at(static_cast<size_t>(value.type()));
+    if (!known) {
+        const LuaValueTypeOps* found = LuaMathTypes::Find(value.type());
+        const ClassInfo* cls = found ? Reflect::FindClass(found->type) : nullptr;
+        LuaClassBinding* binding = cls ? &BindingFor(*cls) : nullptr;
+        if (!binding || !binding->valueOps())
+            throw std::invalid_argument(fmt::format("no Lua form for a {} value", value.typeName()));
+        known = binding;
+    }
+    LuaClassBinding& binding = *known;
+    const LuaValueTypeOps* ops = binding.valueOps();
     luaL_checkstack(L, 2, "binding");
     auto* box = static_cast<LuaBox*>(lua_newuserdatauv(L, ops->boxSize, 0));
     box->binding = &binding;

@@ -6,6 +6,7 @@
 
 #include <lua.hpp>
 
+#include <array>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -70,6 +71,8 @@ class LuaClassBinder {
     int methodClosuresRef_ = LUA_NOREF;
     std::unordered_map<const ClassInfo*, std::unique_ptr<LuaClassBinding>> bindings_;
     std::unordered_map<std::type_index, const ClassInfo*> valueTypes_;
+    // The binding of each math value kind, by ValueType, filled as each is first pushed.
+    std::array<LuaClassBinding*, static_cast<size_t>(ValueType::Function) + 1> valueBindings_{};
     // Stand-in classes (no members) for unregistered plain types met in boxed values.
     std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> opaqueClasses_;
 };
