@@ -513,6 +513,21 @@ TEST_F(LuaBindingTest, OneObjectIsOneUserdataAndDestroyedObjectsTestAsNull) {
     EXPECT_TRUE(back.isNone());
 }
 
+// A box remembers the cast its members last needed; once the object is gone, no member may reach it
+// through that remembered pointer.
+TEST_F(LuaBindingTest, MembersUsedBeforeTheObjectWasDestroyedFailAfterwards) {
+    const char* uses[] = {"return probe:Twice(2)",        "return probe.doubledCounter",
+                          "return probe.baseCounter",     "return probe:Owner()",
+                          "return probe:Holds(probe)",    "return probe:BaseName()",
+                          "return ProbeBase.Kind(probe)", "probe.flag = true"};
+    for (const char* use : uses) state_->DoString(use);
+    Object::DestroyImmediate(object_);
+    for (const char* use : uses) {
+        const std::string error = ErrorOf(use);
+        EXPECT_NE(error.find("has been destroyed"), std::string::npos) << use << ": " << error;
+    }
+}
+
 TEST_F(LuaBindingTest, NativeExceptionsBecomeLuaErrorsAtTheScriptPosition) {
     std::string error = ErrorOf("local x = 1\nprobe:Fail('boom')");
     EXPECT_NE(error.find("chunk\"]:2:"), std::string::npos) << error;
