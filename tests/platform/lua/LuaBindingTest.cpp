@@ -479,6 +479,24 @@ TEST_F(LuaBindingTest, MathTypesAreValuesAndPlainClassesAreShared) {
     EXPECT_FLOAT_EQ(probe_->where.z, 9.0f);
 }
 
+// Each math value kind is boxed with its own class, the first time and every later time alike.
+TEST_F(LuaBindingTest, MathValuesOfEveryKindArriveAsTheirOwnClass) {
+    const std::pair<Value, const char*> values[] = {
+        {Value(Vector2(1, 2)), "Vector2"},       {Value(Vector3(1, 2, 3)), "Vector3"},
+        {Value(Vector4(1, 2, 3, 4)), "Vector4"}, {Value(Quaternion::identity), "Quaternion"},
+        {Value(Color(1, 0, 0, 1)), "Color"},     {Value(Color32(1, 2, 3, 4)), "Color32"},
+        {Value(Rect(0, 0, 2, 3)), "Rect"},       {Value(Bounds(Vector3(), Vector3(1, 1, 1))), "Bounds"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [value, name] : values) {
+            SCOPED_TRACE(name);
+            state_->SetGlobal("v", value);
+            EXPECT_EQ(Eval("getmetatable(v)").AsString(), name);
+            EXPECT_TRUE(Eval("v").type() == value.type());
+        }
+    }
+}
+
 TEST_F(LuaBindingTest, ListsAndMapsConvertBothWays) {
     EXPECT_EQ(Eval("ProbeComponent.SumAll({1, 2, 3, 4})").AsInt(), 10);
     EXPECT_EQ(Eval("ProbeComponent.SumAll({})").AsInt(), 0);
