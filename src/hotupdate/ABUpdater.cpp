@@ -8,20 +8,14 @@
 #include "hotupdate/dialogs/UpdateDialogBase.h"
 #include "luahost/LuaHelp.h"
 #include "platform/base/Log.h"
-#include "platform/net/HttpRequest.h"
-#include "platform/net/HttpResponse.h"
-#include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
 #include "startup/Para.h"
-#include "startup/StartupSettings.h"
 
 #include <exception>
 #include <system_error>
 
 namespace slg {
 
-using platform::HttpRequest;
-using platform::HttpResponse;
 using platform::Log;
 
 namespace {
@@ -98,14 +92,9 @@ void ABUpdater::ResetGetVersionRetry() {
 }
 
 void ABUpdater::StartDownload(ProgressCallback act, Callback actFinish) {
-    FailedFiles = 0;
-    downSize = 0;
-    iIndex = 0;
-    iRetryCount = 0;
+    ResetDownloadCounters();
     onprogressBack = std::move(act);
     onfinish = std::move(actFinish);
-    timeStart = LocalTimeMillis();
-    isFirstFile = false;
     GoDownLoad();
 }
 
@@ -118,42 +107,13 @@ void ABUpdater::StartRetry() {
         CopyToUpdate();
         return;
     }
-    try {
-        LoadDownloadedList();
-    } catch (const std::system_error& error) {
-        LocalWriteFailed(error);
-        return;
-    }
-    dealHotResInfo();
-    GoDownLoad();
+    if (ReplanFromProgressList()) GoDownLoad();
 }
 
 void ABUpdater::DownLoadMd5AndSave(const std::string& strUrl, const std::string& strName) {
-    strInfo = LANG::LT("60020017");
-    subSize = 0;
-    isDownloading = false;
-    fileRequest_ = SendFileRequest(
-        strUrl, StartupSettings::Current().max_manifest_bytes,
-        [this, strName](const std::string& url, HttpRequest* request, HttpResponse* response) {
-            Log::Info("Hotupdate 下载Md5文件完成  " + strName);
-            if (request != nullptr && response != nullptr && request->IsDone() &&
-                request->State() == platform::HttpRequestState::Finished && response->IsSuccess() &&
-                IsReadableManifest(response->Body())) {
-                SaveFinalManifestAndApply(strName, response->Body());
-                return;
-            }
-            // Unbounded, alternating servers: the staged version is complete and only this file is missing.
-            // A pause between the tries keeps a failing server from being asked every frame.
-            SwithUpdateUrl();
-            LuaHelp::Upload(HOTDefine::TP_SAVE_MD5LIST,
-                            "FAIL," + url + (response ? "," + std::to_string(response->StatusCode()) : ""));
-            RetryFileRequestLater([this, strName] {
-                DownLoadMd5AndSave(strServerUrl + std::string(UpdateFolders::Md5ListFile), strName);
-            });
-        },
-        [this](HttpRequest& request, int64_t downloaded, int64_t length) {
-            OnDownloadProgressDelegate(request, downloaded, length);
-        });
+    FetchFinalManifest(strUrl, strName, HOTDefine::TP_SAVE_MD5LIST, [this, strName](const std::string& body) {
+        SaveFinalManifestAndApply(strName, body);
+    });
 }
 
 void ABUpdater::SaveFinalManifestAndApply(const std::string& strName, const std::string& body) {

@@ -1,7 +1,8 @@
 // ABUpdaterBase: the hot-update engine: the installed, offered and downloaded manifests, the version
 // rule, the progress list of a staging folder and the download plan built from them (ABUpdaterBase.cpp),
 // and the download itself: version check, manifest fetch, bundle downloads with resumption, the
-// per-frame stall watch, verification, progress and the apply (ABUpdaterBaseDownload.cpp).
+// per-frame stall watch, verification, progress and the apply (ABUpdaterBaseDownload.cpp). One bundle's
+// request and staged file are a BundleTransfer.
 #pragma once
 
 #include "hotupdate/ManifestMap.h"
@@ -23,7 +24,7 @@ class HttpRequest;
 class HttpResponse;
 }  // namespace platform
 
-class StagedBundleFile;
+class BundleTransfer;
 
 class ABUpdaterBase {
   public:
@@ -217,6 +218,14 @@ class ABUpdaterBase {
                                                            FileAnswer onDone, ProgressReport onProgress = {});
     // Runs a file request again after kFileRetryPauseMillis, from the per-frame check.
     void RetryFileRequestLater(std::function<void()> retry);
+    // The drivers' DownLoadMd5AndSave: fetches the final manifest at strUrl; once it arrives readable,
+    // `arrived(body)`. Otherwise the server is switched, the failure tracked under `failTag`, and
+    // DownLoadMd5AndSave runs again after kFileRetryPauseMillis, as often as it takes.
+    void FetchFinalManifest(const std::string& strUrl, const std::string& strName, const std::string& failTag,
+                            std::function<void(const std::string& body)> arrived);
+    // A download about to start: no bundle failed, fetched or verified yet, from the first bundle, no
+    // extra pass made, started now.
+    void ResetDownloadCounters();
     // A file of the update folders could not be written (a full or failing disk): error 1005 and the
     // failure path, instead of an error escaping into the frame.
     void LocalWriteFailed(const std::exception& error);
@@ -225,6 +234,9 @@ class ABUpdaterBase {
     // download goes on with what differs or is missing (or fails with 1004 once the passes are used up)
     // and the answer is false.
     bool ReadyToApply(const std::string& finalManifest);
+    // The plan again from the progress list; false when the list could not be written (the update
+    // then fails with 1005).
+    bool ReplanFromProgressList();
     // False (logged) when a manifest text does not parse.
     static bool IsReadableManifest(const std::string& text);
     // Wraps a completion so it does nothing once this updater is gone.
@@ -251,8 +263,12 @@ class ABUpdaterBase {
     std::vector<std::string> MissingFromStagedSet() const;
     // Another pass for what the staged set lacks; 1004 when the passes are used up.
     void FetchWhatIsMissing();
-    // The staged file is never let grow past the manifest size of its bundle.
-    bool FitsManifestSize(const std::string& fragment) const;
+    // Back to the first bundle for one more pass; false when the passes are used up (the update then
+    // fails with 1004).
+    bool BeginExtraPass();
+    // The size of the bundle in the server manifest; none when the manifest does not list it. The
+    // staged file is never let grow past it.
+    std::optional<int64_t> OfferedSize(const std::string& name) const;
     void RunDueFileRetry();
     static bool SameManifest(const ManifestMap& a, const ManifestMap& b);
     // The progress list's text up to its last complete line: a crash while appending leaves a torn
@@ -277,17 +293,17 @@ class ABUpdaterBase {
     // fails its verification and the request is released).
     bool PlaceAnswer(const platform::HttpResponse& response);
     void RejectMismatchedRange(const platform::HttpResponse& response);
+    // A fragment that passed the manifest size or could not be written: the request goes, the bundle fails.
+    void BundleWriteFailed(platform::HttpRequest& request, const platform::HttpResponse& response);
     void ReleaseBundleRequest(bool abort);
     void BundleRequestFailed(const std::string& url, const std::string& stateName,
                              const platform::HttpResponse* response);
     void StallWatch();
     void TimeLimits();
 
-    std::unique_ptr<StagedBundleFile> bundleFile_;  // the staged file of the current bundle request
-    std::string bundleName_;                        // the bundle of the current request
-    std::string bundleUrl_;                         // and its URL
-    std::shared_ptr<int> alive_;                    // completions hold it weakly
-    std::function<void()> pendingFileRetry_;        // a file request to ask again, due at fileRetryDue_
+    std::shared_ptr<BundleTransfer> transfer_;  // the bundle of the current request and its staged file
+    std::shared_ptr<int> alive_;                // completions hold it weakly
+    std::function<void()> pendingFileRetry_;    // a file request to ask again, due at fileRetryDue_
     int64_t fileRetryDue_ = 0;
 
     void EnsureStagingFolder() const;

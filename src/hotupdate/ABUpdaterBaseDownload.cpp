@@ -5,8 +5,8 @@
 #include "hotupdate/ABUpdaterBase.h"
 #include "platform/base/TextUtil.h"
 
+#include "hotupdate/BundleTransfer.h"
 #include "hotupdate/DurableFile.h"
-#include "hotupdate/StagedBundleFile.h"
 #include "hotupdate/StagedFilesMover.h"
 #include "luahost/LuaHelp.h"
 #include "luahost/NoticeMsg.h"
@@ -274,6 +274,15 @@ void ABUpdaterBase::CheckDownLoad() {
 
 // ---------------------------------------------------------------- 4. one bundle
 
+void ABUpdaterBase::ResetDownloadCounters() {
+    FailedFiles = 0;
+    downSize = 0;
+    iIndex = 0;
+    iRetryCount = 0;
+    timeStart = LocalTimeMillis();
+    isFirstFile = false;
+}
+
 void ABUpdaterBase::GoDownLoad() {
     strInfo = LANG::LT("60020016") + std::to_string(toUpdateKeys.size());
     isDownloading = true;
@@ -300,38 +309,22 @@ void ABUpdaterBase::DownLoadAB(const std::string& strUrl, const std::string& str
         UpdateFailed();
         return;
     }
-    bundleFile_ = std::make_unique<StagedBundleFile>(StagedPath(strName));
-    bundleName_ = strName;
-    bundleUrl_ = strUrl;
+    transfer_ = std::make_shared<BundleTransfer>(strName, strUrl, StagedPath(strName));
+    const int fragmentSize = Para::UptFragSize > 0 ? Para::UptFragSize : kDefaultFragmentSize;
     try {
-        http = HttpRequest::Create(strUrl, HttpMethod::Get);
+        http = transfer_->MakeRequest(OfferedSize(strName), fragmentSize, Seconds(Para::UptConTimeOut));
     } catch (const std::invalid_argument& error) {
         Log::Error("Hotupdate request refused for " + Printable(strUrl) + ": " + error.what());
         // Failed like a request that found no server, on a later drain, so no pass runs inside this call.
         std::weak_ptr<int> token = alive_;
         platform::MainThreadQueue::Main().Post([this, token, strUrl] {
-            if (!token.expired() && isDownloading && bundleUrl_ == strUrl && !http) {
+            if (!token.expired() && isDownloading && transfer_ && transfer_->Url() == strUrl && !http) {
                 BundleRequestFailed(strUrl, "Error", nullptr);
             }
         });
         return;
     }
-    // Resumption: the staged bytes stay and the rest is asked for.
-    if (bundleFile_->RequestedFrom() > 0) http->SetRange(bundleFile_->RequestedFrom());
-    // No answer may bring more than the whole bundle (an endless body would fill the disk); the staged
-    // file itself is held to the manifest size fragment by fragment.
-    if (const FileInfo* offered = dicServerList.Find(strName)) {
-        http->SetMaxBodySize(std::max<int64_t>(offered->size, 1));
-    }
     UpdateProgress();
-    const int fragmentSize = Para::UptFragSize > 0 ? Para::UptFragSize : kDefaultFragmentSize;
-    http->SetUseStreaming(true);
-    http->SetStreamFragmentSize(static_cast<size_t>(fragmentSize));
-    http->SetConnectTimeout(Seconds(Para::UptConTimeOut));
-    http->SetKeepAlive(true);
-    http->SetDisableCache(true);
-    // A broken transfer is resumed by the engine itself, from the staged length.
-    http->SetAutoRetry(false);
     http->SetOnFragments(WhileAlive<HttpRequest&, HttpResponse&, std::vector<std::string>&>(
         [this](HttpRequest& request, HttpResponse& response, std::vector<std::string>& fragments) {
             OnBundleFragments(request, response, fragments);
@@ -343,10 +336,9 @@ void ABUpdaterBase::DownLoadAB(const std::string& strUrl, const std::string& str
     http->Send();
 }
 
-bool ABUpdaterBase::FitsManifestSize(const std::string& fragment) const {
-    const FileInfo* offered = dicServerList.Find(bundleName_);
-    return offered != nullptr &&
-           bundleFile_->Length() + static_cast<int64_t>(fragment.size()) <= offered->size;
+std::optional<int64_t> ABUpdaterBase::OfferedSize(const std::string& name) const {
+    const FileInfo* offered = dicServerList.Find(name);
+    return offered != nullptr ? std::optional<int64_t>(offered->size) : std::nullopt;
 }
 
 bool ABUpdaterBase::IsCurrentBundleRequest(const HttpRequest& request) const {
@@ -358,21 +350,23 @@ void ABUpdaterBase::ReleaseBundleRequest(bool abort) {
         if (abort && !http->IsDone()) http->Abort();
         http.reset();
     }
-    bundleFile_.reset();
+    transfer_.reset();
 }
 
 bool ABUpdaterBase::PlaceAnswer(const HttpResponse& response) {
-    const bool placed = bundleFile_->IsPlaced();
-    StagedBundleFile::Placement placement = bundleFile_->Place(response);
-    if (placement == StagedBundleFile::Placement::Mismatch) {
-        RejectMismatchedRange(response);
-        return false;
-    }
-    if (!placed && placement == StagedBundleFile::Placement::Restart) {
-        // The whole file comes again; the staged bytes it replaces are to be fetched once more.
-        Log::Info("Hotupdate range not honoured, restarting " + Printable(bundleName_) + " from byte 0");
-        totalSize += bundleFile_->DiscardedBytes();
-        PreTotalSize += bundleFile_->DiscardedBytes();
+    switch (transfer_->Accept(response)) {
+        case BundleTransfer::Acceptance::Unusable:
+            RejectMismatchedRange(response);
+            return false;
+        case BundleTransfer::Acceptance::Restarts:
+            // The whole file comes again; the staged bytes it replaces are to be fetched once more.
+            Log::Info("Hotupdate range not honoured, restarting " + Printable(transfer_->Name()) +
+                      " from byte 0");
+            totalSize += transfer_->DiscardedBytes();
+            PreTotalSize += transfer_->DiscardedBytes();
+            return true;
+        case BundleTransfer::Acceptance::Continues:
+            return true;
     }
     return true;
 }
@@ -380,8 +374,8 @@ bool ABUpdaterBase::PlaceAnswer(const HttpResponse& response) {
 void ABUpdaterBase::RejectMismatchedRange(const HttpResponse& response) {
     // A part that does not start where the staged bytes end cannot be appended: the staged file goes
     // and the bundle fails its verification, to be fetched whole in the next pass.
-    const std::string path = bundleFile_->Path();
-    const std::string name = bundleName_;
+    const std::string path = transfer_->Path();
+    const std::string name = transfer_->Name();
     Log::Warning("Hotupdate range answer \"" + Printable(response.Header("Content-Range").value_or("")) +
                  "\" does not continue the staged " + Printable(name) + "; dropping it");
     if (auto length = DurableFile::Length(path)) {
@@ -411,34 +405,40 @@ void ABUpdaterBase::OnBundleFragments(HttpRequest& request, HttpResponse& respon
         return;
     }
     httpCheckTime = LocalTimeMillis();
-    StagedBundleFile* file = bundleFile_.get();
-    for (const std::string& fragment : fragments) {
-        if (!isDownloading || bundleFile_.get() != file) break;
-        if (!FitsManifestSize(fragment)) {
-            Log::Error("Hotupdate answer for " + Printable(bundleName_) +
+    // The progress report after each fragment may stop the download or release this transfer; the
+    // transfer is kept alive to the end of the batch either way.
+    const std::shared_ptr<BundleTransfer> transfer = transfer_;
+    const BundleTransfer::Outcome outcome = transfer->Write(
+        fragments, OfferedSize(transfer->Name()),
+        [this, &transfer] { return isDownloading && transfer_ == transfer; },
+        [this](int64_t bytes) {
+            downSize += bytes;
+            downFileSize += bytes;
+            UpdateProgress();
+        });
+    fragments.clear();
+    switch (outcome) {
+        case BundleTransfer::Outcome::OverSize:
+            Log::Error("Hotupdate answer for " + Printable(transfer->Name()) +
                        " passes its manifest size; aborted");
-            fragments.clear();
-            ReleaseBundleRequest(true);
-            BundleRequestFailed(request.Url(), "Error", &response);
+            BundleWriteFailed(request, response);
             return;
-        }
-        try {
-            file->Write(fragment);
-        } catch (const std::system_error& error) {
+        case BundleTransfer::Outcome::DiskFailed:
             // A full or failing disk fails this bundle like a broken transfer, so the failure count
             // and the passes bring the update to its failure dialog instead of an escaped error.
-            Log::Error(std::string("Hotupdate cannot write the staged bundle: ") + error.what());
-            fragments.clear();
-            ReleaseBundleRequest(true);
-            BundleRequestFailed(request.Url(), "Error", &response);
+            Log::Error("Hotupdate cannot write the staged bundle: " + transfer->WriteError());
+            BundleWriteFailed(request, response);
             return;
-        }
-        downSize += static_cast<int64_t>(fragment.size());
-        downFileSize += static_cast<int64_t>(fragment.size());
-        UpdateProgress();
+        case BundleTransfer::Outcome::Written:
+        case BundleTransfer::Outcome::Stopped:
+            if (!isDownloading && transfer_ == transfer) transfer->Close();
+            return;
     }
-    fragments.clear();
-    if (!isDownloading && bundleFile_.get() == file) file->Close();
+}
+
+void ABUpdaterBase::BundleWriteFailed(HttpRequest& request, const HttpResponse& response) {
+    ReleaseBundleRequest(true);
+    BundleRequestFailed(request.Url(), "Error", &response);
 }
 
 void ABUpdaterBase::OnBundleFinished(HttpRequest& request, HttpResponse* response) {
@@ -456,10 +456,9 @@ void ABUpdaterBase::OnBundleFinished(HttpRequest& request, HttpResponse* respons
     if (finished && response->IsSuccess() && !PlaceAnswer(*response)) return;
     if (finished || (response != nullptr && response->StatusCode() == 416)) {
         // A whole answer, or 416 (the staged file is already complete): the digest decides.
-        const std::string path = bundleFile_->Path();
-        const std::string name = bundleName_;
-        bundleFile_->SyncAndClose();
-        const std::optional<std::string> streamedMd5 = bundleFile_->HexDigest();
+        const std::string path = transfer_->Path();
+        const std::string name = transfer_->Name();
+        const std::optional<std::string> streamedMd5 = transfer_->Complete();
         ReleaseBundleRequest(false);
         checkResAfterDownload(path, name, streamedMd5);
         return;
@@ -540,28 +539,38 @@ void ABUpdaterBase::UpdateDownLoad() {
     if (http && !http->IsDone()) return;
     httpCheckTime = 0;
     if (iIndex >= static_cast<int>(toUpdateKeys.size())) {
-        try {
-            LoadDownloadedList();
-        } catch (const std::system_error& error) {
-            LocalWriteFailed(error);
-            return;
-        }
-        dealHotResInfo();
+        if (!ReplanFromProgressList()) return;
         if (toUpdateKeys.empty()) {
             UpdateFinish();
             return;
         }
         Log::Info("Hotupdate 重新下载没下载成功的文件");
-        iIndex = 0;
-        ++iRetryCount;
-        if (iRetryCount > Para::UptRetryCount) {
-            strErrorUrl = "1004, " + std::to_string(UpdateUrlIdx);
-            Track(HOTDefine::TP_CDN_AB, "FAIL_RETRY");
-            UpdateFailed();
-            return;
-        }
+        if (!BeginExtraPass()) return;
     }
     GoDownLoad();
+}
+
+bool ABUpdaterBase::ReplanFromProgressList() {
+    try {
+        LoadDownloadedList();
+    } catch (const std::system_error& error) {
+        LocalWriteFailed(error);
+        return false;
+    }
+    dealHotResInfo();
+    return true;
+}
+
+bool ABUpdaterBase::BeginExtraPass() {
+    iIndex = 0;
+    ++iRetryCount;
+    if (iRetryCount > Para::UptRetryCount) {
+        strErrorUrl = "1004, " + std::to_string(UpdateUrlIdx);
+        Track(HOTDefine::TP_CDN_AB, "FAIL_RETRY");
+        UpdateFailed();
+        return false;
+    }
+    return true;
 }
 
 void ABUpdaterBase::UpdateInfo() {
@@ -642,22 +651,7 @@ std::vector<std::string> ABUpdaterBase::MissingFromStagedSet() const {
 }
 
 void ABUpdaterBase::FetchWhatIsMissing() {
-    try {
-        LoadDownloadedList();
-    } catch (const std::system_error& error) {
-        LocalWriteFailed(error);
-        return;
-    }
-    dealHotResInfo();
-    iIndex = 0;
-    ++iRetryCount;
-    if (iRetryCount > Para::UptRetryCount) {
-        strErrorUrl = "1004, " + std::to_string(UpdateUrlIdx);
-        Track(HOTDefine::TP_CDN_AB, "FAIL_RETRY");
-        UpdateFailed();
-        return;
-    }
-    GoDownLoad();
+    if (ReplanFromProgressList() && BeginExtraPass()) GoDownLoad();
 }
 
 bool ABUpdaterBase::SameManifest(const ManifestMap& a, const ManifestMap& b) {
@@ -721,6 +715,34 @@ void ABUpdaterBase::StopAllRequests() {
 }
 
 void ABUpdaterBase::DownLoadMd5AndSave(const std::string&, const std::string&) {}
+
+void ABUpdaterBase::FetchFinalManifest(const std::string& strUrl, const std::string& strName,
+                                       const std::string& failTag,
+                                       std::function<void(const std::string&)> arrived) {
+    strInfo = LANG::LT("60020017");
+    subSize = 0;
+    isDownloading = false;
+    fileRequest_ = SendFileRequest(
+        strUrl, StartupSettings::Current().max_manifest_bytes,
+        [this, strName, failTag, arrived = std::move(arrived)](const std::string& url, HttpRequest* request,
+                                                               HttpResponse* response) {
+            Log::Info("Hotupdate 下载Md5文件完成  " + strName);
+            if (Succeeded(request, response) && IsReadableManifest(response->Body())) {
+                arrived(response->Body());
+                return;
+            }
+            // Unbounded, alternating servers: the staged version is complete and only this file is
+            // missing. A pause between the tries keeps a failing server from being asked every frame.
+            SwithUpdateUrl();
+            Track(failTag, "FAIL," + url + StatusSuffix(response));
+            RetryFileRequestLater([this, strName] {
+                DownLoadMd5AndSave(strServerUrl + std::string(UpdateFolders::Md5ListFile), strName);
+            });
+        },
+        [this](HttpRequest& request, int64_t downloaded, int64_t length) {
+            OnDownloadProgressDelegate(request, downloaded, length);
+        });
+}
 
 void ABUpdaterBase::CopyToUpdate() {
     Log::Info("复制临时文件到Update目录");

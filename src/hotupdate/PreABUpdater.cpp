@@ -9,19 +9,13 @@
 #include "platform/base/Log.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaState.h"
-#include "platform/net/HttpRequest.h"
-#include "platform/net/HttpResponse.h"
-#include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
-#include "startup/StartupSettings.h"
 
 #include <exception>
 #include <system_error>
 
 namespace slg {
 
-using platform::HttpRequest;
-using platform::HttpResponse;
 using platform::Log;
 
 PreABUpdater& PreABUpdater::Instance() {
@@ -153,12 +147,7 @@ std::string PreABUpdater::QuoteForLua(const std::string& text) {
 
 void PreABUpdater::StartPreDownload() {
     LuaHelp::Upload(HOTDefine::TP_PL_DL, "");
-    FailedFiles = 0;
-    downSize = 0;
-    iIndex = 0;
-    iRetryCount = 0;
-    timeStart = LocalTimeMillis();
-    isFirstFile = false;
+    ResetDownloadCounters();
     TakeScriptCallbacks();
     try {
         DurableFile::CreateFolder(StagingFolderPath());
@@ -194,30 +183,9 @@ void PreABUpdater::showHotUpdateRetry() {
 }
 
 void PreABUpdater::DownLoadMd5AndSave(const std::string& strUrl, const std::string& strName) {
-    strInfo = LANG::LT("60020017");
-    subSize = 0;
-    isDownloading = false;
-    fileRequest_ = SendFileRequest(
-        strUrl, StartupSettings::Current().max_manifest_bytes,
-        [this, strName](const std::string& url, HttpRequest* request, HttpResponse* response) {
-            Log::Info("Hotupdate 下载Md5文件完成  " + strName);
-            if (request != nullptr && response != nullptr &&
-                request->State() == platform::HttpRequestState::Finished && response->IsSuccess() &&
-                IsReadableManifest(response->Body())) {
-                SaveFinalManifest(strName, response->Body());
-                return;
-            }
-            SwithUpdateUrl();
-            LuaHelp::Upload(HOTDefine::TP_PL_SAVEMD5,
-                            "FAIL," + url + (response ? "," + std::to_string(response->StatusCode()) : ""));
-            // Paused between tries: this runs during play, and a failing server is not asked every frame.
-            RetryFileRequestLater([this, strName] {
-                DownLoadMd5AndSave(strServerUrl + std::string(UpdateFolders::Md5ListFile), strName);
-            });
-        },
-        [this](HttpRequest& request, int64_t downloaded, int64_t length) {
-            OnDownloadProgressDelegate(request, downloaded, length);
-        });
+    // Paused between tries: this runs during play, and a failing server is not asked every frame.
+    FetchFinalManifest(strUrl, strName, HOTDefine::TP_PL_SAVEMD5,
+                       [this, strName](const std::string& body) { SaveFinalManifest(strName, body); });
 }
 
 void PreABUpdater::RunScriptChunk(const std::string& chunk) {

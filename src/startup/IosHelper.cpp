@@ -112,6 +112,31 @@ void SendToPlatformService(const char* path, const std::string& envelope, const 
          passDelaySeconds, callback);
 }
 
+// A login step's answer as a JSON object, its decoded text logged after `decodedLog`. None, after the
+// matching tip, when no answer came or it is not a JSON object (bad data, not a refusal).
+std::optional<rapidjson::Document> ReadLoginAnswer(const HttpResponse* response,
+                                                   const std::string& decodedLog) {
+    if (!Succeeded(response)) {
+        IosHelper::ShowTips("MSG_LOGIN_NETWORK_FAIL");
+        return std::nullopt;
+    }
+    const std::string decoded = DecodedAnswer(*response);
+    std::optional<rapidjson::Document> answer = ParseObject(decoded);
+    if (decoded.empty() || !answer) {
+        IosHelper::ShowTips("MSG_LOGIN_DATA_FAIL");
+        return std::nullopt;
+    }
+    Log::Info(decodedLog + decoded);
+    return answer;
+}
+
+// The login data the step carried along, as a JSON object; none, after the tip, when it is not one.
+std::optional<rapidjson::Document> ReadLoginData(const std::string& exdata) {
+    std::optional<rapidjson::Document> login = ParseObject(exdata);
+    if (!login) IosHelper::ShowTips("MSG_LOGIN_DATA_FAIL");
+    return login;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- request bodies
@@ -234,27 +259,14 @@ void IosHelper::OnCheckResult(const char* logName, const char* decodedLog, HttpR
                               const std::string& exdata) {
     Log::InfoF("{0} [{1}] param={2}", TAG, logName, StatusText(response));
     CloseWait();
-    if (!Succeeded(response)) {
-        ShowTips("MSG_LOGIN_NETWORK_FAIL");
-        return;
-    }
-    const std::string decoded = DecodedAnswer(*response);
-    // An answer that is not a JSON object cannot be read either: it is bad data, not a refusal.
-    const std::optional<rapidjson::Document> answer = ParseObject(decoded);
-    if (decoded.empty() || !answer) {
-        ShowTips("MSG_LOGIN_DATA_FAIL");
-        return;
-    }
-    Log::Info(decodedLog + decoded);
+    const std::optional<rapidjson::Document> answer = ReadLoginAnswer(response, decodedLog);
+    if (!answer) return;
     if (TextOf(*answer, "code") != "0") {
         ShowTips("MSG_LOGIN_CHECK_FAIL");
         return;
     }
-    std::optional<rapidjson::Document> login = ParseObject(exdata);
-    if (!login) {
-        ShowTips("MSG_LOGIN_DATA_FAIL");
-        return;
-    }
+    std::optional<rapidjson::Document> login = ReadLoginData(exdata);
+    if (!login) return;
     SetMember(*login, "mid", TextOf(*answer, "id"));
     CpLoginGetSession(JsonMember::Write(*login));
 }
@@ -273,17 +285,9 @@ void IosHelper::OnCpLoginGetSessionCallBack(HttpRequest* /*request*/, HttpRespon
                                             const std::string& exdata) {
     CloseWait();
     Log::InfoF("{0} [OnCpLoginGetSessionCallBack] param={1}", TAG, StatusText(response));
-    if (!Succeeded(response)) {
-        ShowTips("MSG_LOGIN_NETWORK_FAIL");
-        return;
-    }
-    const std::string decoded = DecodedAnswer(*response);
-    const std::optional<rapidjson::Document> answer = ParseObject(decoded);
-    if (decoded.empty() || !answer) {
-        ShowTips("MSG_LOGIN_DATA_FAIL");
-        return;
-    }
-    Log::Info("[OnCpLoginGetSessionCallBack] decoded data:" + decoded);
+    const std::optional<rapidjson::Document> answer =
+        ReadLoginAnswer(response, "[OnCpLoginGetSessionCallBack] decoded data:");
+    if (!answer) return;
     // A session answer without a whole-number "retcode" grants nothing: it is a refusal, not a login.
     const std::optional<std::string> retcodeText = JsonMember::AsText(*answer, "retcode");
     const std::optional<long long> retcode = retcodeText ? WholeNumber(*retcodeText) : std::nullopt;
@@ -291,11 +295,8 @@ void IosHelper::OnCpLoginGetSessionCallBack(HttpRequest* /*request*/, HttpRespon
         ShowTips("MSG_LOGIN_CHECK_FAIL");
         return;
     }
-    std::optional<rapidjson::Document> login = ParseObject(exdata);
-    if (!login) {
-        ShowTips("MSG_LOGIN_DATA_FAIL");
-        return;
-    }
+    std::optional<rapidjson::Document> login = ReadLoginData(exdata);
+    if (!login) return;
     if (*retcodeText == "0") {
         SetMember(*login, "gec", TextOf(*answer, "gec"));
         SetMember(*login, "cmd", "onCsLoginCb");

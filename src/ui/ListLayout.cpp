@@ -1,6 +1,7 @@
 // ListLayout: the lists' shared steps.
 #include "ui/ListLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/scene/RectTransform.h"
@@ -19,6 +20,31 @@ bool ListLayout::ConnectScrollEvent(ScrollRect& scroll, const Component& view,
             return true;
     event.AddListener(std::move(handler));
     return true;
+}
+
+void ListLayout::SetContentLength(RectTransform& content, bool vertical, float length) {
+    content.SetSizeDelta(vertical ? Vector2(content.sizeDelta().x, length)
+                                  : Vector2(length, content.sizeDelta().y));
+}
+
+void ListLayout::KeepRange(CellMap& cells, CellPool& pool, const std::function<Range()>& wanted,
+                           const std::function<void(int)>& create) {
+    const auto outside = [&wanted](int index) {
+        const Range range = wanted();
+        return index < range.first || index > range.last;
+    };
+    std::vector<int> leaving;
+    for (const auto& entry : cells)
+        if (outside(entry.first)) leaving.push_back(entry.first);
+    for (int index : leaving) {
+        auto it = cells.find(index);
+        if (it == cells.end() || !outside(index)) continue;
+        SceneObject* cell = it->second.get();
+        cells.erase(it);
+        pool.Put(cell);
+    }
+    for (int i = std::max(0, wanted().first); i <= wanted().last; ++i)
+        if (!cells.contains(i)) create(i);
 }
 
 void ListLayout::Place(SceneObject* cell, bool vertical, float position) {

@@ -37,12 +37,7 @@ ListView::~ListView() {
 }
 
 void ListView::ConnectScrollEvent() {
-    ScrollRect* scroll = m_scrollRect.get();
-    if (!scroll || scrollEventConnected_) return;
-    Ref<ListView> self(this);
-    scrollEventConnected_ = ListLayout::ConnectScrollEvent(*scroll, *this, [self](Vector2 offset) {
-        if (ListView* view = self.get()) view->OnScrollValueChanged(offset);
-    });
+    ListLayout::ConnectScrollEventOnce(*this, m_scrollRect.get(), scrollEventConnected_);
 }
 
 // The size map only grows: lengths of items past a smaller count are kept for when it grows again.
@@ -108,12 +103,8 @@ void ListView::Place(SceneObject* cell, int index) const {
 }
 
 void ListView::ResizeContent() {
-    RectTransform* content = m_contentRectTransform.get();
-    if (!content) return;
-    if (m_currentDir == ViewDirection::Vertical)
-        content->SetSizeDelta({content->sizeDelta().x, m_totalViewSize});
-    else
-        content->SetSizeDelta({m_totalViewSize, content->sizeDelta().y});
+    if (RectTransform* content = m_contentRectTransform.get())
+        ListLayout::SetContentLength(*content, m_currentDir == ViewDirection::Vertical, m_totalViewSize);
 }
 
 void ListView::PlaceContent() {
@@ -131,8 +122,7 @@ void ListView::PlaceContent() {
     content->SetAnchorMin(anchor);
     content->SetAnchorMax(anchor);
     content->SetPivot(anchor);
-    content->SetSizeDelta(alongY ? Vector2(content->sizeDelta().x, m_totalViewSize)
-                                 : Vector2(m_totalViewSize, content->sizeDelta().y));
+    ListLayout::SetContentLength(*content, alongY, m_totalViewSize);
     content->SetAnchoredPosition(Vector2::zero);
 }
 
@@ -198,25 +188,18 @@ void ListView::ComputeRange() {
 }
 
 // Recycles the live cells outside the range, moves the others to their places when asked, and creates
-// the missing ones whose item takes room. The map is re-read on every step: a refresh callback may
-// change lengths (and so the range) while this runs.
+// the missing ones whose item takes room. A refresh callback may change lengths (and so the range)
+// while this runs; the walk reads the range again at every step.
 void ListView::Relayout(bool moveLiveCells) {
-    std::vector<int> leaving;
-    for (const auto& [index, cell] : m_cells) {
-        if (index < m_startIndex || index > m_endIndex)
-            leaving.push_back(index);
-        else if (moveLiveCells && cell)
-            Place(cell.get(), index);
+    if (moveLiveCells) {
+        for (const auto& [index, cell] : m_cells)
+            if (index >= m_startIndex && index <= m_endIndex && cell) Place(cell.get(), index);
     }
-    for (int index : leaving) {
-        auto it = m_cells.find(index);
-        if (it == m_cells.end() || (it->first >= m_startIndex && it->first <= m_endIndex)) continue;
-        SceneObject* cell = it->second.get();
-        m_cells.erase(it);
-        m_reUseCellList.Put(cell);
-    }
-    for (int i = m_startIndex; i <= m_endIndex; ++i)
-        if (!m_cells.contains(i) && cellSize(i) != 0.0f) OnCellCreateAtIndex(i);
+    const auto range = [this] { return ListLayout::Range{m_startIndex, m_endIndex}; };
+    const auto createRoomy = [this](int index) {
+        if (cellSize(index) != 0.0f) OnCellCreateAtIndex(index);
+    };
+    ListLayout::KeepRange(m_cells, m_reUseCellList, range, createRoomy);
 }
 
 void ListView::CalCellIndex() {

@@ -71,12 +71,7 @@ void TableViewBase::LookUpComponents() {
 // Templates connect the scroll rect's change event to OnScrollValueChanged; a view built in code
 // connects it here, once.
 void TableViewBase::ConnectScrollEvent() {
-    ScrollRect* scroll = m_scrollRect.get();
-    if (!scroll || scrollEventConnected_) return;
-    Ref<TableViewBase> self(this);
-    scrollEventConnected_ = ListLayout::ConnectScrollEvent(*scroll, *this, [self](Vector2 offset) {
-        if (TableViewBase* view = self.get()) view->OnScrollValueChanged(offset);
-    });
+    ListLayout::ConnectScrollEventOnce(*this, m_scrollRect.get(), scrollEventConnected_);
 }
 
 void TableViewBase::ComputeTotals() {
@@ -157,17 +152,12 @@ void TableViewBase::UpdateTitleCount() {
 void TableViewBase::InitView() {
     RectTransform* content = m_contentRect.get();
     if (content) {
-        if (m_currentDir == ViewDirection::Vertical) {
-            content->SetAnchorMin({0.5f, 1.0f});
-            content->SetAnchorMax({0.5f, 1.0f});
-            content->SetPivot({0.5f, 1.0f});
-            content->SetSizeDelta({content->sizeDelta().x, m_totalViewSize});
-        } else {
-            content->SetAnchorMin({0.0f, 0.5f});
-            content->SetAnchorMax({0.0f, 0.5f});
-            content->SetPivot({0.0f, 0.5f});
-            content->SetSizeDelta({m_totalViewSize, content->sizeDelta().y});
-        }
+        const bool vertical = m_currentDir == ViewDirection::Vertical;
+        const Vector2 anchor = vertical ? Vector2(0.5f, 1.0f) : Vector2(0.0f, 0.5f);
+        content->SetAnchorMin(anchor);
+        content->SetAnchorMax(anchor);
+        content->SetPivot(anchor);
+        ListLayout::SetContentLength(*content, vertical, m_totalViewSize);
         content->SetAnchoredPosition(Vector2::zero);
     }
     const float titleRoom = titleStep() * static_cast<float>(m_titleCount2);
@@ -209,12 +199,8 @@ void TableViewBase::UpdateTableView(int count) {
     m_totalCellCount = std::max(0, count);
     ComputeTotals();
     if (m_totalViewSize >= m_visibleViewSize) m_isSizeEnough = true;
-    if (RectTransform* content = m_contentRect.get()) {
-        if (m_currentDir == ViewDirection::Vertical)
-            content->SetSizeDelta({content->sizeDelta().x, m_totalViewSize});
-        else
-            content->SetSizeDelta({m_totalViewSize, content->sizeDelta().y});
-    }
+    if (RectTransform* content = m_contentRect.get())
+        ListLayout::SetContentLength(*content, m_currentDir == ViewDirection::Vertical, m_totalViewSize);
     if (isPageView) UpdatePageGeometry(m_totalCellCount);
 }
 
@@ -273,37 +259,18 @@ void TableViewBase::ApplyRange() {
 }
 
 void TableViewBase::UpdateCells() {
-    std::vector<int> leaving;
-    for (const auto& [index, cell] : m_cells)
-        if (index < m_startIndex || index > m_endIndex) leaving.push_back(index);
-    for (int index : leaving) {
-        auto it = m_cells.find(index);
-        if (it == m_cells.end()) continue;
-        SceneObject* cell = it->second.get();
-        m_cells.erase(it);
-        m_reUseCellList.Put(cell);
-    }
-    for (int i = m_startIndex; i <= m_endIndex; ++i)
-        if (!m_cells.contains(i)) OnCellCreateAtIndex(i);
+    const auto range = [this] { return ListLayout::Range{m_startIndex, m_endIndex}; };
+    const auto create = [this](int index) { OnCellCreateAtIndex(index); };
+    ListLayout::KeepRange(m_cells, m_reUseCellList, range, create);
     UpdateTitleCells();
 }
 
 void TableViewBase::UpdateTitleCells() {
     if (m_titlePosition.empty()) return;
-    const int first = m_titleCount1 - 1;
-    const int lastTitle = m_titleCount2 - 1;
-    std::vector<int> leaving;
-    for (const auto& [index, title] : m_titles)
-        if (index < first || index > lastTitle) leaving.push_back(index);
-    for (int index : leaving) {
-        auto it = m_titles.find(index);
-        if (it == m_titles.end()) continue;
-        SceneObject* title = it->second.get();
-        m_titles.erase(it);
-        m_reUseTitleList.Put(title);
-    }
-    for (int j = std::max(0, first); j <= lastTitle; ++j)
-        if (!m_titles.contains(j)) OnTitleCellCreateAtIndex(j);
+    // The titles' range is taken once, before any title callback runs.
+    const auto range = [titles = ListLayout::Range{m_titleCount1 - 1, m_titleCount2 - 1}] { return titles; };
+    const auto create = [this](int index) { OnTitleCellCreateAtIndex(index); };
+    ListLayout::KeepRange(m_titles, m_reUseTitleList, range, create);
 }
 
 void TableViewBase::OnCellCreateAtIndex(int index) {

@@ -2,16 +2,26 @@
 #include "worldmap/MapAllConfig.h"
 
 #include "platform/reflect/Reflect.h"
+#include "worldmap/MapRowShape.h"
 
 namespace slg {
 
+namespace {
+
+// The columns of the table, in reading order.
+const MapRowShape<MapAllConfig>& Shape() {
+    static const MapRowShape<MapAllConfig> shape{
+        {"Id", "id", &MapAllConfig::id}, {"x", &MapAllConfig::x}, {"y", &MapAllConfig::y},
+        {"r", &MapAllConfig::r},         {"l", &MapAllConfig::l},
+    };
+    return shape;
+}
+
+}  // namespace
+
 void MapAllConfig::ReadData(const std::vector<std::string>& data) {
     ReadingScope scope(*this, data);
-    id = GetInt("Id");
-    x = GetInt("x");
-    y = GetInt("y");
-    r = GetInt("r");
-    l = GetInt("l");
+    Shape().Read(*this);
 }
 
 std::string MapAllConfig::CornerKey(int32_t x, int32_t y) {
@@ -23,14 +33,9 @@ std::string MapAllConfig::GetStringKey() const {
 }
 
 void RegisterMapAllConfig() {
-    platform::Reflect::Class<MapAllConfig>("MapAllConfig")
-        .Field("id", &MapAllConfig::id)
-        .Field("x", &MapAllConfig::x)
-        .Field("y", &MapAllConfig::y)
-        .Field("r", &MapAllConfig::r)
-        .Field("l", &MapAllConfig::l)
-        .Method("GetIntKey", &MapAllConfig::GetIntKey)
-        .Method("GetStringKey", &MapAllConfig::GetStringKey);
+    auto builder = platform::Reflect::Class<MapAllConfig>("MapAllConfig");
+    Shape().AddFields(builder);
+    builder.Method("GetIntKey", &MapAllConfig::GetIntKey).Method("GetStringKey", &MapAllConfig::GetStringKey);
 }
 
 }  // namespace slg

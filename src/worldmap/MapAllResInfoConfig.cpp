@@ -2,40 +2,42 @@
 #include "worldmap/MapAllResInfoConfig.h"
 
 #include "platform/reflect/Reflect.h"
+#include "worldmap/MapRowShape.h"
 
 namespace slg {
 
+namespace {
+
+// The columns of the table, in reading order.
+const MapRowShape<MapAllResInfoConfig>& Shape() {
+    static const MapRowShape<MapAllResInfoConfig> shape{
+        {"ResInfoIdx", &MapAllResInfoConfig::ResInfoIdx},
+        {"ChunckId", &MapAllResInfoConfig::ChunckId},
+        {"id", &MapAllResInfoConfig::id},
+        {"Idx", &MapAllResInfoConfig::Idx},
+        {"layerRoot", &MapAllResInfoConfig::layerRoot},
+        {"x", &MapAllResInfoConfig::x},
+        {"y", &MapAllResInfoConfig::y},
+        {"z", &MapAllResInfoConfig::z},
+        {"showLevel", &MapAllResInfoConfig::showLevel},
+        {"LodLevel", &MapAllResInfoConfig::LodLevel},
+        {"LodPos", &MapAllResInfoConfig::LodPos},
+        {"scale", &MapAllResInfoConfig::scale},
+    };
+    return shape;
+}
+
+}  // namespace
+
 void MapAllResInfoConfig::ReadData(const std::vector<std::string>& data) {
     ReadingScope scope(*this, data);
-    ResInfoIdx = GetInt("ResInfoIdx");
-    ChunckId = GetInt("ChunckId");
-    id = GetInt("id");
-    Idx = GetInt("Idx");
-    layerRoot = GetInt("layerRoot");
-    x = GetFloat("x");
-    y = GetFloat("y");
-    z = GetFloat("z");
-    showLevel = GetInt("showLevel");
-    LodLevel = GetInt("LodLevel");
-    LodPos = GetString("LodPos");
-    scale = GetFloat("scale");
+    Shape().Read(*this);
 }
 
 void RegisterMapAllResInfoConfig() {
-    platform::Reflect::Class<MapAllResInfoConfig>("MapAllResInfoConfig")
-        .Field("ResInfoIdx", &MapAllResInfoConfig::ResInfoIdx)
-        .Field("ChunckId", &MapAllResInfoConfig::ChunckId)
-        .Field("id", &MapAllResInfoConfig::id)
-        .Field("Idx", &MapAllResInfoConfig::Idx)
-        .Field("layerRoot", &MapAllResInfoConfig::layerRoot)
-        .Field("x", &MapAllResInfoConfig::x)
-        .Field("y", &MapAllResInfoConfig::y)
-        .Field("z", &MapAllResInfoConfig::z)
-        .Field("showLevel", &MapAllResInfoConfig::showLevel)
-        .Field("LodLevel", &MapAllResInfoConfig::LodLevel)
-        .Field("LodPos", &MapAllResInfoConfig::LodPos)
-        .Field("scale", &MapAllResInfoConfig::scale)
-        .Method("GetIntKey", &MapAllResInfoConfig::GetIntKey);
+    auto builder = platform::Reflect::Class<MapAllResInfoConfig>("MapAllResInfoConfig");
+    Shape().AddFields(builder);
+    builder.Method("GetIntKey", &MapAllResInfoConfig::GetIntKey);
 }
 
 }  // namespace slg

@@ -2,26 +2,33 @@
 #include "worldmap/MapAreaConnectConfig.h"
 
 #include "platform/reflect/Reflect.h"
+#include "worldmap/MapRowShape.h"
 
 namespace slg {
 
+namespace {
+
+// The columns of the table, in reading order.
+const MapRowShape<MapAreaConnectConfig>& Shape() {
+    static const MapRowShape<MapAreaConnectConfig> shape{
+        {"Idx", &MapAreaConnectConfig::Idx},     {"Area1", &MapAreaConnectConfig::Area1},
+        {"Area2", &MapAreaConnectConfig::Area2}, {"PosX", &MapAreaConnectConfig::PosX},
+        {"PosY", &MapAreaConnectConfig::PosY},
+    };
+    return shape;
+}
+
+}  // namespace
+
 void MapAreaConnectConfig::ReadData(const std::vector<std::string>& data) {
     ReadingScope scope(*this, data);
-    Idx = GetInt("Idx");
-    Area1 = GetInt("Area1");
-    Area2 = GetInt("Area2");
-    PosX = GetFloat("PosX");
-    PosY = GetFloat("PosY");
+    Shape().Read(*this);
 }
 
 void RegisterMapAreaConnectConfig() {
-    platform::Reflect::Class<MapAreaConnectConfig>("MapAreaConnectConfig")
-        .Field("Idx", &MapAreaConnectConfig::Idx)
-        .Field("Area1", &MapAreaConnectConfig::Area1)
-        .Field("Area2", &MapAreaConnectConfig::Area2)
-        .Field("PosX", &MapAreaConnectConfig::PosX)
-        .Field("PosY", &MapAreaConnectConfig::PosY)
-        .Method("GetIntKey", &MapAreaConnectConfig::GetIntKey);
+    auto builder = platform::Reflect::Class<MapAreaConnectConfig>("MapAreaConnectConfig");
+    Shape().AddFields(builder);
+    builder.Method("GetIntKey", &MapAreaConnectConfig::GetIntKey);
 }
 
 }  // namespace slg

@@ -2,28 +2,36 @@
 #include "worldmap/MapChunckConfig.h"
 
 #include "platform/reflect/Reflect.h"
+#include "worldmap/MapRowShape.h"
 
 namespace slg {
 
+namespace {
+
+// The columns of the table, in reading order.
+const MapRowShape<MapChunckConfig>& Shape() {
+    static const MapRowShape<MapChunckConfig> shape{
+        {"Id", &MapChunckConfig::Id},
+        {"width", &MapChunckConfig::width},
+        {"height", &MapChunckConfig::height},
+        {"num", &MapChunckConfig::num},
+        {"UnionResPos", &MapChunckConfig::UnionResPos},
+        {"MapResPos", &MapChunckConfig::MapResPos},
+    };
+    return shape;
+}
+
+}  // namespace
+
 void MapChunckConfig::ReadData(const std::vector<std::string>& data) {
     ReadingScope scope(*this, data);
-    Id = GetInt("Id");
-    width = GetInt("width");
-    height = GetInt("height");
-    num = GetIntArr("num");
-    UnionResPos = GetString("UnionResPos");
-    MapResPos = GetString("MapResPos");
+    Shape().Read(*this);
 }
 
 void RegisterMapChunckConfig() {
-    platform::Reflect::Class<MapChunckConfig>("MapChunckConfig")
-        .Field("Id", &MapChunckConfig::Id)
-        .Field("width", &MapChunckConfig::width)
-        .Field("height", &MapChunckConfig::height)
-        .Field("num", &MapChunckConfig::num)
-        .Field("UnionResPos", &MapChunckConfig::UnionResPos)
-        .Field("MapResPos", &MapChunckConfig::MapResPos)
-        .Method("GetIntKey", &MapChunckConfig::GetIntKey);
+    auto builder = platform::Reflect::Class<MapChunckConfig>("MapChunckConfig");
+    Shape().AddFields(builder);
+    builder.Method("GetIntKey", &MapChunckConfig::GetIntKey);
 }
 
 }  // namespace slg

@@ -2,24 +2,34 @@
 #include "worldmap/MapPrefabConfig.h"
 
 #include "platform/reflect/Reflect.h"
+#include "worldmap/MapRowShape.h"
 
 namespace slg {
 
+namespace {
+
+// The columns of the table, in reading order.
+const MapRowShape<MapPrefabConfig>& Shape() {
+    static const MapRowShape<MapPrefabConfig> shape{
+        {"Id", &MapPrefabConfig::Id},
+        {"sPrefabName", &MapPrefabConfig::sPrefabName},
+        {"IsTree", &MapPrefabConfig::IsTree},
+        {"iPoolNum", &MapPrefabConfig::iPoolNum},
+    };
+    return shape;
+}
+
+}  // namespace
+
 void MapPrefabConfig::ReadData(const std::vector<std::string>& data) {
     ReadingScope scope(*this, data);
-    Id = GetInt("Id");
-    sPrefabName = GetString("sPrefabName");
-    IsTree = GetInt("IsTree");
-    iPoolNum = GetInt("iPoolNum");
+    Shape().Read(*this);
 }
 
 void RegisterMapPrefabConfig() {
-    platform::Reflect::Class<MapPrefabConfig>("MapPrefabConfig")
-        .Field("Id", &MapPrefabConfig::Id)
-        .Field("sPrefabName", &MapPrefabConfig::sPrefabName)
-        .Field("IsTree", &MapPrefabConfig::IsTree)
-        .Field("iPoolNum", &MapPrefabConfig::iPoolNum)
-        .Method("GetIntKey", &MapPrefabConfig::GetIntKey);
+    auto builder = platform::Reflect::Class<MapPrefabConfig>("MapPrefabConfig");
+    Shape().AddFields(builder);
+    builder.Method("GetIntKey", &MapPrefabConfig::GetIntKey);
 }
 
 }  // namespace slg

@@ -2,26 +2,33 @@
 #include "worldmap/MapResLodConfig.h"
 
 #include "platform/reflect/Reflect.h"
+#include "worldmap/MapRowShape.h"
 
 namespace slg {
 
+namespace {
+
+// The columns of the table, in reading order.
+const MapRowShape<MapResLodConfig>& Shape() {
+    static const MapRowShape<MapResLodConfig> shape{
+        {"idx", &MapResLodConfig::idx}, {"prefabId", &MapResLodConfig::prefabId},
+        {"x", &MapResLodConfig::x},     {"y", &MapResLodConfig::y},
+        {"z", &MapResLodConfig::z},
+    };
+    return shape;
+}
+
+}  // namespace
+
 void MapResLodConfig::ReadData(const std::vector<std::string>& data) {
     ReadingScope scope(*this, data);
-    idx = GetInt("idx");
-    prefabId = GetInt("prefabId");
-    x = GetFloat("x");
-    y = GetFloat("y");
-    z = GetFloat("z");
+    Shape().Read(*this);
 }
 
 void RegisterMapResLodConfig() {
-    platform::Reflect::Class<MapResLodConfig>("MapResLodConfig")
-        .Field("idx", &MapResLodConfig::idx)
-        .Field("prefabId", &MapResLodConfig::prefabId)
-        .Field("x", &MapResLodConfig::x)
-        .Field("y", &MapResLodConfig::y)
-        .Field("z", &MapResLodConfig::z)
-        .Method("GetIntKey", &MapResLodConfig::GetIntKey);
+    auto builder = platform::Reflect::Class<MapResLodConfig>("MapResLodConfig");
+    Shape().AddFields(builder);
+    builder.Method("GetIntKey", &MapResLodConfig::GetIntKey);
 }
 
 }  // namespace slg

@@ -5,8 +5,23 @@
 
 #include "platform/reflect/Reflect.h"
 #include "shell/config/TableText.h"
+#include "worldmap/MapRowShape.h"
 
 namespace slg {
+
+namespace {
+
+// The columns of the table, in reading order.
+const MapRowShape<MapSpecialBuildingInfoConfig>& Shape() {
+    static const MapRowShape<MapSpecialBuildingInfoConfig> shape{
+        {"Id", &MapSpecialBuildingInfoConfig::Id},
+        {"PosX", &MapSpecialBuildingInfoConfig::PosX},
+        {"PosY", &MapSpecialBuildingInfoConfig::PosY},
+    };
+    return shape;
+}
+
+}  // namespace
 
 int32_t MapSpecialBuildingInfoConfig::KeyOf(const std::string& firstCell) {
     std::string_view text = TableText::Trim(firstCell);
@@ -22,18 +37,14 @@ int32_t MapSpecialBuildingInfoConfig::KeyOf(const std::string& firstCell) {
 void MapSpecialBuildingInfoConfig::ReadData(const std::vector<std::string>& data) {
     ReadingScope scope(*this, data);
     Idx = KeyOf(data.empty() ? std::string() : data.front());
-    Id = GetInt("Id");
-    PosX = GetFloat("PosX");
-    PosY = GetFloat("PosY");
+    Shape().Read(*this);
 }
 
 void RegisterMapSpecialBuildingInfoConfig() {
-    platform::Reflect::Class<MapSpecialBuildingInfoConfig>("MapSpecialBuildingInfoConfig")
-        .Field("Idx", &MapSpecialBuildingInfoConfig::Idx)
-        .Field("Id", &MapSpecialBuildingInfoConfig::Id)
-        .Field("PosX", &MapSpecialBuildingInfoConfig::PosX)
-        .Field("PosY", &MapSpecialBuildingInfoConfig::PosY)
-        .Method("GetIntKey", &MapSpecialBuildingInfoConfig::GetIntKey);
+    auto builder = platform::Reflect::Class<MapSpecialBuildingInfoConfig>("MapSpecialBuildingInfoConfig");
+    builder.Field("Idx", &MapSpecialBuildingInfoConfig::Idx);
+    Shape().AddFields(builder);
+    builder.Method("GetIntKey", &MapSpecialBuildingInfoConfig::GetIntKey);
 }
 
 }  // namespace slg

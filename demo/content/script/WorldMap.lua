@@ -3,16 +3,13 @@
 -- units the server sent.
 WorldMap = {}
 
+local MapScenery = require "MapScenery"
+
 local kingdom = 1
 local viewHalfHeight = 60          -- map units: the camera shows 160 by 120 round the city
 local groundMargin = 200           -- map units of ground built round the city
 WorldMap.waterChunk = 106
 
-local groundColours = {
-    [101] = Color32(86, 140, 62, 255), [102] = Color32(58, 110, 48, 255), [103] = Color32(120, 130, 60, 255),
-    [104] = Color32(110, 160, 80, 255), [105] = Color32(140, 120, 80, 255), [106] = Color32(50, 90, 170, 255),
-}
-local treeColours = {[1] = Color32(20, 70, 30, 255), [2] = Color32(35, 95, 25, 255), [4] = Color32(60, 110, 20, 255)}
 -- Map unit looks by type: colour and half size in map units.
 local unitLooks = {
     E_City = {Color32(200, 60, 50, 255), 4}, E_Monster = {Color32(150, 60, 190, 255), 2},
@@ -39,60 +36,13 @@ local function flatSquare(name, x, z, half, y, colour)
     return o
 end
 
--- A flat cone: a point above a square, seen from above as four shaded triangles.
-local function treeMesh(id)
-    local c = treeColours[id]
-    local dark = Color32(c.r // 2, c.g // 2, c.b // 2, 255)
-    local mesh = Mesh.Create("tree " .. id)
-    mesh:SetVertices({Vector3(0, 2, 0), Vector3(-1, 0, -1), Vector3(-1, 0, 1), Vector3(1, 0, 1), Vector3(1, 0, -1)})
-    mesh:SetColors({c, dark, c, dark, c})
-    mesh:SetTriangles({0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1})
-    return mesh
-end
-
--- Tree templates get their meshes before the pools are made, so every copy carries one.
-local function dressTrees(map)
-    for id, row in pairs(map.C_MapPrefabConfig) do
-        if row.IsTree == 1 then
-            local template = AB.GetAssetSceneObject("pf", row.sPrefabName)
-            local mesh = treeMesh(id)
-            local function dress(o)
-                local filter = o:GetComponent("MeshFilter")
-                if filter then filter.sharedMesh = mesh end
-            end
-            dress(template.root)
-            local t = template.root.transform
-            for i = 0, t.childCount - 1 do dress(t:GetChild(i).gameObject) end
-        end
-    end
-end
-
 -- The chunk ground inside a rectangle as one mesh; gives the number of chunks and the water chunks.
 local function buildGround(map, minX, minZ, maxX, maxZ)
-    local vertices, colours, triangles, water = {}, {}, {}, {}
-    local size = CSVLodMap.iChunckSize
-    local chunks = 0
-    for x = math.max(0, minX - minX % size), math.min(2400 - size, maxX), size do
-        for z = math.max(0, minZ - minZ % size), math.min(2400 - size, maxZ), size do
-            local p = map.C_MapAllStrConfig[x .. "_" .. z]
-            local c = groundColours[p.id]
-            if p.id == WorldMap.waterChunk then water[#water + 1] = {x = x, z = z} end
-            local n = #vertices
-            vertices[n + 1] = Vector3(x, -0.1, z)
-            vertices[n + 2] = Vector3(x, -0.1, z + size)
-            vertices[n + 3] = Vector3(x + size, -0.1, z + size)
-            vertices[n + 4] = Vector3(x + size, -0.1, z)
-            for k = 1, 4 do colours[n + k] = c end
-            local m = #triangles
-            triangles[m + 1], triangles[m + 2], triangles[m + 3] = n, n + 1, n + 2
-            triangles[m + 4], triangles[m + 5], triangles[m + 6] = n, n + 2, n + 3
-            chunks = chunks + 1
-        end
-    end
-    local mesh = Mesh.Create("ground")
-    mesh:SetVertices(vertices)
-    mesh:SetColors(colours)
-    mesh:SetTriangles(triangles)
+    local chunks, water = 0, {}
+    local mesh = MapScenery.GroundMesh(map, minX, minZ, maxX, maxZ, function(x, z, id)
+        if id == WorldMap.waterChunk then water[#water + 1] = {x = x, z = z} end
+        chunks = chunks + 1
+    end)
     local ground = SceneObject.Create("Ground")
     ground:AddComponent("MeshFilter").sharedMesh = mesh
     ground:AddComponent("MeshRenderer")
@@ -104,17 +54,10 @@ function WorldMap.Load(cx, cz)
     Screen.SetResolution(800, 600)
     local map = CSVLodMap.Instance
     map:LoadLodConfig(kingdom)
-    dressTrees(map)
+    MapScenery.DressTrees(map)
 
-    local eye = SceneObject.Create("Main Camera")
-    eye.tag = "MainCamera"
-    local camera = eye:AddComponent("Camera")
-    camera.orthographic = true
+    local eye, camera = MapScenery.TopCamera()
     camera.orthographicSize = viewHalfHeight
-    camera.clearFlags = CameraClearFlags.SolidColor
-    camera.backgroundColor = Color(0, 0, 0, 1)
-    camera.cullingMask = ~(1 << 16)  -- parked trees stay out of the picture
-    eye.transform.eulerAngles = Vector3(90, 0, 0)
     eye.transform.position = Vector3(cx, 200, cz)
     WorldMap.camera = camera
 

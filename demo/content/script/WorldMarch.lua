@@ -3,6 +3,8 @@
 -- with its way, and the army marches it with a badge and scrolling route lines.
 WorldMarch = {}
 
+local MarchFigure = require "MarchFigure"
+
 local mazeId = 1
 local mazeSide = 200        -- map units (one cell each) round the city
 local marchSeconds = 3      -- every march takes about this long
@@ -13,43 +15,22 @@ local paths = {}            -- army number -> list of map points (Vector3), star
 local wanted = 0
 local marches = {}          -- army number -> {mover, badge}
 
-local function texture(name, r, g, b, a)
-    local t = Texture2D.Create(name, 1, 1)
-    t:SetPixel32(0, 0, Color32(r, g, b, a or 255))
-    return t
-end
-local function sprite1(t, pivotY)
-    return Sprite.Create(t, Rect(0, 0, 1, 1), Vector2(0.5, pivotY or 0.5), 1)
-end
-
 -- The route stripe: bright dashes on a darker band, scrolled by MapLine.
 local stripe
 local stripeMesh
 local function routeLeg(from, to)
     if not stripe then
-        stripe = Texture2D.Create("stripe", 1, 4)
-        for y = 0, 3 do stripe:SetPixel32(0, y, y < 2 and Color32(255, 230, 120, 255) or Color32(200, 120, 40, 255)) end
-        stripeMesh = Mesh.Create("stripe")
+        stripe = MarchFigure.Stripe(Color32(255, 230, 120, 255), Color32(200, 120, 40, 255))
         -- MapLine scales the leg by 0.05 across and 0.1 times the length along: 48 by 10 makes a stripe
         -- 2.4 map units wide from end to end.
-        local w, l = 24, 5
-        stripeMesh:SetVertices({Vector3(-w, 0, -l), Vector3(w, 0, -l), Vector3(w, 0, l), Vector3(-w, 0, l)})
-        stripeMesh:SetUVs({Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)})
-        stripeMesh:SetTriangles({0, 2, 1, 0, 3, 2})
+        stripeMesh = MarchFigure.Quad("stripe", 24, 5)
     end
     local material = Material.Create("route", "Map/Route")
     material.mainTexture = stripe
     material:SetFloat("_Queue", 3000)
-    local o = SceneObject.Create("route leg")
-    o:SetActive(false)
-    o:AddComponent("MeshFilter").sharedMesh = stripeMesh
-    local renderer = o:AddComponent("MeshRenderer")
-    renderer.sharedMaterial = material
-    renderer.sortingOrder = 1           -- over the fog and the territory
-    local line = o:AddComponent("MapLine")
-    o:SetActive(true)
-    line:SetLine(Vector3(from.x, 7, from.z), Vector3(to.x, 7, to.z))
-    return line
+    -- Drawn over the fog and the territory.
+    return MarchFigure.RouteLeg("route leg", stripeMesh, material, Vector3(from.x, 7, from.z),
+                                Vector3(to.x, 7, to.z), 1)
 end
 
 -- Marks a square footprint (map units, centre and half size) as blocked in the maze.
@@ -124,41 +105,12 @@ function WorldMarch.Start(way)
         routeLeg(route[k], route[k + 1])
     end
     local c = armyColours[(number - 1) % #armyColours + 1]
-    local unit = SceneObject.Create("march " .. number)
-    unit.transform.position = route[1]
-    local body = SceneObject.Create("body")
-    body.transform:SetParent(unit.transform, false)
-    body.transform.localEulerAngles = Vector3(90, 0, 0)
-    local bodySprite = body:AddComponent("SpriteRenderer")
-    bodySprite.sprite = sprite1(texture("unit" .. number, c[1], c[2], c[3]))
-    bodySprite.drawMode = SpriteDrawMode.Sliced
-    bodySprite.size = Vector2(3, 3)
-    bodySprite.sortingOrder = 3
-
-    local plane = SceneObject.Create("badge plane")
-    plane.transform:SetParent(unit.transform, false)
-    plane.transform.localEulerAngles = Vector3(90, 0, 0)
-    plane:SetActive(false)
-    local icon = SceneObject.Create("icon")
-    icon.transform:SetParent(plane.transform, false)
-    local iconSprite = icon:AddComponent("SpriteRenderer")
-    iconSprite.sprite = sprite1(texture("badge", 250, 210, 60))
-    iconSprite.drawMode = SpriteDrawMode.Sliced
-    iconSprite.size = Vector2(2.4, 2.4)
-    iconSprite.sortingOrder = 5
-    local tether = SceneObject.Create("tether")
-    tether.transform:SetParent(plane.transform, false)
-    local tetherRenderer = tether:AddComponent("SpriteRenderer")
-    tetherRenderer.sprite = sprite1(texture("tether", 255, 255, 255), 1)
-    tetherRenderer.drawMode = SpriteDrawMode.Sliced
-    tetherRenderer.size = Vector2(0.4, 1)
-    tetherRenderer.sortingOrder = 4
-    local badge = plane:AddComponent("UpdateTeamUI")
-    badge.iconAndNameNode = icon
-    badge.iconRadius = 4
-    plane:SetActive(true)
-    badge:SetIconLine(tether)
-    badge:ShowIcon(90, Vector3(1, 1, 1), 0.6, 0.3)
+    local unit, badge = MarchFigure.Army("march " .. number, route[1], {
+        body = MarchFigure.Sprite(MarchFigure.Texture("unit" .. number, c[1], c[2], c[3])),
+        badge = MarchFigure.Sprite(MarchFigure.Texture("badge", 250, 210, 60)),
+        tether = MarchFigure.Sprite(MarchFigure.Texture("tether", 255, 255, 255), 1),
+        bodySize = 3, iconSize = 2.4, tetherWidth = 0.4, iconRadius = 4,
+    })
 
     local mover = unit:AddComponent("UpdateTeamPos")
     mover:Init(number)

@@ -8,7 +8,6 @@
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
-#include "shell/config/LANG.h"
 #include "startup/HOTDefine.h"
 #include "startup/Para.h"
 
@@ -17,7 +16,7 @@ namespace slg {
 void HotUpdateRetry::Start() {
     LuaHelp::Upload("T2_UPT_Show", "");
     if (Para::UptBtnEnter) {
-        if (platform::Text* caption = textEnter.get()) caption->SetText(LANG::LT("80013506"));
+        CaptionEnterGame(textEnter.get());
         bEnter = true;
     }
     ShowErrorCodeOn("txtTip");
@@ -35,14 +34,7 @@ void HotUpdateRetry::OnBtnOK() {
 }
 
 void HotUpdateRetry::OnBtnEnter() {
-    if (bEnter) {
-        LuaHelp::Upload(HOTDefine::TP_ERROR_TIPS, "ENTER");
-        EnterGameWithoutUpdate();
-        CloseDialog();
-        return;
-    }
-    LuaHelp::Upload(HOTDefine::TP_ERROR_TIPS, "CALLUS");
-    LuaHelp::OpenCallCenter();
+    EnterOrCallCenter(bEnter);
 }
 
 void HotUpdateRetry::OnBtnCancel() {

@@ -15,7 +15,7 @@ namespace slg {
 void TipUpdateFailled::Start() {
     if (Para::UptTimeOut_Check) {
         // The overall time limit fired: entering the game is always offered, with its own message.
-        if (platform::Text* caption = textEnter.get()) caption->SetText(LANG::LT("80013506"));
+        CaptionEnterGame(textEnter.get());
         if (platform::Text* inform = ChildLabel("txtInform")) inform->SetText(LANG::LT("80013543"));
         bEnter = true;
     } else if (!Para::UptForceShowObx && Para::UptBtnEnter) {
@@ -26,7 +26,7 @@ void TipUpdateFailled::Start() {
         return;
     } else if (Para::UptBtnEnter) {
         bEnter = true;
-        if (platform::Text* caption = textEnter.get()) caption->SetText(LANG::LT("80013506"));
+        CaptionEnterGame(textEnter.get());
     }
     ShowErrorCodeOn("txtInform");
 }
@@ -38,14 +38,7 @@ void TipUpdateFailled::OnExitGame() {
 }
 
 void TipUpdateFailled::OnCleanGame() {
-    if (bEnter) {
-        LuaHelp::Upload(HOTDefine::TP_ERROR_TIPS, "ENTER");
-        EnterGameWithoutUpdate();
-        CloseDialog();
-        return;
-    }
-    LuaHelp::Upload(HOTDefine::TP_ERROR_TIPS, "CALLUS");
-    LuaHelp::OpenCallCenter();
+    EnterOrCallCenter(bEnter);
 }
 
 void RegisterTipUpdateFailled() {

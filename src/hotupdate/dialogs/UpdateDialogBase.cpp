@@ -10,6 +10,8 @@
 #include "platform/reflect/Reflect.h"
 #include "platform/ui/Text.h"
 #include "shell/HUD.h"
+#include "shell/config/LANG.h"
+#include "startup/HOTDefine.h"
 #include "startup/StartScene.h"
 
 namespace slg {
@@ -52,6 +54,21 @@ void UpdateDialogBase::CancelTowardsGame() {
         controllerObject != nullptr ? controllerObject->GetComponent<StartScene>() : nullptr;
     if (controller != nullptr && controller->ShowMaintainTip()) return;
     EnterGameWithoutUpdate();
+}
+
+void UpdateDialogBase::EnterOrCallCenter(bool enter) {
+    if (enter) {
+        LuaHelp::Upload(HOTDefine::TP_ERROR_TIPS, "ENTER");
+        EnterGameWithoutUpdate();
+        CloseDialog();
+        return;
+    }
+    LuaHelp::Upload(HOTDefine::TP_ERROR_TIPS, "CALLUS");
+    LuaHelp::OpenCallCenter();
+}
+
+void UpdateDialogBase::CaptionEnterGame(platform::Text* caption) {
+    if (caption != nullptr) caption->SetText(LANG::LT("80013506"));
 }
 
 platform::Text* UpdateDialogBase::ChildLabel(const std::string& labelName) const {

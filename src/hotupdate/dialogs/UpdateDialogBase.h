@@ -1,6 +1,6 @@
 // UpdateDialogBase: what the start-up and update dialogs share: opening one from bundle "pf", the help
-// button's two-second gate, the error code appended in green, and the two ways into the game without
-// the update.
+// button's two-second gate, the error code appended in green, the two ways into the game without the
+// update, and the enter-or-call-us button.
 #pragma once
 
 #include "platform/runtime/Coroutine.h"
@@ -43,6 +43,11 @@ class UpdateDialogBase : public platform::MonoBehaviour {
     // One frame from now: appends "(<color=#00FF00>" code "</color>)" to the child label `labelName`
     // unless it already holds ABUpdater's error code, and empties the code.
     void ShowErrorCodeOn(const std::string& labelName);
+    // The second button of the retry and failure dialogs: with `enter`, into the game without the
+    // update (the dialog closes); otherwise the customer service page. Tracked either way.
+    void EnterOrCallCenter(bool enter);
+    // Captions that button for entering the game (language text 80013506); nothing without a caption.
+    static void CaptionEnterGame(platform::Text* caption);
     // A label among this dialog's children, by its object's name; none when absent.
     platform::Text* ChildLabel(const std::string& labelName) const;
     void CloseDialog();
