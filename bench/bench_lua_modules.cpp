@@ -62,6 +62,11 @@ class LuaBench {
         benchmark::DoNotOptimize(bytes.data());
         lua_pop(L_, 1);
     }
+    // The reflection path the module used before (parse into a dynamic message, build the tables).
+    void DecodeByReflection(const std::string& bytes) {
+        const auto& type = slg::platform::LuaProtobuf::PoolOf(L_).MessageType("Game.CMDResult");
+        lua_pop(L_, slg::platform::LuaProtobuf::DecodeByReflection(L_, type, bytes, 0));
+    }
     std::string Bytes() {
         lua_getglobal(L_, "bytes");
         size_t length = 0;
@@ -105,6 +110,14 @@ void BM_LuaEncodeResultByReflection(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LuaEncodeResultByReflection);
+
+void BM_LuaDecodeResultByReflection(benchmark::State& state) {
+    const std::string bytes = Bench().Bytes();
+    for (auto _ : state) {
+        Bench().DecodeByReflection(bytes);
+    }
+}
+BENCHMARK(BM_LuaDecodeResultByReflection);
 
 // The same contents as the Lua table, filled into the generated class.
 void FillResult(Game::CMDResult& r) {
@@ -203,7 +216,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            // With repetitions the median stands for the benchmark (it comes after the single runs).
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
+                continue;
+            }
+            times_[run.run_name.str()] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -220,6 +237,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
         const double after = times_["BM_LuaEncodeResult"];
         if (before > 0 && after > 0) {
             std::printf("ratio Encode (reflection path / direct path): %.1fx\n", before / after);
+        }
+        const double decodeBefore = times_["BM_LuaDecodeResultByReflection"];
+        const double decodeAfter = times_["BM_LuaDecodeResult"];
+        if (decodeBefore > 0 && decodeAfter > 0) {
+            std::printf("ratio Decode (reflection path / direct path): %.1fx\n", decodeBefore / decodeAfter);
         }
         std::printf("CMDResult size: %zu bytes\n", Bench().Bytes().size());
     }

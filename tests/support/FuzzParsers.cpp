@@ -6,22 +6,33 @@
 #include "hotupdate/ABUpdaterBase.h"
 #include "hotupdate/ManifestMap.h"
 #include "net/GameFrame.h"
+#include "net/proto/DescriptorSet.h"
 #include "platform/base/Application.h"
 #include "platform/codec/Lz4Block.h"
 #include "platform/core/Object.h"
+#include "platform/lua/LuaModules.h"
+#include "platform/lua/LuaProtobuf.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TemplateReader.h"
 #include "shell/config/CSVHelper.h"
 #include "shell/config/ConfigReader_Csv.h"
 #include "startup/HttpEnvelope.h"
 #include "startup/StartupAnswer.h"
+#include "support/LuaDecodeOracle.h"
+#include "support/ProtoTestSchema.h"
+
+#include <google/protobuf/descriptor.pb.h>
+#include <google/protobuf/stubs/logging.h>
+#include <lua.hpp>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 namespace slg::testing {
 
@@ -38,6 +49,62 @@ const std::string& ScratchDataFolder() {
     return folder;
 }
 
+// Every field kind, oneofs (one with a message member), proto3 optional, nesting through itself and
+// maps of each key kind, beside the game schema.
+const char* const kDecodeProbeProto = R"(
+syntax = "proto3";
+package fuzz;
+enum Color { RED = 0; GREEN = 1; BLUE = 2; }
+message Node {
+  int32 i32 = 1; int64 i64 = 2; uint32 u32 = 3; uint64 u64 = 4; sint32 s32 = 5; sint64 s64 = 6;
+  fixed32 f32 = 7; fixed64 f64 = 8; sfixed32 sf32 = 9; sfixed64 sf64 = 10; float fl = 11; double db = 12;
+  bool b = 13; string s = 14; bytes by = 15; Color color = 16; repeated Color colors = 17;
+  Node child = 18; repeated Node children = 19; map<string, int64> by_name = 20; map<int64, Node> by_id = 21;
+  map<bool, string> by_flag = 22; map<uint32, Color> color_by_id = 23;
+  oneof choice { string text = 24; int32 number = 25; Node picked = 26; }
+  optional int32 maybe = 27;
+  repeated int64 packed = 28; repeated fixed32 fixeds = 29; repeated double reals = 30;
+  repeated string names = 31; repeated sint64 zigzags = 32; repeated bool flags = 33;
+}
+)";
+
+// One Lua state for the whole run, with the game schema and the probe registered.
+struct DecodeState {
+    lua_State* L = nullptr;
+    std::vector<const google::protobuf::Descriptor*> types;
+
+    DecodeState() : L(luaL_newstate()) {
+        luaL_openlibs(L);
+        platform::PreloadLuaModules(L);
+        const std::string probe = test::DescriptorSetFromSources({{"fuzz_probe.proto", kDecodeProbeProto}});
+        for (const std::string_view set : {proto::GameDescriptorSet(), std::string_view(probe)}) {
+            platform::RegisterProtoDescriptorSet(L, set);
+            AddTypes(set);
+        }
+    }
+
+    void AddTypes(std::string_view setBytes) {
+        google::protobuf::FileDescriptorSet set;
+        set.ParseFromArray(setBytes.data(), static_cast<int>(setBytes.size()));
+        platform::ProtoSchemaPool& pool = platform::LuaProtobuf::PoolOf(L);
+        for (const auto& file : set.file()) {
+            const std::string prefix = file.package().empty() ? "" : file.package() + ".";
+            for (const auto& message : file.message_type()) {
+                AddWithNested(pool.MessageType(prefix + message.name()));
+            }
+        }
+    }
+
+    void AddWithNested(const google::protobuf::Descriptor& type) {
+        if (!type.options().map_entry()) {
+            types.push_back(&type);
+        }
+        for (int i = 0; i < type.nested_type_count(); ++i) {
+            AddWithNested(*type.nested_type(i));
+        }
+    }
+};
+
 }  // namespace
 
 const std::vector<FuzzParsers::Entry>& FuzzParsers::All() {
@@ -52,6 +119,7 @@ const std::vector<FuzzParsers::Entry>& FuzzParsers::All() {
         {"lz4_payload", &Lz4Payload},
         {"template", &Template},
         {"world_command", &WorldCommand},
+        {"lua_decode", &LuaDecode},
     };
     return entries;
 }
@@ -189,6 +257,37 @@ void FuzzParsers::WorldCommand(std::string_view input) {
     if (!frames || frames->empty()) std::abort();  // every world command is answered
     for (const auto& frame : *frames) {
         if (!GameFrame::HasValidChecksum(frame)) std::abort();
+    }
+}
+
+void FuzzParsers::LuaDecode(std::string_view input) {
+    static DecodeState state;
+    const google::protobuf::Descriptor* type = nullptr;
+    if (!input.empty() && input.front() == '#') {
+        const size_t end = input.find('\n');
+        if (end == std::string_view::npos) return;
+        const std::string name(input.substr(1, end - 1));
+        for (const auto* known : state.types) {
+            if (known->full_name() == name) type = known;
+        }
+        if (type == nullptr) return;
+        input.remove_prefix(end + 1);
+    } else if (!input.empty()) {
+        type = state.types[static_cast<unsigned char>(input.front()) % state.types.size()];
+        input.remove_prefix(1);
+    } else {
+        return;
+    }
+    // The runtime logs each string it refuses for bad UTF-8.
+    const google::protobuf::LogSilencer quiet;
+    const std::string difference = test::LuaDecodeOracle::Compare(state.L, *type, input);
+    // libFuzzer looks for leaks whenever an input leaves more blocks allocated than it found: collecting
+    // the tables each input made keeps that look for real leaks only.
+    lua_gc(state.L, LUA_GCCOLLECT);
+    if (!difference.empty()) {
+        std::fprintf(stderr, "%s: the direct decoder differs: %s\n", type->full_name().c_str(),
+                     difference.c_str());
+        std::abort();
     }
 }
 

@@ -33,6 +33,9 @@ class FuzzParsers {
     static void Lz4Payload(std::string_view input);
     static void Template(std::string_view input);
     static void WorldCommand(std::string_view input);
+    // "protobuf.c" decode read straight from the wire against the reflection path. The first byte picks
+    // the message type; an input may also start with "#<full name>\n" instead.
+    static void LuaDecode(std::string_view input);
 };
 
 }  // namespace slg::testing

@@ -13,4 +13,8 @@ void LuaProtoUnknownFields::PushKey(lua_State* L) {
     lua_pushlightuserdata(L, const_cast<char*>(&kUnknownFieldsKey));
 }
 
+const void* LuaProtoUnknownFields::Key() {
+    return &kUnknownFieldsKey;
+}
+
 }  // namespace slg::platform

@@ -11,6 +11,8 @@ namespace slg::platform {
 class LuaProtoUnknownFields {
   public:
     static void PushKey(lua_State* L);
+    // The key's address, for lua_rawgetp / lua_rawsetp (one call instead of push and look-up).
+    static const void* Key();
 };
 
 }  // namespace slg::platform

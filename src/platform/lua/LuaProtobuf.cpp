@@ -4,6 +4,7 @@
 #include "platform/lua/LuaErrorBoundary.h"
 #include "platform/lua/LuaMessageDecoder.h"
 #include "platform/lua/LuaMessageEncoder.h"
+#include "platform/lua/LuaWireDecoder.h"
 #include "platform/lua/LuaWireEncoder.h"
 
 #include <google/protobuf/io/coded_stream.h>
@@ -50,10 +51,14 @@ std::string Serialize(const pb::Message& message) {
     return bytes;
 }
 
+std::string MalformedReason(const pb::Descriptor& type) {
+    return "cannot decode " + type.full_name() + ": malformed bytes";
+}
+
 // Parses bytes into the message; on failure gives the reason instead.
 bool Parse(std::string_view bytes, pb::Message& message, std::string& reason) {
     if (!message.ParsePartialFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
-        reason = "cannot decode " + message.GetDescriptor()->full_name() + ": malformed bytes";
+        reason = MalformedReason(*message.GetDescriptor());
         return false;
     }
     if (!message.IsInitialized()) {
@@ -99,20 +104,7 @@ int Decode(lua_State* L) {
         luaL_checktype(L, 3, LUA_TTABLE);
     }
     return RunGuarded(L, [&] {
-        ProtoSchemaPool& pool = LuaProtobuf::PoolOf(L);
-        pb::Arena arena;
-        pb::Message* const message = &pool.NewMessage(pool.MessageType(name), arena);
-        std::string reason;
-        if (!Parse(bytes, *message, reason)) {
-            return PushFailure(L, reason);
-        }
-        if (intoTable) {
-            LuaMessageDecoder(L).Fill(3, *message);
-            lua_settop(L, 3);
-        } else {
-            LuaMessageDecoder(L).Push(*message);
-        }
-        return 1;
+        return LuaProtobuf::Decode(L, LuaProtobuf::PoolOf(L).MessageType(name), bytes, intoTable ? 3 : 0);
     });
 }
 
@@ -216,6 +208,47 @@ std::string LuaProtobuf::EncodeByReflection(lua_State* L, const pb::Descriptor& 
     pb::Message& message = PoolOf(L).NewMessage(type, arena);
     LuaMessageEncoder(L).Encode(tableIndex, message);
     return Serialize(message);
+}
+
+int LuaProtobuf::Decode(lua_State* L, const pb::Descriptor& type, std::string_view bytes, int intoIndex) {
+    if (intoIndex != 0) {
+        intoIndex = lua_absindex(L, intoIndex);
+    }
+    LuaWireDecoder decoder(L);
+    const LuaWireDecoder::Outcome outcome =
+        intoIndex != 0 ? decoder.Fill(intoIndex, type, bytes) : decoder.Push(type, bytes);
+    switch (outcome) {
+        case LuaWireDecoder::Outcome::Decoded:
+            if (intoIndex != 0) {
+                lua_pushvalue(L, intoIndex);
+            }
+            return 1;
+        case LuaWireDecoder::Outcome::Malformed:
+            return PushFailure(L, MalformedReason(type));
+        case LuaWireDecoder::Outcome::NeedsReflection:
+            break;
+    }
+    return DecodeByReflection(L, type, bytes, intoIndex);
+}
+
+int LuaProtobuf::DecodeByReflection(lua_State* L, const pb::Descriptor& type, std::string_view bytes,
+                                    int intoIndex) {
+    if (intoIndex != 0) {
+        intoIndex = lua_absindex(L, intoIndex);
+    }
+    pb::Arena arena;
+    pb::Message& message = PoolOf(L).NewMessage(type, arena);
+    std::string reason;
+    if (!Parse(bytes, message, reason)) {
+        return PushFailure(L, reason);
+    }
+    if (intoIndex != 0) {
+        LuaMessageDecoder(L).Fill(intoIndex, message);
+        lua_pushvalue(L, intoIndex);
+    } else {
+        LuaMessageDecoder(L).Push(message);
+    }
+    return 1;
 }
 
 int luaopen_protobuf_c(lua_State* L) {

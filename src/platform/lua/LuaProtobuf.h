@@ -6,6 +6,7 @@
 #include <lua.hpp>
 
 #include <string>
+#include <string_view>
 
 namespace slg::platform {
 
@@ -26,6 +27,16 @@ class LuaProtobuf {
     // The reference path: fills a dynamic message and serializes it.
     static std::string EncodeByReflection(lua_State* L, const google::protobuf::Descriptor& type,
                                           int tableIndex);
+
+    // What "decode" gives for the bytes: pushes a new table (or, with intoIndex not 0, the table there
+    // filled from them) and returns 1, or pushes nil and the reason and returns 2. Read straight from
+    // the wire, handing over to DecodeByReflection for types the direct reader leaves to it.
+    static int Decode(lua_State* L, const google::protobuf::Descriptor& type, std::string_view bytes,
+                      int intoIndex);
+
+    // The reference path: parses into a dynamic message and builds the tables from it.
+    static int DecodeByReflection(lua_State* L, const google::protobuf::Descriptor& type,
+                                  std::string_view bytes, int intoIndex);
 };
 
 }  // namespace slg::platform

@@ -1,6 +1,7 @@
 // LuaWireEncoder: writes the wire form of a message straight from a Lua table, driven by descriptors.
 #include "platform/lua/LuaWireEncoder.h"
 
+#include "platform/lua/LuaJsonValues.h"
 #include "platform/lua/LuaProtoUnknownFields.h"
 
 #include <google/protobuf/unknown_field_set.h>
@@ -9,39 +10,70 @@
 #include <climits>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 namespace slg::platform {
 namespace {
 
 namespace pb = google::protobuf;
 
-constexpr int kVarint = 0;
-constexpr int kFixed64 = 1;
-constexpr int kLengthDelimited = 2;
-constexpr int kFixed32 = 5;
-
-int WireTypeOf(const pb::FieldDescriptor& field) {
-    switch (field.type()) {
-        case pb::FieldDescriptor::TYPE_DOUBLE:
-        case pb::FieldDescriptor::TYPE_FIXED64:
-        case pb::FieldDescriptor::TYPE_SFIXED64:
-            return kFixed64;
-        case pb::FieldDescriptor::TYPE_FLOAT:
-        case pb::FieldDescriptor::TYPE_FIXED32:
-        case pb::FieldDescriptor::TYPE_SFIXED32:
-            return kFixed32;
-        case pb::FieldDescriptor::TYPE_STRING:
-        case pb::FieldDescriptor::TYPE_BYTES:
-        case pb::FieldDescriptor::TYPE_MESSAGE:
-            return kLengthDelimited;
-        default:
-            return kVarint;
-    }
+// Nil and the JSON null sentinel both mean "not set".
+bool IsAbsentValue(lua_State* L, int index, int luaType) {
+    return luaType == LUA_TNIL || (luaType == LUA_TLIGHTUSERDATA && LuaJsonValues::IsNull(L, index));
 }
 
-bool IsLengthDelimited(const pb::FieldDescriptor& field) {
-    return WireTypeOf(field) == kLengthDelimited;
+// ASCII is valid UTF-8 whatever the field; anything else goes through the full check.
+bool IsAscii(const char* text, size_t length) {
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, text + i, sizeof word);
+        if ((word & 0x8080808080808080ULL) != 0) {
+            return false;
+        }
+    }
+    for (; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0x80) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+uint64_t ZigZag32(int32_t value) {
+    return (static_cast<uint32_t>(value) << 1) ^ static_cast<uint32_t>(value >> 31);
+}
+
+uint64_t ZigZag64(int64_t value) {
+    return (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
+}
+
+// The wire bits of a Lua integer for an integer or enum kind, when it is in the field's range.
+bool IntegerBits(ProtoValueKind kind, lua_Integer value, uint64_t& bits) {
+    const bool fits32 = value >= INT32_MIN && value <= INT32_MAX;
+    switch (kind) {
+        case ProtoValueKind::kInt32:
+        case ProtoValueKind::kEnum:
+            bits = static_cast<uint64_t>(value);
+            return fits32;
+        case ProtoValueKind::kSInt32:
+            bits = ZigZag32(static_cast<int32_t>(value));
+            return fits32;
+        case ProtoValueKind::kInt64:
+            bits = static_cast<uint64_t>(value);
+            return true;
+        case ProtoValueKind::kSInt64:
+            bits = ZigZag64(value);
+            return true;
+        case ProtoValueKind::kUInt32:
+            bits = static_cast<uint64_t>(value);
+            return value >= 0 && value <= static_cast<lua_Integer>(UINT32_MAX);
+        case ProtoValueKind::kUInt64:
+            // A negative integer stands for the same 64 bits (how a value above 2^63 comes back).
+            bits = static_cast<uint64_t>(value);
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -49,62 +81,122 @@ bool IsLengthDelimited(const pb::FieldDescriptor& field) {
 bool LuaWireEncoder::Encode(int tableIndex, const pb::Descriptor& type, std::string& out) {
     tableIndex = lua_absindex(L_, tableIndex);
     const int top = lua_gettop(L_);
-    out_ = &out;
+    // No script runs while a table is written (raw access only), so one buffer per thread is enough.
+    thread_local std::string buffer;
+    buffer_ = &buffer;
+    data_ = buffer.data();
+    capacity_ = buffer.size();
+    size_ = 0;
+    stackLimit_ = 0;
+    spans_.clear();
     path_.assign(1, type.full_name());
     try {
         CheckTable(tableIndex, "table");
-        WriteMessage(tableIndex, type, 0);
+        const ProtoTypePlan& plan = pool_.Plans().PlanFor(type);
+        PushNames();
+        lua_pushvalue(L_, tableIndex);
+        WriteMessage(lua_gettop(L_), plan, 0);
     } catch (const NeedsReflection&) {
         lua_settop(L_, top);
+        ReleaseLargeBuffer();
         return false;
     } catch (...) {
         lua_settop(L_, top);
+        ReleaseLargeBuffer();
         throw;
     }
     lua_settop(L_, top);
+    out.append(data_, size_);
+    ReleaseLargeBuffer();
     return true;
 }
 
-void LuaWireEncoder::WriteMessage(int tableIndex, const pb::Descriptor& type, int depth) {
+// One huge message should not hold its memory for the rest of the thread's life.
+void LuaWireEncoder::ReleaseLargeBuffer() {
+    constexpr size_t kKeptCapacity = size_t{1} << 20;
+    if (buffer_->size() > kKeptCapacity) {
+        std::string().swap(*buffer_);
+    }
+}
+
+// The table sits in the registry under the plans object's address, marked at [0] with its serial.
+void LuaWireEncoder::PushNames() {
+    const ProtoTypePlans& plans = pool_.Plans();
+    const auto serial = static_cast<lua_Integer>(plans.Serial());
+    EnsureStack(4);
+    bool fresh = lua_rawgetp(L_, LUA_REGISTRYINDEX, &plans) != LUA_TTABLE;
+    if (!fresh) {
+        fresh = lua_rawgeti(L_, -1, 0) != LUA_TNUMBER || lua_tointeger(L_, -1) != serial;
+        lua_pop(L_, 1);
+    }
+    if (fresh) {
+        lua_pop(L_, 1);
+        lua_createtable(L_, static_cast<int>(plans.Names().size()), 1);
+        lua_pushinteger(L_, serial);
+        lua_rawseti(L_, -2, 0);
+        lua_pushvalue(L_, -1);
+        lua_rawsetp(L_, LUA_REGISTRYINDEX, &plans);
+    }
+    names_ = lua_gettop(L_);
+    const std::vector<std::string>& names = plans.Names();
+    for (size_t slot = lua_rawlen(L_, names_); slot < names.size(); ++slot) {
+        lua_pushlstring(L_, names[slot].data(), names[slot].size());
+        lua_rawseti(L_, names_, static_cast<lua_Integer>(slot + 1));
+    }
+}
+
+void LuaWireEncoder::WriteMessage(int tableIndex, const ProtoTypePlan& plan, int depth) {
     if (depth >= kMaxDepth) {
         Fail("nesting is too deep");
     }
-    if (type.real_oneof_decl_count() > 0 || type.extension_range_count() > 0) {
+    if (plan.needsReflection) {
         throw NeedsReflection{};
     }
-    EnsureStack(6);
-    for (const pb::FieldDescriptor* field : pool_.FieldsByNumber(type)) {
-        if (field->is_required() || field->type() == pb::FieldDescriptor::TYPE_GROUP) {
-            throw NeedsReflection{};
+    ReserveStack(tableIndex, static_cast<int>(plan.fields.size()) + 6);
+    // Each field's value stays on the stack until the message is done: one pop instead of one a field.
+    int valueIndex = tableIndex;
+    for (const ProtoFieldPlan& field : plan.fields) {
+        lua_rawgeti(L_, names_, field.nameSlot);
+        const int luaType = lua_rawget(L_, tableIndex);
+        ++valueIndex;
+        if (!IsAbsentValue(L_, valueIndex, luaType)) {
+            WriteField(field, valueIndex, luaType, depth);
         }
-        lua_pushlstring(L_, field->name().data(), field->name().size());
-        lua_rawget(L_, tableIndex);
-        if (!IsAbsent(L_, -1)) {
-            WriteField(lua_gettop(L_), *field, depth);
-        }
-        lua_pop(L_, 1);
     }
     WriteUnknownFields(tableIndex);
+    lua_settop(L_, tableIndex);
 }
 
-void LuaWireEncoder::WriteField(int valueIndex, const pb::FieldDescriptor& field, int depth) {
-    if (field.is_map()) {
-        WriteMap(valueIndex, field, depth);
-    } else if (field.is_packed()) {
-        WritePacked(valueIndex, field);
-    } else if (field.is_repeated()) {
-        WriteRepeated(valueIndex, field, depth);
-    } else {
-        WriteSingular(valueIndex, field, depth);
+// lua_checkstack once for a run of messages: the checked room stays while this call runs.
+void LuaWireEncoder::ReserveStack(int top, int slots) {
+    if (top + slots > stackLimit_) {
+        constexpr int kExtraRoom = 64;
+        EnsureStack(slots + kExtraRoom);
+        stackLimit_ = top + slots + kExtraRoom;
+    }
+}
+
+void LuaWireEncoder::WriteField(const ProtoFieldPlan& field, int valueIndex, int luaType, int depth) {
+    switch (field.shape) {
+        case ProtoFieldShape::kSingular:
+            WriteSingular(field, valueIndex, luaType, depth);
+            return;
+        case ProtoFieldShape::kRepeated:
+            WriteRepeated(field, valueIndex, luaType, depth);
+            return;
+        case ProtoFieldShape::kPacked:
+            WritePacked(field, valueIndex, luaType);
+            return;
+        case ProtoFieldShape::kMap:
+            WriteMap(field, valueIndex, luaType, depth);
+            return;
     }
 }
 
 // Unknown fields go through the same parse and write as on the reflection path, so their bytes
-// come out in the same normal form.
+// come out in the same normal form. The looked-up value is popped with the message's values.
 void LuaWireEncoder::WriteUnknownFields(int tableIndex) {
-    LuaProtoUnknownFields::PushKey(L_);
-    lua_rawget(L_, tableIndex);
-    if (lua_type(L_, -1) == LUA_TSTRING) {
+    if (lua_rawgetp(L_, tableIndex, LuaProtoUnknownFields::Key()) == LUA_TSTRING) {
         size_t length = 0;
         const char* bytes = lua_tolstring(L_, -1, &length);
         pb::UnknownFieldSet unknown;
@@ -113,175 +205,277 @@ void LuaWireEncoder::WriteUnknownFields(int tableIndex) {
         }
         std::string normal;
         unknown.SerializeToString(&normal);
-        out_->append(normal);
+        PutBytes(normal);
     }
-    lua_pop(L_, 1);
 }
 
-void LuaWireEncoder::WriteRepeated(int valueIndex, const pb::FieldDescriptor& field, int depth) {
-    CheckTable(valueIndex, "table (list)");
-    const auto length = static_cast<lua_Integer>(lua_rawlen(L_, valueIndex));
-    const int wireType = WireTypeOf(field);
+void LuaWireEncoder::WriteSingular(const ProtoFieldPlan& field, int valueIndex, int luaType, int depth) {
+    switch (field.kind) {
+        case ProtoValueKind::kMessage:
+            PutTag(field);
+            WriteValue(field, valueIndex, luaType, depth);
+            return;
+        case ProtoValueKind::kText:
+        case ProtoValueKind::kBytes: {
+            const std::string_view text = TextAt(field, valueIndex, luaType);
+            if (text.empty() && !field.hasPresence) {
+                return;
+            }
+            PutTag(field);
+            PutVarint(text.size());
+            PutBytes(text);
+            return;
+        }
+        default: {
+            const uint64_t bits = ScalarBitsAt(field, valueIndex, luaType);
+            if (bits == 0 && !field.hasPresence) {
+                return;
+            }
+            PutTag(field);
+            PutBits(field, bits);
+            return;
+        }
+    }
+}
+
+void LuaWireEncoder::WriteValue(const ProtoFieldPlan& field, int valueIndex, int luaType, int depth) {
+    switch (field.kind) {
+        case ProtoValueKind::kMessage:
+            if (luaType != LUA_TTABLE) {
+                CheckTable(valueIndex, "table");
+            }
+            WriteNestedMessage(valueIndex, *field.message, depth + 1);
+            return;
+        case ProtoValueKind::kText:
+        case ProtoValueKind::kBytes: {
+            const std::string_view text = TextAt(field, valueIndex, luaType);
+            PutVarint(text.size());
+            PutBytes(text);
+            return;
+        }
+        default:
+            PutBits(field, ScalarBitsAt(field, valueIndex, luaType));
+            return;
+    }
+}
+
+void LuaWireEncoder::WriteRepeated(const ProtoFieldPlan& field, int listIndex, int luaType, int depth) {
+    if (luaType != LUA_TTABLE) {
+        CheckTable(listIndex, "table (list)");
+    }
+    const int element = listIndex + 1;
+    const auto length = static_cast<lua_Integer>(lua_rawlen(L_, listIndex));
     for (lua_Integer i = 1; i <= length; ++i) {
-        lua_rawgeti(L_, valueIndex, i);
-        const int element = lua_gettop(L_);
-        if (IsAbsent(L_, element)) {
+        const int elementType = lua_rawgeti(L_, listIndex, i);
+        if (IsAbsentValue(L_, element, elementType)) {
             Fail("list element missing");
         }
-        WriteTag(field.number(), wireType);
-        if (field.type() == pb::FieldDescriptor::TYPE_MESSAGE) {
-            CheckTable(element, "table");
-            WriteLengthDelimitedMessage(element, *field.message_type(), depth + 1);
-        } else if (wireType == kLengthDelimited) {
-            const std::string_view text = ToTextView(element, field);
-            WriteVarint(text.size());
-            out_->append(text);
-        } else {
-            WriteScalarBits(ScalarBits(element, field), field);
-        }
-        lua_pop(L_, 1);
+        PutTag(field);
+        WriteValue(field, element, elementType, depth);
+        lua_settop(L_, listIndex);
     }
 }
 
-void LuaWireEncoder::WritePacked(int valueIndex, const pb::FieldDescriptor& field) {
-    CheckTable(valueIndex, "table (list)");
-    const auto length = static_cast<lua_Integer>(lua_rawlen(L_, valueIndex));
+void LuaWireEncoder::WritePacked(const ProtoFieldPlan& field, int listIndex, int luaType) {
+    if (luaType != LUA_TTABLE) {
+        CheckTable(listIndex, "table (list)");
+    }
+    const auto length = static_cast<lua_Integer>(lua_rawlen(L_, listIndex));
     if (length == 0) {
         return;
     }
-    WriteTag(field.number(), kLengthDelimited);
-    const size_t start = out_->size();
-    out_->push_back('\0');
+    const int element = listIndex + 1;
+    PutTag(field);
+    const size_t start = OpenLength();
     for (lua_Integer i = 1; i <= length; ++i) {
-        lua_rawgeti(L_, valueIndex, i);
-        if (IsAbsent(L_, -1)) {
+        const int elementType = lua_rawgeti(L_, listIndex, i);
+        if (IsAbsentValue(L_, element, elementType)) {
             Fail("list element missing");
         }
-        WriteScalarBits(ScalarBits(lua_gettop(L_), field), field);
-        lua_pop(L_, 1);
+        PutBits(field, ScalarBitsAt(field, element, elementType));
+        lua_settop(L_, listIndex);
     }
     CloseLength(start);
 }
 
 // Entries go out ordered by key (the runtime's deterministic form), each with its key and value
-// written even at their defaults. Keys that need converting (a number for a text key) are left to
-// the reflection path, which also settles keys that collide once converted.
-void LuaWireEncoder::WriteMap(int valueIndex, const pb::FieldDescriptor& field, int depth) {
-    CheckTable(valueIndex, "table (map)");
-    const pb::FieldDescriptor& keyField = *field.message_type()->map_key();
-    const auto keyType = keyField.cpp_type();
-    const bool keyIsText = keyType == pb::FieldDescriptor::CPPTYPE_STRING;
-    const bool keyIsBool = keyType == pb::FieldDescriptor::CPPTYPE_BOOL;
-    const bool keyIsSigned =
-        keyType == pb::FieldDescriptor::CPPTYPE_INT32 || keyType == pb::FieldDescriptor::CPPTYPE_INT64;
-    const size_t first = out_->size();
-    std::vector<MapEntrySpan> entries;
+// written even at their defaults. A table walk often meets the keys in order already (integer keys
+// in the array part), and then nothing is moved. Keys that need converting (a number for a text
+// key) are left to the reflection path, which also settles keys that collide once converted.
+void LuaWireEncoder::WriteMap(const ProtoFieldPlan& field, int mapIndex, int luaType, int depth) {
+    if (luaType != LUA_TTABLE) {
+        CheckTable(mapIndex, "table (map)");
+    }
+    const ProtoFieldPlan& keyField = field.message->fields[0];
+    const int key = mapIndex + 1;
+    const int value = mapIndex + 2;
+    const size_t first = size_;
+    const size_t firstSpan = spans_.size();
+    bool ordered = true;
     lua_pushnil(L_);
-    while (lua_next(L_, valueIndex) != 0) {
-        const int luaKeyType = lua_type(L_, -2);
-        MapEntrySpan entry;
-        if (keyIsText && luaKeyType == LUA_TSTRING) {
-            size_t length = 0;
-            const char* text = lua_tolstring(L_, -2, &length);
-            entry.text = std::string_view(text, length);
-        } else if (keyIsBool && luaKeyType == LUA_TBOOLEAN) {
-            entry.number = lua_toboolean(L_, -2) ? 1 : 0;
-        } else if (!keyIsText && !keyIsBool && luaKeyType == LUA_TNUMBER && lua_isinteger(L_, -2)) {
-            const lua_Integer key = lua_tointeger(L_, -2);
-            // Signed keys order as signed numbers: flipping the top bit keeps that order unsigned.
-            entry.number =
-                keyIsSigned ? static_cast<uint64_t>(key) ^ (uint64_t{1} << 63) : static_cast<uint64_t>(key);
-        } else {
-            throw NeedsReflection{};
+    while (lua_next(L_, mapIndex) != 0) {
+        const int keyType = lua_type(L_, key);
+        MapEntrySpan entry = MapKeyOrder(keyField, key, keyType);
+        if (spans_.size() > firstSpan) {
+            const MapEntrySpan& last = spans_.back();
+            ordered =
+                ordered && (last.text != entry.text ? last.text < entry.text : last.number < entry.number);
         }
-        lua_pushvalue(L_, -2);
-        const int keyCopy = lua_gettop(L_);
-        entry.offset = out_->size();
-        WriteMapEntry(keyCopy, keyCopy - 1, field, depth);
-        entry.size = out_->size() - entry.offset;
-        entries.push_back(entry);
-        lua_pop(L_, 2);
+        entry.offset = size_;
+        WriteMapEntry(field, entry, keyType, lua_type(L_, value), depth);
+        entry.size = size_ - entry.offset;
+        spans_.push_back(entry);
+        lua_settop(L_, key);
     }
-    if (entries.size() < 2) {
-        return;
+    if (!ordered) {
+        OrderMapEntries(firstSpan, first);
     }
-    std::sort(entries.begin(), entries.end(), [](const MapEntrySpan& a, const MapEntrySpan& b) {
+    spans_.resize(firstSpan);
+}
+
+LuaWireEncoder::MapEntrySpan LuaWireEncoder::MapKeyOrder(const ProtoFieldPlan& keyField, int keyIndex,
+                                                         int luaKeyType) {
+    MapEntrySpan entry;
+    entry.keyIndex = keyIndex;
+    switch (keyField.kind) {
+        case ProtoValueKind::kText:
+        case ProtoValueKind::kBytes:
+            if (luaKeyType == LUA_TSTRING) {
+                size_t length = 0;
+                const char* text = lua_tolstring(L_, keyIndex, &length);
+                entry.text = std::string_view(text, length);
+                return entry;
+            }
+            break;
+        case ProtoValueKind::kBool:
+            if (luaKeyType == LUA_TBOOLEAN) {
+                entry.number = lua_toboolean(L_, keyIndex) ? 1 : 0;
+                return entry;
+            }
+            break;
+        default: {
+            int isInteger = 0;
+            const lua_Integer key = luaKeyType == LUA_TNUMBER ? lua_tointegerx(L_, keyIndex, &isInteger) : 0;
+            if (isInteger) {
+                const bool isSigned =
+                    keyField.kind == ProtoValueKind::kInt32 || keyField.kind == ProtoValueKind::kSInt32 ||
+                    keyField.kind == ProtoValueKind::kInt64 || keyField.kind == ProtoValueKind::kSInt64;
+                // Signed keys order as signed numbers: flipping the top bit keeps that order unsigned.
+                entry.number =
+                    isSigned ? static_cast<uint64_t>(key) ^ (uint64_t{1} << 63) : static_cast<uint64_t>(key);
+                entry.keyBitsReady = IntegerBits(keyField.kind, key, entry.keyBits);
+                return entry;
+            }
+            break;
+        }
+    }
+    throw NeedsReflection{};
+}
+
+void LuaWireEncoder::OrderMapEntries(size_t firstSpan, size_t first) {
+    const auto begin = spans_.begin() + static_cast<std::ptrdiff_t>(firstSpan);
+    std::sort(begin, spans_.end(), [](const MapEntrySpan& a, const MapEntrySpan& b) {
         return a.text != b.text ? a.text < b.text : a.number < b.number;
     });
-    const std::string written = out_->substr(first);
-    out_->resize(first);
-    for (const MapEntrySpan& entry : entries) {
-        out_->append(written, entry.offset - first, entry.size);
+    scratch_.assign(data_ + first, size_ - first);
+    char* to = data_ + first;
+    for (auto entry = begin; entry != spans_.end(); ++entry) {
+        std::memcpy(to, scratch_.data() + (entry->offset - first), entry->size);
+        to += entry->size;
     }
 }
 
-void LuaWireEncoder::WriteMapEntry(int keyIndex, int valueIndex, const pb::FieldDescriptor& field,
-                                   int depth) {
-    const pb::FieldDescriptor& keyField = *field.message_type()->map_key();
-    const pb::FieldDescriptor& valueField = *field.message_type()->map_value();
-    WriteTag(field.number(), kLengthDelimited);
-    const size_t start = out_->size();
-    out_->push_back('\0');
-    WriteEntryMember(keyIndex, keyField, depth);
-    if (IsAbsent(L_, valueIndex)) {
-        WriteTag(valueField.number(), WireTypeOf(valueField));
-        if (WireTypeOf(valueField) == kLengthDelimited) {
-            out_->push_back('\0');
+// The key sits just below the value, which is on top of the stack.
+void LuaWireEncoder::WriteMapEntry(const ProtoFieldPlan& field, const MapEntrySpan& key, int keyType,
+                                   int valueType, int depth) {
+    const ProtoFieldPlan& keyField = field.message->fields[0];
+    const ProtoFieldPlan& valueField = field.message->fields[1];
+    const int valueIndex = key.keyIndex + 1;
+    PutTag(field);
+    const size_t start = OpenLength();
+    PutTag(keyField);
+    if (key.keyBitsReady) {
+        PutBits(keyField, key.keyBits);
+    } else {
+        WriteValue(keyField, key.keyIndex, keyType, depth);
+    }
+    PutTag(valueField);
+    if (IsAbsentValue(L_, valueIndex, valueType)) {
+        if (valueField.wireType == ProtoWireType::kLengthDelimited) {
+            PutVarint(0);
         } else {
-            WriteScalarBits(0, valueField);
+            PutBits(valueField, 0);
         }
     } else {
-        WriteEntryMember(valueIndex, valueField, depth);
+        WriteValue(valueField, valueIndex, valueType, depth);
     }
     CloseLength(start);
 }
 
-// A map entry's key and value are written even at their defaults.
-void LuaWireEncoder::WriteEntryMember(int valueIndex, const pb::FieldDescriptor& field, int depth) {
-    if (field.type() == pb::FieldDescriptor::TYPE_MESSAGE) {
-        WriteSingular(valueIndex, field, depth);
-        return;
-    }
-    WriteTag(field.number(), WireTypeOf(field));
-    if (IsLengthDelimited(field)) {
-        const std::string_view text = ToTextView(valueIndex, field);
-        WriteVarint(text.size());
-        out_->append(text);
-    } else {
-        WriteScalarBits(ScalarBits(valueIndex, field), field);
-    }
-}
-
-void LuaWireEncoder::WriteSingular(int valueIndex, const pb::FieldDescriptor& field, int depth) {
-    if (field.type() == pb::FieldDescriptor::TYPE_MESSAGE) {
-        CheckTable(valueIndex, "table");
-        WriteTag(field.number(), kLengthDelimited);
-        WriteLengthDelimitedMessage(valueIndex, *field.message_type(), depth + 1);
-        return;
-    }
-    if (IsLengthDelimited(field)) {
-        const std::string_view text = ToTextView(valueIndex, field);
-        if (text.empty() && !field.has_presence()) {
-            return;
-        }
-        WriteTag(field.number(), kLengthDelimited);
-        WriteVarint(text.size());
-        out_->append(text);
-        return;
-    }
-    const uint64_t bits = ScalarBits(valueIndex, field);
-    if (bits == 0 && !field.has_presence()) {
-        return;
-    }
-    WriteTag(field.number(), WireTypeOf(field));
-    WriteScalarBits(bits, field);
-}
-
-void LuaWireEncoder::WriteLengthDelimitedMessage(int tableIndex, const pb::Descriptor& type, int depth) {
-    const size_t start = out_->size();
-    out_->push_back('\0');
-    WriteMessage(tableIndex, type, depth);
+void LuaWireEncoder::WriteNestedMessage(int tableIndex, const ProtoTypePlan& plan, int depth) {
+    const size_t start = OpenLength();
+    WriteMessage(tableIndex, plan, depth);
     CloseLength(start);
+}
+
+uint64_t LuaWireEncoder::ScalarBitsAt(const ProtoFieldPlan& field, int valueIndex, int luaType) {
+    switch (field.kind) {
+        case ProtoValueKind::kDouble:
+            if (luaType == LUA_TNUMBER) {
+                const auto value = static_cast<double>(lua_tonumber(L_, valueIndex));
+                uint64_t bits = 0;
+                std::memcpy(&bits, &value, sizeof bits);
+                return bits;
+            }
+            break;
+        case ProtoValueKind::kFloat:
+            if (luaType == LUA_TNUMBER) {
+                const auto value = static_cast<float>(lua_tonumber(L_, valueIndex));
+                uint32_t bits = 0;
+                std::memcpy(&bits, &value, sizeof bits);
+                return bits;
+            }
+            break;
+        case ProtoValueKind::kBool:
+            if (luaType == LUA_TBOOLEAN) {
+                return lua_toboolean(L_, valueIndex) ? 1 : 0;
+            }
+            break;
+        case ProtoValueKind::kClosedEnum:
+            return ClosedEnumBits(field, valueIndex);
+        default:
+            if (luaType == LUA_TNUMBER) {
+                int isInteger = 0;
+                const lua_Integer value = lua_tointegerx(L_, valueIndex, &isInteger);
+                uint64_t bits = 0;
+                if (isInteger && IntegerBits(field.kind, value, bits)) {
+                    return bits;
+                }
+            }
+            break;
+    }
+    return ScalarBits(valueIndex, *field.field);
+}
+
+// The runtime keeps a number a closed enum does not name among the message's unknown fields, written
+// after the known ones (inside the entry for a map value); only the reflection path writes that.
+uint64_t LuaWireEncoder::ClosedEnumBits(const ProtoFieldPlan& field, int valueIndex) {
+    const int number = ToEnum(valueIndex, *field.field);
+    if (field.field->enum_type()->FindValueByNumber(number) == nullptr) {
+        throw NeedsReflection{};
+    }
+    return static_cast<uint64_t>(static_cast<int64_t>(number));
+}
+
+std::string_view LuaWireEncoder::TextAt(const ProtoFieldPlan& field, int valueIndex, int luaType) {
+    if (luaType == LUA_TSTRING) {
+        size_t length = 0;
+        const char* text = lua_tolstring(L_, valueIndex, &length);
+        if (field.kind == ProtoValueKind::kBytes || IsAscii(text, length)) {
+            return {text, length};
+        }
+    }
+    return ToTextView(valueIndex, *field.field);
 }
 
 // Zero bits mean the default for every scalar: a float -0.0 has bits and so counts as set, as it
@@ -291,17 +485,13 @@ uint64_t LuaWireEncoder::ScalarBits(int valueIndex, const pb::FieldDescriptor& f
         case pb::FieldDescriptor::TYPE_INT32:
         case pb::FieldDescriptor::TYPE_SFIXED32:
             return static_cast<uint64_t>(ToSigned(valueIndex, INT32_MIN, INT32_MAX, "int32"));
-        case pb::FieldDescriptor::TYPE_SINT32: {
-            const auto value = static_cast<int32_t>(ToSigned(valueIndex, INT32_MIN, INT32_MAX, "int32"));
-            return (static_cast<uint32_t>(value) << 1) ^ static_cast<uint32_t>(value >> 31);
-        }
+        case pb::FieldDescriptor::TYPE_SINT32:
+            return ZigZag32(static_cast<int32_t>(ToSigned(valueIndex, INT32_MIN, INT32_MAX, "int32")));
         case pb::FieldDescriptor::TYPE_INT64:
         case pb::FieldDescriptor::TYPE_SFIXED64:
             return static_cast<uint64_t>(ToSigned(valueIndex, INT64_MIN, INT64_MAX, "int64"));
-        case pb::FieldDescriptor::TYPE_SINT64: {
-            const int64_t value = ToSigned(valueIndex, INT64_MIN, INT64_MAX, "int64");
-            return (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
-        }
+        case pb::FieldDescriptor::TYPE_SINT64:
+            return ZigZag64(ToSigned(valueIndex, INT64_MIN, INT64_MAX, "int64"));
         case pb::FieldDescriptor::TYPE_UINT32:
         case pb::FieldDescriptor::TYPE_FIXED32:
             return ToUnsigned(valueIndex, UINT32_MAX, "uint32");
@@ -329,59 +519,49 @@ uint64_t LuaWireEncoder::ScalarBits(int valueIndex, const pb::FieldDescriptor& f
     }
 }
 
-void LuaWireEncoder::WriteScalarBits(uint64_t bits, const pb::FieldDescriptor& field) {
-    switch (WireTypeOf(field)) {
-        case kFixed32:
-            WriteFixed32(static_cast<uint32_t>(bits));
+void LuaWireEncoder::Grow(size_t count) {
+    buffer_->resize(std::max({buffer_->size() * 2, size_ + count, size_t{1024}}));
+    data_ = buffer_->data();
+    capacity_ = buffer_->size();
+}
+
+void LuaWireEncoder::PutBits(const ProtoFieldPlan& field, uint64_t bits) {
+    switch (field.wireType) {
+        case ProtoWireType::kFixed32: {
+            char* bytes = Room(4);
+            for (size_t i = 0; i < 4; ++i) {
+                bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+            }
+            size_ += 4;
             return;
-        case kFixed64:
-            WriteFixed64(bits);
+        }
+        case ProtoWireType::kFixed64: {
+            char* bytes = Room(8);
+            for (size_t i = 0; i < 8; ++i) {
+                bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+            }
+            size_ += 8;
             return;
+        }
         default:
-            WriteVarint(bits);
+            PutVarint(bits);
             return;
     }
 }
 
-void LuaWireEncoder::WriteTag(int number, int wireType) {
-    WriteVarint((static_cast<uint64_t>(number) << 3) | static_cast<uint64_t>(wireType));
-}
-
-void LuaWireEncoder::WriteVarint(uint64_t value) {
-    if (value < 0x80) {
-        out_->push_back(static_cast<char>(value));
-        return;
+void LuaWireEncoder::PutBytes(std::string_view bytes) {
+    if (!bytes.empty()) {
+        std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+        size_ += bytes.size();
     }
-    const size_t start = out_->size();
-    out_->resize(start + 10);
-    char* bytes = out_->data() + start;
-    size_t count = 0;
-    while (value >= 0x80) {
-        bytes[count++] = static_cast<char>((value & 0x7F) | 0x80);
-        value >>= 7;
-    }
-    bytes[count++] = static_cast<char>(value);
-    out_->resize(start + count);
-}
-
-void LuaWireEncoder::WriteFixed32(uint32_t value) {
-    char bytes[4];
-    for (size_t i = 0; i < 4; ++i) {
-        bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
-    out_->append(bytes, 4);
-}
-
-void LuaWireEncoder::WriteFixed64(uint64_t value) {
-    char bytes[8];
-    for (size_t i = 0; i < 8; ++i) {
-        bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
-    out_->append(bytes, 8);
 }
 
 void LuaWireEncoder::CloseLength(size_t start) {
-    uint64_t length = out_->size() - start - 1;
+    uint64_t length = size_ - start - 1;
+    if (length < 0x80) {
+        data_[start] = static_cast<char>(length);
+        return;
+    }
     char bytes[10];
     size_t count = 0;
     while (length >= 0x80) {
@@ -389,10 +569,10 @@ void LuaWireEncoder::CloseLength(size_t start) {
         length >>= 7;
     }
     bytes[count++] = static_cast<char>(length);
-    if (count > 1) {
-        out_->insert(start + 1, count - 1, '\0');
-    }
-    std::memcpy(out_->data() + start, bytes, count);
+    Room(count - 1);
+    std::memmove(data_ + start + count, data_ + start + 1, size_ - start - 1);
+    std::memcpy(data_ + start, bytes, count);
+    size_ += count - 1;
 }
 
 }  // namespace slg::platform

@@ -3,7 +3,6 @@
 
 #include <google/protobuf/descriptor.pb.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,21 +109,6 @@ const pb::Descriptor& ProtoSchemaPool::MessageType(std::string_view fullName) co
 pb::Message& ProtoSchemaPool::NewMessage(const pb::Descriptor& type, pb::Arena& arena) {
     const pb::Message* prototype = factory_.GetPrototype(&type);
     return *prototype->New(&arena);
-}
-
-const std::vector<const pb::FieldDescriptor*>& ProtoSchemaPool::FieldsByNumber(const pb::Descriptor& type) {
-    auto found = fieldsByNumber_.find(&type);
-    if (found != fieldsByNumber_.end()) {
-        return found->second;
-    }
-    std::vector<const pb::FieldDescriptor*> fields;
-    fields.reserve(static_cast<size_t>(type.field_count()));
-    for (int i = 0; i < type.field_count(); ++i) {
-        fields.push_back(type.field(i));
-    }
-    std::sort(fields.begin(), fields.end(),
-              [](const auto* a, const auto* b) { return a->number() < b->number(); });
-    return fieldsByNumber_.emplace(&type, std::move(fields)).first->second;
 }
 
 }  // namespace slg::platform

@@ -1,6 +1,8 @@
 // ProtoSchemaPool: the message types a Lua state knows, built from registered descriptor sets.
 #pragma once
 
+#include "platform/lua/ProtoTypePlans.h"
+
 #include <google/protobuf/arena.h>
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/dynamic_message.h>
@@ -9,8 +11,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 namespace slg::platform {
 
@@ -44,17 +44,14 @@ class ProtoSchemaPool {
     google::protobuf::Message& NewMessage(const google::protobuf::Descriptor& type,
                                           google::protobuf::Arena& arena);
 
-    // The type's fields in field-number order (the order they go on the wire), computed once.
-    const std::vector<const google::protobuf::FieldDescriptor*>& FieldsByNumber(
-        const google::protobuf::Descriptor& type);
+    // The per-type plans a direct codec works from, made on first use and kept with the pool.
+    ProtoTypePlans& Plans() { return plans_; }
 
   private:
     google::protobuf::DescriptorPool pool_;
     google::protobuf::DynamicMessageFactory factory_;
     std::map<std::string, std::string> registered_;  // file name -> its definition's bytes
-    std::unordered_map<const google::protobuf::Descriptor*,
-                       std::vector<const google::protobuf::FieldDescriptor*>>
-        fieldsByNumber_;
+    ProtoTypePlans plans_;
 };
 
 }  // namespace slg::platform

@@ -1,21 +1,26 @@
 // The direct "protobuf.c" codec against the reflection path it replaces, on every message type of the
 // game schema filled with random contents from a seeded generator.
+#include "support/LuaDecodeOracle.h"
 #include "support/LuaTestState.h"
+#include "support/ProtoTestSchema.h"
 
 #include "net/proto/DescriptorSet.h"
 #include "platform/lua/LuaMessageEncoder.h"
 #include "platform/lua/LuaModules.h"
 #include "platform/lua/LuaProtoUnknownFields.h"
 #include "platform/lua/LuaProtobuf.h"
+#include "platform/lua/LuaWireDecoder.h"
 #include "platform/lua/LuaWireEncoder.h"
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/descriptor.pb.h>
+#include <google/protobuf/stubs/logging.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -194,9 +199,9 @@ class RandomTables {
     std::mt19937 random_;
 };
 
-std::vector<const pb::Descriptor*> GameMessageTypes(platform::ProtoSchemaPool& pool) {
+// Every message type the descriptor set defines, nested ones included, map entries left out.
+std::vector<const pb::Descriptor*> MessageTypesOf(platform::ProtoSchemaPool& pool, std::string_view bytes) {
     pb::FileDescriptorSet set;
-    const std::string_view bytes = proto::GameDescriptorSet();
     EXPECT_TRUE(set.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
     std::vector<const pb::Descriptor*> types;
     std::vector<const pb::Descriptor*> pending;
@@ -241,47 +246,300 @@ std::string Hex(const std::string& bytes) {
     return text;
 }
 
-// Both paths must agree: the same bytes, or both refuse the table with the same text.
-TEST_F(LuaProtobufOracleTest, DirectEncoderWritesTheReflectionBytesForEveryGameMessage) {
-    lua_State* L = lua.L();
-    const std::vector<const pb::Descriptor*> types = GameMessageTypes(Pool());
-    ASSERT_FALSE(types.empty());
+std::vector<const pb::Descriptor*> GameMessageTypes(platform::ProtoSchemaPool& pool) {
+    return MessageTypesOf(pool, proto::GameDescriptorSet());
+}
+
+struct PathOutcome {
+    bool accepted = false;  // the reflection path wrote the table
+    bool direct = false;    // the direct path wrote it instead of handing it over
+};
+
+// Both paths must agree on the table at the top of the stack: the same bytes, or both refuse it and
+// the module reports the reflection path's text.
+PathOutcome ExpectPathsAgree(lua_State* L, platform::ProtoSchemaPool& pool, const pb::Descriptor& type) {
+    PathOutcome outcome;
+    std::string expected;
+    std::string refusal;
+    try {
+        expected = platform::LuaProtobuf::EncodeByReflection(L, type, -1);
+        outcome.accepted = true;
+    } catch (const platform::LuaMessageEncodeError& error) {
+        refusal = error.what();
+    }
+    std::string direct;
+    try {
+        outcome.direct = platform::LuaWireEncoder(L, pool).Encode(-1, type, direct);
+    } catch (const platform::LuaMessageEncodeError&) {
+        EXPECT_FALSE(outcome.accepted) << "the direct path refused a table the reflection path took";
+    }
+    if (outcome.direct) {
+        EXPECT_TRUE(outcome.accepted) << "the direct path wrote a table the reflection path refused";
+        EXPECT_EQ(Hex(direct), Hex(expected));
+    }
+    try {
+        EXPECT_EQ(Hex(platform::LuaProtobuf::Encode(L, type, -1)), Hex(expected));
+        EXPECT_TRUE(outcome.accepted);
+    } catch (const platform::LuaMessageEncodeError& error) {
+        EXPECT_EQ(error.what(), refusal);
+    }
+    return outcome;
+}
+
+// Seeded random tables for every type of a schema; returns how many both paths wrote.
+int ExpectPathsAgreeOnRandomTables(lua_State* L, platform::ProtoSchemaPool& pool,
+                                   const std::vector<const pb::Descriptor*>& types) {
     int written = 0;
     for (const pb::Descriptor* type : types) {
         for (uint32_t seed = 1; seed <= 40; ++seed) {
             SCOPED_TRACE(type->full_name() + " seed " + std::to_string(seed));
             RandomTables(L, seed * 7919u + static_cast<uint32_t>(type->index())).PushMessage(*type, 0);
-            std::string expected;
-            std::string refusal;
-            try {
-                expected = platform::LuaProtobuf::EncodeByReflection(L, *type, -1);
-            } catch (const platform::LuaMessageEncodeError& error) {
-                refusal = error.what();
+            const PathOutcome outcome = ExpectPathsAgree(L, pool, *type);
+            // Random tables need no conversion the direct path leaves to reflection, except for the
+            // numbers a proto2 enum does not name.
+            if (type->file()->syntax() == pb::FileDescriptor::SYNTAX_PROTO3) {
+                EXPECT_EQ(outcome.direct, outcome.accepted);
             }
-            std::string direct;
-            bool directDone = false;
-            try {
-                directDone = platform::LuaWireEncoder(L, Pool()).Encode(-1, *type, direct);
-            } catch (const platform::LuaMessageEncodeError&) {
-                EXPECT_FALSE(refusal.empty()) << "the direct path refused a table the reflection path took";
-            }
-            if (refusal.empty()) {
-                ASSERT_TRUE(directDone);
-                ASSERT_EQ(Hex(direct), Hex(expected));
+            if (outcome.accepted) {
                 ++written;
             }
-            try {
-                EXPECT_EQ(platform::LuaProtobuf::Encode(L, *type, -1), expected);
-                EXPECT_TRUE(refusal.empty());
-            } catch (const platform::LuaMessageEncodeError& error) {
-                EXPECT_EQ(error.what(), refusal);
-            }
             lua_pop(L, 1);
+            EXPECT_EQ(lua_gettop(L), 0);
+        }
+    }
+    return written;
+}
+
+TEST_F(LuaProtobufOracleTest, DirectEncoderWritesTheReflectionBytesForEveryGameMessage) {
+    const std::vector<const pb::Descriptor*> types = GameMessageTypes(Pool());
+    ASSERT_FALSE(types.empty());
+    const int written = ExpectPathsAgreeOnRandomTables(lua.L(), Pool(), types);
+    // Refusals (invalid UTF-8 is never generated) must stay rare, or the comparison says little.
+    EXPECT_GT(written, static_cast<int>(types.size()) * 20);
+}
+
+// The direct decoder must build the reflection path's tables (or give its refusal) for what the encoder
+// writes, for two encodings one after the other (which the runtime merges: lists grow, messages merge,
+// the last scalar wins) and for an encoding cut short; both into a new table and into one with members.
+TEST_F(LuaProtobufOracleTest, DirectDecoderBuildsTheReflectionTablesForEveryGameMessage) {
+    // Cut encodings can split a text inside its UTF-8; the runtime logs each of those.
+    const pb::LogSilencer quiet;
+    lua_State* L = lua.L();
+    const std::vector<const pb::Descriptor*> types = GameMessageTypes(Pool());
+    ASSERT_FALSE(types.empty());
+    for (const pb::Descriptor* type : types) {
+        // Each game type is read directly, so the comparison is never reflection against itself.
+        ASSERT_EQ(platform::LuaWireDecoder(L).Push(*type, ""), platform::LuaWireDecoder::Outcome::Decoded)
+            << type->full_name();
+        lua_pop(L, 1);
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE(type->full_name() + " seed " + std::to_string(seed));
+            const auto salt = static_cast<uint32_t>(type->index());
+            RandomTables(L, seed * 104729u + salt).PushMessage(*type, 0);
+            RandomTables(L, seed * 15485863u + salt).PushMessage(*type, 0);
+            std::string first;
+            std::string second;
+            try {
+                first = platform::LuaProtobuf::EncodeByReflection(L, *type, -2);
+                second = platform::LuaProtobuf::EncodeByReflection(L, *type, -1);
+            } catch (const platform::LuaMessageEncodeError&) {
+                lua_pop(L, 2);
+                continue;
+            }
+            lua_pop(L, 2);
+            const size_t cut = first.empty() ? 0 : (seed * 7919u) % first.size();
+            for (const std::string& bytes : {first, first + second, first.substr(0, cut)}) {
+                ASSERT_EQ(LuaDecodeOracle::Compare(L, *type, bytes), "") << Hex(bytes);
+            }
             ASSERT_EQ(lua_gettop(L), 0);
         }
     }
-    // Refusals (invalid UTF-8 is never generated) must stay rare, or the comparison says little.
+}
+
+// Shapes the game schema lacks or has little of, where a per-type plan could go wrong: recursive maps
+// of messages, every map key kind, packed and unpacked lists, long tags, proto3 optional fields,
+// negative enum values, and proto2 fields (explicit presence, texts without the UTF-8 rule).
+const char* const kEdgeProto = R"(
+syntax = "proto3";
+package edge;
+enum Mood { CALM = 0; HAPPY = 1; ANGRY = -2; }
+message Leaf {
+  sint32 s32 = 1; sint64 s64 = 2; fixed32 f32 = 3; sfixed64 sf64 = 4; float fl = 5; double db = 6;
+  uint64 u64 = 7; int32 i32 = 8; Mood mood = 9; bytes raw = 10; string text = 11; sfixed32 sf32 = 12;
+  fixed64 f64 = 13; uint32 u32 = 14; int64 i64 = 15; bool flag = 16;
+}
+message Branch {
+  map<string, Branch> children = 1;
+  map<sint32, Leaf> by_signed = 2;
+  map<uint64, Leaf> by_unsigned = 3;
+  map<bool, Mood> by_flag = 4;
+  map<fixed64, double> by_fixed = 5;
+  map<int32, string> by_number = 17;
+  repeated sint32 packed_s32 = 6;
+  repeated sint64 loose_s64 = 7 [packed = false];
+  repeated float floats = 8;
+  repeated double loose_doubles = 9 [packed = false];
+  repeated Mood moods = 10;
+  repeated Mood loose_moods = 11 [packed = false];
+  repeated string names = 12;
+  repeated Leaf leaves = 13;
+  optional float maybe_float = 14;
+  optional int32 maybe_int = 15;
+  optional string maybe_text = 16;
+  Leaf leaf = 2047;
+  int64 far = 300000;
+}
+)";
+
+const char* const kOldProto = R"(
+syntax = "proto2";
+package old;
+enum Kind { NONE = 0; FIRST = 1; SECOND = 2; }
+message Record {
+  optional int32 i32 = 1 [default = 5];
+  optional string text = 2;
+  repeated int32 loose = 3;
+  repeated int32 tight = 4 [packed = true];
+  optional double db = 5;
+  optional Record next = 6;
+  map<string, Record> named = 7;
+  optional bool flag = 8;
+  optional Kind kind = 9;
+  repeated Kind kinds = 10;
+  map<int32, Kind> kind_by_id = 11;
+}
+)";
+
+class LuaProtobufEdgeOracleTest : public LuaProtobufOracleTest {
+  protected:
+    void SetUp() override {
+        LuaProtobufOracleTest::SetUp();
+        set = DescriptorSetFromSources({{"edge.proto", kEdgeProto}, {"old.proto", kOldProto}});
+        lua.SetGlobalBytes("edge_set", set);
+        lua.Run("assert(pb.register(edge_set))");
+    }
+
+    std::string set;
+};
+
+TEST_F(LuaProtobufEdgeOracleTest, RandomTablesOfEveryShapeGiveTheReflectionBytes) {
+    const std::vector<const pb::Descriptor*> types = MessageTypesOf(Pool(), set);
+    ASSERT_FALSE(types.empty());
+    const int written = ExpectPathsAgreeOnRandomTables(lua.L(), Pool(), types);
     EXPECT_GT(written, static_cast<int>(types.size()) * 20);
+}
+
+struct EdgeCase {
+    const char* type;
+    const char* table;
+    // What the runtime writes; empty where only the two paths are compared, null for a refusal.
+    const char* hex;
+    bool handedOver = false;  // the direct path leaves the table to reflection
+};
+
+// Values whose bytes are easy to get wrong, each checked against the runtime's own bytes and the
+// direct path's.
+TEST_F(LuaProtobufEdgeOracleTest, HandPickedValuesGiveTheRuntimeBytes) {
+    const EdgeCase cases[] = {
+        // A negative int32 (and a negative enum) is a 10-byte varint; sint is zigzag.
+        {"edge.Leaf", "{i32 = -1}", "40ffffffffffffffffff01"},
+        {"edge.Leaf", "{mood = 'ANGRY'}", "48feffffffffffffffff01"},
+        {"edge.Leaf", "{mood = -2}", "48feffffffffffffffff01"},
+        {"edge.Leaf", "{s32 = -1, s64 = -2}", "08011003"},
+        {"edge.Leaf", "{s32 = 2147483647, s64 = math.mininteger}", "08feffffff0f10ffffffffffffffffff01"},
+        // -0.0 has bits and so is written; 0.0 is the default and is not.
+        {"edge.Leaf", "{fl = -0.0, db = 0.0}", "2d00000080"},
+        {"edge.Leaf", "{db = -0.0}", "310000000000000080"},
+        // Large unsigned values: a negative Lua integer stands for the same 64 bits.
+        {"edge.Leaf", "{u64 = -1, u32 = 4294967295}", "38ffffffffffffffffff0170ffffffff0f"},
+        {"edge.Leaf", "{u64 = '18446744073709551615'}", "38ffffffffffffffffff01"},
+        {"edge.Leaf", "{f32 = 4294967295, sf32 = -1, f64 = -1, sf64 = -2}",
+         "1dffffffff21feffffffffffffff65ffffffff69ffffffffffffffff"},
+        // Long tags.
+        {"edge.Branch", "{leaf = {flag = true}, far = 1}", "fa7f0380010180be920101"},
+        // Packed by default in proto3, unpacked where asked; empty lists write nothing.
+        {"edge.Branch", "{packed_s32 = {-1, 1}, loose_s64 = {-1, 1}, floats = {}, moods = {'ANGRY', 1}}",
+         "3202010238013802520bfeffffffffffffffff0101"},
+        {"edge.Branch", "{loose_doubles = {0.0, -0.0}, loose_moods = {'HAPPY', 0}}",
+         "49000000000000000049000000000000008058015800"},
+        // proto3 optional: zero is written because it is set.
+        {"edge.Branch", "{maybe_float = 0.0, maybe_int = 0, maybe_text = ''}", "75000000007800820100"},
+        // Map entries in key order whatever order the table walk gives, signed keys as signed.
+        {"edge.Branch", "{by_signed = {[3] = {}, [-1] = {i32 = 1}, [0] = {}}}",
+         "1206080112024001120408001200120408061200"},
+        {"edge.Branch", "{by_unsigned = {[-1] = {}, [1] = {}}}",
+         "1a04080112001a0d08ffffffffffffffffff011200"},
+        {"edge.Branch", "{by_flag = {[true] = 'ANGRY', [false] = 'CALM'}}",
+         "220408001000220d080110feffffffffffffffff01"},
+        {"edge.Branch", "{by_fixed = {[2] = 0.5, [1] = 0.0}}",
+         "2a120901000000000000001100000000000000002a1209020000000000000011000000000000e03f"},
+        {"edge.Branch", "{by_number = {[1] = 'a', [1000] = 'b', [-5] = 'c'}}", ""},
+        // Nested maps of messages, deeper maps inside, text keys in byte order.
+        {"edge.Branch",
+         "{children = {b = {children = {y = {far = 2}, x = {}}}, a = {by_signed = {[2] = {}, [1] = {}}}}}",
+         ""},
+        // proto2: explicit presence writes defaults, texts need not be UTF-8, lists unpacked unless asked.
+        {"old.Record", "{i32 = 0, text = '\\255', db = 0.0, flag = false}",
+         "08001201ff2900000000000000004000"},
+        {"old.Record", "{loose = {1, 2}, tight = {1, 2}, next = {next = {i32 = 5}}}",
+         "1801180222020102320432020805"},
+        {"old.Record", "{named = {z = {}, y = {named = {k = {i32 = 1}}}}}", ""},
+        // A proto2 enum is closed: a number it does not name goes after the known fields (inside the
+        // entry, after a default value, for a map), which only the reflection path writes.
+        {"old.Record", "{kind = 'SECOND', kinds = {1, 'FIRST'}}", "480250015001"},
+        {"old.Record", "{kind = 7, kinds = {1}}", "50014807", true},
+        {"old.Record", "{kind_by_id = {[1] = 9}}", "5a06080110001009", true},
+        // Length prefixes past one byte, nested.
+        {"edge.Branch",
+         "{leaf = {text = string.rep('x', 200)}, children = {big = {leaves = {{raw = string.rep('y', "
+         "20000)}}}}}",
+         ""},
+        // Refusals: the module reports the reflection path's text.
+        {"edge.Branch", "{by_signed = {[2147483648] = {}}}", nullptr},
+        {"edge.Branch", "{names = {'ok', require('rapidjson').null}}", nullptr},
+        {"edge.Branch", "{leaves = {{text = '\\255'}}}", nullptr},
+        {"edge.Branch", "{by_number = {[1] = 7, ['2'] = 'text key'}}", "", true},
+        {"edge.Leaf", "{u32 = -1}", nullptr},
+        {"edge.Leaf", "{mood = 'SAD'}", nullptr},
+        {"edge.Leaf", "{i32 = 1.5}", nullptr},
+    };
+    lua_State* L = lua.L();
+    // The runtime logs the proto2 text that is not UTF-8 as it writes it; that case is meant.
+    const pb::LogSilencer quiet;
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.table);
+        lua.Run(std::string("return ") + c.table);
+        const pb::Descriptor& type = Pool().MessageType(c.type);
+        const PathOutcome outcome = ExpectPathsAgree(L, Pool(), type);
+        EXPECT_EQ(outcome.accepted, c.hex != nullptr);
+        EXPECT_EQ(outcome.direct, outcome.accepted && !c.handedOver);
+        if (outcome.accepted && *c.hex != '\0') {
+            EXPECT_EQ(Hex(platform::LuaProtobuf::Encode(L, type, -1)), c.hex);
+        }
+        lua_settop(L, 0);
+    }
+}
+
+// The per-state table of field names belongs to one pool; a pool made later, even at the same
+// address, must not read its names from the table an earlier pool left behind.
+TEST_F(LuaProtobufEdgeOracleTest, APoolMadeLaterDoesNotReuseAnotherPoolsNames) {
+    lua_State* L = lua.L();
+    const std::string first = DescriptorSetFromSources(
+        {{"a.proto", R"(syntax = "proto3"; package p; message M { int32 alpha = 1; int32 beta = 2; })"}});
+    const std::string second = DescriptorSetFromSources(
+        {{"b.proto", R"(syntax = "proto3"; package p; message M { int32 beta = 1; int32 alpha = 2; })"}});
+    lua.Run("return {alpha = 1, beta = 2}");
+    std::string bytes;
+    for (const std::string* schema : {&first, &second}) {
+        alignas(platform::ProtoSchemaPool) unsigned char memory[sizeof(platform::ProtoSchemaPool)];
+        auto* pool = new (memory) platform::ProtoSchemaPool();
+        pool->Register(*schema);
+        bytes.clear();
+        ASSERT_TRUE(platform::LuaWireEncoder(L, *pool).Encode(-1, pool->MessageType("p.M"), bytes));
+        pool->~ProtoSchemaPool();
+        EXPECT_EQ(Hex(bytes), schema == &first ? "08011002" : "08021001");
+    }
+    lua_settop(L, 0);
 }
 
 }  // namespace
