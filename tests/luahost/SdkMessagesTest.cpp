@@ -12,6 +12,7 @@
 #include "startup/SDKHelp.h"
 #include "startup/StartupSettings.h"
 #include "support/LocalServices.h"
+#include "support/MainThreadPump.h"
 #include "support/StartupWorld.h"
 
 namespace slg {
@@ -75,6 +76,15 @@ TEST_F(SdkMessagesTest, InboundMessagesGoToTheScriptsExceptTheIosBridgeCommandsO
     sdk->SDKCall("not json");
     const std::string showWait = R"({"cmd":"onSdkCallShowWait","t1":"1","t2":"30"})";
     EXPECT_EQ(Received(), (std::vector<std::string>{login, other, showWait, other, "not json"}));
+
+    // The login check fails against the closed port, closes its indicator and says why (the upload
+    // waits half a minute between passes). Waiting for that here also keeps the answer from landing
+    // in whatever runs next in the process.
+    ASSERT_TRUE(test::PumpUntil([&] { return Received().size() == 7; }));
+    EXPECT_EQ(Received(),
+              (std::vector<std::string>{
+                  login, other, showWait, other, "not json", R"({"cmd":"onSdkCallCloseWait"})",
+                  R"({"cmd":"onSdkCallShowTips","msgid":"MSG_LOGIN_NETWORK_FAIL","msgbody":""})"}));
 }
 
 TEST_F(SdkMessagesTest, TheFirstSdkObjectOutlivesSceneLoadsAndLaterCopiesRemoveThemselves) {

@@ -74,6 +74,7 @@ LuaClassBinding& LuaClassBinder::BindingFor(const ClassInfo& cls) {
     const LuaValueTypeOps* ops = kind == LuaBoxKind::Value ? LuaMathTypes::Find(cls.type()) : nullptr;
     auto binding = std::make_unique<LuaClassBinding>(cls, kind, ops);
     LuaClassBinding& stored = *binding;
+    stored.binder = this;
     bindings_.emplace(&cls, std::move(binding));
     MakeMetatable(stored);
     return stored;
@@ -88,9 +89,17 @@ void LuaClassBinder::MakeMetatable(LuaClassBinding& binding) {
     lua_rawsetp(L, mt, &kBoxMarker);
 
     lua_newtable(L);  // the member cache
+    const int members = lua_gettop(L);
     lua_pushcfunction(L, LuaMetamethods::IsNullFunction);
-    lua_setfield(L, -2, "IsNull");
-    lua_pushvalue(L, -1);
+    lua_setfield(L, members, "IsNull");
+    // A name met for the first time is resolved by the cache's own __index, which stores the entry.
+    lua_createtable(L, 0, 1);
+    lua_pushvalue(L, members);
+    lua_pushlightuserdata(L, &binding);
+    lua_pushcclosure(L, LuaMetamethods::ResolveMember, 2);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, members);
+    lua_pushvalue(L, members);
     binding.membersRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
     const bool view = binding.kind() == LuaBoxKind::Boxed && binding.cls().container();
@@ -126,6 +135,7 @@ void LuaClassBinder::MakeMetatable(LuaClassBinding& binding) {
     if (binding.valueOps()) binding.valueOps()->addMetamethods(L, mt);
 
     lua_settop(L, mt);
+    binding.metatable = lua_topointer(L, mt);
     binding.metatableRef = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
@@ -269,10 +279,18 @@ void LuaClassBinder::PushBoxed(lua_State* L, const BoxedValue& boxed) {
 }
 
 void LuaClassBinder::PushValueType(lua_State* L, const Value& value) {
-    const LuaValueTypeOps* ops = LuaMathTypes::Find(value.type());
-    const ClassInfo* cls = ops ? Reflect::FindClass(ops->type) : nullptr;
-    if (!cls) throw std::invalid_argument(fmt::format("no Lua form for a {} value", value.typeName()));
-    LuaClassBinding& binding = BindingFor(*cls);
+    // Math values are made by the thousand per frame: each kind's binding is found once.
+    LuaClassBinding*& known = valueBindings_.at(static_cast<size_t>(value.type()));
+    if (!known) {
+        const LuaValueTypeOps* found = LuaMathTypes::Find(value.type());
+        const ClassInfo* cls = found ? Reflect::FindClass(found->type) : nullptr;
+        LuaClassBinding* binding = cls ? &BindingFor(*cls) : nullptr;
+        if (!binding || !binding->valueOps())
+            throw std::invalid_argument(fmt::format("no Lua form for a {} value", value.typeName()));
+        known = binding;
+    }
+    LuaClassBinding& binding = *known;
+    const LuaValueTypeOps* ops = binding.valueOps();
     luaL_checkstack(L, 2, "binding");
     auto* box = static_cast<LuaBox*>(lua_newuserdatauv(L, ops->boxSize, 0));
     box->binding = &binding;
@@ -290,6 +308,19 @@ LuaBox* LuaClassBinder::ToBox(lua_State* L, int index) {
     if (!binding || lua_rawlen(L, index) < sizeof(LuaBox)) return nullptr;
     auto* box = static_cast<LuaBox*>(lua_touserdata(L, index));
     return box->binding == binding ? box : nullptr;
+}
+
+LuaBox* LuaClassBinder::ToBoxOf(lua_State* L, int index, const LuaClassBinding& expected) {
+    // The tag is read only from a full userdata large enough to hold it, and believed only when the
+    // metatable is the expected class's own: foreign userdata never passes on its bytes alone.
+    auto* box = static_cast<LuaBox*>(lua_touserdata(L, index));
+    if (box && lua_rawlen(L, index) >= sizeof(LuaBox) && box->binding == &expected &&
+        lua_getmetatable(L, index)) {
+        const bool own = lua_topointer(L, -1) == expected.metatable;
+        lua_pop(L, 1);
+        if (own) return box;
+    }
+    return ToBox(L, index);
 }
 
 LuaBox* LuaClassBinder::IndexedBox(lua_State* L, const LuaClassBinding& binding) {

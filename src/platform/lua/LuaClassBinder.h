@@ -6,6 +6,7 @@
 
 #include <lua.hpp>
 
+#include <array>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -38,6 +39,9 @@ class LuaClassBinder {
 
     // The box at `index`, nullptr when the value is not one of this binding's boxes.
     static LuaBox* ToBox(lua_State* L, int index);
+    // The same, answered by two pointer compares when the box is of the `expected` class (a
+    // method's self nearly always is); any other value takes the general look-up.
+    static LuaBox* ToBoxOf(lua_State* L, int index, const LuaClassBinding& expected);
     // The indexed value inside a box's own __index or __newindex: the VM passes the value whose
     // metatable holds the metamethod, so checking the box's binding stands in for the metatable
     // look-up (only the debug library can pass anything else, and that still fails safely).
@@ -67,6 +71,8 @@ class LuaClassBinder {
     int methodClosuresRef_ = LUA_NOREF;
     std::unordered_map<const ClassInfo*, std::unique_ptr<LuaClassBinding>> bindings_;
     std::unordered_map<std::type_index, const ClassInfo*> valueTypes_;
+    // The binding of each math value kind, by ValueType, filled as each is first pushed.
+    std::array<LuaClassBinding*, static_cast<size_t>(ValueType::Function) + 1> valueBindings_{};
     // Stand-in classes (no members) for unregistered plain types met in boxed values.
     std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> opaqueClasses_;
 };

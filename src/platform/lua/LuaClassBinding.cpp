@@ -35,28 +35,30 @@ LuaMethodSet& LuaClassBinding::AddMethodSet(std::string name, std::vector<const 
             if (hint != LuaReadHint::Data) set.hints[i] = hint;
         }
     }
-    set.scalarByArity.assign(kMaxScalarArguments + 1, -1);
-    for (size_t count = 0; count <= kMaxScalarArguments; ++count) {
-        int sameArity = 0, only = -1;
-        for (size_t i = 0; i < set.candidates.size(); ++i) {
-            if (set.candidates[i]->parameters.size() != count) continue;
-            if (++sameArity == 1) only = static_cast<int>(i);
+    std::vector<int> sameArity;
+    for (size_t i = 0; i < set.candidates.size(); ++i) {
+        const size_t count = set.candidates[i]->parameters.size();
+        if (count >= sameArity.size()) {
+            sameArity.resize(count + 1, 0);
+            set.loneByArity.resize(count + 1, -1);
         }
-        if (sameArity == 1 && set.candidates[static_cast<size_t>(only)]->invokeScalar)
+        if (++sameArity[count] == 1) set.loneByArity[count] = static_cast<int>(i);
+    }
+    for (size_t count = 0; count < sameArity.size(); ++count)
+        if (sameArity[count] > 1) set.loneByArity[count] = -1;
+    set.scalarByArity.assign(kMaxScalarArguments + 1, -1);
+    for (size_t count = 0; count <= kMaxScalarArguments && count < set.loneByArity.size(); ++count) {
+        const int only = set.loneByArity[count];
+        if (only >= 0 && set.candidates[static_cast<size_t>(only)]->invokeScalar)
             set.scalarByArity[count] = only;
     }
     return set;
 }
 
 size_t LuaMethodSet::Choose(std::span<const Value> arguments) const {
-    size_t only = 0;
-    int sameArity = 0;
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        if (candidates[i]->parameters.size() != arguments.size()) continue;
-        if (++sameArity == 1) only = i;
-    }
     // One overload of that arity: its own conversions report a mismatch precisely, no scoring needed.
-    if (sameArity == 1) return only;
+    if (arguments.size() < loneByArity.size() && loneByArity[arguments.size()] >= 0)
+        return static_cast<size_t>(loneByArity[arguments.size()]);
     size_t best = candidates.size();
     int bestScore = -1;
     for (size_t i = 0; i < candidates.size(); ++i) {

@@ -17,6 +17,7 @@ namespace slg::platform {
 
 struct LuaBox;
 struct LuaValueTypeOps;
+class LuaClassBinder;
 
 enum class LuaBoxKind : unsigned char { Object, Boxed, Value };
 
@@ -41,6 +42,8 @@ struct LuaMethodSet {
     std::vector<LuaReadHint> hints;
     // Per candidate: nothing to hand back to Lua.
     std::vector<bool> returnsVoid;
+    // Per argument count: the only candidate taking that many, or -1 (none, or several to score).
+    std::vector<int> loneByArity;
     // Per argument count: the candidate to call without Values, or -1. Only a lone candidate of
     // that count qualifies, the one Choose takes without scoring, so overloads resolve as before.
     std::vector<int> scalarByArity;
@@ -79,6 +82,11 @@ class LuaClassBinding {
     // closure, member slot as light userdata, or false for a name the class does not have).
     int metatableRef = LUA_NOREF;
     int membersRef = LUA_NOREF;
+    // The binder that made this binding (it boxes the objects members hand back).
+    LuaClassBinder* binder = nullptr;
+    // The instance metatable's identity (the registry keeps it alive): a box of this class is
+    // told by comparing pointers, with no key look-up.
+    const void* metatable = nullptr;
 
   private:
     const ClassInfo& cls_;

@@ -63,7 +63,8 @@ const ClassInfo& OwnerOf(const LuaMemberSlot& slot) {
     return slot.field ? *slot.field->owner : *slot.property->owner;
 }
 
-int PushScalar(lua_State* L, ScalarKind kind, const Scalar& value) {
+// `binding` is the class whose member produced the value; its binder boxes objects.
+int PushScalar(lua_State* L, const LuaClassBinding& binding, ScalarKind kind, const Scalar& value) {
     switch (kind) {
         case ScalarKind::Integer:
             lua_pushinteger(L, static_cast<lua_Integer>(value.integer));
@@ -76,6 +77,9 @@ int PushScalar(lua_State* L, ScalarKind kind, const Scalar& value) {
             return 1;
         case ScalarKind::Text:
             lua_pushlstring(L, value.text, value.textSize);
+            return 1;
+        case ScalarKind::Object:
+            binding.binder->PushObject(L, value.object);
             return 1;
         case ScalarKind::None:
             break;
@@ -93,7 +97,7 @@ void ReadMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSlo
     if (slot.field && slot.field->getScalar) {
         Scalar value;
         slot.field->getScalar(self, value);
-        PushScalar(L, slot.field->scalarKind, value);
+        PushScalar(L, binding, slot.field->scalarKind, value);
         return;
     }
     if (slot.field) {
@@ -102,6 +106,12 @@ void ReadMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSlo
     }
     if (!slot.property->canRead())
         throw std::runtime_error(fmt::format("{} cannot be read", Qualified(binding, slot.name)));
+    if (slot.property->getScalar) {
+        Scalar value;
+        slot.property->getScalar(self, nullptr, value);
+        PushScalar(L, binding, slot.property->scalarKind, value);
+        return;
+    }
     LuaValues::Push(L, slot.property->get(self));
 }
 
@@ -128,29 +138,34 @@ void WriteMember(lua_State* L, const LuaClassBinding& binding, const LuaMemberSl
 
 int LuaMetamethods::InstanceIndex(lua_State* L) {
     // Lua raises errors with longjmp: no local here may need a destructor; native work runs guarded.
-    lua_pushvalue(L, 2);
-    const int cached = lua_rawget(L, lua_upvalueindex(1));
+    // The VM passes (box, key): the key on top is looked up in place, with no copy, and a miss is
+    // resolved by the cache's own __index.
+    const int cached = lua_gettable(L, lua_upvalueindex(1));
     if (cached == LUA_TFUNCTION) return 1;
-    LuaClassBinding& binding = BindingUpvalue(L, 2);
     if (cached == LUA_TLIGHTUSERDATA) {
         const auto& slot = *static_cast<const LuaMemberSlot*>(lua_touserdata(L, -1));
         lua_pop(L, 1);
+        LuaClassBinding& binding = BindingUpvalue(L, 2);
         return RunGuarded(L, [&]() -> int {
             ReadMember(L, binding, slot);
             return 1;
         });
     }
-    if (cached != LUA_TNIL || lua_type(L, 2) != LUA_TSTRING) {
-        lua_pushnil(L);  // a name the class does not have, or a key that is not a name
+    lua_pushnil(L);  // a name the class does not have (false), or a key that is not a name
+    return 1;
+}
+
+int LuaMetamethods::ResolveMember(lua_State* L) {
+    if (lua_type(L, 2) != LUA_TSTRING) {
+        lua_pushnil(L);  // not a name: nothing is stored, so walking odd keys leaves nothing behind
         return 1;
     }
-    lua_pop(L, 1);
+    LuaClassBinding& binding = BindingUpvalue(L, 2);
     RunGuarded(L, [&]() -> int {
         ResolveInstanceMember(L, binding, lua_tostring(L, 2));
         return 0;
     });
-    lua_settop(L, 2);
-    return InstanceIndex(L);
+    return 1;
 }
 
 namespace {
@@ -331,12 +346,31 @@ namespace {
 // an engine object that has been destroyed.
 void* MethodSelf(const LuaMethodSet& set, const MethodInfo& method, LuaBox* self) {
     if (!self) return nullptr;
+    if (self->binding == set.binding && self->binding->kind() == LuaBoxKind::Object) {
+        // The common case, kept inline: the cast made for this member's class is remembered, and
+        // the handle still resolving is the destroyed-object check.
+        auto* box = static_cast<LuaObjectBox*>(self);
+        if (box->castOwner == method.owner && box->handle.Resolve()) return box->castPointer;
+    }
     // A set of this very binding holds only members of its own lineage.
     if (self->binding != set.binding && !self->binding->IsA(method.owner))
         throw std::runtime_error(fmt::format("{}.{} needs a {} instance but self is a {}",
                                              set.binding->name(), set.name, method.owner->name(),
                                              self->binding->name()));
     return LuaClassBinder::InstancePointer(self, *method.owner, set.name);
+}
+
+// nil as nullptr, an engine object box as its object (nullptr once destroyed: it reads as none).
+// False for anything else, which only the Value call knows how to convert or report.
+bool ReadObject(lua_State* L, int index, Object*& out) {
+    if (lua_type(L, index) == LUA_TNIL) {
+        out = nullptr;
+        return true;
+    }
+    const LuaBox* box = LuaClassBinder::ToBox(L, index);
+    if (!box || box->binding->kind() != LuaBoxKind::Object) return false;
+    out = static_cast<const LuaObjectBox*>(box)->handle.Resolve();
+    return true;
 }
 
 // Reads the arguments as the scalars the method takes. False when one is not plainly of its kind
@@ -362,6 +396,9 @@ bool ReadScalars(lua_State* L, int first, const std::vector<ScalarKind>& kinds, 
                 if (lua_type(L, index) != LUA_TSTRING) return false;
                 out[i].text = lua_tolstring(L, index, &out[i].textSize);
                 break;
+            case ScalarKind::Object:
+                if (!ReadObject(L, index, out[i].object)) return false;
+                break;
             case ScalarKind::None:
                 return false;
         }
@@ -384,7 +421,7 @@ int CallWithScalars(lua_State* L, const LuaMethodSet& set, LuaBox* self, int fir
         } catch (const std::exception& e) {
             throw std::runtime_error(fmt::format("{}: {}", Qualified(*set.binding, set.name), e.what()));
         }
-        return called ? PushScalar(L, method->scalarResult, result) : -1;
+        return called ? PushScalar(L, *set.binding, method->scalarResult, result) : -1;
     });
 }
 
@@ -396,7 +433,7 @@ int LuaMetamethods::CallMethodSet(lua_State* L) {
     const int top = lua_gettop(L);
     LuaBox* self = nullptr;
     if (!set.isStatic) {
-        self = LuaClassBinder::ToBox(L, 1);
+        self = LuaClassBinder::ToBoxOf(L, 1, *set.binding);
         if (!self)
             return luaL_error(L, "%s.%s needs a %s instance as self (call it with ':')",
                               set.binding->name().c_str(), set.name.c_str(), set.binding->name().c_str());

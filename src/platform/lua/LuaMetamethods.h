@@ -15,6 +15,9 @@ class LuaMetamethods {
   public:
     // Instance boxes. Upvalues: the class's member cache table and the binding (light userdata).
     static int InstanceIndex(lua_State* L);
+    // The member cache's own __index: resolves a name on first use and stores the entry. Upvalues
+    // as InstanceIndex.
+    static int ResolveMember(lua_State* L);
     static int InstanceNewIndex(lua_State* L);
     static int InstanceEq(lua_State* L);
     static int InstanceToString(lua_State* L);

@@ -157,6 +157,8 @@ class ClassBuilder {
         property.name = std::move(name);
         property.type = get.returnType;
         property.get = [invoke = std::move(get.invoke)](void* self) { return invoke(self, {}); };
+        property.getScalar = std::move(get.invokeScalar);
+        property.scalarKind = get.scalarResult;
         return property;
     }
 

@@ -199,6 +199,14 @@ inline void CheckArgumentCount(size_t expected, size_t actual) {
 }
 
 // --- calls without Values ---------------------------------------------------------------------------
+template <typename D>
+constexpr bool IsEngineObjectPointer() {
+    if constexpr (std::is_pointer_v<D>)
+        return EngineObject<std::remove_cv_t<std::remove_pointer_t<D>>>;
+    else
+        return false;
+}
+
 template <typename A>
 constexpr ScalarKind ScalarParameterKind() {
     using D = std::remove_cvref_t<A>;
@@ -214,6 +222,8 @@ constexpr ScalarKind ScalarParameterKind() {
     } else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view> ||
                          std::is_same_v<D, const char*>) {
         return ScalarKind::Text;
+    } else if constexpr (IsEngineObjectPointer<D>()) {
+        return ScalarKind::Object;
     } else {
         return ScalarKind::None;
     }
@@ -223,7 +233,8 @@ template <typename R>
 constexpr bool IsScalarResult() {
     using D = std::remove_cvref_t<R>;
     if constexpr (std::is_void_v<R>) return true;
-    return std::is_arithmetic_v<D> && !(std::is_reference_v<R> && EngineObject<D>);
+    return (std::is_arithmetic_v<D> && !(std::is_reference_v<R> && EngineObject<D>)) ||
+           IsEngineObjectPointer<D>();
 }
 
 template <typename R>
@@ -231,6 +242,8 @@ constexpr ScalarKind ScalarResultKind() {
     using D = std::remove_cvref_t<R>;
     if constexpr (std::is_void_v<R>) {
         return ScalarKind::None;
+    } else if constexpr (IsEngineObjectPointer<D>()) {
+        return ScalarKind::Object;
     } else if constexpr (std::is_same_v<D, bool>) {
         return ScalarKind::Boolean;
     } else if constexpr (std::is_integral_v<D>) {
@@ -241,17 +254,12 @@ constexpr ScalarKind ScalarResultKind() {
 }
 
 template <typename A>
-bool ScalarFits(const Scalar& argument) {
-    using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_integral_v<D> && !std::is_same_v<D, bool>)
-        return ValueTraits<D>::InRange(argument.integer);
-    return true;
-}
-
-template <typename A>
 decltype(auto) ScalarArgument(const Scalar& argument) {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>) {
+    if constexpr (IsEngineObjectPointer<D>()) {
+        // Only for nullptr; any other object is cast by ReadScalarArgument.
+        return static_cast<std::remove_cv_t<std::remove_pointer_t<D>>*>(nullptr);
+    } else if constexpr (std::is_same_v<D, bool>) {
         return argument.boolean;
     } else if constexpr (std::is_integral_v<D>) {
         return static_cast<D>(argument.integer);
@@ -266,11 +274,33 @@ decltype(auto) ScalarArgument(const Scalar& argument) {
     }
 }
 
+// What a scalar argument is held as for the call (a text as the parameter's own string type, an
+// object as a pointer to the parameter's class).
+template <typename A>
+using ScalarHeld = std::remove_cvref_t<decltype(ScalarArgument<A>(std::declval<const Scalar&>()))>;
+
+// Converts one argument; false when it does not fit the parameter (an integer out of its range, an
+// object of another class), which the Value call then reports in its own words.
+template <typename A>
+bool ReadScalarArgument(const Scalar& argument, ScalarHeld<A>& out) {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (IsEngineObjectPointer<D>()) {
+        out = argument.object ? dynamic_cast<ScalarHeld<A>>(argument.object) : nullptr;
+        return out || !argument.object;
+    } else if constexpr (std::is_integral_v<D> && !std::is_same_v<D, bool>) {
+        if (!ValueTraits<D>::InRange(argument.integer)) return false;
+    }
+    out = ScalarArgument<A>(argument);
+    return true;
+}
+
 template <typename R, typename Call>
 void StoreScalarResult(Call&& call, Scalar& result) {
     using D = std::remove_cvref_t<R>;
     if constexpr (std::is_void_v<R>) {
         call();
+    } else if constexpr (IsEngineObjectPointer<D>()) {
+        result.object = const_cast<std::remove_cv_t<std::remove_pointer_t<D>>*>(call());
     } else if constexpr (std::is_same_v<D, bool>) {
         result.boolean = call();
     } else if constexpr (std::is_integral_v<D> && std::is_unsigned_v<D> && sizeof(D) >= sizeof(int64_t)) {
@@ -290,19 +320,15 @@ struct ScalarParameters<std::tuple<A...>> {
     static constexpr bool supported =
         sizeof...(A) <= kMaxScalarArguments && ((ScalarParameterKind<A>() != ScalarKind::None) && ...);
     static std::vector<ScalarKind> Kinds() { return {ScalarParameterKind<A>()...}; }
-    static bool Fit(const Scalar* arguments) {
-        size_t i = 0;
+    // Converts every argument, then calls `call` with them; false, calling nothing, when one does
+    // not fit.
+    template <typename R, size_t... I, typename Fn>
+    static bool Call(Fn&& fn, const Scalar* arguments, Scalar& result, std::index_sequence<I...>) {
+        std::tuple<ScalarHeld<A>...> held;
         (void)arguments;
-        return (ScalarFits<A>(arguments[i++]) && ...);
-    }
-    template <typename Fn, size_t... I>
-    static decltype(auto) Apply(Fn&& fn, const Scalar* arguments, std::index_sequence<I...>) {
-        (void)arguments;
-        return fn(ScalarArgument<A>(arguments[I])...);
-    }
-    template <typename Fn>
-    static decltype(auto) Apply(Fn&& fn, const Scalar* arguments) {
-        return Apply(std::forward<Fn>(fn), arguments, std::index_sequence_for<A...>{});
+        if (!(ReadScalarArgument<A>(arguments[I], std::get<I>(held)) && ...)) return false;
+        StoreScalarResult<R>([&]() -> R { return fn(std::move(std::get<I>(held))...); }, result);
+        return true;
     }
 };
 
@@ -314,15 +340,9 @@ void AddScalarCall(MethodInfo& info, Call call) {
         info.scalarParameters = ScalarParameters<Args>::Kinds();
         info.scalarResult = ScalarResultKind<R>();
         info.invokeScalar = [call](void* self, const Scalar* arguments, Scalar& result) -> bool {
-            if (!ScalarParameters<Args>::Fit(arguments)) return false;
-            StoreScalarResult<R>(
-                [&]() -> R {
-                    return ScalarParameters<Args>::Apply(
-                        [&](auto&&... a) -> R { return call(self, std::forward<decltype(a)>(a)...); },
-                        arguments);
-                },
-                result);
-            return true;
+            return ScalarParameters<Args>::template Call<R>(
+                [&](auto&&... a) -> R { return call(self, std::forward<decltype(a)>(a)...); }, arguments,
+                result, std::make_index_sequence<std::tuple_size_v<Args>>{});
         };
     }
 }

@@ -43,6 +43,10 @@ struct PropertyInfo {
     bool isStatic = false;
     std::function<Value(void* self)> get;                     // empty: write-only
     std::function<void(void* self, const Value& value)> set;  // empty: read-only
+    // The same read without a Value (arguments: none), present for instance getters whose result
+    // is an integer, floating point number, bool or engine object pointer.
+    std::function<bool(void* self, const Scalar* arguments, Scalar& out)> getScalar;
+    ScalarKind scalarKind = ScalarKind::None;
     bool canRead() const { return static_cast<bool>(get); }
     bool canWrite() const { return static_cast<bool>(set); }
 };

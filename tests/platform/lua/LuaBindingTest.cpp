@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/lua/LuaClassBinder.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaState.h"
 #include "platform/reflect/Reflect.h"
@@ -74,6 +75,13 @@ class ProbeComponent : public ProbeBase {
         text = t;
     }
 
+    // Engine objects in and out, and properties, which have the same short way as scalar methods.
+    SceneObject* Owner() { return gameObject(); }
+    Transform* Place() { return transform(); }
+    bool Holds(ProbeComponent* other) { return other == this; }
+    int Depth(const Transform* t) { return t ? 1 + Depth(t->parent()) : 0; }
+    int Broken() const { throw std::runtime_error("no depth here"); }
+
     static inline int created = 0;
     static inline std::string label = "start";
     static int64_t Echo(int64_t v) { return v; }
@@ -138,6 +146,13 @@ const slg::test::TestClassRegistration registerProbes([] {
         .Method("Huge", &ProbeComponent::Huge)
         .Method("Small", &ProbeComponent::Small)
         .Method("Store", &ProbeComponent::Store)
+        .Method("Owner", &ProbeComponent::Owner)
+        .Method("Place", &ProbeComponent::Place)
+        .Method("Holds", &ProbeComponent::Holds)
+        .Method("Depth", &ProbeComponent::Depth)
+        .Property("owner", &ProbeComponent::Owner)
+        .Property("doubledCounter", [](const ProbeComponent& p) { return p.baseCounter * 2; })
+        .Property("broken", &ProbeComponent::Broken)
         .StaticField("created", &ProbeComponent::created)
         .StaticField("label", &ProbeComponent::label)
         .StaticMethod("Echo", &ProbeComponent::Echo)
@@ -250,6 +265,137 @@ TEST_F(LuaBindingTest, ScalarMethodsConvertAndFailAsEveryOtherCall) {
     EXPECT_EQ(probe_->text, "stored");
 }
 
+// Methods and getters with engine objects among their parameters or as their result take the same
+// short way; conversions and failures must read exactly as the Value conversions' own.
+TEST_F(LuaBindingTest, ObjectArgumentsResultsAndPropertiesConvertAsEveryOtherCall) {
+    SceneObject* parent = SceneObject::Create("parent");
+    object_->transform()->SetParent(parent->transform());
+    SceneObject* other = SceneObject::Create("other");
+    auto* stranger = other->AddComponent<ProbeComponent>();
+    state_->SetGlobal("stranger", Value(static_cast<Object*>(stranger)));
+    state_->SetGlobal("parentGo", Value(static_cast<Object*>(parent)));
+    struct Case {
+        const char* expression;
+        const char* result;  // tostring of the result, or empty when it must fail
+        const char* error;   // part of the message when it fails
+    } cases[] = {
+        {"rawequal(probe:Owner(), go)", "true", ""},
+        {"rawequal(probe.owner, go)", "true", ""},
+        {"probe:Place()", "Transform: probe", ""},
+        {"probe:Holds(probe)", "true", ""},
+        {"probe:Holds(stranger)", "false", ""},
+        {"probe:Holds(nil)", "false", ""},
+        {"probe:Depth(probe:Place())", "2", ""},
+        {"probe:Depth(parentGo.transform)", "1", ""},
+        {"probe:Depth(nil)", "0", ""},
+        {"probe.doubledCounter", "6", ""},
+        {"math.type(probe.doubledCounter)", "integer", ""},
+        {"probe:Holds(go)", "", "ProbeComponent.Holds: expected ProbeComponent but the object is \"probe\""},
+        {"probe:Holds(3)", "", "ProbeComponent.Holds: expected object but the value is int"},
+        {"probe:Holds(Vector3(1, 2, 3))", "",
+         "ProbeComponent.Holds: expected object but the value is Vector3"},
+        {"probe:Holds(ProbePoint(1, 2))", "", "ProbeComponent.Holds: expected object but the value is boxed"},
+        {"probe:Holds({})", "", "ProbeComponent.Holds: expected object but the value is list"},
+        {"probe.broken", "", "no depth here"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        if (*c.result) {
+            EXPECT_EQ(Eval("tostring(" + std::string(c.expression) + ")").AsString(), c.result);
+        } else {
+            const std::string error = ErrorOf("return " + std::string(c.expression));
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_NE(error.find("chunk\"]:1:"), std::string::npos) << error;
+        }
+    }
+    // A destroyed object passed in reads as none, as it does through a Value.
+    state_->DoString("strangerPlace = stranger:Place()");
+    Object::DestroyImmediate(other);
+    EXPECT_EQ(Eval("probe:Holds(stranger)").AsBool(), false);
+    EXPECT_EQ(Eval("probe:Depth(strangerPlace)").AsInt(), 0);
+}
+
+// A method tells its self by the class tag at the start of the box and by the box's metatable, both
+// compared as pointers: neither alone may let a foreign value through, and instances of a derived
+// class must still reach the members of their bases.
+TEST_F(LuaBindingTest, AMethodsSelfMustBeAnInstanceOfItsClass) {
+    lua_State* L = state_->L();
+    // Foreign userdata whose bytes are a real ProbeComponent box's (tag and handle alike).
+    const LuaClassBinding& binding =
+        LuaClassBinder::Of(L).BindingFor(*Reflect::FindClass(typeid(ProbeComponent)));
+    auto* forged = static_cast<LuaObjectBox*>(lua_newuserdatauv(L, sizeof(LuaObjectBox), 0));
+    forged->binding = &binding;
+    forged->handle = probe_->handle();
+    forged->castOwner = nullptr;
+    forged->castPointer = nullptr;
+    lua_newtable(L);  // a metatable of its own
+    lua_setmetatable(L, -2);
+    lua_setglobal(L, "forged");
+    // Foreign userdata carrying the real metatable, put there through the debug library.
+    state_->DoString("wearer = io.tmpfile(); debug.setmetatable(wearer, debug.getmetatable(probe))");
+    struct Case {
+        const char* expression;
+        const char* result;
+        const char* error;
+    } cases[] = {
+        {"ProbeComponent.Twice(probe, 2)", "4", ""},
+        {"ProbeBase.BaseName(probe)", "base", ""},
+        {"ProbeBase.Kind(probe)", "ProbeComponent", ""},
+        {"ProbeComponent.Twice(forged, 2)", "",
+         "ProbeComponent.Twice needs a ProbeComponent instance as self"},
+        {"ProbeComponent.Twice(wearer, 2)", "",
+         "ProbeComponent.Twice needs a ProbeComponent instance as self"},
+        {"ProbeComponent.Twice(io.stdout, 2)", "", "needs a ProbeComponent instance as self"},
+        {"ProbeComponent.Twice({}, 2)", "", "needs a ProbeComponent instance as self"},
+        {"ProbeComponent.Twice(go, 2)", "",
+         "ProbeComponent.Twice needs a ProbeComponent instance but self is a SceneObject"},
+        {"ProbeComponent.Twice(Vector3(1, 2, 3), 2)", "",
+         "needs a ProbeComponent instance but self is a Vector3"},
+        {"ProbeComponent.Pick(go, 1, 2)", "",
+         "ProbeComponent.Pick needs a ProbeComponent instance but self is a SceneObject"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        if (*c.result) {
+            EXPECT_EQ(Eval("tostring(" + std::string(c.expression) + ")").AsString(), c.result);
+        } else {
+            const std::string error = ErrorOf("return " + std::string(c.expression));
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+    EXPECT_TRUE(Eval("IsNull(forged) == false and IsNull(wearer) == false").AsBool());
+}
+
+// Members are looked up in a per-class cache that fills as names are first met: the first and every
+// later read must agree, whichever way (read, write, method call) met the name first, and keys that
+// are no names must read as nil without entering the cache.
+TEST_F(LuaBindingTest, MembersReadTheSameOnFirstAndLaterUse) {
+    struct Case {
+        const char* script;  // run in a fresh state, its result compared as text
+        const char* result;
+    } cases[] = {
+        {"return tostring(probe.baseCounter) .. ',' .. tostring(probe.baseCounter)", "3,3"},
+        {"probe.flag = true; return tostring(probe.flag) .. ',' .. tostring(probe.flag)", "true,true"},
+        {"return tostring(probe:Twice(2)) .. ',' .. tostring(probe.Twice(probe, 3))", "4,6"},
+        {"return tostring(rawequal(probe.Twice, probe.Twice))", "true"},
+        {"return tostring(probe.nothing) .. ',' .. tostring(probe.nothing)", "nil,nil"},
+        {"return tostring(probe[1]) .. tostring(probe[true]) .. tostring(probe[probe]) .. "
+         "tostring(probe[1.5])",
+         "nilnilnilnil"},
+        {"local k = {}; return tostring(probe[k]) .. ',' .. tostring(probe.IsNull(probe))", "nil,false"},
+        {"pcall(function() probe.nothing = 1 end); return tostring(probe.nothing)", "nil"},
+        {"return tostring(probe.Kind == probe.Kind) .. ',' .. probe:Kind()", "true,ProbeComponent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        TearDown();
+        SetUp();
+        auto results = state_->DoString(c.script);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results.front().AsString(), c.result);
+    }
+}
+
 TEST_F(LuaBindingTest, SixtyFourBitIntegersSurviveTheRoundTrip) {
     const int64_t values[] = {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
                               (int64_t{1} << 53) + 1, -1, 0};
@@ -333,6 +479,24 @@ TEST_F(LuaBindingTest, MathTypesAreValuesAndPlainClassesAreShared) {
     EXPECT_FLOAT_EQ(probe_->where.z, 9.0f);
 }
 
+// Each math value kind is boxed with its own class, the first time and every later time alike.
+TEST_F(LuaBindingTest, MathValuesOfEveryKindArriveAsTheirOwnClass) {
+    const std::pair<Value, const char*> values[] = {
+        {Value(Vector2(1, 2)), "Vector2"},       {Value(Vector3(1, 2, 3)), "Vector3"},
+        {Value(Vector4(1, 2, 3, 4)), "Vector4"}, {Value(Quaternion::identity), "Quaternion"},
+        {Value(Color(1, 0, 0, 1)), "Color"},     {Value(Color32(1, 2, 3, 4)), "Color32"},
+        {Value(Rect(0, 0, 2, 3)), "Rect"},       {Value(Bounds(Vector3(), Vector3(1, 1, 1))), "Bounds"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [value, name] : values) {
+            SCOPED_TRACE(name);
+            state_->SetGlobal("v", value);
+            EXPECT_EQ(Eval("getmetatable(v)").AsString(), name);
+            EXPECT_TRUE(Eval("v").type() == value.type());
+        }
+    }
+}
+
 TEST_F(LuaBindingTest, ListsAndMapsConvertBothWays) {
     EXPECT_EQ(Eval("ProbeComponent.SumAll({1, 2, 3, 4})").AsInt(), 10);
     EXPECT_EQ(Eval("ProbeComponent.SumAll({})").AsInt(), 0);
@@ -365,6 +529,21 @@ TEST_F(LuaBindingTest, OneObjectIsOneUserdataAndDestroyedObjectsTestAsNull) {
     // A destroyed object reaches native code as none.
     Value back = Eval("probe");
     EXPECT_TRUE(back.isNone());
+}
+
+// A box remembers the cast its members last needed; once the object is gone, no member may reach it
+// through that remembered pointer.
+TEST_F(LuaBindingTest, MembersUsedBeforeTheObjectWasDestroyedFailAfterwards) {
+    const char* uses[] = {"return probe:Twice(2)",        "return probe.doubledCounter",
+                          "return probe.baseCounter",     "return probe:Owner()",
+                          "return probe:Holds(probe)",    "return probe:BaseName()",
+                          "return ProbeBase.Kind(probe)", "probe.flag = true"};
+    for (const char* use : uses) state_->DoString(use);
+    Object::DestroyImmediate(object_);
+    for (const char* use : uses) {
+        const std::string error = ErrorOf(use);
+        EXPECT_NE(error.find("has been destroyed"), std::string::npos) << use << ": " << error;
+    }
 }
 
 TEST_F(LuaBindingTest, NativeExceptionsBecomeLuaErrorsAtTheScriptPosition) {
