@@ -520,6 +520,52 @@ TEST_F(LuaProtobufEdgeOracleTest, HandPickedValuesGiveTheRuntimeBytes) {
     }
 }
 
+// Map keys of every integer kind not in the edge schema, in a type whose fields are declared out of
+// number order: the writer must put fields in number order and order signed keys (fixed-width ones
+// too) as signed numbers; the reader must find each field by its number and give the reflection
+// tables. One state does both, so they share its plans and its names.
+const char* const kKeysProto = R"(
+syntax = "proto3";
+package keys;
+enum Side { NONE = 0; LEFT = -1; RIGHT = 1; }
+message Keys {
+  map<sfixed32, Side> by_sf32 = 6;
+  map<sfixed64, string> by_sf64 = 5;
+  map<int64, string> by_i64 = 4;
+  map<sint64, string> by_s64 = 3;
+  map<fixed32, Keys> by_f32 = 2;
+  map<uint32, string> by_u32 = 1;
+  Side side = 8;
+  sfixed32 last = 7;
+}
+)";
+
+TEST_F(LuaProtobufOracleTest, IntegerMapKeysAndFieldsOutOfNumberOrderAgreeBothWays) {
+    lua.SetGlobalBytes("keys_set", DescriptorSetFromSources({{"keys.proto", kKeysProto}}));
+    lua.Run("assert(pb.register(keys_set))");
+    lua_State* L = lua.L();
+    const pb::Descriptor& type = Pool().MessageType("keys.Keys");
+    const char* const tables[] = {
+        "{by_sf32 = {[5] = 'RIGHT', [-3] = 'LEFT', [0] = 'NONE'}, last = -1, side = 'LEFT'}",
+        "{by_sf64 = {[math.maxinteger] = 'c', [math.mininteger] = 'a', [-1] = 'b'}}",
+        "{by_i64 = {[1] = 'b', [-1] = 'a'}, by_s64 = {[2] = 'y', [-2] = 'x'}}",
+        "{by_f32 = {[4294967295] = {last = 1}, [1] = {by_u32 = {[7] = 'q', [2] = 'p'}}}}",
+        "{by_u32 = {[4294967295] = 'z', [0] = 'a'}, side = 5}",
+    };
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        lua.Run(std::string("return ") + table);
+        const PathOutcome outcome = ExpectPathsAgree(L, Pool(), type);
+        EXPECT_TRUE(outcome.direct);
+        const std::string bytes = platform::LuaProtobuf::Encode(L, type, -1);
+        EXPECT_EQ(LuaDecodeOracle::Compare(L, type, bytes), "");
+        // Decoding gives back what was written.
+        ASSERT_EQ(platform::LuaWireDecoder(L).Push(type, bytes), platform::LuaWireDecoder::Outcome::Decoded);
+        EXPECT_EQ(platform::LuaProtobuf::Encode(L, type, -1), bytes);
+        lua_settop(L, 0);
+    }
+}
+
 // The per-state table of field names belongs to one pool; a pool made later, even at the same
 // address, must not read its names from the table an earlier pool left behind.
 TEST_F(LuaProtobufEdgeOracleTest, APoolMadeLaterDoesNotReuseAnotherPoolsNames) {
