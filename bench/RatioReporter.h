@@ -1,6 +1,7 @@
 // RatioReporter: console output plus, at the end, each benchmark's time against its reference twin.
 // Two pairings are understood: BM_X with BM_XReference (same arguments), and "<group>/ours" with
-// "<group>/reference" (same arguments). The ratio is ours / reference (below 1: faster).
+// "<group>/reference" (same arguments). The ratio is ours / reference (below 1: faster), of the medians
+// when the benchmarks are repeated.
 // SLG_BENCH_MAIN() and RunWithRatios run with it.
 #pragma once
 
@@ -19,8 +20,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred) continue;
+            // With --benchmark_repetitions the median stands for the benchmark (its aggregate comes
+            // after the single runs and replaces them); a single repetition is its own figure.
+            if (run.run_type == Run::RT_Iteration) {
+                times_[run.run_name.str()] = run.GetAdjustedRealTime();
+            } else if (run.aggregate_name == "median") {
+                times_[run.run_name.str()] = run.GetAdjustedRealTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
